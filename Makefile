@@ -1,0 +1,37 @@
+# Two commands do the whole set-up on a fresh Debian 12 machine:
+#   make run    install what is missing, build and start the application
+#   make test   install what is missing, build and run every test
+BUILD ?= build
+PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev sqlite3 \
+  libxlsxwriter-dev libzip-dev libsodium-dev pkg-config ninja-build cmake g++ make \
+  libbenchmark-dev fonts-noto-color-emoji fonts-symbola fonts-material-design-icons-iconfont \
+  xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@faltan=$$(for p in $(PAQUETES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$faltan" ]; then \
+	  echo "Instalando: $$faltan"; \
+	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$faltan; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+run: build
+	./$(BUILD)/rovavad_dirov_tulmera
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j2
+
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target tulmera_bench
+	./$(BUILD)/tulmera_bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,3 @@
+#include "login.h"
+
+PantallaLogin::PantallaLogin(QWidget *padre) : Pantalla(QString(), padre, false) {}

@@ -1,0 +1,30 @@
+#pragma once
+// The root application: the one window, always maximised, holding the screen
+// stack (whose route "/" is the login) and the message bar.
+
+#include <QMainWindow>
+
+class Navegador;
+
+class RovavadDirovTulmera : public QMainWindow {
+    Q_OBJECT
+public:
+    RovavadDirovTulmera();
+    Navegador *navegador() const { return _navegador; }
+
+    // Maximises, shows and focuses the window.
+    void mostrar();
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void _maximizar();
+    Navegador *_navegador;
+    bool _listo = false;
+};
+
+// The application-wide set-up before the window: locale, translations, theme.
+class QApplication;
+void configurarAplicacion(QApplication &app);

@@ -1,0 +1,434 @@
+#include "base_datos.h"
+#include "esquema.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QThreadPool>
+#include <sqlite3.h>
+
+#include <atomic>
+
+// ---------------------------------------------------------------- Conexion
+
+Conexion::Conexion(sqlite3 *db) : _db(db) {}
+
+Conexion::~Conexion()
+{
+    liberarSentencias();
+    if (_db)
+        sqlite3_close_v2(_db);
+}
+
+void Conexion::liberarSentencias()
+{
+    for (sqlite3_stmt *st : std::as_const(_sentencias))
+        sqlite3_finalize(st);
+    _sentencias.clear();
+}
+
+void Conexion::_fallar() const
+{
+    throw ErrorSqlite(QString::fromUtf8(sqlite3_errmsg(_db)), sqlite3_extended_errcode(_db));
+}
+
+sqlite3_stmt *Conexion::_preparar(const QString &sql)
+{
+    auto it = _sentencias.constFind(sql);
+    if (it != _sentencias.constEnd()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v3(_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        _fallar();
+    }
+    _sentencias.insert(sql, st);
+    return st;
+}
+
+void Conexion::_vincular(sqlite3_stmt *st, const QVariantList &args)
+{
+    const int esperados = sqlite3_bind_parameter_count(st);
+    if (esperados != args.size())
+        throw ErrorSqlite(QStringLiteral("bind: %1 values for %2 parameters").arg(args.size()).arg(esperados),
+                          SQLITE_RANGE);
+    for (int i = 0; i < args.size(); ++i) {
+        const QVariant &v = args.at(i);
+        const int pos = i + 1;
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, pos);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, pos, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(st, pos, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, pos, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, pos, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            _fallar();
+    }
+}
+
+static QVariant leerColumna(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+Filas Conexion::consultar(const QString &sql, const QVariantList &args)
+{
+    sqlite3_stmt *st = _preparar(sql);
+    _vincular(st, args);
+    Filas filas;
+    const int n = sqlite3_column_count(st);
+    QList<QString> nombres;
+    nombres.reserve(n);
+    for (int i = 0; i < n; ++i)
+        nombres.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Fila f;
+        for (int i = 0; i < n; ++i)
+            f.insert(nombres.at(i), leerColumna(st, i));
+        filas.append(std::move(f));
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        _fallar();
+    }
+    sqlite3_reset(st);
+    return filas;
+}
+
+Fila Conexion::consultarFila(const QString &sql, const QVariantList &args)
+{
+    const Filas filas = consultar(sql, args);
+    return filas.isEmpty() ? Fila() : filas.first();
+}
+
+QVariant Conexion::consultarValor(const QString &sql, const QVariantList &args)
+{
+    sqlite3_stmt *st = _preparar(sql);
+    _vincular(st, args);
+    const int rc = sqlite3_step(st);
+    QVariant v;
+    if (rc == SQLITE_ROW)
+        v = leerColumna(st, 0);
+    else if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        _fallar();
+    }
+    sqlite3_reset(st);
+    return v;
+}
+
+qint64 Conexion::ejecutar(const QString &sql, const QVariantList &args)
+{
+    sqlite3_stmt *st = _preparar(sql);
+    _vincular(st, args);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        _fallar();
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes64(_db);
+}
+
+void Conexion::ejecutarScript(const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        sqlite3_free(error);
+        _fallar();
+    }
+}
+
+static QString identificador(const QString &nombre)
+{
+    QString s = nombre;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+qint64 Conexion::insertar(const QString &tabla, const QVariantMap &valores)
+{
+    QStringList columnas, marcas;
+    QVariantList args;
+    for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
+        columnas << identificador(it.key());
+        marcas << QStringLiteral("?");
+        args << it.value();
+    }
+    const QString sql = columnas.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identificador(tabla))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(identificador(tabla), columnas.join(QLatin1String(", ")),
+                                       marcas.join(QLatin1String(", ")));
+    ejecutar(sql, args);
+    return ultimoId();
+}
+
+qint64 Conexion::actualizar(const QString &tabla, const QVariantMap &valores, const QString &donde,
+                            const QVariantList &args)
+{
+    QStringList asignaciones;
+    QVariantList todos;
+    for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
+        asignaciones << identificador(it.key()) + QStringLiteral(" = ?");
+        todos << it.value();
+    }
+    todos << args;
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(identificador(tabla), asignaciones.join(QLatin1String(", ")));
+    if (!donde.isEmpty())
+        sql += QStringLiteral(" WHERE ") + donde;
+    return ejecutar(sql, todos);
+}
+
+qint64 Conexion::eliminar(const QString &tabla, const QString &donde, const QVariantList &args)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(identificador(tabla));
+    if (!donde.isEmpty())
+        sql += QStringLiteral(" WHERE ") + donde;
+    return ejecutar(sql, args);
+}
+
+qint64 Conexion::ultimoId() const { return sqlite3_last_insert_rowid(_db); }
+
+bool Conexion::enTransaccion() const { return sqlite3_get_autocommit(_db) == 0; }
+
+QString Conexion::_abrirSavepoint()
+{
+    const QString nombre = QStringLiteral("sp%1").arg(++_profundidad);
+    try {
+        ejecutar(QStringLiteral("SAVEPOINT ") + nombre);
+    } catch (...) {
+        --_profundidad;
+        throw;
+    }
+    return nombre;
+}
+
+void Conexion::_liberarSavepoint(const QString &nombre)
+{
+    try {
+        ejecutar(QStringLiteral("RELEASE ") + nombre);
+    } catch (...) {
+        _deshacerSavepoint(nombre);
+        throw;
+    }
+    --_profundidad;
+}
+
+void Conexion::_deshacerSavepoint(const QString &nombre)
+{
+    // ROLLBACK TO keeps the savepoint open; RELEASE then closes it.
+    sqlite3_exec(_db, ("ROLLBACK TO " + nombre + "; RELEASE " + nombre).toUtf8().constData(), nullptr,
+                 nullptr, nullptr);
+    --_profundidad;
+}
+
+// ---------------------------------------------------------------- BaseDatos
+
+namespace {
+Conexion *g_conexion = nullptr; // the slot; touched on the worker thread only
+std::atomic<int> g_aperturas{0};
+} // namespace
+
+BaseDatos &BaseDatos::instancia()
+{
+    static BaseDatos unica;
+    return unica;
+}
+
+QThreadPool *BaseDatos::grupo()
+{
+    // One thread that never expires: it owns the connection for the life of
+    // the process, and its queue runs the jobs one after another.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
+}
+
+QString BaseDatos::carpeta() { return QDir::current().absoluteFilePath(QStringLiteral("databases")); }
+
+QString BaseDatos::rutaArchivo() { return QDir(carpeta()).absoluteFilePath(QLatin1String(kNombreArchivo)); }
+
+Conexion &BaseDatos::database()
+{
+    if (!g_conexion)
+        g_conexion = _inicializarBD();
+    return *g_conexion;
+}
+
+bool BaseDatos::abierta() { return g_conexion != nullptr; }
+
+void BaseDatos::cerrar()
+{
+    delete g_conexion;
+    g_conexion = nullptr;
+}
+
+int BaseDatos::aperturas() { return g_aperturas.load(); }
+
+Conexion *BaseDatos::_inicializarBD()
+{
+    const QString dir = carpeta();
+    if (!QDir().mkpath(dir))
+        throw ErrorSqlite(QStringLiteral("unable to create folder %1").arg(dir), SQLITE_CANTOPEN);
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(rutaArchivo().toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int codigo = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        throw ErrorSqlite(mensaje, codigo);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    auto *c = new Conexion(db);
+    ++g_aperturas;
+    try {
+        const int version = int(c->consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
+        if (version != esquema::kVersion) {
+            c->ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+            try {
+                const int guardada = int(c->consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
+                if (guardada == 0)
+                    _crearTablas(*c, esquema::kVersion);
+                else if (guardada < esquema::kVersion)
+                    _actualizarTablas(*c, guardada, esquema::kVersion);
+                c->ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(esquema::kVersion));
+                c->ejecutar(QStringLiteral("COMMIT"));
+            } catch (...) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+        _verificarColumnas(*c);
+    } catch (...) {
+        delete c;
+        throw;
+    }
+    return c;
+}
+
+void BaseDatos::_crearTablas(Conexion &c, int /*version*/)
+{
+    for (const QString &sql : esquema::sentenciasCreacion())
+        c.ejecutar(sql);
+    _insertarDatosIniciales(c);
+}
+
+void BaseDatos::_actualizarTablas(Conexion &, int, int) {}
+
+void BaseDatos::_insertarDatosIniciales(Conexion &c)
+{
+    try {
+        const char *niveles[] = {"Primer Ciclo", "Segundo Ciclo", "Tercer Ciclo", "Educación Diversificada"};
+        for (int i = 0; i < 4; ++i)
+            c.ejecutar(QStringLiteral("INSERT INTO nivel (nombre, orden, activo) VALUES (?, ?, 1)"),
+                       {QString::fromUtf8(niveles[i]), i + 1});
+        for (int n = 1; n <= 6; ++n)
+            c.ejecutar(QStringLiteral("INSERT INTO nivel (nombre, orden, activo) VALUES (?, ?, 1)"),
+                       {QStringLiteral("%1° Primaria").arg(n), n + 10});
+        for (int n = 7; n <= 11; ++n)
+            c.ejecutar(QStringLiteral("INSERT INTO nivel (nombre, orden, activo) VALUES (?, ?, 1)"),
+                       {QStringLiteral("%1° Secundaria").arg(n), n + 10});
+        const char *materias[] = {"Matemáticas", "Español",   "Estudios Sociales", "Ciencias", "Inglés",
+                                  "Educación Física", "Artes Plásticas", "Música", "Biología",
+                                  "Química",     "Física",    "Informática",       "Educación Cívica"};
+        for (const char *m : materias)
+            c.ejecutar(QStringLiteral("INSERT INTO materia (nombre, activo) VALUES (?, 1)"),
+                       {QString::fromUtf8(m)});
+    } catch (const std::exception &e) {
+        // A failed seed row ends the seeding; what was inserted stays.
+        qDebug() << "⚠️ Datos iniciales incompletos:" << e.what();
+    }
+}
+
+void BaseDatos::_verificarColumnas(Conexion &c)
+{
+    auto columnas = [&c](const QString &tabla) {
+        QSet<QString> nombres;
+        for (const Fila &f : c.consultar(QStringLiteral("PRAGMA table_info(%1)").arg(tabla)))
+            nombres.insert(f.value(QStringLiteral("name")).toString());
+        return nombres;
+    };
+    auto agregar = [&c](const QString &tabla, const QString &declaracion) {
+        c.ejecutar(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, declaracion));
+    };
+
+    const QSet<QString> grupo = columnas(QStringLiteral("grupo"));
+    if (!grupo.contains(QStringLiteral("portafolio_deshabilitado")))
+        agregar(QStringLiteral("grupo"), QStringLiteral("portafolio_deshabilitado INTEGER DEFAULT 0"));
+    if (!grupo.contains(QStringLiteral("portafolio_modo")))
+        agregar(QStringLiteral("grupo"), QStringLiteral("portafolio_modo TEXT DEFAULT NULL"));
+    if (!grupo.contains(QStringLiteral("proyecto_deshabilitado")))
+        agregar(QStringLiteral("grupo"), QStringLiteral("proyecto_deshabilitado INTEGER DEFAULT 0"));
+
+    const QSet<QString> rubrica = columnas(QStringLiteral("rubrica"));
+    if (!rubrica.contains(QStringLiteral("portafolio_modo")))
+        agregar(QStringLiteral("rubrica"), QStringLiteral("portafolio_modo TEXT DEFAULT NULL"));
+    if (!rubrica.contains(QStringLiteral("proyecto_deshabilitado")))
+        agregar(QStringLiteral("rubrica"), QStringLiteral("proyecto_deshabilitado INTEGER DEFAULT 0"));
+
+    if (!grupo.contains(QStringLiteral("nota_minima")))
+        agregar(QStringLiteral("grupo"), QStringLiteral("nota_minima REAL DEFAULT 70"));
+
+    for (const char *tabla : {"evaluacion_tarea", "evaluacion_proyecto", "evaluacion_portafolio"})
+        if (!columnas(QLatin1String(tabla)).contains(QStringLiteral("observacion")))
+            agregar(QLatin1String(tabla), QStringLiteral("observacion TEXT"));
+    for (const char *tabla : {"tarea_grupo", "proyecto_fase", "portafolio_entrega"})
+        if (!columnas(QLatin1String(tabla)).contains(QStringLiteral("puntos")))
+            agregar(QLatin1String(tabla), QStringLiteral("puntos REAL DEFAULT 100"));
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The database holder: one SQLite connection to rovavad_dirov_tulmera.db,
+// owned by one worker thread. Every data operation is a job on that worker;
+// jobs run one at a time, each whole, and results come back through QFuture.
+
+#include "errores.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
+#include <type_traits>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A row record: column name -> value (qlonglong, double, QString, QByteArray or null).
+using Fila = QVariantMap;
+using Filas = QList<QVariantMap>;
+
+// The open connection, used only on the worker thread.
+class Conexion {
+public:
+    explicit Conexion(sqlite3 *db);
+    ~Conexion();
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+
+    sqlite3 *bruta() const { return _db; }
+
+    // Rows of a query with `?` parameters.
+    Filas consultar(const QString &sql, const QVariantList &args = {});
+    // The first row, or an empty record when there is none.
+    Fila consultarFila(const QString &sql, const QVariantList &args = {});
+    // The first column of the first row, or a null value.
+    QVariant consultarValor(const QString &sql, const QVariantList &args = {});
+    // Runs one statement; answers the number of rows it changed.
+    qint64 ejecutar(const QString &sql, const QVariantList &args = {});
+    // Runs statements without parameters (may hold several separated by ';').
+    void ejecutarScript(const QString &sql);
+    // INSERT of column -> value; answers the new row id.
+    qint64 insertar(const QString &tabla, const QVariantMap &valores);
+    // UPDATE of column -> value with a WHERE clause; answers the rows changed.
+    qint64 actualizar(const QString &tabla, const QVariantMap &valores,
+                      const QString &donde, const QVariantList &args = {});
+    // DELETE with a WHERE clause; answers the rows deleted.
+    qint64 eliminar(const QString &tabla, const QString &donde, const QVariantList &args = {});
+    qint64 ultimoId() const;
+
+    // Runs `cuerpo` inside a transaction (a savepoint when one is already
+    // open): all of it is committed, or nothing when it throws.
+    template <typename F>
+    auto transaccion(F &&cuerpo) -> std::invoke_result_t<F>
+    {
+        const QString nombre = _abrirSavepoint();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                cuerpo();
+                _liberarSavepoint(nombre);
+            } else {
+                auto r = cuerpo();
+                _liberarSavepoint(nombre);
+                return r;
+            }
+        } catch (...) {
+            _deshacerSavepoint(nombre);
+            throw;
+        }
+    }
+    bool enTransaccion() const;
+
+    // Forgets the prepared statements (before closing the connection).
+    void liberarSentencias();
+
+private:
+    sqlite3_stmt *_preparar(const QString &sql);
+    void _vincular(sqlite3_stmt *st, const QVariantList &args);
+    [[noreturn]] void _fallar() const;
+    QString _abrirSavepoint();
+    void _liberarSavepoint(const QString &nombre);
+    void _deshacerSavepoint(const QString &nombre);
+
+    sqlite3 *_db;
+    QHash<QString, sqlite3_stmt *> _sentencias;
+    int _profundidad = 0;
+};
+
+class BaseDatos {
+public:
+    // The single instance; it holds no state of its own.
+    static BaseDatos &instancia();
+
+    static constexpr const char *kNombreArchivo = "rovavad_dirov_tulmera.db";
+    // The databases folder: a fixed folder below the working directory.
+    static QString carpeta();
+    static QString rutaArchivo();
+
+    // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
+    // failure leaves nothing written. The connection is opened on first use.
+    template <typename F>
+    static auto trabajo(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    {
+        return QtConcurrent::run(grupo(), [f = std::move(f)]() mutable {
+            Conexion &c = database();
+            return c.transaccion([&] { return f(c); });
+        });
+    }
+
+    // A job without the surrounding transaction (VACUUM INTO, the restore).
+    template <typename F>
+    static auto trabajoSinTransaccion(F f) -> QFuture<std::invoke_result_t<F>>
+    {
+        return QtConcurrent::run(grupo(), std::move(f));
+    }
+
+    // --- worker thread only ---
+    // The open connection, opening the file first when the slot is empty.
+    static Conexion &database();
+    // Whether the slot holds a connection.
+    static bool abierta();
+    // Closes the connection and empties the slot; the next request reopens.
+    static void cerrar();
+    // How many times the file has been opened by this process (diagnostics).
+    static int aperturas();
+
+private:
+    BaseDatos() = default;
+    static class QThreadPool *grupo();
+    static Conexion *_inicializarBD();
+    static void _crearTablas(Conexion &c, int version);
+    static void _actualizarTablas(Conexion &c, int anterior, int nueva);
+    static void _verificarColumnas(Conexion &c);
+    static void _insertarDatosIniciales(Conexion &c);
+};

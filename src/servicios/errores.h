@@ -1,0 +1,68 @@
+#pragma once
+// Failures raised by the data layer. Every failure carries a UTF-8 text that
+// the screens show after their own prefix ("Error: ", "Error al guardar: ").
+
+#include <QByteArray>
+#include <QException>
+#include <QString>
+#include <exception>
+
+// QException, so that a failure crosses from the worker to the QFuture with
+// its type intact.
+class ErrorTulmera : public QException {
+public:
+    explicit ErrorTulmera(const QString &texto) : _texto(texto.toUtf8()) {}
+    const char *what() const noexcept override { return _texto.constData(); }
+    void raise() const override { throw *this; }
+    ErrorTulmera *clone() const override { return new ErrorTulmera(*this); }
+    QString texto() const { return QString::fromUtf8(_texto); }
+
+private:
+    QByteArray _texto;
+};
+
+// A check of the program's own: the text is "Exception: " followed by the message.
+class ErrorPrograma : public ErrorTulmera {
+public:
+    explicit ErrorPrograma(const QString &mensaje)
+        : ErrorTulmera(QStringLiteral("Exception: ") + mensaje), _mensaje(mensaje) {}
+    QString mensaje() const { return _mensaje; }
+    void raise() const override { throw *this; }
+    ErrorPrograma *clone() const override { return new ErrorPrograma(*this); }
+
+private:
+    QString _mensaje;
+};
+
+// A failure of SQLite: its own text followed by the extended result code,
+// e.g. "UNIQUE constraint failed: docente.cedula (code 2067)".
+class ErrorSqlite : public ErrorTulmera {
+public:
+    ErrorSqlite(const QString &mensaje, int codigoExtendido)
+        : ErrorTulmera(QStringLiteral("%1 (code %2)").arg(mensaje).arg(codigoExtendido)),
+          _codigo(codigoExtendido) {}
+    int codigo() const { return _codigo; }
+    void raise() const override { throw *this; }
+    ErrorSqlite *clone() const override { return new ErrorSqlite(*this); }
+
+private:
+    int _codigo;
+};
+
+// The text of any failure, for the message bar and the console. A foreign
+// exception that crossed a QFuture arrives wrapped: its own text is used.
+inline QString textoDeError(const std::exception &e)
+{
+    if (auto *envuelta = dynamic_cast<const QUnhandledException *>(&e)) {
+        if (envuelta->exception()) {
+            try {
+                std::rethrow_exception(envuelta->exception());
+            } catch (const std::exception &interna) {
+                return QString::fromUtf8(interna.what());
+            } catch (...) {
+            }
+        }
+        return QStringLiteral("Error desconocido");
+    }
+    return QString::fromUtf8(e.what());
+}

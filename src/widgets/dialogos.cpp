@@ -1,0 +1,229 @@
+#include "dialogos.h"
+#include "tema.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<QPointer<Dialogo>> g_pila;
+
+QWidget *ventanaDe(QWidget *origen)
+{
+    QWidget *w = origen ? origen->window() : QApplication::activeWindow();
+    // A dialog opened from another dialog sits over the same window.
+    return w;
+}
+} // namespace
+
+Dialogo::Dialogo(QWidget *origen, const QString &titulo)
+    : QWidget(ventanaDe(origen)), _tarjeta(new QFrame(this)), _titulo(new QLabel(titulo, _tarjeta)),
+      _contenido(new QVBoxLayout()), _acciones(new QHBoxLayout())
+{
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFocusPolicy(Qt::StrongFocus);
+    _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
+    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 20px; }"));
+    auto *sombra = new QGraphicsDropShadowEffect(_tarjeta);
+    sombra->setBlurRadius(24);
+    sombra->setOffset(0, 6);
+    sombra->setColor(QColor(0, 0, 0, 80));
+    _tarjeta->setGraphicsEffect(sombra);
+    auto *l = new QVBoxLayout(_tarjeta);
+    l->setContentsMargins(24, 24, 24, 16);
+    l->setSpacing(16);
+    _titulo->setWordWrap(true);
+    _titulo->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+    _titulo->setVisible(!titulo.isEmpty());
+    l->addWidget(_titulo);
+    l->addLayout(_contenido, 1);
+    _acciones->addStretch();
+    _acciones->setSpacing(8);
+    l->addLayout(_acciones);
+    _tarjeta->setMinimumWidth(320);
+    _tarjeta->setMaximumWidth(560);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    hide();
+}
+
+Dialogo::~Dialogo()
+{
+    g_pila.removeAll(QPointer<Dialogo>(this));
+    if (_bucle)
+        _bucle->quit();
+}
+
+void Dialogo::setTitulo(const QString &titulo)
+{
+    _titulo->setText(titulo);
+    _titulo->setVisible(!titulo.isEmpty());
+}
+
+void Dialogo::setAncho(int minimo, int maximo)
+{
+    _tarjeta->setMinimumWidth(minimo);
+    _tarjeta->setMaximumWidth(maximo);
+    _colocar();
+}
+
+QPushButton *Dialogo::agregarBotonTexto(const QString &texto)
+{
+    auto *b = new QPushButton(texto, _tarjeta);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonTexto());
+    _acciones->addWidget(b);
+    return b;
+}
+
+QPushButton *Dialogo::agregarBotonRelleno(const QString &texto, const QColor &color)
+{
+    auto *b = new QPushButton(texto, _tarjeta);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonPrimario(color));
+    _acciones->addWidget(b);
+    return b;
+}
+
+QPushButton *Dialogo::agregarBotonContorno(const QString &texto)
+{
+    auto *b = new QPushButton(texto, _tarjeta);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonContorno());
+    _acciones->addWidget(b);
+    return b;
+}
+
+Dialogo *Dialogo::activo()
+{
+    for (int i = g_pila.size() - 1; i >= 0; --i)
+        if (g_pila.at(i))
+            return g_pila.at(i);
+    return nullptr;
+}
+
+void Dialogo::abrir()
+{
+    if (_abierto)
+        return;
+    _abierto = true;
+    _resultado = SinRespuesta;
+    _focoAnterior = QApplication::focusWidget();
+    g_pila.append(this);
+    _colocar();
+    show();
+    raise();
+    // The first field of the card takes the focus, else the dialog itself.
+    QWidget *primero = nullptr;
+    for (QWidget *w : _tarjeta->findChildren<QWidget *>())
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()
+            && !qobject_cast<QPushButton *>(w)) {
+            primero = w;
+            break;
+        }
+    if (primero)
+        primero->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+int Dialogo::exec()
+{
+    abrir();
+    QEventLoop bucle;
+    _bucle = &bucle;
+    QPointer<Dialogo> yo(this);
+    bucle.exec(QEventLoop::DialogExec);
+    if (!yo)
+        return SinRespuesta;
+    _bucle = nullptr;
+    return _resultado;
+}
+
+void Dialogo::terminar(int resultado)
+{
+    if (!_abierto)
+        return;
+    _abierto = false;
+    _resultado = resultado;
+    g_pila.removeAll(QPointer<Dialogo>(this));
+    hide();
+    if (_focoAnterior)
+        _focoAnterior->setFocus();
+    if (_bucle)
+        _bucle->quit();
+    emit cerrado(resultado);
+}
+
+void Dialogo::_colocar()
+{
+    if (!parentWidget())
+        return;
+    setGeometry(parentWidget()->rect());
+    const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
+    _tarjeta->adjustSize();
+    const int ancho = qBound(_tarjeta->minimumWidth(), _tarjeta->sizeHint().width(), qMax(anchoMax, 200));
+    const int altoNecesario = _tarjeta->layout()->hasHeightForWidth()
+                                  ? _tarjeta->layout()->totalHeightForWidth(ancho)
+                                  : _tarjeta->sizeHint().height();
+    const int alto = qMin(altoNecesario, height() - 48);
+    _tarjeta->setGeometry((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+}
+
+bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible())
+        _colocar();
+    return QWidget::eventFilter(obj, ev);
+}
+
+void Dialogo::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void Dialogo::mousePressEvent(QMouseEvent *e)
+{
+    if (!_tarjeta->geometry().contains(e->position().toPoint())) {
+        if (_cerrarFuera)
+            terminar(SinRespuesta);
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void Dialogo::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (_cerrarFuera)
+            terminar(SinRespuesta);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
+               const QColor &color)
+{
+    Dialogo d(origen, titulo);
+    auto *texto = new QLabel(mensaje);
+    texto->setWordWrap(true);
+    texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
+    d.contenido()->addWidget(texto);
+    QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *si = d.agregarBotonRelleno(textoConfirmar, color);
+    QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
+    QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    return d.exec() == Dialogo::Aceptado;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Modal dialogs drawn over the application window with a dimmed barrier.
+// A click on the barrier (outside the card) or Escape closes the dialog
+// without an answer, unless the dialog says otherwise; a confirmation that
+// gives no answer counts as no.
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QEventLoop;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+class Dialogo : public QWidget {
+    Q_OBJECT
+public:
+    enum Resultado { SinRespuesta = 0, Aceptado = 1, Rechazado = 2 };
+
+    explicit Dialogo(QWidget *origen, const QString &titulo = QString());
+    ~Dialogo() override;
+
+    QVBoxLayout *contenido() const { return _contenido; }
+    QHBoxLayout *acciones() const { return _acciones; }
+    QLabel *etiquetaTitulo() const { return _titulo; }
+    void setTitulo(const QString &titulo);
+    void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = cerrar; }
+    void setAncho(int minimo, int maximo);
+
+    // Buttons on the action row. A text button (the usual "Cancelar"), a
+    // filled one in `color`, or an outlined one.
+    QPushButton *agregarBotonTexto(const QString &texto);
+    QPushButton *agregarBotonRelleno(const QString &texto, const QColor &color);
+    QPushButton *agregarBotonContorno(const QString &texto);
+
+    // Shows the dialog and waits for it to close; answers the result.
+    int exec();
+    // Shows it without waiting; `cerrado` tells the result.
+    void abrir();
+    void terminar(int resultado);
+    void aceptar() { terminar(Aceptado); }
+    void rechazar() { terminar(Rechazado); }
+    int resultado() const { return _resultado; }
+
+    // The dialog on top, if any (tests drive it through this).
+    static Dialogo *activo();
+
+signals:
+    void cerrado(int resultado);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    void _colocar();
+
+    QFrame *_tarjeta;
+    QLabel *_titulo;
+    QVBoxLayout *_contenido;
+    QHBoxLayout *_acciones;
+    bool _cerrarFuera = true;
+    int _resultado = SinRespuesta;
+    bool _abierto = false;
+    QPointer<QWidget> _focoAnterior;
+    QEventLoop *_bucle = nullptr;
+};
+
+// The yes/no confirmation: "Cancelar" and a coloured confirming button.
+// True only when the confirming button is pressed.
+bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje,
+               const QString &textoConfirmar = QStringLiteral("Eliminar"),
+               const QColor &color = QColor(0xD3, 0x2F, 0x2F));

@@ -1,0 +1,35 @@
+#include "filtro_entrada.h"
+
+#include <QLineEdit>
+
+FiltroEntrada::FiltroEntrada(QLineEdit *campo, const QString &patron)
+    : QObject(campo), _campo(campo),
+      _patron(QRegularExpression::anchoredPattern(patron), QRegularExpression::UseUnicodePropertiesOption)
+{
+    connect(campo, &QLineEdit::textEdited, this, &FiltroEntrada::_alEditar);
+}
+
+FiltroEntrada *FiltroEntrada::aplicar(QLineEdit *campo, const QString &patron)
+{
+    return new FiltroEntrada(campo, patron);
+}
+
+QString FiltroEntrada::filtrar(const QString &texto, const QRegularExpression &patron)
+{
+    for (qsizetype n = texto.size(); n > 0; --n) {
+        const QString parte = texto.left(n);
+        if (patron.match(parte).hasMatch())
+            return parte;
+    }
+    return QString();
+}
+
+void FiltroEntrada::_alEditar(const QString &texto)
+{
+    if (_patron.match(texto).hasMatch())
+        return;
+    const int cursor = _campo->cursorPosition();
+    const QString filtrado = filtrar(texto, _patron);
+    _campo->setText(filtrado);
+    _campo->setCursorPosition(qMin(cursor, int(filtrado.size())));
+}

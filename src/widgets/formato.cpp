@@ -1,0 +1,59 @@
+#include "formato.h"
+#include "servicios/numeros.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+const QLocale &espannol()
+{
+    static const QLocale l(QLocale::Spanish, QLocale::Spain);
+    return l;
+}
+} // namespace
+
+QString FechaPantalla::formatear(const QDate &fecha, const char *patron)
+{
+    return espannol().toString(fecha, QLatin1String(patron));
+}
+
+QString FechaPantalla::formatear(const QDateTime &fechaHora, const char *patron)
+{
+    return espannol().toString(fechaHora, QLatin1String(patron));
+}
+
+QString FechaPantalla::aTexto(const QDate &fecha) { return fecha.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QDate FechaPantalla::deTexto(const QString &fechaTexto)
+{
+    const QString t = fechaTexto.trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QString FechaPantalla::formatearTexto(const QString &fechaTexto, const char *patron)
+{
+    const QDate d = deTexto(fechaTexto);
+    return d.isValid() ? formatear(d, patron) : fechaTexto;
+}
+
+QString Formato::numero(double valor, int decimales)
+{
+    const double r = numeros::redondear(valor, decimales);
+    QString s = QString::number(r, 'f', decimales);
+    if (s.startsWith(QLatin1Char('-')) && r == 0.0)
+        s.remove(0, 1);
+    return s;
+}
+
+QString Formato::numeroCompacto(double valor, int decimalesMaximos)
+{
+    QString s = numero(valor, decimalesMaximos);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}

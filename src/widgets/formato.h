@@ -1,0 +1,39 @@
+#pragma once
+// Formatters shared by every screen: dates with fixed patterns and Spanish
+// names, and numbers whose ties round up.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace FechaPantalla {
+// Fixed patterns (Qt syntax).
+inline constexpr const char *kDiaMesAnno = "dd/MM/yyyy";
+inline constexpr const char *kDiaMesAnnoCorto = "dd/MM/yy";
+inline constexpr const char *kDiaMesCorto = "d MMM";
+inline constexpr const char *kDiaMesAnnoLargo = "d MMM yyyy";
+inline constexpr const char *kDiaMesNumerico = "d/M";
+inline constexpr const char *kDiaMesNombre = "d/MMM";
+inline constexpr const char *kDiaMesNombreAnno = "d/MMM/yyyy";
+inline constexpr const char *kSemanaDiaMesAnno = "dddd d/M/yyyy";
+inline constexpr const char *kDiaInsignia = "dd";
+inline constexpr const char *kMesInsignia = "MMM";
+
+// Formats with the Spanish (Spain) names of days and months.
+QString formatear(const QDate &fecha, const char *patron);
+QString formatear(const QDateTime &fechaHora, const char *patron);
+// A stored date ("yyyy-MM-dd", or ISO date-time) shown with a pattern;
+// text that is not a date is answered unchanged.
+QString formatearTexto(const QString &fechaTexto, const char *patron);
+// "yyyy-MM-dd" of a date, and its parse (invalid date when it does not read).
+QString aTexto(const QDate &fecha);
+QDate deTexto(const QString &fechaTexto);
+} // namespace FechaPantalla
+
+namespace Formato {
+// A number with `decimales` places, ties away from zero, point as the
+// decimal separator: (78.25, 1) -> "78.3", (12.5, 0) -> "13".
+QString numero(double valor, int decimales);
+// Like numero() but without trailing zeros: (85.0, 2) -> "85", (8.5, 2) -> "8.5".
+QString numeroCompacto(double valor, int decimalesMaximos);
+} // namespace Formato

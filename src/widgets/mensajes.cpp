@@ -1,0 +1,139 @@
+#include "mensajes.h"
+#include "progreso.h"
+#include "tema.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+QPointer<QWidget> g_ventana;
+QPointer<BarraMensajes> g_barra;
+} // namespace
+
+void BarraMensajes::registrarVentana(QWidget *ventana) { g_ventana = ventana; }
+
+QColor BarraMensajes::colorDe(TipoMensaje tipo)
+{
+    switch (tipo) {
+    case TipoMensaje::Error:
+        return Tema::kError;
+    case TipoMensaje::Advertencia:
+        return Tema::kAdvertencia;
+    case TipoMensaje::Exito:
+        return Tema::kExito;
+    case TipoMensaje::Info:
+        return Tema::kInfo;
+    case TipoMensaje::Normal:
+        break;
+    }
+    return QColor(0x32, 0x32, 0x32);
+}
+
+BarraMensajes::BarraMensajes(QWidget *ventana)
+    : QWidget(ventana), _icono(new QLabel(this)), _anillo(new AnilloProgreso(18, Qt::white, this)),
+      _texto(new QLabel(this)), _timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("barraMensajes"));
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->setSpacing(12);
+    QFont fi(Tema::familiaIconos());
+    fi.setPixelSize(20);
+    _icono->setFont(fi);
+    _icono->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    _texto->setWordWrap(true);
+    _texto->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 14px;"));
+    _texto->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->addWidget(_anillo);
+    l->addWidget(_icono);
+    l->addWidget(_texto, 1);
+    _timer->setSingleShot(true);
+    connect(_timer, &QTimer::timeout, this, &QWidget::hide);
+    ventana->installEventFilter(this);
+    hide();
+}
+
+void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo)
+{
+    mostrar(origen, texto, tipo, Opciones());
+}
+
+void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, const Opciones &opciones)
+{
+    QWidget *ventana = g_ventana;
+    if (!ventana && origen) {
+        ventana = origen->window();
+        // A dialog's message belongs to the window below it.
+        if (qobject_cast<QDialog *>(ventana) && ventana->parentWidget())
+            ventana = ventana->parentWidget()->window();
+    }
+    qDebug().noquote() << "💬" << texto;
+    if (!ventana)
+        return;
+    if (!g_barra || g_barra->parentWidget() != ventana) {
+        delete g_barra;
+        g_barra = new BarraMensajes(ventana);
+    }
+    g_barra->_mostrar(texto, tipo, opciones);
+}
+
+void BarraMensajes::ocultar()
+{
+    if (g_barra)
+        g_barra->hide();
+}
+
+QString BarraMensajes::textoActual() { return g_barra && g_barra->isVisible() ? g_barra->_texto->text() : QString(); }
+
+TipoMensaje BarraMensajes::tipoActual() { return g_barra ? g_barra->_tipo : TipoMensaje::Normal; }
+
+void BarraMensajes::_mostrar(const QString &texto, TipoMensaje tipo, const Opciones &opciones)
+{
+    _tipo = tipo;
+    _fondo = opciones.color.isValid() ? opciones.color : colorDe(tipo);
+    _texto->setText(texto);
+    _icono->setText(opciones.icono);
+    _icono->setVisible(!opciones.icono.isEmpty());
+    _anillo->setVisible(opciones.anillo);
+    _colocar();
+    show();
+    raise();
+    _timer->start(qMax(1, opciones.duracionMs));
+    update();
+}
+
+void BarraMensajes::_colocar()
+{
+    QWidget *v = parentWidget();
+    if (!v)
+        return;
+    const int ancho = qMin(v->width() - 32, 720);
+    const int alto = qMax(48, layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho)
+                                                                 : sizeHint().height());
+    setGeometry((v->width() - ancho) / 2, v->height() - alto - 24, ancho, alto);
+}
+
+bool BarraMensajes::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == parentWidget() && (ev->type() == QEvent::Resize || ev->type() == QEvent::ChildAdded)) {
+        if (isVisible()) {
+            _colocar();
+            raise();
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void BarraMensajes::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_fondo);
+    p.drawRoundedRect(rect(), 8, 8);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The transient message bar at the bottom of the application window. It
+// belongs to the window, not to a page: a message shown just before a page
+// or dialog closes stays visible over the screen below. One at a time: a new
+// message replaces the one shown.
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+class AnilloProgreso;
+
+enum class TipoMensaje { Normal, Error, Advertencia, Exito, Info };
+
+class BarraMensajes : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDuracion = 4000;
+
+    struct Opciones {
+        int duracionMs = kDuracion;
+        QString icono;        // Material icon name, shown before the text
+        bool anillo = false;  // a small progress ring before the text
+        QColor color;         // overrides the colour of the kind when valid
+    };
+
+    // Shows `texto` on the window of `origen` (the application window when
+    // one is registered).
+    static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo = TipoMensaje::Normal);
+    static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, const Opciones &opciones);
+    static void error(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Error); }
+    static void advertencia(QWidget *origen, const QString &texto)
+    {
+        mostrar(origen, texto, TipoMensaje::Advertencia);
+    }
+    static void exito(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Exito); }
+    static void info(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Info); }
+    static void ocultar();
+
+    // The window that owns the bar (set by the application window).
+    static void registrarVentana(QWidget *ventana);
+
+    // What is shown now (empty when nothing is): for tests and diagnostics.
+    static QString textoActual();
+    static TipoMensaje tipoActual();
+    static QColor colorDe(TipoMensaje tipo);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    explicit BarraMensajes(QWidget *ventana);
+    void _mostrar(const QString &texto, TipoMensaje tipo, const Opciones &opciones);
+    void _colocar();
+
+    QLabel *_icono;
+    AnilloProgreso *_anillo;
+    QLabel *_texto;
+    QTimer *_timer;
+    TipoMensaje _tipo = TipoMensaje::Normal;
+    QColor _fondo;
+};

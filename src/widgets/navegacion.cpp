@@ -1,0 +1,151 @@
+#include "navegacion.h"
+#include "tema.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<Navegador> g_principal;
+}
+
+Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
+{
+    if (!g_principal)
+        g_principal = this;
+}
+
+Navegador *Navegador::de(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (auto *n = qobject_cast<Navegador *>(const_cast<QWidget *>(p)))
+            return n;
+    return g_principal;
+}
+
+void Navegador::setFabricaInicio(std::function<QWidget *()> fabrica) { _fabricaInicio = std::move(fabrica); }
+
+void Navegador::apilar(QWidget *pantalla, AlVolver alVolver)
+{
+    _pila.append({pantalla, std::move(alVolver)});
+    addWidget(pantalla);
+    setCurrentWidget(pantalla);
+    pantalla->setFocus();
+    emit pantallaCambiada(pantalla);
+}
+
+void Navegador::desapilar(const QVariant &valor)
+{
+    if (_pila.size() <= 1)
+        return;
+    Entrada arriba = _pila.takeLast();
+    removeWidget(arriba.pantalla);
+    arriba.pantalla->hide();
+    arriba.pantalla->deleteLater();
+    QWidget *debajo = _pila.last().pantalla;
+    setCurrentWidget(debajo);
+    emit pantallaCambiada(debajo);
+    if (arriba.alVolver)
+        arriba.alVolver(valor);
+}
+
+void Navegador::desapilar(QWidget *pantalla, const QVariant &valor)
+{
+    if (!_pila.isEmpty() && _pila.last().pantalla == pantalla)
+        desapilar(valor);
+}
+
+void Navegador::reemplazar(QWidget *pantalla)
+{
+    if (_pila.isEmpty()) {
+        apilar(pantalla);
+        return;
+    }
+    Entrada arriba = _pila.takeLast();
+    _pila.append({pantalla, arriba.alVolver});
+    addWidget(pantalla);
+    setCurrentWidget(pantalla);
+    removeWidget(arriba.pantalla);
+    arriba.pantalla->hide();
+    arriba.pantalla->deleteLater();
+    pantalla->setFocus();
+    emit pantallaCambiada(pantalla);
+}
+
+void Navegador::irAlInicio()
+{
+    const QList<Entrada> viejas = _pila;
+    _pila.clear();
+    for (const Entrada &e : viejas) {
+        removeWidget(e.pantalla);
+        e.pantalla->hide();
+        e.pantalla->deleteLater();
+    }
+    if (_fabricaInicio)
+        apilar(_fabricaInicio());
+}
+
+// ---------------------------------------------------------------- Pantalla
+
+Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
+    : QWidget(padre), _barra(new QWidget(this)), _titulo(new QLabel(titulo)), _subtitulo(new QLabel()),
+      _volver(new QToolButton()), _acciones(new QHBoxLayout()), _cuerpo(new QVBoxLayout())
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    _barra->setObjectName(QStringLiteral("barraPantalla"));
+    _barra->setAttribute(Qt::WA_StyledBackground, true);
+    _barra->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::kPrimario.name()));
+    _barra->setMinimumHeight(56);
+    auto *lb = new QHBoxLayout(_barra);
+    lb->setContentsMargins(8, 4, 12, 4);
+    lb->setSpacing(8);
+    _volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 24));
+    _volver->setIconSize(QSize(24, 24));
+    _volver->setAutoRaise(true);
+    _volver->setCursor(Qt::PointingHandCursor);
+    _volver->setToolTip(QStringLiteral("Atrás"));
+    _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
+                                          " QToolButton:hover { background: rgba(255,255,255,40); }"));
+    connect(_volver, &QToolButton::clicked, this, [this] {
+        emit volverPulsado();
+        cerrar();
+    });
+    auto *titulos = new QVBoxLayout();
+    titulos->setSpacing(0);
+    _titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
+    _subtitulo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 13px; background: transparent;"));
+    _subtitulo->hide();
+    titulos->addWidget(_titulo);
+    titulos->addWidget(_subtitulo);
+    lb->addWidget(_volver);
+    lb->addLayout(titulos, 1);
+    lb->addLayout(_acciones);
+    raiz->addWidget(_barra);
+    _barra->setVisible(conBarra);
+    raiz->addLayout(_cuerpo, 1);
+}
+
+void Pantalla::setTitulo(const QString &titulo) { _titulo->setText(titulo); }
+QString Pantalla::titulo() const { return _titulo->text(); }
+
+void Pantalla::setSubtitulo(const QString &subtitulo)
+{
+    _subtitulo->setText(subtitulo);
+    _subtitulo->setVisible(!subtitulo.isEmpty());
+}
+
+void Pantalla::setVolverVisible(bool visible) { _volver->setVisible(visible); }
+
+void Pantalla::cerrar(const QVariant &valor)
+{
+    if (Navegador *n = Navegador::de(this))
+        n->desapilar(this, valor);
+}

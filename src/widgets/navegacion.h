@@ -1,0 +1,83 @@
+#pragma once
+// The screen stack of the window, and the page scaffold every screen uses.
+
+#include <QStackedWidget>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+class Navegador : public QStackedWidget {
+    Q_OBJECT
+public:
+    using AlVolver = std::function<void(const QVariant &valor)>;
+
+    explicit Navegador(QWidget *padre = nullptr);
+
+    // The navigator that shows `w` (or the application's when `w` is on no stack).
+    static Navegador *de(const QWidget *w);
+    // The screen of the route "/", built anew on every reset.
+    void setFabricaInicio(std::function<QWidget *()> fabrica);
+
+    // Pushes a screen; `alVolver` runs with the value it is popped with.
+    void apilar(QWidget *pantalla, AlVolver alVolver = {});
+    // Pops the top screen (never the last), answering `valor` to its opener.
+    void desapilar(const QVariant &valor = QVariant());
+    // Pops the screen `pantalla` if it is the top one.
+    void desapilar(QWidget *pantalla, const QVariant &valor = QVariant());
+    // Replaces the top screen, so that nothing returns to it.
+    void reemplazar(QWidget *pantalla);
+    // Empties the stack back to a new screen of the route "/".
+    void irAlInicio();
+
+    QWidget *actual() const { return currentWidget(); }
+    int profundidad() const { return count(); }
+
+signals:
+    void pantallaCambiada(QWidget *actual);
+
+private:
+    struct Entrada {
+        QWidget *pantalla;
+        AlVolver alVolver;
+    };
+    QList<Entrada> _pila;
+    std::function<QWidget *()> _fabricaInicio;
+};
+
+// The scaffold of a page: an optional title bar with a back arrow (which pops
+// the page) and a title, with room for actions on the right; the body below.
+class Pantalla : public QWidget {
+    Q_OBJECT
+public:
+    explicit Pantalla(const QString &titulo = QString(), QWidget *padre = nullptr, bool conBarra = true);
+
+    QVBoxLayout *cuerpo() const { return _cuerpo; }
+    QHBoxLayout *accionesBarra() const { return _acciones; }
+    QWidget *barra() const { return _barra; }
+    QLabel *etiquetaTitulo() const { return _titulo; }
+    QToolButton *botonVolver() const { return _volver; }
+    void setTitulo(const QString &titulo);
+    QString titulo() const;
+    // Shows a subtitle under the title.
+    void setSubtitulo(const QString &subtitulo);
+    void setVolverVisible(bool visible);
+
+    // Closes the page, answering `valor` to the screen that opened it.
+    void cerrar(const QVariant &valor = QVariant());
+
+signals:
+    void volverPulsado();
+
+private:
+    QWidget *_barra;
+    QLabel *_titulo;
+    QLabel *_subtitulo;
+    QToolButton *_volver;
+    QHBoxLayout *_acciones;
+    QVBoxLayout *_cuerpo;
+};

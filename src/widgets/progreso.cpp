@@ -1,0 +1,77 @@
+#include "progreso.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AnilloProgreso::AnilloProgreso(int diametro, const QColor &color, QWidget *padre)
+    : QWidget(padre), _diametro(diametro), _color(color), _timer(new QTimer(this))
+{
+    setFixedSize(diametro, diametro);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _timer->setInterval(16);
+    connect(_timer, &QTimer::timeout, this, [this] {
+        _angulo = (_angulo + 8) % 360;
+        update();
+    });
+}
+
+void AnilloProgreso::setColor(const QColor &color)
+{
+    _color = color;
+    update();
+}
+
+QSize AnilloProgreso::sizeHint() const { return {_diametro, _diametro}; }
+
+void AnilloProgreso::showEvent(QShowEvent *) { _timer->start(); }
+void AnilloProgreso::hideEvent(QHideEvent *) { _timer->stop(); }
+
+void AnilloProgreso::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal grosor = qMax(2.0, _diametro / 10.0);
+    QPen pen(_color, grosor, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    const QRectF r = QRectF(rect()).adjusted(grosor, grosor, -grosor, -grosor);
+    p.drawArc(r, -_angulo * 16, 270 * 16);
+}
+
+QWidget *crearCargaCentrada(QWidget *padre)
+{
+    auto *w = new QWidget(padre);
+    auto *l = new QVBoxLayout(w);
+    l->addStretch();
+    l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
+    l->addStretch();
+    return w;
+}
+
+BotonOcupado::BotonOcupado(const QString &texto, QWidget *padre, const QColor &colorAnillo)
+    : QPushButton(texto, padre), _texto(texto), _anillo(new AnilloProgreso(20, colorAnillo, this))
+{
+    _anillo->hide();
+}
+
+void BotonOcupado::setTextoNormal(const QString &texto)
+{
+    _texto = texto;
+    if (!_ocupado)
+        setText(texto);
+}
+
+void BotonOcupado::setOcupado(bool ocupado)
+{
+    _ocupado = ocupado;
+    setEnabled(!ocupado);
+    setText(ocupado ? QString() : _texto);
+    _anillo->setVisible(ocupado);
+    _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
+}
+
+void BotonOcupado::resizeEvent(QResizeEvent *e)
+{
+    QPushButton::resizeEvent(e);
+    _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Progress indicators: the spinning ring (centred while a screen loads,
+// small inside a busy button or a message bar) and the busy button.
+
+#include <QColor>
+#include <QPushButton>
+#include <QWidget>
+
+class QTimer;
+
+class AnilloProgreso : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnilloProgreso(int diametro = 36, const QColor &color = QColor(0x19, 0x76, 0xD2),
+                            QWidget *padre = nullptr);
+    void setColor(const QColor &color);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
+    void hideEvent(QHideEvent *) override;
+
+private:
+    int _diametro;
+    QColor _color;
+    int _angulo = 0;
+    QTimer *_timer;
+};
+
+// A centred ring filling its parent area, for screens that are loading.
+QWidget *crearCargaCentrada(QWidget *padre = nullptr);
+
+// A button that, while busy, is disabled and shows a small ring in place of
+// its label.
+class BotonOcupado : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BotonOcupado(const QString &texto, QWidget *padre = nullptr,
+                          const QColor &colorAnillo = Qt::white);
+    void setOcupado(bool ocupado);
+    bool ocupado() const { return _ocupado; }
+    void setTextoNormal(const QString &texto);
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QString _texto;
+    bool _ocupado = false;
+    AnilloProgreso *_anillo;
+};

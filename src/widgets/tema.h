@@ -1,0 +1,42 @@
+#pragma once
+// The look of the application, after Material Design 3 with blue as the
+// primary colour: palette, style sheet, colours and Material icons.
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+class QApplication;
+class QLabel;
+class QWidget;
+
+namespace Tema {
+// Colours.
+inline const QColor kPrimario{0x19, 0x76, 0xD2};      // blue 700
+inline const QColor kPrimarioClaro{0xE3, 0xF2, 0xFD}; // blue 50
+inline const QColor kFondo{0xF5, 0xF7, 0xFA};
+inline const QColor kSuperficie{0xFF, 0xFF, 0xFF};
+inline const QColor kTexto{0x1F, 0x1F, 0x1F};
+inline const QColor kTextoSecundario{0x5F, 0x63, 0x68};
+inline const QColor kError{0xD3, 0x2F, 0x2F};       // red
+inline const QColor kAdvertencia{0xF5, 0x7C, 0x00}; // orange
+inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
+inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
+inline const QColor kBorde{0xDA, 0xDC, 0xE0};
+
+// Installs the palette, the style sheet and the icon font.
+void aplicar(QApplication &app);
+
+// The family of the Material icon font ("Material Icons").
+QString familiaIconos();
+// A Material icon by its ligature name ("school", "lock", "visibility").
+QIcon icono(const QString &nombre, const QColor &color = kTextoSecundario, int px = 24);
+// A label that shows one Material icon.
+QLabel *etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre = nullptr);
+
+// Style-sheet snippets shared by the screens.
+QString estiloTarjeta(int radio = 12);
+QString estiloBotonPrimario(const QColor &color = kPrimario);
+QString estiloBotonContorno(const QColor &color = kPrimario);
+QString estiloBotonTexto(const QColor &color = kPrimario);
+} // namespace Tema

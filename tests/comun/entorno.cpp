@@ -1,0 +1,58 @@
+#include "entorno.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <sodium.h>
+
+namespace {
+QTemporaryDir *g_dir = nullptr;
+}
+
+void prueba::usarDirectorioTemporal()
+{
+    if (g_dir)
+        return;
+    sodium_init();
+    g_dir = new QTemporaryDir();
+    QDir::setCurrent(g_dir->path());
+}
+
+QString prueba::directorio() { return g_dir ? g_dir->path() : QDir::currentPath(); }
+
+void prueba::nuevaBase()
+{
+    usarDirectorioTemporal();
+    esperar(BaseDatos::trabajoSinTransaccion([] {
+        BaseDatos::cerrar();
+        QFile::remove(BaseDatos::rutaArchivo());
+        QFile::remove(BaseDatos::rutaArchivo() + QStringLiteral("-journal"));
+    }));
+}
+
+Filas prueba::sql(const QString &consulta, const QVariantList &args)
+{
+    return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.consultar(consulta, args); }));
+}
+
+qint64 prueba::ejecutar(const QString &sentencia, const QVariantList &args)
+{
+    return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.ejecutar(sentencia, args); }));
+}
+
+qint64 prueba::insertar(const QString &tabla, const QVariantMap &valores)
+{
+    return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.insertar(tabla, valores); }));
+}
+
+QString prueba::shell(const QString &consulta, const QString &archivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {archivo.isEmpty() ? BaseDatos::rutaArchivo() : archivo, consulta});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void prueba::pausa(int ms) { QTest::qWait(ms); }

@@ -1,0 +1,46 @@
+#pragma once
+// What every test needs: a working directory of its own (the database
+// folder lies below it), a fresh database on demand, waiting for jobs, and
+// the real sqlite3 shell to look at the file.
+
+#include "servicios/base_datos.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace prueba {
+
+// Moves the process into a new temporary directory (once per process).
+void usarDirectorioTemporal();
+QString directorio();
+
+// Closes the database and deletes its file: the next request creates it anew.
+void nuevaBase();
+
+// Waits for a job while the event loop runs; rethrows its failure.
+template <typename T>
+T esperar(QFuture<T> f)
+{
+    while (!f.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if constexpr (std::is_void_v<T>)
+        f.waitForFinished();
+    else
+        return f.result();
+}
+
+// Runs SQL on the shared connection (one job) and answers the rows.
+Filas sql(const QString &consulta, const QVariantList &args = {});
+qint64 ejecutar(const QString &sentencia, const QVariantList &args = {});
+qint64 insertar(const QString &tabla, const QVariantMap &valores);
+
+// Runs the sqlite3 shell on the database file; answers its standard output.
+QString shell(const QString &consulta, const QString &archivo = QString());
+
+// Processes events for `ms` milliseconds.
+void pausa(int ms);
+
+} // namespace prueba
