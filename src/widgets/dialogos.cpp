@@ -26,7 +26,7 @@ QWidget *ventanaDe(QWidget *origen)
 
 Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     : QWidget(ventanaDe(origen)), _tarjeta(new QFrame(this)), _titulo(new QLabel(titulo, _tarjeta)),
-      _contenido(new QVBoxLayout()), _acciones(new QHBoxLayout())
+      _iconoTitulo(nullptr), _contenido(new QVBoxLayout()), _acciones(new QHBoxLayout())
 {
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
@@ -43,7 +43,10 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     _titulo->setWordWrap(true);
     _titulo->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
     _titulo->setVisible(!titulo.isEmpty());
-    l->addWidget(_titulo);
+    auto *filaTitulo = new QHBoxLayout();
+    filaTitulo->setSpacing(10);
+    filaTitulo->addWidget(_titulo, 1);
+    l->addLayout(filaTitulo);
     l->addLayout(_contenido, 1);
     _acciones->addStretch();
     _acciones->setSpacing(8);
@@ -66,6 +69,17 @@ void Dialogo::setTitulo(const QString &titulo)
 {
     _titulo->setText(titulo);
     _titulo->setVisible(!titulo.isEmpty());
+}
+
+void Dialogo::setIconoTitulo(const QString &icono, const QColor &color)
+{
+    if (!_iconoTitulo) {
+        _iconoTitulo = Tema::etiquetaIcono(icono, 26, color, _tarjeta);
+        auto *fila = qobject_cast<QHBoxLayout *>(_tarjeta->layout()->itemAt(0)->layout());
+        fila->insertWidget(0, _iconoTitulo);
+    }
+    _iconoTitulo->setText(icono);
+    _iconoTitulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
 }
 
 void Dialogo::setAncho(int minimo, int maximo)

@@ -28,6 +28,8 @@ public:
     QHBoxLayout *acciones() const { return _acciones; }
     QLabel *etiquetaTitulo() const { return _titulo; }
     void setTitulo(const QString &titulo);
+    // A Material icon before the title ("warning", "schedule").
+    void setIconoTitulo(const QString &icono, const QColor &color);
     void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = cerrar; }
     void setAncho(int minimo, int maximo);
 
@@ -63,6 +65,7 @@ private:
 
     QFrame *_tarjeta;
     QLabel *_titulo;
+    QLabel *_iconoTitulo;
     QVBoxLayout *_contenido;
     QHBoxLayout *_acciones;
     bool _cerrarFuera = true;

@@ -1,0 +1,881 @@
+#include "gestion_periodos.h"
+
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "widgets/asincrono.h"
+#include "widgets/boton_flotante.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/selectores.h"
+#include "widgets/tema.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The busy confirming button of a dialog, on its action row.
+BotonOcupado *botonConfirmar(Dialogo *d, const QString &texto)
+{
+    auto *b = new BotonOcupado(texto);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonPrimario());
+    b->setMinimumWidth(110);
+    d->acciones()->addWidget(b);
+    return b;
+}
+
+QLabel *etiquetaCampo(const QString &texto)
+{
+    auto *l = new QLabel(texto);
+    l->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+    return l;
+}
+
+QString romano(int i)
+{
+    static const QStringList numeros = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
+                                        QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
+                                        QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("IX"),
+                                        QStringLiteral("X"),  QStringLiteral("XI"),  QStringLiteral("XII")};
+    return i >= 1 && i <= numeros.size() ? numeros.at(i - 1) : QString::number(i);
+}
+
+QString textoFecha(const QDate &fecha)
+{
+    return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno)
+                           : QStringLiteral("Seleccionar");
+}
+
+QString fechaDeFila(const QVariant &v)
+{
+    const QString texto = v.toString();
+    if (texto.isEmpty())
+        return QStringLiteral("—");
+    return FechaPantalla::formatearTexto(texto, FechaPantalla::kDiaMesAnno);
+}
+
+// A school year counts as switched on when its flag is 1 or empty.
+bool lectivoEncendido(const Fila &lectivo)
+{
+    const QVariant v = lectivo.value(QStringLiteral("activo"));
+    return v.isNull() || numeros::aEntero(v) == 1;
+}
+
+bool periodoEncendido(const Fila &periodo) { return numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
+
+QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color)
+{
+    auto *b = new QToolButton();
+    b->setIcon(Tema::icono(icono, color, 22));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
+                                    " QToolButton:hover { background: rgba(0,0,0,20); }"));
+    return b;
+}
+
+// The expandable card of one school year: a header that opens and closes it
+// on a click, and the rows of its periods.
+class TarjetaDesplegable : public QFrame {
+public:
+    TarjetaDesplegable(QWidget *encabezado, QWidget *cuerpo, bool abierta, std::function<void(bool)> alCambiar)
+        : _encabezado(encabezado), _cuerpo(cuerpo), _alCambiar(std::move(alCambiar))
+    {
+        setObjectName(QStringLiteral("tarjetaAnio"));
+        setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
+                          .arg(Tema::kBorde.name()));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        l->addWidget(encabezado);
+        l->addWidget(cuerpo);
+        encabezado->setCursor(Qt::PointingHandCursor);
+        encabezado->installEventFilter(this);
+        _flecha = encabezado->findChild<QLabel *>(QStringLiteral("flecha"));
+        setAbierta(abierta);
+    }
+
+    bool abierta() const { return _abierta; }
+    void setAbierta(bool abierta)
+    {
+        _abierta = abierta;
+        _cuerpo->setVisible(abierta);
+        if (_flecha)
+            _flecha->setText(abierta ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"));
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj == _encabezado && ev->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(ev)->button() == Qt::LeftButton) {
+            setAbierta(!_abierta);
+            if (_alCambiar)
+                _alCambiar(_abierta);
+            return true;
+        }
+        return QFrame::eventFilter(obj, ev);
+    }
+
+private:
+    QWidget *_encabezado;
+    QWidget *_cuerpo;
+    QLabel *_flecha = nullptr;
+    std::function<void(bool)> _alCambiar;
+    bool _abierta = false;
+};
+
+// What one load reads.
+struct Carga {
+    QMap<int, Fila> lectivos;
+    QMap<int, Filas> periodos;
+};
+
+} // namespace
+
+// ================================================================ DialogoCrearAnioLectivo
+
+const QList<DialogoCrearAnioLectivo::TipoDivision> &DialogoCrearAnioLectivo::tiposDivision()
+{
+    static const QList<TipoDivision> tipos = {
+        {QStringLiteral("bimestral"), 6, QStringLiteral("Bimestre")},
+        {QStringLiteral("trimestral"), 3, QStringLiteral("Trimestre")},
+        {QStringLiteral("cuatrimestral"), 3, QStringLiteral("Cuatrimestre")},
+        {QStringLiteral("semestral"), 2, QStringLiteral("Semestre")},
+    };
+    return tipos;
+}
+
+Fila DialogoCrearAnioLectivo::obtenerFechasPeriodo(int i, int n, int anno)
+{
+    const int meses = 12 / n;
+    const int mesInicio = meses * (i - 1) + 1;
+    const int mesFin = i == n ? 12 : meses * i;
+    // The Gregorian length of the month: February has 29 days in leap years.
+    const int ultimoDia = QDate(anno, mesFin, 1).daysInMonth();
+    return {{QStringLiteral("inicio"), FechaPantalla::aTexto(QDate(anno, mesInicio, 1))},
+            {QStringLiteral("fin"), FechaPantalla::aTexto(QDate(anno, mesFin, ultimoDia))}};
+}
+
+QString DialogoCrearAnioLectivo::obtenerNombrePeriodo(int i, const QString &clave)
+{
+    if (clave == QLatin1String("bimestral")) {
+        static const QStringList nombres = {
+            QStringLiteral("Enero-Febrero"),      QStringLiteral("Marzo-Abril"),
+            QStringLiteral("Mayo-Junio"),         QStringLiteral("Julio-Agosto"),
+            QStringLiteral("Septiembre-Octubre"), QStringLiteral("Noviembre-Diciembre")};
+        return i >= 1 && i <= nombres.size() ? nombres.at(i - 1) : romano(i);
+    }
+    QString nombre;
+    for (const TipoDivision &t : tiposDivision())
+        if (t.clave == clave)
+            nombre = t.nombre;
+    return romano(i) + QLatin1Char(' ') + nombre;
+}
+
+QString DialogoCrearAnioLectivo::validarAnno(const QString &texto)
+{
+    if (texto.isEmpty())
+        return QStringLiteral("Ingrese un año");
+    bool ok = false;
+    const int anno = texto.trimmed().toInt(&ok);
+    if (!ok || anno < 2000 || anno > 2100)
+        return QStringLiteral("Año inválido");
+    return QString();
+}
+
+DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado, QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Crear año lectivo")), _onCreado(std::move(onCreado))
+{
+    setAncho(380, 440);
+    _anno = new CampoTexto(QStringLiteral("Año"), QStringLiteral("2026"));
+    contenido()->addWidget(_anno);
+
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Tipo de división")));
+    _tipoCampo = new QComboBox();
+    for (const TipoDivision &t : tiposDivision())
+        _tipoCampo->addItem(QStringLiteral("%1 (%2 períodos)").arg(t.nombre).arg(t.cantidad), t.clave);
+    _tipoCampo->setCurrentIndex(_tipoCampo->findData(_tipoDivision));
+    connect(_tipoCampo, &QComboBox::currentIndexChanged, this,
+            [this] { _tipoDivision = _tipoCampo->currentData().toString(); });
+    contenido()->addWidget(_tipoCampo);
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _crear = botonConfirmar(this, QStringLiteral("Crear"));
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_crear, &QPushButton::clicked, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
+    connect(_anno->campo(), &QLineEdit::returnPressed, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_guardando)
+            deleteLater();
+    });
+}
+
+void DialogoCrearAnioLectivo::_setGuardando(bool guardando)
+{
+    _guardando = guardando;
+    _crear->setOcupado(guardando);
+    _cancelar->setEnabled(!guardando);
+}
+
+void DialogoCrearAnioLectivo::_crearAnioLectivo()
+{
+    if (_guardando)
+        return;
+    const QString error = validarAnno(_anno->texto());
+    _anno->setError(error);
+    if (!error.isEmpty())
+        return;
+    _setGuardando(true);
+    const int anno = _anno->texto().trimmed().toInt();
+    asincrono::llamar(
+        this,
+        Api::crearPeriodoLectivo(anno, QStringLiteral("Año lectivo %1").arg(anno),
+                                 QStringLiteral("%1-01-01").arg(anno), QStringLiteral("%1-12-31").arg(anno)),
+        [this, anno](qint64 id) { _crearPeriodos(id, anno, 1); },
+        [this](const QString &e) { _terminar(false, QStringLiteral("Error: ") + e); });
+}
+
+void DialogoCrearAnioLectivo::_crearPeriodos(qint64 lectivoId, int anno, int i)
+{
+    int n = 0;
+    for (const TipoDivision &t : tiposDivision())
+        if (t.clave == _tipoDivision)
+            n = t.cantidad;
+    if (i > n) {
+        _terminar(true, QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(n));
+        return;
+    }
+    const Fila fechas = obtenerFechasPeriodo(i, n, anno);
+    asincrono::llamar(
+        this,
+        Api::crearPeriodo(lectivoId, obtenerNombrePeriodo(i, _tipoDivision), i,
+                          fechas.value(QStringLiteral("inicio")).toString(),
+                          fechas.value(QStringLiteral("fin")).toString()),
+        [this, lectivoId, anno, i](qint64) { _crearPeriodos(lectivoId, anno, i + 1); },
+        [this](const QString &e) { _terminar(false, QStringLiteral("Error: ") + e); });
+}
+
+void DialogoCrearAnioLectivo::_terminar(bool exito, const QString &mensaje)
+{
+    _setGuardando(false);
+    if (_cerrado) {
+        // Closed by a click outside while it ran: nothing more to show.
+        deleteLater();
+        return;
+    }
+    if (!exito) {
+        BarraMensajes::error(this, mensaje);
+        return;
+    }
+    BarraMensajes::exito(this, mensaje);
+    if (_onCreado)
+        _onCreado();
+    aceptar();
+}
+
+// ================================================================ DialogoEditarPeriodo
+
+DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<void()> onGuardado, QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Editar período")), _periodo(periodo), _onGuardado(std::move(onGuardado))
+{
+    setAncho(400, 480);
+    _nombre = new CampoTexto(QStringLiteral("Nombre"));
+    _nombre->setTexto(periodo.value(QStringLiteral("nombre")).toString());
+    contenido()->addWidget(_nombre);
+
+    _fechaInicio = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_inicio")).toString());
+    _fechaFin = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_fin")).toString());
+    auto *fechas = new QHBoxLayout();
+    fechas->setSpacing(12);
+    _inicioBoton = new BotonCampo(QStringLiteral("calendar_today"), QString());
+    _inicioBoton->setObjectName(QStringLiteral("fechaInicio"));
+    _finBoton = new BotonCampo(QStringLiteral("calendar_today"), QString());
+    _finBoton->setObjectName(QStringLiteral("fechaFin"));
+    for (auto [texto, boton] : {std::pair{"Fecha inicio", _inicioBoton}, std::pair{"Fecha fin", _finBoton}}) {
+        auto *col = new QVBoxLayout();
+        col->setSpacing(4);
+        col->addWidget(etiquetaCampo(QString::fromUtf8(texto)));
+        col->addWidget(boton);
+        fechas->addLayout(col, 1);
+    }
+    contenido()->addLayout(fechas);
+    _mostrarFechas();
+    connect(_inicioBoton, &QPushButton::clicked, this, [this] { _elegirFecha(true); });
+    connect(_finBoton, &QPushButton::clicked, this, [this] { _elegirFecha(false); });
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _guardarBoton = botonConfirmar(this, QStringLiteral("Guardar"));
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_guardarBoton, &QPushButton::clicked, this, &DialogoEditarPeriodo::_guardar);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_guardando)
+            deleteLater();
+    });
+}
+
+void DialogoEditarPeriodo::_mostrarFechas()
+{
+    _inicioBoton->setValor(textoFecha(_fechaInicio), !_fechaInicio.isValid());
+    _finBoton->setValor(textoFecha(_fechaFin), !_fechaFin.isValid());
+}
+
+void DialogoEditarPeriodo::_elegirFecha(bool inicio)
+{
+    const QDate actual = inicio ? _fechaInicio : _fechaFin;
+    const auto elegida = elegirFecha(this, actual.isValid() ? actual : QDate::currentDate(), QDate(2000, 1, 1),
+                                     QDate(2100, 1, 1));
+    if (!elegida)
+        return;
+    (inicio ? _fechaInicio : _fechaFin) = *elegida;
+    _mostrarFechas();
+}
+
+void DialogoEditarPeriodo::_guardar()
+{
+    if (_guardando)
+        return;
+    const QString nombre = _nombre->texto().trimmed();
+    _nombre->setError(nombre.isEmpty() ? QStringLiteral("Ingrese un nombre") : QString());
+    if (nombre.isEmpty())
+        return;
+    if (!_fechaInicio.isValid() || !_fechaFin.isValid()) {
+        BarraMensajes::advertencia(this, QStringLiteral("Seleccione ambas fechas"));
+        return;
+    }
+    if (_fechaFin < _fechaInicio) {
+        BarraMensajes::advertencia(this, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
+        return;
+    }
+    const auto fijar = [this](bool guardando) {
+        _guardando = guardando;
+        _guardarBoton->setOcupado(guardando);
+        _cancelar->setEnabled(!guardando);
+    };
+    fijar(true);
+    const QVariant numero = _periodo.value(QStringLiteral("numero"));
+    const std::optional<int> numeroActual =
+        numero.isNull() ? std::nullopt : std::optional<int>(int(numeros::aEntero(numero)));
+    const auto terminar = [this, fijar](const QString &error) {
+        fijar(false);
+        if (_cerrado) {
+            deleteLater();
+            return;
+        }
+        if (!error.isEmpty()) {
+            BarraMensajes::error(this, QStringLiteral("Error: ") + error);
+            return;
+        }
+        BarraMensajes::exito(this, QStringLiteral("✅ Período actualizado"));
+        if (_onGuardado)
+            _onGuardado();
+        aceptar();
+    };
+    asincrono::llamar(this,
+                      Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
+                                             FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin),
+                                             numeroActual),
+                      [terminar] { terminar(QString()); }, terminar);
+}
+
+// ================================================================ PantallaGestionPeriodos
+
+PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
+    : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
+{
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white);
+    recargar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
+                                           " QToolButton:hover { background: rgba(255,255,255,40); }"));
+    accionesBarra()->addWidget(recargar);
+    connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
+
+    _vista = new QWidget();
+    auto *l = new QVBoxLayout(_vista);
+    l->setContentsMargins(0, 0, 0, 0);
+    cuerpo()->addWidget(_vista, 1);
+
+    auto *nuevo = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo año lectivo"), Tema::kPrimario, this);
+    connect(nuevo, &QPushButton::clicked, this, &PantallaGestionPeriodos::_mostrarDialogoNuevoAnio);
+
+    _cargarPeriodos();
+}
+
+void PantallaGestionPeriodos::_cargarPeriodos(std::function<void()> alTerminar)
+{
+    _cargando = true;
+    _construir();
+    qDebug().noquote() << "🔄 Cargando períodos...";
+    asincrono::llamar(
+        this, BaseDatos::trabajo([](Conexion &c) {
+            Carga r;
+            const QList<int> annos = Api::obtenerAnnosDisponibles(c);
+            qDebug().noquote() << "📅 Años disponibles: " << annos;
+            for (int anno : annos) {
+                const Fila lectivo = Api::obtenerPeriodoLectivoPorAnno(c, anno);
+                if (lectivo.isEmpty())
+                    continue;
+                r.lectivos.insert(anno, lectivo);
+                const Filas periodos = Api::obtenerPeriodosPorAnno(c, anno);
+                qDebug().noquote() << QStringLiteral("📋 Año %1 tiene %2 períodos").arg(anno).arg(periodos.size());
+                r.periodos.insert(anno, periodos);
+            }
+            qDebug().noquote() << "✅ Total de años cargados: " << r.periodos.size();
+            return r;
+        }),
+        [this, alTerminar](const Carga &r) {
+            _periodosPorAnio = r.periodos;
+            _lectivosPorAnio = r.lectivos;
+            _cargando = false;
+            if (!r.periodos.isEmpty())
+                _anioExpandido = r.periodos.lastKey();
+            _construir();
+            if (alTerminar)
+                alTerminar();
+        },
+        [this, alTerminar](const QString &e) {
+            qWarning().noquote() << "❌ Error cargando períodos: " + e;
+            _cargando = false;
+            _construir();
+            if (alTerminar)
+                alTerminar();
+        });
+}
+
+void PantallaGestionPeriodos::_construir()
+{
+    QLayout *l = _vista->layout();
+    while (QLayoutItem *item = l->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (_cargando) {
+        auto *carga = new QWidget();
+        auto *lc = new QVBoxLayout(carga);
+        lc->addStretch();
+        lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
+        auto *texto = new QLabel(QStringLiteral("Cargando períodos..."));
+        texto->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 14px;"));
+        lc->addWidget(texto, 0, Qt::AlignCenter);
+        lc->addStretch();
+        l->addWidget(carga);
+    } else if (_periodosPorAnio.isEmpty()) {
+        l->addWidget(_construirPantallaVacia());
+    } else {
+        l->addWidget(_construirListaPeriodos());
+    }
+}
+
+QWidget *PantallaGestionPeriodos::_construirPantallaVacia()
+{
+    auto *w = new QWidget();
+    auto *l = new QVBoxLayout(w);
+    l->addStretch();
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_month"), 96, QColor(0xBD, 0xBD, 0xBD)), 0,
+                 Qt::AlignCenter);
+    auto *titulo = new QLabel(QStringLiteral("No hay períodos lectivos"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 600; color: #424242;"));
+    l->addWidget(titulo, 0, Qt::AlignCenter);
+    auto *linea = new QLabel(QStringLiteral("Crea tu primer año lectivo presionando el botón Azul"));
+    linea->setStyleSheet(QStringLiteral("font-size: 15px; color: #757575;"));
+    l->addWidget(linea, 0, Qt::AlignCenter);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_downward"), 40, Tema::kPrimario), 0, Qt::AlignCenter);
+    l->addStretch();
+    return w;
+}
+
+QWidget *PantallaGestionPeriodos::_construirListaPeriodos()
+{
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *contenido = new QWidget();
+    contenido->setObjectName(QStringLiteral("listaAnios"));
+    auto *l = new QVBoxLayout(contenido);
+    l->setContentsMargins(16, 16, 16, 96);
+    l->setSpacing(12);
+    for (auto it = _periodosPorAnio.constEnd(); it != _periodosPorAnio.constBegin();) {
+        --it;
+        l->addWidget(_construirCardAnioLectivo(it.key(), it.value(), _anioExpandido == it.key()));
+    }
+    l->addStretch();
+    area->setWidget(contenido);
+    return area;
+}
+
+QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Filas &periodos, bool abierto)
+{
+    const Fila lectivo = _lectivosPorAnio.value(anno);
+    const bool encendido = lectivoEncendido(lectivo);
+    const int n = periodos.size();
+    int activos = 0;
+    for (const Fila &p : periodos)
+        activos += periodoEncendido(p) ? 1 : 0;
+
+    auto *encabezado = new QWidget();
+    encabezado->setObjectName(QStringLiteral("encabezadoAnio"));
+    auto *le = new QHBoxLayout(encabezado);
+    le->setContentsMargins(12, 12, 12, 12);
+    le->setSpacing(8);
+    QLabel *flecha = Tema::etiquetaIcono(QStringLiteral("chevron_right"), 24, Tema::kTextoSecundario);
+    flecha->setObjectName(QStringLiteral("flecha"));
+    le->addWidget(flecha);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(6);
+    auto *titulo = new QLabel(QStringLiteral("Año lectivo:  %1").arg(anno));
+    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: #1F1F1F;"));
+    textos->addWidget(titulo);
+    auto *detalle = new QHBoxLayout();
+    detalle->setSpacing(8);
+    auto *cuenta = new QLabel(QStringLiteral("%1 período%2").arg(n).arg(n == 1 ? "" : "s"));
+    cuenta->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+    detalle->addWidget(cuenta);
+    if (encendido)
+        detalle->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Lectivo activo"), Tema::kExito,
+                                    QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+    else
+        detalle->addWidget(insignia(QStringLiteral("warning"), QStringLiteral("Lectivo inactivo"), Tema::kAdvertencia,
+                                    QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80)));
+    if (activos > 0)
+        detalle->addWidget(insignia(QString(), QStringLiteral("%1 activo%2").arg(activos).arg(activos == 1 ? "" : "s"),
+                                    Tema::kPrimario, Tema::kPrimarioClaro, QColor(0x90, 0xCA, 0xF9)));
+    detalle->addStretch();
+    textos->addLayout(detalle);
+    le->addLayout(textos, 1);
+
+    auto *agregar = botonIcono(QStringLiteral("add_circle_outline"), QStringLiteral("Agregar período"), Tema::kPrimario);
+    auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Tema::kTextoSecundario);
+    auto *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar año lectivo"), Tema::kError);
+    connect(agregar, &QToolButton::clicked, this, [this, lectivo, periodos] { _agregarPeriodo(lectivo, periodos); });
+    connect(editar, &QToolButton::clicked, this, [this, lectivo] { _editarNombreLectivo(lectivo); });
+    connect(eliminar, &QToolButton::clicked, this, [this, lectivo, anno] { _confirmarEliminarLectivo(lectivo, anno); });
+    le->addWidget(agregar);
+    le->addWidget(editar);
+    le->addWidget(eliminar);
+
+    const QColor colorInterruptor = encendido ? Tema::kExito : Tema::kError;
+    auto *interruptor = new QPushButton(encendido ? QStringLiteral("Activado") : QStringLiteral("Desactivado"));
+    interruptor->setObjectName(QStringLiteral("interruptor"));
+    interruptor->setIcon(Tema::icono(encendido ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off"),
+                                     colorInterruptor, 24));
+    interruptor->setIconSize(QSize(24, 24));
+    interruptor->setCursor(Qt::PointingHandCursor);
+    interruptor->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 16px;"
+                       " padding: 4px 12px; font-weight: 600; }")
+            .arg(colorInterruptor.name(), QColor(colorInterruptor.red(), colorInterruptor.green(),
+                                                 colorInterruptor.blue(), 25)
+                                              .name(QColor::HexArgb)));
+    const qint64 lectivoId = lectivo.value(QStringLiteral("id")).toLongLong();
+    connect(interruptor, &QPushButton::clicked, this,
+            [this, anno, encendido, lectivoId] { _toggleActivoLectivo(anno, !encendido, lectivoId); });
+    le->addWidget(interruptor);
+
+    auto *circulo = new QLabel(QString::number(n));
+    circulo->setObjectName(QStringLiteral("circuloCuenta"));
+    circulo->setAlignment(Qt::AlignCenter);
+    circulo->setFixedSize(32, 32);
+    circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: white; border-radius: 16px;"
+                                          " font-weight: 700; }")
+                               .arg(Tema::kPrimario.name()));
+    le->addWidget(circulo);
+
+    auto *cuerpo = new QWidget();
+    auto *lc = new QVBoxLayout(cuerpo);
+    lc->setContentsMargins(12, 0, 12, 12);
+    lc->setSpacing(8);
+    for (const Fila &p : periodos)
+        lc->addWidget(_construirCardPeriodo(p, encendido));
+
+    return new TarjetaDesplegable(encabezado, cuerpo, abierto, [this, anno](bool abierta) {
+        if (abierta)
+            _anioExpandido = anno;
+        else
+            _anioExpandido.reset();
+    });
+}
+
+QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, bool lectivoActivo)
+{
+    const bool habilitado = periodoEncendido(periodo) && lectivoActivo;
+    auto *w = new QFrame();
+    w->setObjectName(QStringLiteral("filaPeriodo"));
+    w->setStyleSheet(QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                         .arg(habilitado ? QStringLiteral("white") : QStringLiteral("#F1F1F1"), Tema::kBorde.name()));
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(12, 8, 12, 8);
+    l->setSpacing(8);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(2);
+    auto *nombre = new QLabel(periodo.value(QStringLiteral("nombre")).toString());
+    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; color: %1; background: transparent;")
+                              .arg(habilitado ? QStringLiteral("#1F1F1F") : QStringLiteral("#9E9E9E")));
+    textos->addWidget(nombre);
+    auto *fechas = new QHBoxLayout();
+    fechas->setSpacing(4);
+    fechas->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 14, Tema::kTextoSecundario));
+    auto *rango = new QLabel(QStringLiteral("%1 → %2")
+                                 .arg(fechaDeFila(periodo.value(QStringLiteral("fecha_inicio"))),
+                                      fechaDeFila(periodo.value(QStringLiteral("fecha_fin")))));
+    rango->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px; background: transparent;"));
+    fechas->addWidget(rango);
+    fechas->addStretch();
+    textos->addLayout(fechas);
+    l->addLayout(textos, 1);
+
+    if (habilitado)
+        l->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Habilitado"), Tema::kExito,
+                              QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+    else
+        l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), QColor(0x75, 0x75, 0x75),
+                              QColor(0xEE, 0xEE, 0xEE), QColor(0xBD, 0xBD, 0xBD)));
+    auto *editar = new QPushButton(Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 16), QStringLiteral("Editar"));
+    editar->setEnabled(lectivoActivo);
+    editar->setCursor(Qt::PointingHandCursor);
+    editar->setStyleSheet(Tema::estiloBotonTexto() + QStringLiteral(" QPushButton:disabled { color: #BDBDBD; }"));
+    auto *eliminar =
+        new QPushButton(Tema::icono(QStringLiteral("delete"), Tema::kError, 16), QStringLiteral("Eliminar"));
+    eliminar->setCursor(Qt::PointingHandCursor);
+    eliminar->setStyleSheet(Tema::estiloBotonTexto(Tema::kError));
+    connect(editar, &QPushButton::clicked, this, [this, periodo] { _editarPeriodo(periodo); });
+    connect(eliminar, &QPushButton::clicked, this, [this, periodo] { _confirmarEliminarPeriodo(periodo); });
+    l->addWidget(editar);
+    l->addWidget(eliminar);
+    if (habilitado)
+        l->addWidget(insignia(QString(), QStringLiteral("ACTIVO"), Qt::white, Tema::kPrimario, Tema::kPrimario));
+    return w;
+}
+
+void PantallaGestionPeriodos::_mostrarDialogoNuevoAnio()
+{
+    QPointer<PantallaGestionPeriodos> yo(this);
+    (new DialogoCrearAnioLectivo(
+         [yo] {
+             if (yo)
+                 yo->_cargarPeriodos();
+         },
+         this))
+        ->abrir();
+}
+
+void PantallaGestionPeriodos::_editarPeriodo(const Fila &periodo)
+{
+    QPointer<PantallaGestionPeriodos> yo(this);
+    (new DialogoEditarPeriodo(
+         periodo,
+         [yo] {
+             if (yo)
+                 yo->_cargarPeriodos();
+         },
+         this))
+        ->abrir();
+}
+
+void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &periodos)
+{
+    // The next number of the year: one after the highest, so that a period
+    // added after a deletion never repeats the number of another.
+    int numero = 1;
+    for (const Fila &p : periodos)
+        numero = qMax(numero, int(numeros::aEntero(p.value(QStringLiteral("numero")))) + 1);
+    const int anno = int(numeros::aEntero(lectivo.value(QStringLiteral("anno"))));
+    const QDate minimo(2020, 1, 1), maximo(2035, 1, 1);
+
+    auto *d = new Dialogo(this, QStringLiteral("Agregar período"));
+    d->setAncho(400, 480);
+    auto *nombre = new CampoTexto(QStringLiteral("Nombre"), QStringLiteral("Ej: I Semestre, II Semestre"));
+    nombre->setTexto(QStringLiteral("Período %1").arg(numero));
+    d->contenido()->addWidget(nombre);
+    auto *fechas = new QHBoxLayout();
+    auto *inicio = new BotonCampo(QStringLiteral("calendar_today"), QStringLiteral("Fecha inicio"));
+    inicio->setObjectName(QStringLiteral("fechaInicio"));
+    auto *fin = new BotonCampo(QStringLiteral("calendar_today"), QStringLiteral("Fecha fin"));
+    fin->setObjectName(QStringLiteral("fechaFin"));
+    fechas->addWidget(inicio, 1);
+    fechas->addWidget(fin, 1);
+    d->contenido()->addLayout(fechas);
+    auto elegidas = std::make_shared<std::pair<QDate, QDate>>();
+    connect(inicio, &QPushButton::clicked, d, [d, inicio, elegidas, anno, minimo, maximo] {
+        if (const auto f = elegirFecha(d, QDate(anno, 1, 1), minimo, maximo)) {
+            elegidas->first = *f;
+            inicio->setValor(FechaPantalla::formatear(*f, FechaPantalla::kDiaMesAnno), false);
+        }
+    });
+    connect(fin, &QPushButton::clicked, d, [d, fin, elegidas, anno, minimo, maximo] {
+        const QDate inicial = elegidas->first.isValid() ? elegidas->first : QDate(anno, 1, 1);
+        if (const auto f = elegirFecha(d, inicial, minimo, maximo)) {
+            elegidas->second = *f;
+            fin->setValor(FechaPantalla::formatear(*f, FechaPantalla::kDiaMesAnno), false);
+        }
+    });
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *agregar = d->agregarBotonRelleno(QStringLiteral("Agregar"), Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    const qint64 lectivoId = lectivo.value(QStringLiteral("id")).toLongLong();
+    connect(agregar, &QPushButton::clicked, this, [this, d, nombre, elegidas, lectivoId, numero] {
+        const QString texto = nombre->texto().trimmed();
+        if (texto.isEmpty() || !elegidas->first.isValid() || !elegidas->second.isValid())
+            return;
+        if (elegidas->second < elegidas->first) {
+            BarraMensajes::advertencia(this, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
+            return;
+        }
+        d->aceptar();
+        asincrono::llamar(
+            this,
+            Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
+                              FechaPantalla::aTexto(elegidas->second)),
+            [this, texto](qint64) {
+                _cargarPeriodos();
+                BarraMensajes::exito(this, QStringLiteral("Período \"%1\" agregado").arg(texto));
+            },
+            [](const QString &e) { qWarning().noquote() << "❌ Error agregando período: " + e; });
+    });
+    d->abrir();
+}
+
+void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
+{
+    auto *d = new Dialogo(this, QStringLiteral("Editar año lectivo"));
+    d->setAncho(400, 480);
+    auto *nombre = new CampoTexto(QStringLiteral("Nombre"), QStringLiteral("Ej: Año Lectivo 2026 (Semestral)"));
+    nombre->setTexto(lectivo.value(QStringLiteral("nombre")).toString());
+    d->contenido()->addWidget(nombre);
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    const qint64 id = lectivo.value(QStringLiteral("id")).toLongLong();
+    connect(guardar, &QPushButton::clicked, this, [this, d, nombre, id] {
+        const QString texto = nombre->texto().trimmed();
+        if (texto.isEmpty())
+            return;
+        d->aceptar();
+        asincrono::llamar(
+            this, Api::actualizarNombrePeriodoLectivo(id, texto),
+            [this] {
+                _cargarPeriodos();
+                BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
+            },
+            [](const QString &e) { qWarning().noquote() << "❌ Error actualizando año lectivo: " + e; });
+    });
+    d->abrir();
+    nombre->setFocus();
+}
+
+namespace {
+// The deletion dialog of the school-year screen: a red warning title, the
+// question, and "Cancelar" / a red "Eliminar" that carries out `eliminar`.
+void dialogoEliminar(QWidget *origen, const QString &titulo, const QString &pregunta, const QString &nota,
+                     std::function<void()> eliminar)
+{
+    auto *d = new Dialogo(origen, titulo);
+    d->setIconoTitulo(QStringLiteral("warning"), Tema::kError);
+    d->setAncho(380, 460);
+    auto *texto = new QLabel(pregunta);
+    texto->setWordWrap(true);
+    texto->setStyleSheet(QStringLiteral("font-size: 14px; color: #333;"));
+    d->contenido()->addWidget(texto);
+    if (!nota.isEmpty()) {
+        auto *caja = new QFrame();
+        caja->setObjectName(QStringLiteral("notaEliminar"));
+        caja->setStyleSheet(QStringLiteral("#notaEliminar { background: #FFEBEE; border: 1px solid #FFCDD2;"
+                                           " border-radius: 8px; }"));
+        auto *lc = new QHBoxLayout(caja);
+        lc->setContentsMargins(10, 8, 10, 8);
+        lc->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 18, Tema::kError));
+        auto *t = new QLabel(nota);
+        t->setWordWrap(true);
+        t->setStyleSheet(QStringLiteral("color: #B71C1C; font-size: 13px; background: transparent;"));
+        lc->addWidget(t, 1);
+        d->contenido()->addWidget(caja);
+    }
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Eliminar"), Tema::kError);
+    QObject::connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    QObject::connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    QObject::connect(si, &QPushButton::clicked, origen, [d, eliminar] {
+        d->aceptar();
+        eliminar();
+    });
+    d->abrir();
+}
+} // namespace
+
+void PantallaGestionPeriodos::_confirmarEliminarLectivo(const Fila &lectivo, int anno)
+{
+    const qint64 id = lectivo.value(QStringLiteral("id")).toLongLong();
+    dialogoEliminar(this, QStringLiteral("Eliminar año lectivo"),
+                    QStringLiteral("¿Eliminar el año lectivo %1 (%2)?")
+                        .arg(lectivo.value(QStringLiteral("nombre")).toString())
+                        .arg(anno),
+                    QStringLiteral("Se eliminarán todos los períodos y datos asociados."), [this, id, anno] {
+                        asincrono::llamar(
+                            this, Api::eliminarPeriodoLectivo(id),
+                            [this, anno] {
+                                _cargarPeriodos();
+                                BarraMensajes::error(this, QStringLiteral("Año lectivo %1 eliminado").arg(anno));
+                            },
+                            [](const QString &e) { qWarning().noquote() << "❌ Error eliminando año lectivo: " + e; });
+                    });
+}
+
+void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
+{
+    const qint64 id = periodo.value(QStringLiteral("id")).toLongLong();
+    const QString nombre = periodo.value(QStringLiteral("nombre")).toString();
+    dialogoEliminar(this, QStringLiteral("Eliminar período"),
+                    QStringLiteral("¿Eliminar \"%1\"? Se borrarán todos sus datos asociados.").arg(nombre), QString(),
+                    [this, id, nombre] {
+                        asincrono::llamar(
+                            this, Api::eliminarPeriodo(id),
+                            [this, nombre] {
+                                _cargarPeriodos();
+                                BarraMensajes::error(this, QStringLiteral("Período \"%1\" eliminado").arg(nombre));
+                            },
+                            [](const QString &e) { qWarning().noquote() << "❌ Error eliminando período: " + e; });
+                    });
+}
+
+void PantallaGestionPeriodos::_toggleActivoLectivo(int anno, bool activar, qint64 lectivoId)
+{
+    const int valor = activar ? 1 : 0;
+    asincrono::llamar(
+        this, BaseDatos::trabajo([valor, lectivoId](Conexion &c) {
+            c.ejecutar(QStringLiteral("UPDATE periodo_lectivo SET activo = ? WHERE id = ?"), {valor, lectivoId});
+            c.ejecutar(QStringLiteral("UPDATE periodo SET activo = ? WHERE periodo_lectivo_id = ?"),
+                       {valor, lectivoId});
+        }),
+        [this, anno, activar] {
+            BarraMensajes::Opciones opciones;
+            opciones.duracionMs = 2000;
+            if (activar)
+                BarraMensajes::mostrar(this, QStringLiteral("✅ Año lectivo %1 activado").arg(anno), TipoMensaje::Info,
+                                       opciones);
+            else
+                BarraMensajes::mostrar(this, QStringLiteral("⚠️ Año lectivo %1 desactivado").arg(anno),
+                                       TipoMensaje::Advertencia, opciones);
+            _cargarPeriodos();
+        },
+        [this](const QString &e) { BarraMensajes::error(this, QStringLiteral("Error: ") + e); });
+}

@@ -1,0 +1,50 @@
+#include "boton_flotante.h"
+
+#include "tema.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+
+BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const QColor &color, QWidget *padre)
+    : QPushButton(texto, padre)
+{
+    setIcon(Tema::icono(icono, Qt::white, 22));
+    setIconSize(QSize(22, 22));
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(56);
+    if (texto.isEmpty())
+        setFixedSize(56, 56);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+                                 " padding: 0 22px; font-size: 15px; font-weight: 600; }"
+                                 " QPushButton:hover { background: %3; }")
+                      .arg(color.name())
+                      .arg(texto.isEmpty() ? 28 : 16)
+                      .arg(color.darker(115).name()));
+    auto *sombra = new QGraphicsDropShadowEffect(this);
+    sombra->setBlurRadius(16);
+    sombra->setOffset(0, 4);
+    sombra->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(sombra);
+    padre->installEventFilter(this);
+    adjustSize();
+    _colocar();
+    raise();
+}
+
+bool BotonFlotante::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == parentWidget()) {
+        if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show)
+            _colocar();
+        // A widget added to the page later must not cover the button.
+        if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show || ev->type() == QEvent::ChildAdded)
+            raise();
+    }
+    return QPushButton::eventFilter(obj, ev);
+}
+
+void BotonFlotante::_colocar()
+{
+    if (QWidget *p = parentWidget())
+        move(p->width() - width() - 24, p->height() - height() - 24);
+}

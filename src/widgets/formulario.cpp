@@ -1,0 +1,94 @@
+#include "formulario.h"
+
+#include "tema.h"
+
+#include <QHBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CampoTexto::CampoTexto(const QString &etiqueta, const QString &pista, QWidget *padre)
+    : QWidget(padre), _etiqueta(new QLabel(etiqueta)), _campo(new QLineEdit()), _error(new QLabel())
+{
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    _etiqueta->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+    _campo->setPlaceholderText(pista);
+    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Tema::kError.name()));
+    _error->setWordWrap(true);
+    _error->hide();
+    l->addWidget(_etiqueta);
+    l->addWidget(_campo);
+    l->addWidget(_error);
+    setFocusProxy(_campo);
+}
+
+QString CampoTexto::texto() const { return _campo->text(); }
+void CampoTexto::setTexto(const QString &texto) { _campo->setText(texto); }
+
+void CampoTexto::setError(const QString &mensaje)
+{
+    _error->setText(mensaje);
+    _error->setVisible(!mensaje.isEmpty());
+    _campo->setStyleSheet(mensaje.isEmpty() ? QString()
+                                            : QStringLiteral("QLineEdit { border: 2px solid %1; }")
+                                                  .arg(Tema::kError.name()));
+}
+
+QString CampoTexto::error() const { return _error->isVisibleTo(this) ? _error->text() : QString(); }
+
+BotonCampo::BotonCampo(const QString &icono, const QString &texto, QWidget *padre) : QPushButton(texto, padre)
+{
+    setIcon(Tema::icono(icono, Tema::kTextoSecundario, 18));
+    setIconSize(QSize(18, 18));
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(40);
+    _estilo();
+}
+
+void BotonCampo::setValor(const QString &texto, bool vacio)
+{
+    setText(texto);
+    _vacio = vacio;
+    _estilo();
+}
+
+void BotonCampo::setMarcado(bool marcado)
+{
+    _marcado = marcado;
+    _estilo();
+}
+
+void BotonCampo::_estilo()
+{
+    setStyleSheet(QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
+                                 " border-radius: 6px; border: %1; color: %2; font-weight: %3; }"
+                                 " QPushButton:hover { background: #F5F9FF; }")
+                      .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::kError.name())
+                                    : QStringLiteral("1px solid #B0B4BA"),
+                           _marcado ? QStringLiteral("#B71C1C") : (_vacio ? QStringLiteral("#9E9E9E")
+                                                                          : Tema::kTexto.name()),
+                           _marcado ? QStringLiteral("bold") : QStringLiteral("normal")));
+}
+
+QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
+                  const QColor &borde, QWidget *padre)
+{
+    auto *w = new QFrame(padre);
+    w->setObjectName(QStringLiteral("insignia"));
+    w->setStyleSheet(QStringLiteral("#insignia { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                         .arg(fondo.name(QColor::HexArgb), borde.name(QColor::HexArgb)));
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(8, 2, 8, 2);
+    l->setSpacing(4);
+    if (!icono.isEmpty())
+        l->addWidget(Tema::etiquetaIcono(icono, 14, colorTexto));
+    auto *t = new QLabel(texto);
+    t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
+                         .arg(colorTexto.name()));
+    l->addWidget(t);
+    w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return w;
+}

@@ -1,0 +1,93 @@
+#include "selectores.h"
+
+#include "dialogos.h"
+#include "tema.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QDate &minimo, const QDate &maximo)
+{
+    Dialogo d(origen, QStringLiteral("Seleccionar fecha"));
+    auto *calendario = new QCalendarWidget();
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    calendario->setFirstDayOfWeek(Qt::Monday);
+    calendario->setGridVisible(false);
+    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendario->setDateRange(minimo, maximo);
+    calendario->setSelectedDate(qBound(minimo, inicial.isValid() ? inicial : QDate::currentDate(), maximo));
+    calendario->setMinimumSize(320, 260);
+    d.contenido()->addWidget(calendario);
+    QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
+    QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
+    QObject::connect(aceptar, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    QObject::connect(calendario, &QCalendarWidget::activated, &d, &Dialogo::aceptar);
+    if (d.exec() != Dialogo::Aceptado)
+        return std::nullopt;
+    return calendario->selectedDate();
+}
+
+namespace {
+// A field of the clock that always shows two digits (07, 05).
+class CampoReloj : public QSpinBox {
+public:
+    CampoReloj(int maximo, int valor)
+    {
+        setRange(0, maximo);
+        setWrapping(true);
+        setValue(valor);
+        setAlignment(Qt::AlignCenter);
+        setMinimumSize(96, 64);
+        setStyleSheet(QStringLiteral("QSpinBox { font-size: 32px; padding: 4px 8px; }"));
+    }
+
+protected:
+    QString textFromValue(int valor) const override
+    {
+        return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0'));
+    }
+};
+} // namespace
+
+std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
+{
+    Dialogo d(origen, QStringLiteral("Seleccionar hora"));
+    const QTime t = inicial.isValid() ? inicial : QTime(7, 0);
+    auto *fila = new QHBoxLayout();
+    fila->addStretch();
+    auto *hora = new CampoReloj(23, t.hour());
+    hora->setObjectName(QStringLiteral("hora"));
+    auto *minuto = new CampoReloj(59, t.minute());
+    minuto->setObjectName(QStringLiteral("minuto"));
+    auto *dosPuntos = new QLabel(QStringLiteral(":"));
+    dosPuntos->setStyleSheet(QStringLiteral("font-size: 32px;"));
+    fila->addWidget(hora);
+    fila->addWidget(dosPuntos);
+    fila->addWidget(minuto);
+    fila->addStretch();
+    auto *leyendas = new QHBoxLayout();
+    leyendas->addStretch();
+    for (const char *texto : {"Hora", "Minuto"}) {
+        auto *l = new QLabel(QString::fromUtf8(texto));
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumWidth(110);
+        l->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px;"));
+        leyendas->addWidget(l);
+    }
+    leyendas->addStretch();
+    d.contenido()->addLayout(fila);
+    d.contenido()->addLayout(leyendas);
+    QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
+    QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
+    QObject::connect(aceptar, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    if (d.exec() != Dialogo::Aceptado)
+        return std::nullopt;
+    return QTime(hora->value(), minuto->value());
+}
