@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <cmath>
+
 namespace {
 
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
@@ -445,23 +447,16 @@ QFuture<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
 }
 
 namespace {
-// The weekday of a proposed block: it must be a whole number.
+// The weekday of a proposed block: it must be a whole number (not a text).
 int diaDeBloque(const Fila &bloque)
 {
     const QVariant v = bloque.value(QStringLiteral("dia_semana"));
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toInt();
-    default:
+    bool ok = false;
+    const double dia = v.toDouble(&ok);
+    const bool numero = ok && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::Bool;
+    if (!numero || dia != std::trunc(dia))
         throw ErrorPrograma(QStringLiteral("El día de la semana del bloque no es un número entero: ") + v.toString());
-    }
+    return static_cast<int>(dia);
 }
 } // namespace
 

@@ -496,7 +496,9 @@ private slots:
 
         QCOMPARE(esperar(Api::obtenerConflictosHorario({bloque(1, "07:00")}, 999)), Filas());
         QVERIFY_THROWS_EXCEPTION(ErrorPrograma, esperar(Api::obtenerConflictosHorario(
-                                                    {Fila{{"dia_semana", "lunes"}, {"hora_inicio", "07:00"}}}, propio)));
+                                                    {Fila{{"dia_semana", "1"}, {"hora_inicio", "07:00"}}}, propio)));
+        QVERIFY_THROWS_EXCEPTION(ErrorPrograma, esperar(Api::obtenerConflictosHorario(
+                                                    {Fila{{"dia_semana", 1.5}, {"hora_inicio", "07:00"}}}, propio)));
     }
 
     void guardarHorarioConservaLosBloquesQueSiguen()
