@@ -71,6 +71,12 @@ void Dialogo::setTitulo(const QString &titulo)
     _titulo->setVisible(!titulo.isEmpty());
 }
 
+void Dialogo::ajustarTamano()
+{
+    if (_abierto)
+        _colocar();
+}
+
 void Dialogo::setIconoTitulo(const QString &icono, const QColor &color)
 {
     if (!_iconoTitulo) {

@@ -32,6 +32,8 @@ public:
     void setIconoTitulo(const QString &icono, const QColor &color);
     void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = cerrar; }
     void setAncho(int minimo, int maximo);
+    // Fits the card again to its content (after the content grew or shrank).
+    void ajustarTamano();
 
     // Buttons on the action row. A text button (the usual "Cancelar"), a
     // filled one in `color`, or an outlined one.

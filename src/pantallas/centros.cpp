@@ -1,0 +1,278 @@
+#include "centros.h"
+
+#include "servicios/api.h"
+#include "widgets/asincrono.h"
+#include "widgets/boton_flotante.h"
+#include "widgets/dialogos.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/tema.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Every typed word starts with a capital letter.
+void capitalizarPalabras(QLineEdit *campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &texto) {
+        const int cursor = campo->cursorPosition();
+        if (cursor < 1 || cursor > texto.size())
+            return;
+        const QChar escrito = texto.at(cursor - 1);
+        if (!escrito.isLower() || (cursor > 1 && !texto.at(cursor - 2).isSpace()))
+            return;
+        QString nuevo = texto;
+        nuevo[cursor - 1] = escrito.toUpper();
+        campo->setText(nuevo);
+        campo->setCursorPosition(cursor);
+    });
+}
+} // namespace
+
+PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Centros Educativos"), padre)
+{
+    auto *recargar = new QToolButton();
+    recargar->setIcon(Tema::icono(QStringLiteral("refresh"), Qt::white, 22));
+    recargar->setIconSize(QSize(22, 22));
+    recargar->setToolTip(QStringLiteral("Recargar"));
+    recargar->setAutoRaise(true);
+    recargar->setCursor(Qt::PointingHandCursor);
+    recargar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
+                                           " QToolButton:hover { background: rgba(255,255,255,40); }"));
+    accionesBarra()->addWidget(recargar);
+    connect(recargar, &QToolButton::clicked, this, &PantallaCentros::_cargarCentros);
+
+    _estado = new QWidget();
+    new QVBoxLayout(_estado);
+    cuerpo()->addWidget(_estado, 1);
+
+    _listado = new QWidget();
+    auto *l = new QVBoxLayout(_listado);
+    l->setContentsMargins(16, 16, 16, 0);
+    l->setSpacing(12);
+    _busqueda = new QLineEdit();
+    _busqueda->setPlaceholderText(QStringLiteral("Buscar centro..."));
+    _busqueda->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20),
+                         QLineEdit::LeadingPosition);
+    _busqueda->setMaximumWidth(720);
+    connect(_busqueda, &QLineEdit::textChanged, this, &PantallaCentros::_construirLista);
+    l->addWidget(_busqueda);
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _lista = new QWidget();
+    _lista->setObjectName(QStringLiteral("listaCentros"));
+    auto *ll = new QVBoxLayout(_lista);
+    ll->setContentsMargins(0, 0, 0, 96);
+    ll->setSpacing(10);
+    area->setWidget(_lista);
+    l->addWidget(area, 1);
+    cuerpo()->addWidget(_listado, 1);
+
+    auto *agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Agregar"), Tema::kExito, this);
+    connect(agregar, &QPushButton::clicked, this, &PantallaCentros::_dialogAgregarCentro);
+
+    _cargarCentros();
+}
+
+void PantallaCentros::_cargarCentros()
+{
+    _cargando = true;
+    _error.clear();
+    _construir();
+    asincrono::llamar(
+        this, Api::obtenerCentros(),
+        [this](const Filas &centros) {
+            _centros = centros;
+            _cargando = false;
+            _construir();
+        },
+        [this](const QString &e) {
+            _error = QStringLiteral("Error cargando centros: ") + e;
+            _cargando = false;
+            _construir();
+        });
+}
+
+Filas PantallaCentros::_centrosFiltrados() const
+{
+    const QString q = _busqueda->text().trimmed().toLower();
+    if (q.isEmpty())
+        return _centros;
+    Filas r;
+    for (const Fila &c : _centros)
+        if (c.value(QStringLiteral("nombre")).toString().toLower().contains(q))
+            r.append(c);
+    return r;
+}
+
+void PantallaCentros::_construir()
+{
+    QLayout *l = _estado->layout();
+    while (QLayoutItem *item = l->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (_cargando) {
+        l->addWidget(crearCargaCentrada());
+    } else if (!_error.isEmpty()) {
+        auto *texto = new QLabel(_error);
+        texto->setObjectName(QStringLiteral("errorCarga"));
+        texto->setWordWrap(true);
+        texto->setAlignment(Qt::AlignCenter);
+        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::kError.name()));
+        l->addWidget(texto);
+    }
+    const bool lista = !_cargando && _error.isEmpty();
+    _estado->setVisible(!lista);
+    _listado->setVisible(lista);
+    if (lista)
+        _construirLista();
+}
+
+void PantallaCentros::_construirLista()
+{
+    QLayout *l = _lista->layout();
+    while (QLayoutItem *item = l->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Filas centros = _centrosFiltrados();
+    if (centros.isEmpty()) {
+        auto *vacio = new QLabel(QStringLiteral("No hay centros activos."));
+        vacio->setAlignment(Qt::AlignCenter);
+        vacio->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px; padding: 32px;"));
+        l->addWidget(vacio);
+    }
+    for (const Fila &centro : centros) {
+        auto *tarjeta = new QFrame();
+        tarjeta->setObjectName(QStringLiteral("tarjetaCentro"));
+        tarjeta->setStyleSheet(QStringLiteral("#tarjetaCentro { %1 }").arg(Tema::estiloTarjeta(12)));
+        tarjeta->setMaximumWidth(720);
+        auto *lt = new QHBoxLayout(tarjeta);
+        lt->setContentsMargins(16, 10, 8, 10);
+        lt->setSpacing(14);
+        lt->addWidget(Tema::etiquetaIcono(QStringLiteral("school"), 28, Tema::kExito));
+        auto *textos = new QVBoxLayout();
+        textos->setSpacing(2);
+        auto *nombre = new QLabel(centro.value(QStringLiteral("nombre")).toString());
+        nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
+        auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());
+        id->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px; border: none;"));
+        textos->addWidget(nombre);
+        textos->addWidget(id);
+        lt->addLayout(textos, 1);
+        auto *menuBoton = new QToolButton();
+        menuBoton->setObjectName(QStringLiteral("menuCentro"));
+        menuBoton->setIcon(Tema::icono(QStringLiteral("more_vert"), Tema::kTextoSecundario, 22));
+        menuBoton->setIconSize(QSize(22, 22));
+        menuBoton->setAutoRaise(true);
+        menuBoton->setCursor(Qt::PointingHandCursor);
+        menuBoton->setPopupMode(QToolButton::InstantPopup);
+        menuBoton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; }"
+                                                " QToolButton::menu-indicator { image: none; }"));
+        auto *menu = new QMenu(menuBoton);
+        menu->addAction(Tema::icono(QStringLiteral("edit"), Tema::kTextoSecundario, 18), QStringLiteral("Editar"),
+                        this, [this, centro] { _dialogEditarCentro(centro); });
+        menu->addAction(Tema::icono(QStringLiteral("block"), Tema::kError, 18), QStringLiteral("Desactivar"), this,
+                        [this, centro] { _confirmarEliminar(centro); });
+        menuBoton->setMenu(menu);
+        lt->addWidget(menuBoton);
+        l->addWidget(tarjeta);
+    }
+    static_cast<QVBoxLayout *>(l)->addStretch();
+}
+
+void PantallaCentros::_toast(const QString &texto) { BarraMensajes::mostrar(this, texto, TipoMensaje::Normal); }
+
+void PantallaCentros::_dialogoNombre(const QString &titulo, const QString &inicial,
+                                     std::function<void(const QString &)> alGuardar)
+{
+    auto *d = new Dialogo(this, titulo);
+    d->setAncho(380, 460);
+    auto *campo = new CampoTexto(QStringLiteral("Nombre del centro"));
+    campo->setTexto(inicial);
+    capitalizarPalabras(campo->campo());
+    d->contenido()->addWidget(campo);
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    connect(guardar, &QPushButton::clicked, this, [d, campo, alGuardar] {
+        const QString texto = campo->texto();
+        d->aceptar();
+        alGuardar(texto);
+    });
+    connect(campo->campo(), &QLineEdit::returnPressed, guardar, &QPushButton::click);
+    d->abrir();
+}
+
+void PantallaCentros::_dialogAgregarCentro()
+{
+    _dialogoNombre(QStringLiteral("Agregar centro educativo"), QString(), [this](const QString &texto) {
+        const QString nombre = texto.trimmed();
+        if (nombre.isEmpty()) {
+            _toast(QStringLiteral("Ingresá el nombre del centro."));
+            return;
+        }
+        asincrono::llamar(
+            this, Api::insertarOBuscarCentro(nombre),
+            [this](qint64) {
+                _toast(QStringLiteral("Centro guardado."));
+                _cargarCentros();
+            },
+            [this](const QString &e) { _toast(QStringLiteral("Error guardando: ") + e); });
+    });
+}
+
+void PantallaCentros::_dialogEditarCentro(const Fila &centro)
+{
+    const qint64 id = centro.value(QStringLiteral("id")).toLongLong();
+    _dialogoNombre(QStringLiteral("Editar centro"), centro.value(QStringLiteral("nombre")).toString(),
+                   [this, id](const QString &texto) {
+                       const QString nombre = texto.trimmed();
+                       if (nombre.isEmpty()) {
+                           _toast(QStringLiteral("El nombre no puede ir vacío."));
+                           return;
+                       }
+                       asincrono::llamar(
+                           this, BaseDatos::trabajo([id, nombre](Conexion &c) {
+                               c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}},
+                                            QStringLiteral("id = ?"), {id});
+                           }),
+                           [this] {
+                               _toast(QStringLiteral("Centro actualizado."));
+                               _cargarCentros();
+                           },
+                           [this](const QString &e) { _toast(QStringLiteral("Error actualizando: ") + e); });
+                   });
+}
+
+void PantallaCentros::_confirmarEliminar(const Fila &centro)
+{
+    const qint64 id = centro.value(QStringLiteral("id")).toLongLong();
+    const QString pregunta = QStringLiteral("¿Deseás desactivar el centro “%1”?")
+                                 .arg(centro.value(QStringLiteral("nombre")).toString());
+    if (!confirmar(this, QStringLiteral("Desactivar centro"), pregunta, QStringLiteral("Desactivar"), Tema::kError))
+        return;
+    asincrono::llamar(
+        this, BaseDatos::trabajo([id](Conexion &c) {
+            c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("activo"), 0}}, QStringLiteral("id = ?"),
+                         {id});
+        }),
+        [this] {
+            _toast(QStringLiteral("Centro desactivado."));
+            _cargarCentros();
+        },
+        [this](const QString &e) { _toast(QStringLiteral("Error desactivando: ") + e); });
+}

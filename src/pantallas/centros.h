@@ -1,0 +1,36 @@
+#pragma once
+// The schools: the active ones with a search, adding, renaming and
+// switching one off.
+
+#include "servicios/base_datos.h"
+#include "widgets/navegacion.h"
+
+class QLineEdit;
+class QWidget;
+
+class PantallaCentros : public Pantalla {
+    Q_OBJECT
+public:
+    explicit PantallaCentros(QWidget *padre = nullptr);
+
+private:
+    void _cargarCentros();
+    Filas _centrosFiltrados() const;
+    void _dialogAgregarCentro();
+    void _dialogEditarCentro(const Fila &centro);
+    void _confirmarEliminar(const Fila &centro);
+    void _toast(const QString &texto);
+
+    void _construir();
+    void _construirLista();
+    // The name dialog of adding and renaming; `alGuardar` gets the typed text.
+    void _dialogoNombre(const QString &titulo, const QString &inicial, std::function<void(const QString &)> alGuardar);
+
+    bool _cargando = true;
+    QString _error;
+    Filas _centros;
+    QLineEdit *_busqueda;
+    QWidget *_estado;   // ring or error text
+    QWidget *_listado;  // search field and list
+    QWidget *_lista;    // the cards
+};

@@ -1,0 +1,812 @@
+#include "estudiantes_grupo.h"
+
+#include "servicios/api.h"
+#include "servicios/errores.h"
+#include "widgets/asincrono.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/tema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Listas {
+    Filas estudiantes;
+    Filas todos;
+};
+
+QString texto(const Fila &f, const char *clave) { return f.value(QString::fromLatin1(clave)).toString(); }
+
+BotonOcupado *botonConfirmar(Dialogo *d, const QString &etiqueta)
+{
+    auto *b = new BotonOcupado(etiqueta);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonPrimario());
+    b->setMinimumWidth(110);
+    d->acciones()->addWidget(b);
+    return b;
+}
+
+QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool blanco)
+{
+    auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Qt::white, 18), etiqueta);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
+                                             " border-radius: 18px; padding: 7px 16px; font-weight: 600; }"
+                                             " QPushButton:hover { background: #E3F2FD; }")
+                                  .arg(Tema::kPrimario.name())
+                            : QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white;"
+                                             " border: 1px solid rgba(255,255,255,150); border-radius: 18px;"
+                                             " padding: 7px 16px; font-weight: 600; }"
+                                             " QPushButton:hover { background: rgba(255,255,255,70); }"));
+    return b;
+}
+
+QWidget *lineaIcono(const QString &icono, const QString &valor)
+{
+    auto *w = new QWidget();
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    l->addWidget(Tema::etiquetaIcono(icono, 16, QColor(255, 255, 255, 220)));
+    auto *t = new QLabel(valor);
+    t->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); font-size: 14px; background: transparent;"));
+    l->addWidget(t, 1);
+    return w;
+}
+
+void vaciar(QLayout *l)
+{
+    while (QLayoutItem *item = l->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        else if (QLayout *hijo = item->layout())
+            vaciar(hijo);
+        delete item;
+    }
+}
+
+} // namespace
+
+// ================================================================ PantallaEstudiantesGrupo
+
+PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString &tituloGrupo, const QString &centro,
+                                                   const QString &periodos, QWidget *padre)
+    : Pantalla(QStringLiteral("Lista de estudiantes de grupo"), padre), _grupoId(grupoId)
+{
+    auto *banda = new QFrame();
+    banda->setObjectName(QStringLiteral("bandaGrupo"));
+    banda->setStyleSheet(QStringLiteral("#bandaGrupo { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                        " stop:0 #1976D2, stop:1 #42A5F5); }"));
+    auto *lb = new QVBoxLayout(banda);
+    lb->setContentsMargins(24, 18, 24, 18);
+    lb->setSpacing(6);
+    auto *titulo = new QLabel(tituloGrupo);
+    titulo->setObjectName(QStringLiteral("tituloGrupo"));
+    titulo->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: 700; background: transparent;"));
+    lb->addWidget(titulo);
+    lb->addWidget(lineaIcono(QStringLiteral("school"), centro));
+    lb->addWidget(lineaIcono(QStringLiteral("calendar_today"), periodos));
+    auto *fila = new QHBoxLayout();
+    fila->setSpacing(8);
+    _cuenta = new QLabel();
+    _cuenta->setObjectName(QStringLiteral("cuentaEstudiantes"));
+    _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: rgba(255,255,255,50); color: white;"
+                                          " border-radius: 14px; padding: 4px 14px; font-weight: 600; }"));
+    fila->addWidget(_cuenta);
+    fila->addStretch();
+    QPushButton *importar = botonCabecera(QStringLiteral("upload_file"), QStringLiteral("Importar"), false);
+    QPushButton *agregar = botonCabecera(QStringLiteral("person_add"), QStringLiteral("Agregar"), false);
+    QPushButton *nuevo = botonCabecera(QStringLiteral("add"), QStringLiteral("Nuevo"), true);
+    connect(importar, &QPushButton::clicked, this, &PantallaEstudiantesGrupo::_importarDesdeExcel);
+    connect(agregar, &QPushButton::clicked, this, &PantallaEstudiantesGrupo::_mostrarDialogoAgregarEstudiante);
+    connect(nuevo, &QPushButton::clicked, this, &PantallaEstudiantesGrupo::_mostrarDialogoNuevoEstudiante);
+    fila->addWidget(importar);
+    fila->addWidget(agregar);
+    fila->addWidget(nuevo);
+    lb->addSpacing(4);
+    lb->addLayout(fila);
+    cuerpo()->addWidget(banda);
+
+    _zona = new QVBoxLayout();
+    _zona->setContentsMargins(0, 0, 0, 0);
+    cuerpo()->addLayout(_zona, 1);
+    _construirContenido();
+    _cargarEstudiantes();
+}
+
+std::function<void()> PantallaEstudiantesGrupo::_recargar()
+{
+    QPointer<PantallaEstudiantesGrupo> yo(this);
+    return [yo] {
+        if (yo)
+            yo->_cargarEstudiantes();
+    };
+}
+
+void PantallaEstudiantesGrupo::_cargarEstudiantes()
+{
+    _cargando = true;
+    _construirContenido();
+    const qint64 grupo = _grupoId;
+    asincrono::llamar(
+        this, BaseDatos::trabajo([grupo](Conexion &c) {
+            Listas r;
+            r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
+            r.todos = c.consultar(
+                QStringLiteral("SELECT * FROM estudiante WHERE activo = ? ORDER BY apellido1, apellido2, nombre"),
+                {1});
+            return r;
+        }),
+        [this](const Listas &r) {
+            _estudiantes = r.estudiantes;
+            _todosEstudiantes = r.todos;
+            _cargando = false;
+            _construirContenido();
+        },
+        [this](const QString &e) {
+            qWarning().noquote() << "Error cargando estudiantes: " + e;
+            _cargando = false;
+            _construirContenido();
+        });
+}
+
+void PantallaEstudiantesGrupo::_construirContenido()
+{
+    _cuenta->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
+    vaciar(_zona);
+    if (_cargando)
+        _zona->addWidget(crearCargaCentrada());
+    else if (_estudiantes.isEmpty())
+        _zona->addWidget(_construirPantallaVacia());
+    else
+        _zona->addWidget(_construirListaEstudiantes());
+}
+
+QWidget *PantallaEstudiantesGrupo::_construirPantallaVacia()
+{
+    auto *w = new QWidget();
+    auto *l = new QVBoxLayout(w);
+    l->addStretch();
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("people_outline"), 88, QColor(0xBD, 0xBD, 0xBD)), 0,
+                 Qt::AlignCenter);
+    auto *t1 = new QLabel(QStringLiteral("No hay estudiantes en este grupo"));
+    t1->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: #616161;"));
+    auto *t2 = new QLabel(QStringLiteral("Agrega estudiantes para comenzar"));
+    t2->setAlignment(Qt::AlignCenter);
+    t2->setStyleSheet(QStringLiteral("font-size: 14px; color: #9E9E9E;"));
+    l->addWidget(t1, 0, Qt::AlignCenter);
+    l->addWidget(t2, 0, Qt::AlignCenter);
+    l->addStretch();
+    return w;
+}
+
+QWidget *PantallaEstudiantesGrupo::_construirListaEstudiantes()
+{
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *contenido = new QWidget();
+    contenido->setObjectName(QStringLiteral("listaEstudiantes"));
+    auto *l = new QVBoxLayout(contenido);
+    l->setContentsMargins(16, 12, 16, 16);
+    l->setSpacing(8);
+    for (int i = 0; i < _estudiantes.size(); ++i)
+        l->addWidget(_construirTarjetaEstudiante(_estudiantes.at(i), i + 1));
+    l->addStretch();
+    area->setWidget(contenido);
+    return area;
+}
+
+QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estudiante, int posicion)
+{
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(QStringLiteral("tarjetaEstudiante"));
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaEstudiante { %1 }").arg(Tema::estiloTarjeta(10)));
+    auto *l = new QHBoxLayout(tarjeta);
+    l->setContentsMargins(12, 8, 8, 8);
+    l->setSpacing(12);
+    auto *numero = new QLabel(QString::number(posicion));
+    numero->setObjectName(QStringLiteral("posicion"));
+    numero->setAlignment(Qt::AlignCenter);
+    numero->setFixedSize(30, 30);
+    numero->setStyleSheet(QStringLiteral("#posicion { background: %1; color: white; border-radius: 15px;"
+                                         " font-weight: 700; border: none; }")
+                              .arg(Tema::kPrimario.name()));
+    l->addWidget(numero);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(2);
+    QString nombre = texto(estudiante, "nombre_completo");
+    auto *etiqueta = new QLabel(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
+    etiqueta->setObjectName(QStringLiteral("nombreEstudiante"));
+    etiqueta->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
+    textos->addWidget(etiqueta);
+    const QString email = texto(estudiante, "email");
+    const QString telefono = texto(estudiante, "telefono");
+    if (!email.isEmpty() || !telefono.isEmpty()) {
+        auto *segunda = new QWidget();
+        segunda->setObjectName(QStringLiteral("contacto"));
+        segunda->setStyleSheet(QStringLiteral("border: none;"));
+        auto *ls = new QHBoxLayout(segunda);
+        ls->setContentsMargins(0, 0, 0, 0);
+        ls->setSpacing(4);
+        if (!email.isEmpty()) {
+            ls->addWidget(Tema::etiquetaIcono(QStringLiteral("email"), 14, Tema::kTextoSecundario));
+            auto *e = new QLabel();
+            e->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+            e->setMaximumWidth(320);
+            e->setText(e->fontMetrics().elidedText(email, Qt::ElideRight, 320));
+            e->setToolTip(email);
+            ls->addWidget(e);
+        }
+        if (!email.isEmpty() && !telefono.isEmpty())
+            ls->addSpacing(12);
+        if (!telefono.isEmpty()) {
+            ls->addWidget(Tema::etiquetaIcono(QStringLiteral("phone"), 14, Tema::kTextoSecundario));
+            auto *t = new QLabel(telefono);
+            t->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+            ls->addWidget(t);
+        }
+        ls->addStretch();
+        textos->addWidget(segunda);
+    }
+    l->addLayout(textos, 1);
+    auto *eliminar = new QToolButton();
+    eliminar->setIcon(Tema::icono(QStringLiteral("delete"), Tema::kError, 22));
+    eliminar->setIconSize(QSize(22, 22));
+    eliminar->setToolTip(QStringLiteral("Eliminar"));
+    eliminar->setAutoRaise(true);
+    eliminar->setCursor(Qt::PointingHandCursor);
+    eliminar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
+                                           " QToolButton:hover { background: #FFEBEE; }"));
+    const qint64 id = estudiante.value(QStringLiteral("id")).toLongLong();
+    const QString nombreAviso = nombre.isEmpty() ? QStringLiteral("Estudiante") : nombre;
+    connect(eliminar, &QToolButton::clicked, this, [this, id, nombreAviso] { _eliminarEstudiante(id, nombreAviso); });
+    l->addWidget(eliminar);
+    return tarjeta;
+}
+
+void PantallaEstudiantesGrupo::_eliminarEstudiante(qint64 estudianteId, const QString &nombre)
+{
+    if (!confirmar(this, QStringLiteral("Eliminar Estudiante"),
+                   QStringLiteral("¿Desea eliminar a \"%1\" de este grupo?").arg(nombre)))
+        return;
+    const qint64 grupo = _grupoId;
+    asincrono::llamar(
+        this, BaseDatos::trabajo([grupo, estudianteId](Conexion &c) {
+            c.eliminar(QStringLiteral("grupo_estudiante"), QStringLiteral("grupo_id = ? AND estudiante_id = ?"),
+                       {grupo, estudianteId});
+        }),
+        [this] {
+            BarraMensajes::info(this, QStringLiteral("✅ Estudiante eliminado del grupo"));
+            _cargarEstudiantes();
+        },
+        [this](const QString &e) { BarraMensajes::error(this, QStringLiteral("Error: ") + e); });
+}
+
+void PantallaEstudiantesGrupo::_mostrarDialogoAgregarEstudiante()
+{
+    QList<qint64> ids;
+    for (const Fila &e : _estudiantes)
+        ids.append(e.value(QStringLiteral("id")).toLongLong());
+    (new DialogoAgregarEstudiante(_grupoId, ids, _todosEstudiantes, _recargar(), this))->abrir();
+}
+
+void PantallaEstudiantesGrupo::_mostrarDialogoNuevoEstudiante()
+{
+    (new DialogoNuevoEstudiante(_grupoId, _recargar(), this))->abrir();
+}
+
+void PantallaEstudiantesGrupo::_importarDesdeExcel()
+{
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar archivo Excel"), carpeta,
+                                                      QStringLiteral("Excel (*.xlsx *.xls)"));
+    if (ruta.isEmpty())
+        return;
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: No se pudo abrir el archivo (%1).")
+                                       .arg(archivo.errorString()));
+        return;
+    }
+    HojaXlsx hoja;
+    try {
+        hoja = LibroXlsx::decodificar(archivo.readAll()).primeraHoja();
+    } catch (const std::exception &e) {
+        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: ") + textoDeError(e));
+        return;
+    }
+    if (hoja.numeroFilas() == 0) {
+        BarraMensajes::error(this, QStringLiteral("El archivo Excel está vacío"));
+        return;
+    }
+    _mostrarDialogoMapeoColumnas(hoja);
+}
+
+void PantallaEstudiantesGrupo::_mostrarDialogoMapeoColumnas(const HojaXlsx &hoja)
+{
+    (new DialogoImportarExcel(hoja, _grupoId, _recargar(), this))->abrir();
+}
+
+// ================================================================ DialogoAgregarEstudiante
+
+DialogoAgregarEstudiante::DialogoAgregarEstudiante(qint64 grupoId, const QList<qint64> &idsEnGrupo,
+                                                   const Filas &todosEstudiantes, std::function<void()> onActualizar,
+                                                   QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Agregar Estudiantes")), _grupoId(grupoId), _idsEnGrupo(idsEnGrupo),
+      _todosEstudiantes(todosEstudiantes), _onActualizar(std::move(onActualizar))
+{
+    setAncho(548, 560);
+    auto *busqueda = new QLineEdit();
+    busqueda->setPlaceholderText(QStringLiteral("Buscar estudiante..."));
+    busqueda->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
+    contenido()->addWidget(busqueda);
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFixedSize(500, 340);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *lista = new QWidget();
+    lista->setObjectName(QStringLiteral("disponibles"));
+    _lista = new QVBoxLayout(lista);
+    _lista->setContentsMargins(0, 0, 8, 0);
+    _lista->setSpacing(2);
+    area->setWidget(lista);
+    contenido()->addWidget(area);
+    connect(busqueda, &QLineEdit::textChanged, this, [this](const QString &t) {
+        _busqueda = t;
+        _construirLista();
+    });
+
+    QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _agregarBoton = agregarBotonRelleno(QStringLiteral("Agregar (0)"), Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_agregarBoton, &QPushButton::clicked, this, &DialogoAgregarEstudiante::_agregar);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_trabajando)
+            deleteLater();
+    });
+    _construirLista();
+}
+
+Filas DialogoAgregarEstudiante::_estudiantesDisponibles() const
+{
+    Filas r;
+    const QString q = _busqueda.toLower();
+    for (const Fila &e : _todosEstudiantes) {
+        const QVariant id = e.value(QStringLiteral("id"));
+        if (id.isNull() || _idsEnGrupo.contains(id.toLongLong()))
+            continue;
+        const QString completo = texto(e, "nombre") + QLatin1Char(' ') + texto(e, "apellido1") + QLatin1Char(' ')
+                                 + texto(e, "apellido2");
+        if (!q.isEmpty() && !completo.toLower().contains(q))
+            continue;
+        r.append(e);
+    }
+    return r;
+}
+
+void DialogoAgregarEstudiante::_construirLista()
+{
+    vaciar(_lista);
+    const Filas disponibles = _estudiantesDisponibles();
+    if (disponibles.isEmpty()) {
+        auto *vacio = new QLabel(QStringLiteral("No hay estudiantes disponibles"));
+        vacio->setAlignment(Qt::AlignCenter);
+        vacio->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; padding: 40px;"));
+        _lista->addWidget(vacio);
+    }
+    for (const Fila &e : disponibles) {
+        const qint64 id = e.value(QStringLiteral("id")).toLongLong();
+        auto *fila = new QWidget();
+        auto *l = new QHBoxLayout(fila);
+        l->setContentsMargins(4, 4, 4, 4);
+        auto *marca = new QCheckBox();
+        marca->setChecked(_seleccionados.contains(id));
+        const QString nombre = QStringList{texto(e, "nombre"), texto(e, "apellido1"), texto(e, "apellido2")}
+                                   .join(QLatin1Char(' '))
+                                   .trimmed();
+        marca->setText(nombre);
+        marca->setCursor(Qt::PointingHandCursor);
+        auto *textos = new QVBoxLayout();
+        textos->setSpacing(0);
+        textos->addWidget(marca);
+        const QString email = texto(e, "email");
+        if (!email.isEmpty()) {
+            auto *correo = new QLabel(email);
+            correo->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; margin-left: 24px;"));
+            textos->addWidget(correo);
+        }
+        l->addLayout(textos, 1);
+        connect(marca, &QCheckBox::toggled, this, [this, id](bool marcado) {
+            if (marcado && !_seleccionados.contains(id))
+                _seleccionados.append(id);
+            else if (!marcado)
+                _seleccionados.removeAll(id);
+            _agregarBoton->setText(QStringLiteral("Agregar (%1)").arg(_seleccionados.size()));
+        });
+        _lista->addWidget(fila);
+    }
+    _lista->addStretch();
+}
+
+void DialogoAgregarEstudiante::_agregar()
+{
+    if (_seleccionados.isEmpty()) {
+        BarraMensajes::advertencia(this, QStringLiteral("Seleccione al menos un estudiante"));
+        return;
+    }
+    _matricular(0);
+}
+
+void DialogoAgregarEstudiante::_matricular(int i)
+{
+    if (i >= _seleccionados.size()) {
+        if (_cerrado) {
+            deleteLater();
+            return;
+        }
+        BarraMensajes::info(this, QStringLiteral("✅ %1 estudiante(s) agregado(s)").arg(_seleccionados.size()));
+        if (_onActualizar)
+            _onActualizar();
+        aceptar();
+        return;
+    }
+    ++_trabajando;
+    asincrono::llamar(
+        this, Api::matricularEstudiante(_grupoId, _seleccionados.at(i)),
+        [this, i](qint64) {
+            --_trabajando;
+            _matricular(i + 1);
+        },
+        [this](const QString &e) {
+            --_trabajando;
+            if (_cerrado) {
+                deleteLater();
+                return;
+            }
+            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
+        });
+}
+
+// ================================================================ DialogoNuevoEstudiante
+
+DialogoNuevoEstudiante::DialogoNuevoEstudiante(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Nuevo Estudiante")), _grupoId(grupoId), _onActualizar(std::move(onActualizar))
+{
+    setAncho(548, 560);
+    _nombre = new CampoTexto(QStringLiteral("Nombre *"));
+    _apellido1 = new CampoTexto(QStringLiteral("Primer Apellido *"));
+    _apellido2 = new CampoTexto(QStringLiteral("Segundo Apellido"));
+    _email = new CampoTexto(QStringLiteral("Email"));
+    _email->campo()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _telefono = new CampoTexto(QStringLiteral("Teléfono"));
+    _telefono->campo()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    for (CampoTexto *c : {_nombre, _apellido1, _apellido2, _email, _telefono}) {
+        c->setMinimumWidth(500);
+        contenido()->addWidget(c);
+    }
+    QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _guardarBoton = botonConfirmar(this, QStringLiteral("Guardar"));
+    connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_guardarBoton, &QPushButton::clicked, this, &DialogoNuevoEstudiante::_guardar);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_guardando)
+            deleteLater();
+    });
+}
+
+void DialogoNuevoEstudiante::_guardar()
+{
+    if (_guardando)
+        return;
+    bool valido = true;
+    for (CampoTexto *c : {_nombre, _apellido1}) {
+        const bool vacio = c->texto().trimmed().isEmpty();
+        c->setError(vacio ? QStringLiteral("Requerido") : QString());
+        valido = valido && !vacio;
+    }
+    if (!valido)
+        return;
+    _guardando = true;
+    _guardarBoton->setOcupado(true);
+    const auto opcional = [](CampoTexto *c) -> std::optional<QString> {
+        const QString t = c->texto().trimmed();
+        return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+    };
+    asincrono::llamar(
+        this,
+        Api::insertarEstudiante(_nombre->texto().trimmed(), _apellido1->texto().trimmed(), opcional(_apellido2),
+                                opcional(_email), opcional(_telefono)),
+        [this](qint64 id) {
+            asincrono::llamar(
+                this, Api::matricularEstudiante(_grupoId, id), [this](qint64) { _terminar(QString()); },
+                [this](const QString &e) { _terminar(e); });
+        },
+        [this](const QString &e) { _terminar(e); });
+}
+
+void DialogoNuevoEstudiante::_terminar(const QString &error)
+{
+    _guardando = false;
+    _guardarBoton->setOcupado(false);
+    if (_cerrado) {
+        deleteLater();
+        return;
+    }
+    if (!error.isEmpty()) {
+        BarraMensajes::error(this, QStringLiteral("Error: ") + error);
+        return;
+    }
+    BarraMensajes::info(this, QStringLiteral("✅ Estudiante creado y agregado al grupo"));
+    if (_onActualizar)
+        _onActualizar();
+    aceptar();
+}
+
+// ================================================================ DialogoImportarExcel
+
+QStringList DialogoImportarExcel::encabezadosDe(const HojaXlsx &hoja, int fila)
+{
+    QStringList r;
+    for (int k = 0; k < hoja.numeroColumnas(); ++k) {
+        const QString celda = hoja.celda(fila, k);
+        r.append(celda.isNull() ? QStringLiteral("Columna %1").arg(k + 1) : celda);
+    }
+    return r;
+}
+
+void DialogoImportarExcel::detectarColumnas(const QStringList &encabezados, Columnas &columnas)
+{
+    for (int k = 0; k < encabezados.size(); ++k) {
+        const QString t = encabezados.at(k).toLower();
+        const bool apellido = t.contains(QLatin1String("apellido"));
+        if (t.contains(QLatin1String("nombre")) && !apellido)
+            columnas.nombre = k;
+        else if (apellido && t.contains(QLatin1Char('1')))
+            columnas.apellido1 = k;
+        else if (apellido && t.contains(QLatin1Char('2')))
+            columnas.apellido2 = k;
+        else if (t.contains(QLatin1String("email")) || t.contains(QLatin1String("correo")))
+            columnas.email = k;
+        else if (t.contains(QStringLiteral("teléfono")) || t.contains(QLatin1String("telefono")))
+            columnas.telefono = k;
+    }
+}
+
+QString DialogoImportarExcel::textoResultado(int creados, int matriculados, const QStringList &errores)
+{
+    QString t = QStringLiteral("✅ Importación completada\n%1 estudiantes creados\n%2 matriculados")
+                    .arg(creados)
+                    .arg(matriculados);
+    if (!errores.isEmpty()) {
+        t += QStringLiteral("\n\n⚠️ %1 errores:").arg(errores.size());
+        for (const QString &e : errores.mid(0, 5))
+            t += QLatin1Char('\n') + e;
+    }
+    return t;
+}
+
+DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
+                                           QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _hoja(hoja), _grupoId(grupoId),
+      _onActualizar(std::move(onActualizar))
+{
+    setAncho(480, 600);
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *cuerpo = new QWidget();
+    auto *l = new QVBoxLayout(cuerpo);
+    l->setContentsMargins(0, 0, 8, 0);
+    l->setSpacing(8);
+
+    auto *total = new QLabel(QStringLiteral("Total de filas: <b>%1</b>").arg(hoja.numeroFilas()));
+    total->setObjectName(QStringLiteral("totalFilas"));
+    l->addWidget(total);
+
+    const auto titulo = [](const QString &t) {
+        auto *e = new QLabel(t);
+        e->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; margin-top: 6px;"));
+        return e;
+    };
+    l->addWidget(titulo(QStringLiteral("Fila de encabezados:")));
+    _selectorFila = new QComboBox();
+    _selectorFila->setObjectName(QStringLiteral("filaEncabezado"));
+    for (int i = 1; i <= qMin(hoja.numeroFilas(), 5); ++i)
+        _selectorFila->addItem(QStringLiteral("Fila %1").arg(i), i - 1);
+    l->addWidget(_selectorFila);
+    connect(_selectorFila, &QComboBox::activated, this, [this](int i) {
+        _filaEncabezado = qMax(0, i);
+        _cargarEncabezados();
+    });
+
+    l->addWidget(titulo(QStringLiteral("Mapeo de columnas:")));
+    const QStringList etiquetas = {QStringLiteral("Nombre *"), QStringLiteral("Primer Apellido *"),
+                                   QStringLiteral("Segundo Apellido"), QStringLiteral("Email"),
+                                   QStringLiteral("Teléfono")};
+    std::optional<int> Columnas::*campos[] = {&Columnas::nombre, &Columnas::apellido1, &Columnas::apellido2,
+                                               &Columnas::email, &Columnas::telefono};
+    for (int i = 0; i < etiquetas.size(); ++i) {
+        auto *e = new QLabel(etiquetas.at(i));
+        e->setStyleSheet(QStringLiteral("color: #3C4043; font-size: 13px;"));
+        l->addWidget(e);
+        auto *selector = new QComboBox();
+        selector->setObjectName(QStringLiteral("columna%1").arg(i));
+        selector->setPlaceholderText(QStringLiteral("Seleccionar columna"));
+        const auto campo = campos[i];
+        connect(selector, &QComboBox::activated, this, [this, selector, campo](int indice) {
+            const QVariant v = selector->itemData(indice);
+            _columnas.*campo = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+            _mostrarColumnas();
+        });
+        _selectores.append(selector);
+        l->addWidget(selector);
+    }
+
+    auto *aviso = new QFrame();
+    aviso->setObjectName(QStringLiteral("avisoImportar"));
+    aviso->setStyleSheet(QStringLiteral("#avisoImportar { background: #E3F2FD; border: 1px solid #90CAF9;"
+                                        " border-radius: 8px; }"));
+    auto *la = new QHBoxLayout(aviso);
+    la->setContentsMargins(10, 8, 10, 8);
+    la->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
+    auto *ta = new QLabel(QStringLiteral("Los estudiantes serán creados y matriculados automáticamente en este grupo."));
+    ta->setWordWrap(true);
+    ta->setStyleSheet(QStringLiteral("color: #0D47A1; background: transparent;"));
+    la->addWidget(ta, 1);
+    l->addSpacing(6);
+    l->addWidget(aviso);
+    area->setWidget(cuerpo);
+    area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
+    contenido()->addWidget(area);
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_importando)
+            deleteLater();
+    });
+    _cargarEncabezados();
+}
+
+void DialogoImportarExcel::_cargarEncabezados()
+{
+    if (_hoja.numeroFilas() == 0)
+        return;
+    _encabezados = encabezadosDe(_hoja, _filaEncabezado);
+    detectarColumnas(_encabezados, _columnas);
+    _mostrarColumnas();
+}
+
+void DialogoImportarExcel::_mostrarColumnas()
+{
+    _selectorFila->setCurrentIndex(_filaEncabezado);
+    const std::optional<int> elegidas[] = {_columnas.nombre, _columnas.apellido1, _columnas.apellido2, _columnas.email,
+                                           _columnas.telefono};
+    for (int i = 0; i < _selectores.size(); ++i) {
+        QComboBox *s = _selectores.at(i);
+        s->clear();
+        s->addItem(QStringLiteral("-- No seleccionado --"));
+        s->setItemData(0, QColor(0x9E, 0x9E, 0x9E), Qt::ForegroundRole);
+        for (int k = 0; k < _encabezados.size(); ++k)
+            s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k)).arg(k + 1), k);
+        s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
+    }
+}
+
+void DialogoImportarExcel::_importar()
+{
+    if (_importando)
+        return;
+    if (!_columnas.nombre || !_columnas.apellido1) {
+        BarraMensajes::advertencia(this, QStringLiteral("Debe seleccionar al menos Nombre y Primer Apellido"));
+        return;
+    }
+    _importando = true;
+    _importarBoton->setOcupado(true);
+    _cancelar->setEnabled(false);
+    _creados = 0;
+    _matriculados = 0;
+    _errores.clear();
+    _importarFila(_filaEncabezado + 1);
+}
+
+void DialogoImportarExcel::_importarFila(int fila)
+{
+    if (fila >= _hoja.numeroFilas()) {
+        _terminarImportacion();
+        return;
+    }
+    const auto valor = [this, fila](const std::optional<int> &columna) -> std::optional<QString> {
+        if (!columna)
+            return std::nullopt;
+        const QString celda = _hoja.celda(fila, *columna);
+        if (celda.isNull())
+            return std::nullopt;
+        return celda.trimmed();
+    };
+    const auto nombre = valor(_columnas.nombre);
+    const auto apellido1 = valor(_columnas.apellido1);
+    if (!nombre || nombre->isEmpty() || !apellido1 || apellido1->isEmpty()) {
+        _importarFila(fila + 1);
+        return;
+    }
+    const auto fallar = [this, fila](const QString &e) {
+        _errores.append(QStringLiteral("Fila %1: %2").arg(fila + 1).arg(e));
+        _importarFila(fila + 1);
+    };
+    asincrono::llamar(
+        this,
+        Api::insertarEstudiante(*nombre, *apellido1, valor(_columnas.apellido2), valor(_columnas.email),
+                                valor(_columnas.telefono)),
+        [this, fila, fallar](qint64 id) {
+            ++_creados;
+            asincrono::llamar(
+                this, Api::matricularEstudiante(_grupoId, id),
+                [this, fila](qint64) {
+                    ++_matriculados;
+                    _importarFila(fila + 1);
+                },
+                fallar);
+        },
+        fallar);
+}
+
+void DialogoImportarExcel::_terminarImportacion()
+{
+    _importando = false;
+    _importarBoton->setOcupado(false);
+    _cancelar->setEnabled(true);
+    if (_cerrado) {
+        // Closed while it ran: the list still shows what was written.
+        if (_onActualizar)
+            _onActualizar();
+        deleteLater();
+        return;
+    }
+    auto *resultado = new Dialogo(this, QStringLiteral("Importación Completada"));
+    resultado->setAncho(360, 480);
+    auto *texto = new QPlainTextEdit(textoResultado(_creados, _matriculados, _errores));
+    texto->setObjectName(QStringLiteral("textoResultado"));
+    texto->setReadOnly(true);
+    texto->setFrameShape(QFrame::NoFrame);
+    texto->setMinimumHeight(_errores.isEmpty() ? 80 : 190);
+    texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; font-size: 14px; }"));
+    resultado->contenido()->addWidget(texto);
+    QPushButton *aceptar = resultado->agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
+    connect(aceptar, &QPushButton::clicked, resultado, &Dialogo::aceptar);
+    // However the result is closed, the list reloads and the import closes.
+    connect(resultado, &Dialogo::cerrado, this, [this, resultado] {
+        resultado->deleteLater();
+        if (_onActualizar)
+            _onActualizar();
+        Dialogo::aceptar();
+    });
+    resultado->abrir();
+}

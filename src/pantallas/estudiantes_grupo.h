@@ -1,0 +1,138 @@
+#pragma once
+// The students of a group: the list, enrolling existing students, typing in
+// a new one, removing one from the group, and importing a workbook.
+
+#include "servicios/base_datos.h"
+#include "servicios/libro_xlsx.h"
+#include "widgets/dialogos.h"
+#include "widgets/navegacion.h"
+
+#include <functional>
+#include <optional>
+
+class BotonOcupado;
+class CampoTexto;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+class PantallaEstudiantesGrupo : public Pantalla {
+    Q_OBJECT
+public:
+    PantallaEstudiantesGrupo(qint64 grupoId, const QString &tituloGrupo, const QString &centro,
+                             const QString &periodos, QWidget *padre = nullptr);
+
+private:
+    void _cargarEstudiantes();
+    void _construirContenido();
+    QWidget *_construirListaEstudiantes();
+    QWidget *_construirTarjetaEstudiante(const Fila &estudiante, int posicion);
+    QWidget *_construirPantallaVacia();
+    void _eliminarEstudiante(qint64 estudianteId, const QString &nombre);
+    void _mostrarDialogoAgregarEstudiante();
+    void _mostrarDialogoNuevoEstudiante();
+    void _importarDesdeExcel();
+    void _mostrarDialogoMapeoColumnas(const HojaXlsx &hoja);
+    std::function<void()> _recargar();
+
+    qint64 _grupoId;
+    bool _cargando = true;
+    Filas _estudiantes;
+    Filas _todosEstudiantes;
+    QLabel *_cuenta;
+    QVBoxLayout *_zona;
+};
+
+// Enrols students who already exist: a search and a tick per student.
+class DialogoAgregarEstudiante : public Dialogo {
+    Q_OBJECT
+public:
+    DialogoAgregarEstudiante(qint64 grupoId, const QList<qint64> &idsEnGrupo, const Filas &todosEstudiantes,
+                             std::function<void()> onActualizar, QWidget *origen = nullptr);
+
+private:
+    Filas _estudiantesDisponibles() const;
+    void _construirLista();
+    void _agregar();
+    void _matricular(int i);
+
+    qint64 _grupoId;
+    QList<qint64> _idsEnGrupo;
+    Filas _todosEstudiantes;
+    std::function<void()> _onActualizar;
+    QList<qint64> _seleccionados;
+    QString _busqueda;
+    QVBoxLayout *_lista;
+    QPushButton *_agregarBoton;
+    int _trabajando = 0;
+    bool _cerrado = false;
+};
+
+// Types in a new student, who is enrolled in the group at once.
+class DialogoNuevoEstudiante : public Dialogo {
+    Q_OBJECT
+public:
+    DialogoNuevoEstudiante(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen = nullptr);
+
+private:
+    void _guardar();
+    void _terminar(const QString &error);
+
+    qint64 _grupoId;
+    std::function<void()> _onActualizar;
+    CampoTexto *_nombre;
+    CampoTexto *_apellido1;
+    CampoTexto *_apellido2;
+    CampoTexto *_email;
+    CampoTexto *_telefono;
+    BotonOcupado *_guardarBoton;
+    bool _guardando = false;
+    bool _cerrado = false;
+};
+
+// Creates and enrols the students of a workbook's sheet, one per row below
+// the header row, with the columns the teacher maps (detected by their titles).
+class DialogoImportarExcel : public Dialogo {
+    Q_OBJECT
+public:
+    DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
+                         QWidget *origen = nullptr);
+
+    // The column (0-based) each student field takes its value from.
+    struct Columnas {
+        std::optional<int> nombre, apellido1, apellido2, email, telefono;
+    };
+    // The names of the columns from a header row: the cell's text, or
+    // "Columna <k>" for a cell without a value.
+    static QStringList encabezadosDe(const HojaXlsx &hoja, int fila);
+    // Sets the columns recognised among `encabezados`; the others stay.
+    static void detectarColumnas(const QStringList &encabezados, Columnas &columnas);
+    // The text of the result dialog.
+    static QString textoResultado(int creados, int matriculados, const QStringList &errores);
+
+private:
+    void _cargarEncabezados();
+    void _mostrarColumnas();
+    void _importar();
+    void _importarFila(int fila);
+    void _terminarImportacion();
+
+    HojaXlsx _hoja;
+    qint64 _grupoId;
+    std::function<void()> _onActualizar;
+    bool _importando = false;
+    int _filaEncabezado = 0;
+    Columnas _columnas;
+    QStringList _encabezados;
+    int _creados = 0;
+    int _matriculados = 0;
+    QStringList _errores;
+    bool _cerrado = false;
+
+    QComboBox *_selectorFila;
+    QList<QComboBox *> _selectores; // in the order of Columnas
+    QPushButton *_cancelar;
+    BotonOcupado *_importarBoton;
+};

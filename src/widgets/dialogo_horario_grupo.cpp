@@ -1,0 +1,588 @@
+#include "dialogo_horario_grupo.h"
+
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "widgets/asincrono.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/selectores.h"
+#include "widgets/tema.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kAnchoEliminar = 36;
+
+QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
+{
+    auto *f = new QFrame();
+    f->setObjectName(nombre);
+    f->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+                         .arg(nombre, fondo, borde));
+    return f;
+}
+
+QLabel *textoCaja(const QString &texto, const QString &color)
+{
+    auto *l = new QLabel(texto);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 13px;").arg(color));
+    return l;
+}
+} // namespace
+
+// ---------------------------------------------------------------- pure rules
+
+const QList<std::pair<int, QString>> &DialogoHorarioGrupo::dias()
+{
+    static const QList<std::pair<int, QString>> d = {
+        {1, QStringLiteral("Lunes")},  {2, QStringLiteral("Martes")},  {3, QStringLiteral("Miércoles")},
+        {4, QStringLiteral("Jueves")}, {5, QStringLiteral("Viernes")}, {6, QStringLiteral("Sábado")},
+    };
+    return d;
+}
+
+DialogoHorarioGrupo::Bloque DialogoHorarioGrupo::bloqueDesdeDB(const Fila &fila)
+{
+    Bloque b;
+    const QVariant dia = fila.value(QStringLiteral("dia_semana"));
+    if (!dia.isNull())
+        b.diaSemana = int(numeros::aEntero(dia));
+    b.hora = fila.value(QStringLiteral("hora_inicio")).toString();
+    const QVariant duracion = fila.value(QStringLiteral("duracion_lecciones"));
+    if (!duracion.isNull()) {
+        b.duracion = Formato::numeroCompacto(numeros::aDouble(duracion), 6);
+        if (!b.duracion.contains(QLatin1Char('.')))
+            b.duracion += QStringLiteral(".0");
+    }
+    return b;
+}
+
+std::optional<double> DialogoHorarioGrupo::leerDuracion(const QString &texto)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString t = texto.trimmed();
+    if (!decimal.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+QString DialogoHorarioGrupo::normalizarHora(const QString &hora)
+{
+    static const QRegularExpression patron(QStringLiteral("^(\\d{1,2}):(\\d{1,2})$"));
+    const QString t = hora.trimmed();
+    const auto m = patron.match(t);
+    if (!m.hasMatch())
+        return t;
+    const int h = m.captured(1).toInt(), min = m.captured(2).toInt();
+    if (h > 23 || min > 59)
+        return t;
+    return QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(min, 2, 10, QLatin1Char('0'));
+}
+
+QSet<int> DialogoHorarioGrupo::calcularConflictosInternos(const QList<Bloque> &bloques)
+{
+    // Times are compared as they will be stored ("HH:mm"), so "8:00" and
+    // "08:00" are the same lesson.
+    QSet<int> r;
+    for (int i = 0; i < bloques.size(); ++i) {
+        const QString hi = normalizarHora(bloques.at(i).hora);
+        if (!bloques.at(i).diaSemana || hi.isEmpty())
+            continue;
+        for (int j = i + 1; j < bloques.size(); ++j)
+            if (bloques.at(j).diaSemana == bloques.at(i).diaSemana && normalizarHora(bloques.at(j).hora) == hi) {
+                r.insert(i);
+                r.insert(j);
+            }
+    }
+    return r;
+}
+
+QString DialogoHorarioGrupo::validar(const QList<Bloque> &bloques, const QSet<int> &internos,
+                                     const QMap<int, QString> &externos)
+{
+    if (bloques.isEmpty())
+        return QStringLiteral("Agregá al menos un bloque horario.");
+    for (int i = 0; i < bloques.size(); ++i) {
+        const Bloque &b = bloques.at(i);
+        if (!b.diaSemana)
+            return QStringLiteral("Bloque %1: seleccioná el día.").arg(i + 1);
+        if (b.hora.trimmed().isEmpty())
+            return QStringLiteral("Bloque %1: ingresá la hora.").arg(i + 1);
+        const auto d = leerDuracion(b.duracion);
+        if (!d || *d <= 0)
+            return QStringLiteral("Bloque %1: duración inválida.").arg(i + 1);
+    }
+    if (!internos.isEmpty())
+        return QStringLiteral("Hay bloques con el mismo día y hora. Corregí los marcados en rojo.");
+    if (!externos.isEmpty())
+        return QStringLiteral("Conflicto con el grupo \"%1\". No podés dar dos clases al mismo tiempo.")
+            .arg(externos.first());
+    return QString();
+}
+
+double DialogoHorarioGrupo::totalSemanal(const QList<Bloque> &bloques)
+{
+    double total = 0;
+    for (const Bloque &b : bloques)
+        total += leerDuracion(b.duracion).value_or(0.0);
+    return total;
+}
+
+// ---------------------------------------------------------------- the dialog
+
+DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGrupo, std::function<void()> onGuardado,
+                                         QWidget *origen)
+    : Dialogo(origen, QStringLiteral("Configurar horario")), _grupoId(grupoId), _onGuardado(std::move(onGuardado))
+{
+    setIconoTitulo(QStringLiteral("schedule"), Tema::kPrimario);
+    setAncho(608, 620);
+    auto *subtitulo = new QLabel(tituloGrupo);
+    subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
+    subtitulo->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    contenido()->addWidget(subtitulo);
+
+    auto *marco = new QWidget();
+    marco->setFixedWidth(560);
+    _cuerpo = new QVBoxLayout(marco);
+    _cuerpo->setContentsMargins(0, 0, 0, 0);
+    _carga = new QWidget();
+    _carga->setFixedHeight(120);
+    auto *lc = new QVBoxLayout(_carga);
+    lc->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
+    _cuerpo->addWidget(_carga);
+
+    _area = new QScrollArea();
+    _area->setObjectName(QStringLiteral("areaHorario"));
+    _area->setWidgetResizable(true);
+    _area->setFrameShape(QFrame::NoFrame);
+    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _columna = new QWidget();
+    auto *col = new QVBoxLayout(_columna);
+    col->setContentsMargins(0, 0, 10, 0);
+    col->setSpacing(10);
+
+    QFrame *info = caja(QStringLiteral("infoHorario"), QStringLiteral("#E3F2FD"), QStringLiteral("#BBDEFB"));
+    auto *li = new QHBoxLayout(info);
+    li->setContentsMargins(10, 8, 10, 8);
+    li->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
+    li->addWidget(textoCaja(QStringLiteral("Agregue un bloque por cada lección del día. Podés tener varios bloques el "
+                                           "mismo día a distinta hora."),
+                            QStringLiteral("#0D47A1")),
+                  1);
+    col->addWidget(info);
+
+    QFrame *aviso = caja(QStringLiteral("avisoConflicto"), QStringLiteral("#FFEBEE"), QStringLiteral("#FFCDD2"));
+    auto *la = new QHBoxLayout(aviso);
+    la->setContentsMargins(10, 8, 10, 8);
+    la->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 20, Tema::kError));
+    la->addWidget(textoCaja(QStringLiteral("Ya tiene lecciones para el día y hora seleccionado."),
+                            QStringLiteral("#B71C1C")),
+                  1);
+    _aviso = aviso;
+    col->addWidget(aviso);
+
+    _encabezados = new QWidget();
+    auto *le = new QHBoxLayout(_encabezados);
+    le->setContentsMargins(12, 0, 12, 0);
+    le->setSpacing(8);
+    for (auto [texto, parte] : {std::pair{"Día", 3}, std::pair{"Hora inicio", 2}, std::pair{"Cantidad de lecciones", 2}}) {
+        auto *t = new QLabel(QString::fromUtf8(texto));
+        t->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px; font-weight: 600;"));
+        le->addWidget(t, parte);
+    }
+    le->addSpacing(kAnchoEliminar);
+    col->addWidget(_encabezados);
+
+    _filasLayout = new QVBoxLayout();
+    _filasLayout->setSpacing(8);
+    col->addLayout(_filasLayout);
+
+    auto *agregar = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kPrimario, 18),
+                                    QStringLiteral("Agregar lección"));
+    agregar->setCursor(Qt::PointingHandCursor);
+    agregar->setStyleSheet(Tema::estiloBotonContorno());
+    connect(agregar, &QPushButton::clicked, this, &DialogoHorarioGrupo::_agregarBloque);
+    col->addWidget(agregar, 0, Qt::AlignLeft);
+
+    _cajaTotal = caja(QStringLiteral("cajaTotal"), QStringLiteral("#E3F2FD"), QStringLiteral("#BBDEFB"));
+    auto *lt = new QHBoxLayout(_cajaTotal);
+    lt->setContentsMargins(12, 8, 12, 8);
+    auto *etiquetaTotal = new QLabel(QStringLiteral("Total por semana:"));
+    etiquetaTotal->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
+    _total = new QLabel();
+    _total->setObjectName(QStringLiteral("totalSemanal"));
+    _total->setStyleSheet(QStringLiteral("font-weight: 700; color: #0D47A1; background: transparent;"));
+    lt->addWidget(etiquetaTotal);
+    lt->addStretch();
+    lt->addWidget(_total);
+    col->addWidget(_cajaTotal);
+    col->addStretch();
+    _area->setWidget(_columna);
+    _cuerpo->addWidget(_area);
+    contenido()->addWidget(marco);
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _guardarBoton = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
+    _guardarBoton->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _anillo = new AnilloProgreso(16, Qt::white, _guardarBoton);
+    _anillo->move(16, 0);
+    _anillo->hide();
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_guardarBoton, &QPushButton::clicked, this, &DialogoHorarioGrupo::_guardar);
+    connect(this, &Dialogo::cerrado, this, [this] {
+        _cerrado = true;
+        if (!_guardando)
+            deleteLater();
+    });
+
+    _construir();
+    _cargarHorario();
+}
+
+void DialogoHorarioGrupo::_cargarHorario()
+{
+    asincrono::llamar(
+        this, Api::obtenerHorarioGrupo(_grupoId),
+        [this](const Filas &filas) {
+            for (const Fila &f : filas)
+                _bloques.append(bloqueDesdeDB(f));
+            _cargando = false;
+            _construirFilas();
+            _construir();
+            _recalcularConflictos();
+        },
+        [this](const QString &) {
+            _cargando = false;
+            _construirFilas();
+            _construir();
+        });
+}
+
+void DialogoHorarioGrupo::_construir()
+{
+    _carga->setVisible(_cargando);
+    _area->setVisible(!_cargando);
+    _encabezados->setVisible(!_bloques.isEmpty());
+    _cajaTotal->setVisible(!_bloques.isEmpty());
+    _actualizarTotal();
+    _actualizarMarcas();
+    // The card grows with the rows, up to the height of the window.
+    _columna->layout()->activate();
+    _area->setMinimumHeight(qMin(_columna->sizeHint().height() + 4, 440));
+    ajustarTamano();
+}
+
+void DialogoHorarioGrupo::_construirFilas()
+{
+    while (QLayoutItem *item = _filasLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    _filas.clear();
+    for (int i = 0; i < _bloques.size(); ++i) {
+        const Bloque &b = _bloques.at(i);
+        FilaBloque f;
+        f.marco = new QFrame();
+        f.marco->setObjectName(QStringLiteral("filaBloque"));
+        auto *l = new QHBoxLayout(f.marco);
+        l->setContentsMargins(8, 6, 4, 6);
+        l->setSpacing(8);
+        f.icono = Tema::etiquetaIcono(QStringLiteral("error"), 18, Tema::kError);
+        f.dia = new QComboBox();
+        f.dia->setPlaceholderText(QStringLiteral("Día"));
+        for (const auto &[numero, nombre] : dias())
+            f.dia->addItem(nombre, numero);
+        if (b.diaSemana && f.dia->findData(*b.diaSemana) < 0)
+            f.dia->addItem(*b.diaSemana == 7 ? QStringLiteral("Domingo") : QStringLiteral("Día %1").arg(*b.diaSemana),
+                           *b.diaSemana);
+        f.dia->setCurrentIndex(b.diaSemana ? f.dia->findData(*b.diaSemana) : -1);
+        auto *lDia = new QHBoxLayout();
+        lDia->setSpacing(4);
+        lDia->addWidget(f.icono);
+        lDia->addWidget(f.dia, 1);
+        l->addLayout(lDia, 3);
+        f.hora = new BotonCampo(QStringLiteral("schedule"), QString());
+        l->addWidget(f.hora, 2);
+        f.duracion = new QLineEdit(b.duracion);
+        f.duracion->setPlaceholderText(QStringLiteral("ej: 1.5"));
+        f.duracion->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        l->addWidget(f.duracion, 2);
+        auto *eliminar = new QToolButton();
+        eliminar->setIcon(Tema::icono(QStringLiteral("delete"), Tema::kError, 20));
+        eliminar->setIconSize(QSize(20, 20));
+        eliminar->setFixedWidth(kAnchoEliminar);
+        eliminar->setToolTip(QStringLiteral("Eliminar bloque"));
+        eliminar->setAutoRaise(true);
+        eliminar->setCursor(Qt::PointingHandCursor);
+        eliminar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 4px; border-radius: 14px; }"
+                                               " QToolButton:hover { background: #FFEBEE; }"));
+        l->addWidget(eliminar);
+
+        connect(f.dia, &QComboBox::activated, this, [this, i](int indice) {
+            _bloques[i].diaSemana = _filas.at(i).dia->itemData(indice).toInt();
+            _recalcularConflictos();
+        });
+        connect(f.hora, &QPushButton::clicked, this, [this, i] { _seleccionarHora(i); });
+        connect(f.duracion, &QLineEdit::textChanged, this, [this, i](const QString &t) {
+            _bloques[i].duracion = t;
+            _actualizarTotal();
+        });
+        connect(eliminar, &QToolButton::clicked, this, [this, i] { _eliminarBloque(i); });
+        _filasLayout->addWidget(f.marco);
+        _filas.append(f);
+    }
+}
+
+bool DialogoHorarioGrupo::_bloqueEnConflicto(int i) const
+{
+    return _conflictosInternos.contains(i) || _conflictosExternos.contains(i);
+}
+
+QString DialogoHorarioGrupo::_tooltipConflicto(int i) const
+{
+    if (_conflictosInternos.contains(i))
+        return QStringLiteral("Conflicto: otro bloque de este horario tiene el mismo día y hora");
+    if (_conflictosExternos.contains(i))
+        return QStringLiteral("Conflicto: ya tenés el grupo \"%1\" a esta hora").arg(_conflictosExternos.value(i));
+    return QString();
+}
+
+void DialogoHorarioGrupo::_actualizarMarcas()
+{
+    bool alguno = false;
+    for (int i = 0; i < _filas.size(); ++i) {
+        const FilaBloque &f = _filas.at(i);
+        const bool marcado = _bloqueEnConflicto(i);
+        alguno = alguno || marcado;
+        f.marco->setProperty("marcado", marcado);
+        f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: #FFEBEE; border: 1.5px solid %1;"
+                                                        " border-radius: 10px; }")
+                                             .arg(Tema::kError.name())
+                                       : QStringLiteral("#filaBloque { background: white; border: 1px solid"
+                                                        " transparent; border-radius: 10px; }"));
+        f.marco->setToolTip(_tooltipConflicto(i));
+        f.icono->setVisible(marcado);
+        f.dia->setStyleSheet(marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::kError.name())
+                                     : QString());
+        const QString hora = _bloques.at(i).hora;
+        f.hora->setValor(hora.isEmpty() ? QStringLiteral("--:--") : hora, hora.isEmpty());
+        f.hora->setMarcado(marcado);
+    }
+    _aviso->setVisible(alguno);
+    _guardarBoton->setProperty("marcado", alguno);
+    _guardarBoton->setStyleSheet(Tema::estiloBotonPrimario(alguno ? QColor(0x9E, 0x9E, 0x9E) : Tema::kPrimario));
+}
+
+void DialogoHorarioGrupo::_actualizarTotal()
+{
+    _total->setText(Formato::numero(totalSemanal(_bloques), 1) + QStringLiteral(" lecciones"));
+}
+
+void DialogoHorarioGrupo::_recalcularConflictos()
+{
+    if (_cerrado)
+        return;
+    _conflictosInternos = calcularConflictosInternos(_bloques);
+    _actualizarMarcas();
+    _verificarConflictosExternos();
+}
+
+Filas DialogoHorarioGrupo::_consultaExterna(QList<int> &posiciones) const
+{
+    Filas consulta;
+    posiciones.clear();
+    for (int i = 0; i < _bloques.size(); ++i) {
+        const Bloque &b = _bloques.at(i);
+        const QString hora = normalizarHora(b.hora);
+        if (!b.diaSemana || hora.isEmpty())
+            continue;
+        consulta.append({{QStringLiteral("dia_semana"), *b.diaSemana}, {QStringLiteral("hora_inicio"), hora}});
+        posiciones.append(i);
+    }
+    return consulta;
+}
+
+QMap<int, QString> DialogoHorarioGrupo::_mapearExternos(const Filas &conflictos, const Filas &consulta,
+                                                        const QList<int> &posiciones) const
+{
+    QMap<int, QString> r;
+    for (const Fila &c : conflictos)
+        for (int k = 0; k < consulta.size(); ++k)
+            if (numeros::aEntero(consulta.at(k).value(QStringLiteral("dia_semana")))
+                    == numeros::aEntero(c.value(QStringLiteral("dia_semana")))
+                && consulta.at(k).value(QStringLiteral("hora_inicio")).toString()
+                       == c.value(QStringLiteral("hora_inicio")).toString())
+                r.insert(posiciones.at(k), c.value(QStringLiteral("nombre_grupo")).toString());
+    return r;
+}
+
+void DialogoHorarioGrupo::_verificarConflictosExternos()
+{
+    if (_verificandoExternos) {
+        _verificacionPendiente = true;
+        return;
+    }
+    QList<int> posiciones;
+    const Filas consulta = _consultaExterna(posiciones);
+    if (consulta.isEmpty()) {
+        _conflictosExternos.clear();
+        _actualizarMarcas();
+        return;
+    }
+    _verificandoExternos = true;
+    const auto terminar = [this] {
+        _verificandoExternos = false;
+        _actualizarMarcas();
+        if (_verificacionPendiente && !_cerrado) {
+            _verificacionPendiente = false;
+            _verificarConflictosExternos();
+        }
+    };
+    asincrono::llamar(
+        this, Api::obtenerConflictosHorario(consulta, _grupoId),
+        [this, consulta, posiciones, terminar](const Filas &conflictos) {
+            if (!_cerrado)
+                _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
+            terminar();
+        },
+        [this, terminar](const QString &) {
+            if (!_cerrado)
+                _conflictosExternos.clear();
+            terminar();
+        });
+}
+
+void DialogoHorarioGrupo::_agregarBloque()
+{
+    _bloques.append(Bloque());
+    _construirFilas();
+    _construir();
+    _recalcularConflictos();
+}
+
+void DialogoHorarioGrupo::_eliminarBloque(int i)
+{
+    if (i < 0 || i >= _bloques.size())
+        return;
+    _bloques.removeAt(i);
+    // Marks of the old positions would point at the wrong rows meanwhile.
+    _conflictosExternos.clear();
+    _construirFilas();
+    _construir();
+    _recalcularConflictos();
+}
+
+void DialogoHorarioGrupo::_seleccionarHora(int i)
+{
+    const QStringList partes = _bloques.at(i).hora.split(QLatin1Char(':'));
+    bool ok = false;
+    int hora = partes.value(0).trimmed().toInt(&ok);
+    if (!ok)
+        hora = 7;
+    int minuto = partes.size() > 1 ? partes.at(1).trimmed().toInt(&ok) : (ok = false, 0);
+    if (!ok)
+        minuto = 0;
+    const auto elegida = elegirHora(this, QTime(qBound(0, hora, 23), qBound(0, minuto, 59)));
+    if (!elegida || i >= _bloques.size())
+        return;
+    _bloques[i].hora = elegida->toString(QStringLiteral("HH:mm"));
+    _recalcularConflictos();
+}
+
+void DialogoHorarioGrupo::_setGuardando(bool guardando)
+{
+    _guardando = guardando;
+    _cancelar->setEnabled(!guardando);
+    _guardarBoton->setEnabled(!guardando);
+    _guardarBoton->setText(guardando ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
+    _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _anillo->move(14, (_guardarBoton->height() - _anillo->height()) / 2);
+    _anillo->setVisible(guardando);
+}
+
+void DialogoHorarioGrupo::_guardar()
+{
+    if (_guardando || _cargando)
+        return;
+    // The marks on screen may predate the last edit: the blocks are checked
+    // again, inside the schedule and against the teacher's other groups,
+    // before anything is written.
+    _conflictosInternos = calcularConflictosInternos(_bloques);
+    const QString incompleto = validar(_bloques, {}, {});
+    if (!incompleto.isEmpty()) {
+        _actualizarMarcas();
+        BarraMensajes::error(this, incompleto);
+        return;
+    }
+    _setGuardando(true);
+    QList<int> posiciones;
+    const Filas consulta = _consultaExterna(posiciones);
+    asincrono::llamar(
+        this, Api::obtenerConflictosHorario(consulta, _grupoId),
+        [this, consulta, posiciones](const Filas &conflictos) {
+            if (_cerrado) {
+                _setGuardando(false);
+                deleteLater();
+                return;
+            }
+            _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
+            _actualizarMarcas();
+            const QString mensaje = validar(_bloques, _conflictosInternos, _conflictosExternos);
+            if (!mensaje.isEmpty()) {
+                _setGuardando(false);
+                BarraMensajes::error(this, mensaje);
+                return;
+            }
+            _guardarValidado();
+        },
+        [this](const QString &e) {
+            _setGuardando(false);
+            if (_cerrado) {
+                deleteLater();
+                return;
+            }
+            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
+        });
+}
+
+void DialogoHorarioGrupo::_guardarValidado()
+{
+    Filas registros;
+    for (const Bloque &b : _bloques)
+        registros.append({{QStringLiteral("dia_semana"), *b.diaSemana},
+                          {QStringLiteral("hora_inicio"), normalizarHora(b.hora)},
+                          {QStringLiteral("duracion_lecciones"), *leerDuracion(b.duracion)}});
+    asincrono::llamar(
+        this, Api::guardarHorarioGrupo(registros, _grupoId),
+        [this] {
+            _setGuardando(false);
+            if (_cerrado) {
+                deleteLater();
+                return;
+            }
+            aceptar();
+            if (_onGuardado)
+                _onGuardado();
+        },
+        [this](const QString &e) {
+            _setGuardando(false);
+            if (_cerrado) {
+                deleteLater();
+                return;
+            }
+            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
+        });
+}
