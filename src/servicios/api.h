@@ -119,11 +119,145 @@ public:
     // ------------------------------------------------------------ daily work:
     // topics, indicators and the daily-work grade (api_cotidiano.cpp)
 
+    // Topics and indicators. A TemaConIndicadores is the topic's row plus
+    // "indicadores" (a QVariantList of its active Indicador records, by id)
+    // and "num_indicadores". Dates are "yyyy-MM-dd"; an end date before the
+    // start date is refused.
+    static QFuture<Filas> obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId,
+                                                 std::optional<qint64> rubroId = std::nullopt);
+    static Filas obtenerTemasEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId,
+                                        std::optional<qint64> rubroId = std::nullopt);
+    static QFuture<qint64> crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                               const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                               const QString &fechaFin);
+    static qint64 crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                      const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                      const QString &fechaFin);
+    static QFuture<void> actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
+                                                  const QString &nombre, int puntajeTotal,
+                                                  const QString &fechaInicio, const QString &fechaFin);
+    static void actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId,
+                                         std::optional<qint64> rubroId, const QString &nombre, int puntajeTotal,
+                                         const QString &fechaInicio, const QString &fechaFin);
+    // Deactivates the topic and its indicators; the daily-work grades of the
+    // group follow.
+    static QFuture<void> eliminarTemaEvaluacion(qint64 temaId);
+    static void eliminarTemaEvaluacion(Conexion &c, qint64 temaId);
+    // Creating or deactivating an indicator recomputes the daily-work grade of
+    // its part and period for every student of the group.
+    static QFuture<qint64> crearIndicador(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                          qint64 temaId, const QString &nombre, int puntajeMaximo,
+                                          const QString &fechaInicio, const QString &fechaFin);
+    static qint64 crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                 qint64 temaId, const QString &nombre, int puntajeMaximo,
+                                 const QString &fechaInicio, const QString &fechaFin);
+    static QFuture<void> eliminarIndicador(qint64 indicadorId);
+    static void eliminarIndicador(Conexion &c, qint64 indicadorId);
+    // Indicador, whatever its activo, or an empty record.
+    static QFuture<Fila> obtenerIndicadorPorId(qint64 indicadorId);
+    static Fila obtenerIndicadorPorId(Conexion &c, qint64 indicadorId);
+    // IndicadorConRubro: the indicator's columns plus "rubro_valor" and
+    // "rubro_observaciones" of its part (null without one).
+    static QFuture<Filas> obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId);
+    static Filas obtenerIndicadoresPorPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId);
+    // Repairs: the number of indicators changed.
+    static QFuture<int> asignarPeriodoAIndicadores(qint64 grupoId);
+    static int asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId);
+    static QFuture<int> asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId);
+    static int asignarRubroCotidianoAIndicadores(Conexion &c, qint64 grupoId, qint64 rubroId);
+    // The group's daily-work part (after linking its indicators to it), or none.
+    static QFuture<std::optional<qint64>> buscarYAsignarRubroCotidiano(qint64 grupoId);
+    static std::optional<qint64> buscarYAsignarRubroCotidiano(Conexion &c, qint64 grupoId);
+    // The part's weight divided by its active indicators in the group and period.
+    static QFuture<double> calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId);
+    static double calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroId);
+
+    // Scores and grades. A student may hold several scores of one indicator
+    // (one per day); the latest one (latest fecha_evaluacion, then highest id)
+    // is the one the matrix shows and the grade counts.
+    //
+    // The score matrix: one entry per student enrolled in the group, in the
+    // order of apellido1, apellido2, nombre: the student's id and the row. The
+    // row maps 0 to "nombre", "apellido1", "apellido2", and the id of each
+    // active indicator of the period to its cell: "calificacion_id", "nota",
+    // "puntaje_maximo", "porcentaje_logro", "nota_final", "fecha_evaluacion",
+    // "observaciones" (all null but "puntaje_maximo" without a score).
+    using FilaMatrizCotidiano = QMap<qint64, Fila>;
+    using MatrizCotidiano = QList<QPair<qint64, FilaMatrizCotidiano>>;
+    static QFuture<MatrizCotidiano> obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId);
+    static MatrizCotidiano obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qint64 periodoId);
+    // Stores the score of that indicator, student and date and recomputes the
+    // student's daily-work grade; answers the score row's id.
+    static QFuture<qint64> guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,
+                                                        const QString &fechaEvaluacion);
+    static qint64 guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64 estudianteId, int nota,
+                                               const QString &fechaEvaluacion);
+    static QFuture<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId,
+                                                                 qint64 periodoId, qint64 rubroId);
+    static void actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId,
+                                                        qint64 periodoId, qint64 rubroId);
+    // Updates the first grade row of the enrolment, period and part, or inserts one.
+    static QFuture<void> guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
+                                           const QString &observacion);
+    static void guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId,
+                                  double nota, const QString &observacion);
+
+private:
+    // The daily-work grade of the part and period for every student of the group.
+    static void _recalcularCotidianoGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroId);
+
+public:
+
     // ------------------------------------------------------------ end daily work
 
 
     // ------------------------------------------------------------ copying from
     // another group (api_copias.cpp)
+
+    // Candidate source groups: the teacher's other active groups, of any
+    // school year. GrupoParaCopiarRubro {"id","periodo_lectivo_id","nombre",
+    // "num_items"}; `tabla` is one of "examen_grupo", "tarea_grupo",
+    // "proyecto_fase", "portafolio_entrega" (anything else is refused).
+    static QFuture<Filas> obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla);
+    static Filas obtenerGruposParaCopiarRubro(Conexion &c, qint64 grupoId, qint64 rubroBaseId, const QString &tabla);
+    // GrupoParaCopiar {"id","periodo_lectivo_id","nombre","materia","seccion",
+    // "anno","num_temas","num_indicadores"}.
+    static QFuture<Filas> obtenerGruposParaCopiar(qint64 grupoId);
+    static Filas obtenerGruposParaCopiar(Conexion &c, qint64 grupoId);
+
+    // Copies from a group of the same teacher; each item lands in the
+    // destination's active period of the same "numero". Each copy is whole or
+    // nothing. The instrument copies answer the number of items inserted.
+    static QFuture<int> copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                             double valorRubro);
+    static int copiarExamenesAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                    double valorRubro);
+    static QFuture<int> copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                           double valorRubro);
+    static int copiarTareasAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                  double valorRubro);
+    static QFuture<int> copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
+    static int copiarProyectoAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
+    static QFuture<int> copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
+    static int copiarPortafolioAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId,
+                                      qint64 rubroBaseId);
+    // ResultadoCopiaIndicadores {"temas","indicadores"}: the rows inserted.
+    static QFuture<Fila> copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId,
+                                                 std::optional<qint64> rubroId = std::nullopt);
+    static Fila copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId,
+                                        std::optional<qint64> rubroId = std::nullopt);
+
+private:
+    // "numero" -> id over the active periods of a school year (the one read
+    // last stands for a repeated number).
+    using MapaPeriodos = QMap<int, qint64>;
+    static MapaPeriodos _mapPeriodos(Conexion &c, qint64 periodoLectivoId);
+    // The period maps of the source's and the destination's school years;
+    // refuses a missing group or a source of another teacher.
+    static QPair<MapaPeriodos, MapaPeriodos> _periodosDeCopia(Conexion &c, qint64 grupoDestinoId,
+                                                              qint64 grupoOrigenId);
+
+public:
 
     // ------------------------------------------------------------ end copying
 
