@@ -101,11 +101,127 @@ public:
     // ------------------------------------------------------------ groups,
     // catalogs, students and schedules (api_grupos.cpp)
 
+    // Groups. obtenerGruposDocente answers ResultadoOperacion {"exito", "grupos"
+    // (GrupoDocente records)[, "mensaje"]}; crearGrupo {"exito", "mensaje"[, "id"]}.
+    // Both answer their failures inside the record.
+    static QFuture<Fila> obtenerGruposDocente(qint64 docenteId);
+    static Fila obtenerGruposDocente(Conexion &c, qint64 docenteId);
+    static QFuture<Fila> crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
+                                    qint64 materiaId, qint64 seccionId,
+                                    std::optional<qint64> rubricaId = std::nullopt);
+    static Fila crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
+                           qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
+    // Deletes the group with every row that depends on it, all or nothing.
+    static QFuture<void> eliminarGrupo(qint64 grupoId);
+    static void eliminarGrupo(Conexion &c, qint64 grupoId);
+    static QFuture<void> actualizarNotaMinima(qint64 grupoId, double notaMinima);
+    static void actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima);
+
+    // Catalogs: active rows of centro_educativo, nivel, materia, seccion.
+    static QFuture<Filas> obtenerCentros();
+    static Filas obtenerCentros(Conexion &c);
+    static QFuture<Filas> obtenerNiveles();
+    static Filas obtenerNiveles(Conexion &c);
+    static QFuture<Filas> obtenerMaterias();
+    static Filas obtenerMaterias(Conexion &c);
+    static QFuture<Filas> obtenerSeccionesPorNivel(qint64 nivelId);
+    static Filas obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId);
+    // Id of the active row with exactly that name, inserted when there is none.
+    static QFuture<qint64> insertarOBuscarCentro(const QString &nombre);
+    static qint64 insertarOBuscarCentro(Conexion &c, const QString &nombre);
+    static QFuture<qint64> insertarOBuscarMateria(const QString &nombre);
+    static qint64 insertarOBuscarMateria(Conexion &c, const QString &nombre);
+    static QFuture<qint64> insertarOBuscarSeccion(qint64 nivelId, const QString &nombre);
+    static qint64 insertarOBuscarSeccion(Conexion &c, qint64 nivelId, const QString &nombre);
+
+    // Students. EstudianteGrupo {"id","nombre_completo","nombre","apellido1",
+    // "apellido2","email","telefono"}; EstudianteMatriculado adds
+    // "grupo_estudiante_id" (no email/telefono); EstudianteDocente {"id",
+    // "nombre","apellido1","apellido2","nombre_completo"}. All ordered by
+    // apellido1, apellido2 (none first), nombre.
+    static QFuture<Filas> obtenerEstudiantesGrupo(qint64 grupoId);
+    static Filas obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId);
+    static QFuture<Filas> obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId);
+    static Filas obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId);
+    static QFuture<Filas> obtenerEstudiantesDocente(qint64 docenteId);
+    static Filas obtenerEstudiantesDocente(Conexion &c, qint64 docenteId);
+    static QFuture<qint64> insertarEstudiante(const QString &nombre, const QString &apellido1,
+                                              std::optional<QString> apellido2 = std::nullopt,
+                                              std::optional<QString> email = std::nullopt,
+                                              std::optional<QString> telefono = std::nullopt);
+    static qint64 insertarEstudiante(Conexion &c, const QString &nombre, const QString &apellido1,
+                                     std::optional<QString> apellido2 = std::nullopt,
+                                     std::optional<QString> email = std::nullopt,
+                                     std::optional<QString> telefono = std::nullopt);
+    // New enrolment id; enrolling the same student twice in a group fails.
+    static QFuture<qint64> matricularEstudiante(qint64 grupoId, qint64 estudianteId);
+    static qint64 matricularEstudiante(Conexion &c, qint64 grupoId, qint64 estudianteId);
+
+    // Weekly schedules. Blocks are horario_periodo rows; proposed blocks are
+    // {"dia_semana" (int), "hora_inicio" ("HH:mm"), "duracion_lecciones"}.
+    static QFuture<Filas> obtenerHorarioGrupo(qint64 grupoId);
+    static Filas obtenerHorarioGrupo(Conexion &c, qint64 grupoId);
+    static QFuture<Filas> obtenerBloquesPorDia(int diaSemana, qint64 grupoId);
+    static Filas obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId);
+    static QFuture<double> calcularLeccionesPorSemana(qint64 grupoId);
+    static double calcularLeccionesPorSemana(Conexion &c, qint64 grupoId);
+    // ConflictoHorario {"dia_semana","hora_inicio","nombre_grupo"}: at most one
+    // per proposed block, in the order of the blocks.
+    static QFuture<Filas> obtenerConflictosHorario(const Filas &bloques, qint64 grupoId);
+    static Filas obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 grupoId);
+    // Replaces the schedule, all or nothing; a block with the weekday and start
+    // of an existing one keeps that block's id (its attendance stays attached).
+    static QFuture<void> guardarHorarioGrupo(const Filas &bloques, qint64 grupoId);
+    static void guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId);
+
     // ------------------------------------------------------------ end groups
 
 
     // ------------------------------------------------------------ grading
     // schemes and their parts (api_rubricas.cpp)
+
+    // Schemes (Rubrica rows) and parts (Rubro rows, the name in "observaciones").
+    static QFuture<Filas> obtenerRubricas();
+    static Filas obtenerRubricas(Conexion &c);
+    static QFuture<bool> hayRubricas();
+    static bool hayRubricas(Conexion &c);
+    static QFuture<qint64> crearRubrica(const QString &nombre);
+    static qint64 crearRubrica(Conexion &c, const QString &nombre);
+    static QFuture<void> actualizarNombreComponente(qint64 rubricaId, const QString &nombre);
+    static void actualizarNombreComponente(Conexion &c, qint64 rubricaId, const QString &nombre);
+    // Deletes the scheme with its parts, all or nothing.
+    static QFuture<void> eliminarComponente(qint64 rubricaId);
+    static void eliminarComponente(Conexion &c, qint64 rubricaId);
+    static QFuture<void> guardarModoPortafolioRubrica(qint64 rubricaId);
+    static void guardarModoPortafolioRubrica(Conexion &c, qint64 rubricaId);
+    static QFuture<void> habilitarProyectoRubrica(qint64 rubricaId);
+    static void habilitarProyectoRubrica(Conexion &c, qint64 rubricaId);
+    static QFuture<void> deshabilitarProyectoRubrica(qint64 rubricaId);
+    static void deshabilitarProyectoRubrica(Conexion &c, qint64 rubricaId);
+    static QFuture<void> habilitarProyectoGrupo(qint64 grupoId);
+    static void habilitarProyectoGrupo(Conexion &c, qint64 grupoId);
+    static QFuture<void> deshabilitarProyectoGrupo(qint64 grupoId);
+    static void deshabilitarProyectoGrupo(Conexion &c, qint64 grupoId);
+    // Active Grupo rows of the scheme.
+    static QFuture<Filas> obtenerGruposPorRubrica(qint64 rubricaId);
+    static Filas obtenerGruposPorRubrica(Conexion &c, qint64 rubricaId);
+    // Active parts of the scheme, by id.
+    static QFuture<Filas> obtenerRubros(qint64 rubricaId);
+    static Filas obtenerRubros(Conexion &c, qint64 rubricaId);
+    // Stores the weight as given: the editor checks the scheme's total first.
+    static QFuture<qint64> crearRubro(qint64 rubricaId, double valor, const QString &observaciones);
+    static qint64 crearRubro(Conexion &c, qint64 rubricaId, double valor, const QString &observaciones);
+    // No name (none or a null text) leaves the part without one.
+    static QFuture<void> actualizarSubcomponente(qint64 rubroId, double valor,
+                                                 std::optional<QString> observaciones = std::nullopt);
+    static void actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor,
+                                        std::optional<QString> observaciones = std::nullopt);
+    static QFuture<void> eliminarRubro(qint64 rubroId);
+    static void eliminarRubro(Conexion &c, qint64 rubroId);
+    // EvaluacionGrupoPeriodo: the evaluacion columns, "valor",
+    // "rubro_observaciones", "estudiante_id", "nombre", "apellido1", "apellido2".
+    static QFuture<Filas> obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId);
+    static Filas obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId);
 
     // ------------------------------------------------------------ end schemes
 
