@@ -257,11 +257,7 @@ std::optional<qint64> Api::buscarYAsignarRubroCotidiano(Conexion &c, qint64 grup
     const QVariant rubricaId = c.consultarValor(QStringLiteral("SELECT rubrica_id FROM grupo WHERE id = ?"), {grupoId});
     if (rubricaId.isNull())
         return std::nullopt;
-    // The scheme's active parts by id, as the scheme's part list gives them.
-    const Filas rubros = c.consultar(
-        QStringLiteral("SELECT id, observaciones FROM rubro WHERE rubrica_id = ? AND activo = 1 ORDER BY id"),
-        {rubricaId});
-    for (const Fila &r : rubros) {
+    for (const Fila &r : obtenerRubros(c, rubricaId.toLongLong())) {
         if (r.value(QStringLiteral("observaciones")).toString().toLower().contains(QLatin1String("cotidiano"))) {
             const qint64 id = r.value(QStringLiteral("id")).toLongLong();
             asignarRubroCotidianoAIndicadores(c, grupoId, id);
