@@ -381,11 +381,89 @@ public:
     // ------------------------------------------------------------ portfolio
     // evidences (api_evidencias.cpp)
 
+    // EvidenciaPortafolio rows of a group and period: every column of the
+    // evidence plus "total_anotaciones" (its number of notes), newest "fecha"
+    // first, then newest "created_at".
+    static QFuture<Filas> obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId);
+    static Filas obtenerEvidenciasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId);
+    // The notes of an evidence: enrolment id -> note (a null text for a NULL note).
+    static QFuture<QMap<qint64, QString>> obtenerAnotacionesEvidencia(qint64 evidenciaId);
+    static QMap<qint64, QString> obtenerAnotacionesEvidencia(Conexion &c, qint64 evidenciaId);
+    // A null `descripcion` is stored as none; `fecha` is "yyyy-MM-dd".
+    static QFuture<qint64> crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
+                                                    const QString &descripcion, const QString &fecha);
+    static qint64 crearEvidenciaPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, const QString &titulo,
+                                           const QString &descripcion, const QString &fecha);
+    static QFuture<void> actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
+                                                       const QString &descripcion, const QString &fecha);
+    static void actualizarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId, const QString &titulo,
+                                              const QString &descripcion, const QString &fecha);
+    // Deletes the evidence with all its notes (all or nothing).
+    static QFuture<void> eliminarEvidenciaPortafolio(qint64 evidenciaId);
+    static void eliminarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId);
+    // Stores the note of one student as given; a null or blank note deletes
+    // the stored one.
+    static QFuture<void> guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId,
+                                                   const QString &anotacion);
+    static void guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grupoEstudianteId,
+                                          const QString &anotacion);
+
     // ------------------------------------------------------------ end evidences
 
 
     // ------------------------------------------------------------ attendance
     // and the logbook (api_asistencia.cpp)
+
+    // RegistroDiario of one enrolment, date and lesson block: "existe" and the
+    // seven flags as bools (all false without a stored row); with a stored row
+    // also "id", "periodo_id", "horario_bloque_id", "observaciones" and
+    // "justificacion".
+    static QFuture<Fila> obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha,
+                                               qint64 horarioBloqueId);
+    static Fila obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
+                                      qint64 horarioBloqueId);
+    // Saves one day of attendance in one step (all or nothing). `registros`
+    // holds one record per student and lesson block: "grupo_estudiante_id",
+    // "horario_bloque_id", the flags "asistio", "tardia", "tardia_justificada",
+    // "ausente", "ausencia_justificada", "trajo_tarea", "participo" (bool or
+    // 1/0; missing = false) and the texts "observaciones" and "justificacion"
+    // (missing = ""). Each record overwrites the stored row of its enrolment,
+    // `fecha` and block, or becomes a new row, under `periodoId`.
+    static QFuture<void> guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros);
+    static void guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId,
+                                        const Filas &registros);
+    // Recomputes the attendance grade of every enrolment of the group with
+    // records in the period and stores it under the scheme's attendance part.
+    static QFuture<void> actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId);
+    static void actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 periodoId);
+
+    // EntradaBitacora rows of the teacher, newest "fecha" first, then newest
+    // "created_at". Each filter given narrows the list: the student, the
+    // period, and "fecha" from `fechaDesde` to `fechaHasta` ("yyyy-MM-dd", both
+    // days included; an empty text is no filter).
+    static QFuture<Filas> obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
+                                          std::optional<qint64> periodoId = std::nullopt,
+                                          const QString &fechaDesde = QString(),
+                                          const QString &fechaHasta = QString());
+    static Filas obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
+                                 std::optional<qint64> periodoId = std::nullopt,
+                                 const QString &fechaDesde = QString(), const QString &fechaHasta = QString());
+    static QFuture<qint64> crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                                std::optional<qint64> estudianteId = std::nullopt,
+                                                std::optional<qint64> periodoId = std::nullopt);
+    static qint64 crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha,
+                                       const QString &descripcion, std::optional<qint64> estudianteId = std::nullopt,
+                                       std::optional<qint64> periodoId = std::nullopt);
+    // Rewrites date, text, student and period (none when omitted).
+    static QFuture<void> actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
+                                                   std::optional<qint64> estudianteId = std::nullopt,
+                                                   std::optional<qint64> periodoId = std::nullopt);
+    static void actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString &fecha,
+                                          const QString &descripcion,
+                                          std::optional<qint64> estudianteId = std::nullopt,
+                                          std::optional<qint64> periodoId = std::nullopt);
+    static QFuture<void> eliminarEntradaBitacora(qint64 entradaId);
+    static void eliminarEntradaBitacora(Conexion &c, qint64 entradaId);
 
     // ------------------------------------------------------------ end attendance
 };
