@@ -77,10 +77,8 @@ std::optional<qint64> periodoDestino(const QPair<QMap<int, qint64>, QMap<int, qi
 // Api::recalcularRubroGrupo(c, grupoId, rubroId, periodoId) for each period.
 void seguirNotasDelRubro(Conexion &c, qint64 grupoId, qint64 rubroId, const QList<qint64> &periodos)
 {
-    Q_UNUSED(c)
-    Q_UNUSED(grupoId)
-    Q_UNUSED(rubroId)
-    Q_UNUSED(periodos)
+    for (qint64 periodo : periodos)
+        Api::recalcularRubroGrupo(c, grupoId, rubroId, periodo);
 }
 
 int copiarInstrumento(Conexion &c, const Instrumento &ins,

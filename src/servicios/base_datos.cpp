@@ -298,6 +298,8 @@ QThreadPool *BaseDatos::grupo()
     return pool;
 }
 
+void BaseDatos::_iniciar(std::function<void()> tarea) { grupo()->start(std::move(tarea)); }
+
 QString BaseDatos::carpeta() { return QDir::current().absoluteFilePath(QStringLiteral("databases")); }
 
 QString BaseDatos::rutaArchivo() { return QDir(carpeta()).absoluteFilePath(QLatin1String(kNombreArchivo)); }
