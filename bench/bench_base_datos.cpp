@@ -23,30 +23,21 @@ void cerrar(bool borrarArchivo)
     }).waitForFinished();
 }
 
-void BM_AbrirBaseNueva(benchmark::State &estado)
-{
-    prueba::usarDirectorioTemporal();
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        cerrar(true);
-        estado.ResumeTiming();
-        benchmark::DoNotOptimize(pedirConexion());
-    }
-}
-BENCHMARK(BM_AbrirBaseNueva)->Unit(benchmark::kMillisecond);
-
-void BM_AbrirBaseExistente(benchmark::State &estado)
+// Each iteration opens the file again: a new one (deleted first) or the
+// one already there.
+void BM_Abrir(benchmark::State &estado, bool archivoNuevo)
 {
     prueba::usarDirectorioTemporal();
     pedirConexion();
     for (auto _ : estado) {
         estado.PauseTiming();
-        cerrar(false);
+        cerrar(archivoNuevo);
         estado.ResumeTiming();
         benchmark::DoNotOptimize(pedirConexion());
     }
 }
-BENCHMARK(BM_AbrirBaseExistente)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Abrir, base_nueva, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Abrir, base_existente, false)->Unit(benchmark::kMillisecond);
 
 void BM_IniciarSesion(benchmark::State &estado)
 {

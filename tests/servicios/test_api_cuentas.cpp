@@ -44,6 +44,12 @@ qint64 periodo(qint64 lectivoId, int numero, const QString &inicio, const QStrin
                                 {"activo", activo}});
 }
 
+qint64 grupo(qint64 lectivoId, qint64 docenteId, int activo)
+{
+    return insertar("grupo", {{"periodo_lectivo_id", lectivoId}, {"docente_id", docenteId}, {"centro_educativo_id", 1},
+                              {"materia_id", 1}, {"seccion_id", 1}, {"activo", activo}});
+}
+
 // Today moved by some days, as stored text.
 QString dia(int desplazamiento) { return QDate::currentDate().addDays(desplazamiento).toString("yyyy-MM-dd"); }
 
@@ -288,10 +294,6 @@ private slots:
         const qint64 a2 = periodo(a, 2, "2025-07-01", "2025-12-15", 0);
         periodo(b, 1, "2024-02-01", "2024-12-15");
         const qint64 c1 = periodo(c, 1, "2023-02-01", "2023-12-15", 0);
-        auto grupo = [](qint64 anno, qint64 doc, int activo) {
-            return insertar("grupo", {{"periodo_lectivo_id", anno}, {"docente_id", doc}, {"centro_educativo_id", 1},
-                                      {"materia_id", 1}, {"seccion_id", 1}, {"activo", activo}});
-        };
         grupo(a, d1, 1);
         grupo(a, d1, 1);
         grupo(b, d1, 0); // switched off: its year does not count
@@ -522,10 +524,6 @@ private slots:
         const qint64 a = lectivo(2025), b = lectivo(2024);
         const qint64 a1 = periodo(a, 1, "2025-02-01", "2025-06-30"), a2 = periodo(a, 2, "2025-07-01", "2025-12-15");
         const qint64 b1 = periodo(b, 1, "2024-02-01", "2024-12-15");
-        auto grupo = [](qint64 anno, qint64 doc, int activo) {
-            return insertar("grupo", {{"periodo_lectivo_id", anno}, {"docente_id", doc}, {"centro_educativo_id", 1},
-                                      {"materia_id", 1}, {"seccion_id", 1}, {"activo", activo}});
-        };
         const qint64 g1 = grupo(a, d1, 1), g2 = grupo(a, d2, 0), g3 = grupo(b, d1, 1);
         const qint64 s1 = insertar("estudiante", {{"nombre", "Eva"}, {"apellido1", "Rojas"}});
         const qint64 s2 = insertar("estudiante", {{"nombre", "Leo"}, {"apellido1", "Vega"}});
