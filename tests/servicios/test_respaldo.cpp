@@ -20,10 +20,10 @@ QByteArray imagenActual()
     return esperar(BaseDatos::trabajoSinTransaccion([] { return respaldo::exportarImagen(); }));
 }
 
-QByteArray conCabecera(const QByteArray &json, const QByteArray &imagen, qint32 largo = -1)
+QByteArray conCabecera(const QByteArray &json, const QByteArray &imagen, std::optional<quint32> largo = {})
 {
     QByteArray a(4, '\0');
-    qToBigEndian<qint32>(largo >= 0 ? largo : qint32(json.size()), a.data());
+    qToBigEndian<quint32>(largo.value_or(quint32(json.size())), a.data());
     return a + json + imagen;
 }
 
@@ -40,7 +40,11 @@ class TestRespaldo : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
-    void init() { nuevaBase(); }
+    void init()
+    {
+        nuevaBase();
+        sql("SELECT 1"); // the file exists from the first request on
+    }
 
     void archivoLeidoPorOtroLector()
     {
@@ -87,7 +91,7 @@ print(h['app'], h['version_bd'], h['docente'], h['fecha'], c.execute('PRAGMA use
         QTest::newRow("tres bytes") << QByteArray("\0\0\0", 3) << "Exception: Archivo inválido o corrupto.";
         QTest::newRow("cabecera incompleta") << conCabecera(bueno, QByteArray(), 500)
                                               << "Exception: Archivo corrupto: metadatos incompletos.";
-        QTest::newRow("bit alto") << conCabecera(bueno, img, qint32(0x80000010))
+        QTest::newRow("bit alto") << conCabecera(bueno, img, 0x80000010u)
                                   << "Exception: Archivo corrupto: longitud de metadatos inválida.";
         QTest::newRow("utf-8 inválido") << conCabecera("{\"app\":\"\xff\"}", img)
                                          << "Exception: Metadatos con texto UTF-8 inválido.";
