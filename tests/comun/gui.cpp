@@ -1,0 +1,120 @@
+#include "gui.h"
+
+#include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace prueba {
+
+Ventana::Ventana() : nav(new Navegador(this))
+{
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(nav);
+    nav->apilar(new QWidget());
+    BarraMensajes::registrarVentana(this);
+    resize(1280, 800);
+    show();
+}
+
+void Ventana::abrir(QWidget *pantalla, QVariant *valor, bool *cerrada)
+{
+    nav->apilar(pantalla, [valor, cerrada](const QVariant &v) {
+        if (valor)
+            *valor = v;
+        if (cerrada)
+            *cerrada = true;
+    });
+}
+
+QList<QAbstractButton *> botones(QWidget *raiz, const QString &texto)
+{
+    QList<QAbstractButton *> r;
+    for (QAbstractButton *b : raiz->findChildren<QAbstractButton *>())
+        if (b->isVisible() && (b->text().trimmed() == texto || b->toolTip() == texto))
+            r.append(b);
+    return r;
+}
+
+QAbstractButton *boton(QWidget *raiz, const QString &texto, int n)
+{
+    const auto r = botones(raiz, texto);
+    return n < r.size() ? r.at(n) : nullptr;
+}
+
+bool muestra(QWidget *raiz, const QString &texto)
+{
+    for (QLabel *l : raiz->findChildren<QLabel *>())
+        if (l->isVisible() && l->text() == texto)
+            return true;
+    return false;
+}
+
+bool muestraParte(QWidget *raiz, const QString &parte)
+{
+    for (QLabel *l : raiz->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().contains(parte))
+            return true;
+    return false;
+}
+
+void pulsar(QAbstractButton *b)
+{
+    if (!b)
+        return;
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+void escribir(QLineEdit *campo, const QString &texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    for (QChar ch : texto)
+        QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+bool esperarQue(const std::function<bool()> &condicion, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+Dialogo *esperarDialogo(Dialogo *anterior)
+{
+    esperarQue([anterior] { return Dialogo::activo() && Dialogo::activo() != anterior; }, 5000);
+    Dialogo *d = Dialogo::activo();
+    return d != anterior ? d : nullptr;
+}
+
+void alAbrirse(std::function<void(Dialogo *)> accion, Dialogo *anterior)
+{
+    auto *reloj = new QTimer();
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion, anterior] {
+        Dialogo *d = Dialogo::activo();
+        if (!d || d == anterior)
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        accion(d);
+    });
+    reloj->start(20);
+}
+
+QString mensaje() { return BarraMensajes::textoActual(); }
+
+} // namespace prueba

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers of the screen tests: a window with the screen stack and the
+// message bar, finding controls by their text or tooltip, typing any text,
+// and driving dialogs that run their own loop.
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class Dialogo;
+class Navegador;
+class QLineEdit;
+
+namespace prueba {
+
+// A 1280 × 800 window holding a Navegador with an empty page at its base;
+// the message bar belongs to it.
+class Ventana : public QWidget {
+public:
+    Ventana();
+    Navegador *nav;
+    // Pushes `pantalla`; answers the value it is popped with through `valor`.
+    void abrir(QWidget *pantalla, QVariant *valor = nullptr, bool *cerrada = nullptr);
+};
+
+// The visible button (QAbstractButton) under `raiz` whose text or tooltip is
+// `texto`; `n` picks among several.
+QAbstractButton *boton(QWidget *raiz, const QString &texto, int n = 0);
+QList<QAbstractButton *> botones(QWidget *raiz, const QString &texto);
+// Whether a visible label under `raiz` shows exactly `texto` (or contains it).
+bool muestra(QWidget *raiz, const QString &texto);
+bool muestraParte(QWidget *raiz, const QString &parte);
+// Clicks a button (also one that is not a plain push button).
+void pulsar(QAbstractButton *b);
+// Replaces the text of a field as if typed, any character included.
+void escribir(QLineEdit *campo, const QString &texto);
+// Waits until `condicion` holds (processing events); false after `ms`.
+bool esperarQue(const std::function<bool()> &condicion, int ms = 10000);
+// The dialog on top once one other than `anterior` is open (null after 5 s).
+Dialogo *esperarDialogo(Dialogo *anterior = nullptr);
+// Runs `accion` on the next dialog that opens over `anterior`: for dialogs
+// whose opening blocks the caller in a loop of their own.
+void alAbrirse(std::function<void(Dialogo *)> accion, Dialogo *anterior = nullptr);
+// The text of the message bar.
+QString mensaje();
+
+} // namespace prueba
