@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -318,6 +319,8 @@ void PantallaEstudiantesGrupo::_mostrarDialogoNuevoEstudiante()
 void PantallaEstudiantesGrupo::_importarDesdeExcel()
 {
     QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(carpeta).exists())
+        carpeta = QDir::homePath();
     const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar archivo Excel"), carpeta,
                                                       QStringLiteral("Excel (*.xlsx *.xls)"));
     if (ruta.isEmpty())

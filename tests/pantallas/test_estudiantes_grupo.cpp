@@ -1,0 +1,364 @@
+// The students of a group: enrolling by hand, a new student, removal, and
+// the import of a workbook written by openpyxl.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/estudiantes_grupo.h"
+#include "servicios/api.h"
+#include "servicios/libro_xlsx.h"
+#include "widgets/dialogos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+qint64 crearGrupo()
+{
+    const qint64 docente =
+        insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 anio = esperar(Api::crearPeriodoLectivo(2026, "Año lectivo 2026", "2026-01-01", "2026-12-31"));
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
+    const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
+    return insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", docente}, {"centro_educativo_id", centro},
+                              {"materia_id", 1}, {"seccion_id", seccion}});
+}
+
+qint64 estudiante(const QString &nombre, const QString &ap1, std::optional<QString> ap2 = std::nullopt,
+                  std::optional<QString> email = std::nullopt, std::optional<QString> tel = std::nullopt)
+{
+    return esperar(Api::insertarEstudiante(nombre, ap1, ap2, email, tel));
+}
+
+PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
+{
+    auto *p = new PantallaEstudiantesGrupo(grupo, "Matemáticas - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
+    v.abrir(p);
+    esperarQue([p] {
+        return muestra(p, "No hay estudiantes en este grupo")
+               || !p->findChildren<QLabel *>(QStringLiteral("nombreEstudiante")).isEmpty();
+    });
+    return p;
+}
+
+QStringList nombresEnLista(QWidget *p)
+{
+    QStringList r;
+    for (QLabel *l : p->findChildren<QLabel *>(QStringLiteral("nombreEstudiante")))
+        if (l->isVisible())
+            r << l->text();
+    return r;
+}
+
+void esperarLista(QWidget *p, const QStringList &nombres)
+{
+    QVERIFY2(esperarQue([&] { return nombresEnLista(p) == nombres; }), qPrintable(nombresEnLista(p).join(", ")));
+}
+
+// Answers the next file dialog with `ruta`.
+void elegirArchivo(const QString &ruta)
+{
+    auto *reloj = new QTimer();
+    auto *hecho = new bool(false);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, ruta, hecho] {
+        if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            qWarning() << mb->text();
+            mb->accept();
+            return;
+        }
+        auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!fd) {
+            if (*hecho) {
+                reloj->stop();
+                reloj->deleteLater();
+                delete hecho;
+            }
+            return;
+        }
+        *hecho = true;
+        // The name typed into the dialog's own field, as a user would.
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(ruta);
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+    });
+    reloj->start(20);
+}
+
+QString escribirLibro(const QString &nombre, const QString &script)
+{
+    const QString ruta = QDir(directorio()).filePath(nombre);
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c", script, ruta});
+    py.waitForFinished(60000);
+    return ruta;
+}
+
+QString escribirBytes(const QString &nombre, const QByteArray &bytes)
+{
+    const QString ruta = QDir(directorio()).filePath(nombre);
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return ruta;
+}
+
+QString columnas(const DialogoImportarExcel::Columnas &c)
+{
+    QStringList r;
+    for (const auto &v : {c.nombre, c.apellido1, c.apellido2, c.email, c.telefono})
+        r << (v ? QString::number(*v) : QStringLiteral("-"));
+    return r.join(',');
+}
+
+} // namespace
+
+class TestEstudiantesGrupo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup()
+    {
+        while (Dialogo *d = Dialogo::activo())
+            d->terminar(Dialogo::SinRespuesta);
+    }
+
+    void listaYEliminar()
+    {
+        const qint64 g = crearGrupo();
+        const qint64 e = estudiante("Luis", "Solano", std::nullopt, std::nullopt, QString("8888-1111"));
+        esperar(Api::matricularEstudiante(g, e));
+        Ventana v;
+        auto *p = abrir(v, g);
+        QCOMPARE(nombresEnLista(p), QStringList{"Luis Solano"});
+        QVERIFY(muestra(p, "1 estudiantes"));
+        QVERIFY(muestra(p, "Matemáticas - Primer Ciclo-1"));
+        QVERIFY(muestra(p, "8888-1111"));
+        QVERIFY(!muestraParte(p, "@"));
+
+        QString pregunta;
+        alAbrirse([&](Dialogo *d) {
+            pregunta = d->findChildren<QLabel *>().last()->text();
+            pulsar(boton(d, "Eliminar"));
+        });
+        pulsar(boton(p, "Eliminar"));
+        QCOMPARE(pregunta, QString("¿Desea eliminar a \"Luis Solano\" de este grupo?"));
+        QVERIFY(esperarQue([] { return mensaje() == "✅ Estudiante eliminado del grupo"; }));
+        QVERIFY(esperarQue([p] { return muestra(p, "No hay estudiantes en este grupo"); }));
+        QVERIFY(muestra(p, "0 estudiantes"));
+        QVERIFY(muestra(p, "Agrega estudiantes para comenzar"));
+        QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante") + shell("SELECT count(*) FROM estudiante"),
+                 QString("01"));
+    }
+
+    void matricularAMano()
+    {
+        const qint64 g = crearGrupo();
+        const qint64 dentro = estudiante("Ana", "Arias");
+        esperar(Api::matricularEstudiante(g, dentro));
+        const qint64 nunez = estudiante("José", "Núñez", QString("Mora"), QString("jose@correo.cr"));
+        const qint64 brenes = estudiante("Carla", "Brenes");
+        const qint64 zamora = estudiante("Eva", "Zamora");
+        ejecutar("UPDATE estudiante SET activo = 0 WHERE id = ?", {zamora});
+        Ventana v;
+        auto *p = abrir(v, g);
+        pulsar(boton(p, "Agregar"));
+        Dialogo *d = esperarDialogo();
+        QCOMPARE(d->etiquetaTitulo()->text(), QString("Agregar Estudiantes"));
+        const auto marcas = [d] {
+            QStringList r;
+            for (QCheckBox *c : d->findChildren<QCheckBox *>())
+                if (c->isVisible())
+                    r << c->text();
+            return r;
+        };
+        QCOMPARE(marcas(), QStringList({"Carla Brenes", "José Núñez Mora"}));
+        QVERIFY(muestra(d, "jose@correo.cr"));
+        pulsar(boton(d, "Agregar (0)"));
+        QCOMPARE(mensaje(), QString("Seleccione al menos un estudiante"));
+
+        auto *busqueda = d->findChild<QLineEdit *>();
+        escribir(busqueda, "nunez"); // accents are not folded
+        QVERIFY(esperarQue([&] { return marcas().isEmpty(); }));
+        QVERIFY(muestra(d, "No hay estudiantes disponibles"));
+        escribir(busqueda, "MORA");
+        QVERIFY(esperarQue([&] { return marcas() == QStringList{"José Núñez Mora"}; }));
+        d->findChildren<QCheckBox *>().constLast()->click();
+        escribir(busqueda, "carla");
+        QVERIFY(esperarQue([&] { return marcas() == QStringList{"Carla Brenes"}; }));
+        d->findChildren<QCheckBox *>().constLast()->click();
+        pulsar(boton(d, "Agregar (2)")); // the hidden tick still counts
+        QVERIFY(esperarQue([] { return mensaje() == "✅ 2 estudiante(s) agregado(s)"; }));
+        esperarLista(p, {"Ana Arias", "Carla Brenes", "José Núñez Mora"});
+        QVERIFY(muestra(p, "3 estudiantes"));
+        // Enrolled in ticking order.
+        QCOMPARE(shell("SELECT group_concat(estudiante_id) FROM grupo_estudiante ORDER BY id"),
+                 QStringLiteral("%1,%2,%3").arg(dentro).arg(nunez).arg(brenes));
+    }
+
+    void nuevoEstudiante()
+    {
+        const qint64 g = crearGrupo();
+        Ventana v;
+        auto *p = abrir(v, g);
+        pulsar(boton(p, "Nuevo"));
+        Dialogo *d = esperarDialogo();
+        QCOMPARE(d->etiquetaTitulo()->text(), QString("Nuevo Estudiante"));
+        pulsar(boton(d, "Guardar"));
+        int requeridos = 0;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            requeridos += l->isVisible() && l->text() == "Requerido";
+        QCOMPARE(requeridos, 2);
+        const auto campos = d->findChildren<QLineEdit *>();
+        escribir(campos.at(0), "  Luis ");
+        escribir(campos.at(1), " Pérez ");
+        escribir(campos.at(3), "   ");
+        escribir(campos.at(4), " 8888 ");
+        pulsar(boton(d, "Guardar"));
+        QVERIFY(esperarQue([] { return mensaje() == "✅ Estudiante creado y agregado al grupo"; }));
+        esperarLista(p, {"Luis Pérez"});
+        QCOMPARE(shell("SELECT nombre, apellido1, apellido2 IS NULL, email IS NULL, telefono, activo FROM estudiante"),
+                 QString("Luis|Pérez|1|1|8888|1"));
+        QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante WHERE grupo_id = " + QString::number(g)), QString("1"));
+    }
+
+    void detectarColumnas_data()
+    {
+        QTest::addColumn<QStringList>("encabezados");
+        QTest::addColumn<QString>("esperado"); // nombre, apellido1, apellido2, email, telefono
+        QTest::newRow("títulos usuales") << QStringList{"Nombre", "Apellido1", "Apellido2", "Correo", "Teléfono"}
+                                         << "0,1,2,3,4";
+        QTest::newRow("nombres y apellidos") << QStringList{"Nombres", "Apellidos"} << "0,-,-,-,-";
+        QTest::newRow("dos email") << QStringList{"Email", "Email"} << "-,-,-,1,-";
+        QTest::newRow("variantes") << QStringList{"Nombre completo", "Primer apellido", "Apellido 2",
+                                                  "Correo electrónico", "TELÉFONO"}
+                                   << "0,-,2,3,4";
+        QTest::newRow("sin tilde y otro orden") << QStringList{"apellido1", "NOMBRE", "telefono", "Notas"}
+                                                << "1,0,-,-,2";
+    }
+
+    void detectarColumnas()
+    {
+        QFETCH(QStringList, encabezados);
+        DialogoImportarExcel::Columnas c;
+        DialogoImportarExcel::detectarColumnas(encabezados, c);
+        QTEST(columnas(c), "esperado");
+        // A field no column matches keeps its earlier choice.
+        DialogoImportarExcel::Columnas previas;
+        previas.telefono = 9;
+        DialogoImportarExcel::detectarColumnas({"Nombre"}, previas);
+        QCOMPARE(columnas(previas), QString("0,-,-,-,9"));
+    }
+
+    void textoDelResultado()
+    {
+        QStringList errores;
+        for (int i = 1; i <= 7; ++i)
+            errores << QStringLiteral("Fila %1: falla").arg(i + 1);
+        QCOMPARE(DialogoImportarExcel::textoResultado(3, 2, errores),
+                 QString("✅ Importación completada\n3 estudiantes creados\n2 matriculados\n\n⚠️ 7 errores:\n"
+                         "Fila 2: falla\nFila 3: falla\nFila 4: falla\nFila 5: falla\nFila 6: falla"));
+        QCOMPARE(DialogoImportarExcel::textoResultado(0, 0, {}),
+                 QString("✅ Importación completada\n0 estudiantes creados\n0 matriculados"));
+    }
+
+    void importarLibro()
+    {
+        const qint64 g = crearGrupo();
+        // A failing row: the database refuses one student.
+        ejecutar("CREATE TRIGGER rechazo BEFORE INSERT ON estudiante WHEN NEW.nombre = 'Falla'"
+                 " BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        const QString ruta = escribirLibro("lista.xlsx", R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(['Lista del grupo 7-1'])
+ws.append(['Nombre', None, 'Apellido2', 'Correo', 'Teléfono', 'Apellido1'])
+ws.append(['  María ', None, 'Ávila', 'maria@correo.cr', 88887777, 'Núñez'])
+ws.append(['   ', None, 'X', None, None, 'Sin nombre'])
+ws.append(['Falla', None, None, None, None, 'Mora'])
+ws.append(['Pedro', None, '   ', None, None, 'Rojas'])
+wb.save(sys.argv[1])
+)");
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirArchivo(ruta);
+        pulsar(boton(p, "Importar"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QCOMPARE(d->etiquetaTitulo()->text(), QString("Importar Estudiantes desde Excel"));
+        QVERIFY(muestra(d, "Total de filas: <b>6</b>"));
+        auto *fila = d->findChild<QComboBox *>("filaEncabezado");
+        QCOMPARE(fila->count(), 5);
+        // Row 1 names nothing known: the required columns are missing.
+        pulsar(boton(d, "Importar"));
+        QCOMPARE(mensaje(), QString("Debe seleccionar al menos Nombre y Primer Apellido"));
+
+        fila->setCurrentIndex(1);
+        emit fila->activated(1);
+        auto *nombre = d->findChild<QComboBox *>("columna0");
+        QCOMPARE(nombre->currentText(), QString("Nombre (Columna 1)"));
+        QCOMPARE(nombre->itemText(0), QString("-- No seleccionado --"));
+        QCOMPARE(nombre->itemText(2), QString("Columna 2 (Columna 2)"));
+        QCOMPARE(d->findChild<QComboBox *>("columna1")->currentText(), QString("Apellido1 (Columna 6)"));
+        QCOMPARE(d->findChild<QComboBox *>("columna4")->currentText(), QString("Teléfono (Columna 5)"));
+
+        pulsar(boton(d, "Importar"));
+        Dialogo *resultado = esperarDialogo(d);
+        QVERIFY(resultado);
+        QCOMPARE(resultado->etiquetaTitulo()->text(), QString("Importación Completada"));
+        const QString texto = resultado->findChild<QPlainTextEdit *>()->toPlainText();
+        QVERIFY2(texto.startsWith("✅ Importación completada\n2 estudiantes creados\n2 matriculados\n\n⚠️ 1 errores:\n"
+                                  "Fila 5: rechazado"),
+                 qPrintable(texto));
+        pulsar(boton(resultado, "Aceptar"));
+        QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
+        esperarLista(p, {"María Núñez Ávila", "Pedro Rojas "});
+        QCOMPARE(shell("SELECT nombre, apellido1, quote(apellido2), quote(email), quote(telefono) FROM estudiante"
+                       " ORDER BY id"),
+                 QString("María|Núñez|'Ávila'|'maria@correo.cr'|'88887777'\n"
+                         "Pedro|Rojas|''|NULL|NULL"));
+        QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante"), QString("2"));
+    }
+
+    void archivoQueNoSeImporta_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("xls") << escribirBytes("viejo.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, 0))
+                             << "Error leyendo archivo: " + LibroXlsx::textoFormatoXls();
+        QTest::newRow("dañado") << escribirBytes("roto.xlsx", QByteArray("PK\x03\x04") + " esto no es un libro")
+                                << "Error leyendo archivo: " + LibroXlsx::textoNoEsXlsx();
+        QTest::newRow("hoja vacía") << escribirLibro("vacio.xlsx", "import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])")
+                                    << "El archivo Excel está vacío";
+    }
+
+    void archivoQueNoSeImporta()
+    {
+        QFETCH(QString, ruta);
+        const qint64 g = crearGrupo();
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirArchivo(ruta);
+        pulsar(boton(p, "Importar"));
+        QVERIFY(esperarQue([] { return !mensaje().isEmpty(); }));
+        QTEST(mensaje(), "aviso");
+        QVERIFY(!Dialogo::activo());
+        QCOMPARE(shell("SELECT count(*) FROM estudiante"), QString("0"));
+    }
+};
+
+QTEST_MAIN(TestEstudiantesGrupo)
+#include "test_estudiantes_grupo.moc"
