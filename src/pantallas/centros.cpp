@@ -166,6 +166,7 @@ void PantallaCentros::_construirLista()
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
         auto *nombre = new QLabel(centro.value(QStringLiteral("nombre")).toString());
+        nombre->setObjectName(QStringLiteral("nombreCentro"));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
         auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());
         id->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px; border: none;"));
