@@ -49,13 +49,14 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
 {
     auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Qt::white, 18), etiqueta);
     b->setCursor(Qt::PointingHandCursor);
+    b->setFixedHeight(36);
     b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                                             " border-radius: 18px; padding: 7px 16px; font-weight: 600; }"
+                                             " border-radius: 18px; padding: 0 16px; font-weight: 600; }"
                                              " QPushButton:hover { background: #E3F2FD; }")
                                   .arg(Tema::kPrimario.name())
                             : QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white;"
                                              " border: 1px solid rgba(255,255,255,150); border-radius: 18px;"
-                                             " padding: 7px 16px; font-weight: 600; }"
+                                             " padding: 0 16px; font-weight: 600; }"
                                              " QPushButton:hover { background: rgba(255,255,255,70); }"));
     return b;
 }
@@ -374,6 +375,9 @@ DialogoAgregarEstudiante::DialogoAgregarEstudiante(qint64 grupoId, const QList<q
     _lista->setContentsMargins(0, 0, 8, 0);
     _lista->setSpacing(2);
     area->setWidget(lista);
+    // Over the white card of the dialog.
+    area->viewport()->setAutoFillBackground(false);
+    lista->setAutoFillBackground(false);
     contenido()->addWidget(area);
     connect(busqueda, &QLineEdit::textChanged, this, [this](const QString &t) {
         _busqueda = t;
@@ -683,6 +687,9 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
     l->addSpacing(6);
     l->addWidget(aviso);
     area->setWidget(cuerpo);
+    // Over the white card of the dialog.
+    area->viewport()->setAutoFillBackground(false);
+    cuerpo->setAutoFillBackground(false);
     area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
     contenido()->addWidget(area);
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,6 +214,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
                                     QStringLiteral("Agregar lección"));
     agregar->setCursor(Qt::PointingHandCursor);
     agregar->setStyleSheet(Tema::estiloBotonContorno());
+    agregar->setMinimumHeight(40);
     connect(agregar, &QPushButton::clicked, this, &DialogoHorarioGrupo::_agregarBloque);
     col->addWidget(agregar, 0, Qt::AlignLeft);
 
@@ -230,6 +232,9 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     col->addWidget(_cajaTotal);
     col->addStretch();
     _area->setWidget(_columna);
+    // Over the white card of the dialog.
+    _area->viewport()->setAutoFillBackground(false);
+    _columna->setAutoFillBackground(false);
     _cuerpo->addWidget(_area);
     contenido()->addWidget(marco);
 
@@ -278,10 +283,14 @@ void DialogoHorarioGrupo::_construir()
     _cajaTotal->setVisible(!_bloques.isEmpty());
     _actualizarTotal();
     _actualizarMarcas();
-    // The card grows with the rows, up to the height of the window.
-    _columna->layout()->activate();
-    _area->setMinimumHeight(qMin(_columna->sizeHint().height() + 4, 440));
-    ajustarTamano();
+    // The card grows with the rows, up to the height of the window; new rows
+    // count once they are shown, after this event.
+    QTimer::singleShot(0, this, [this] {
+        _columna->layout()->activate();
+        const int alturaVentana = parentWidget() ? parentWidget()->height() : 800;
+        _area->setMinimumHeight(qMin(_columna->sizeHint().height() + 4, qMax(200, alturaVentana - 280)));
+        QTimer::singleShot(0, this, &Dialogo::ajustarTamano);
+    });
 }
 
 void DialogoHorarioGrupo::_construirFilas()

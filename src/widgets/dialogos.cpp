@@ -194,7 +194,9 @@ void Dialogo::_colocar()
     const int altoNecesario = _tarjeta->layout()->hasHeightForWidth()
                                   ? _tarjeta->layout()->totalHeightForWidth(ancho)
                                   : _tarjeta->sizeHint().height();
-    const int alto = qMin(altoNecesario, height() - 48);
+    // The minimum sizes of the content count too (a height-for-width layout
+    // leaves them out of its total).
+    const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), height() - 48);
     _tarjeta->setGeometry((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
 }
 
