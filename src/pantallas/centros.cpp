@@ -40,14 +40,8 @@ void capitalizarPalabras(QLineEdit *campo)
 
 PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Centros Educativos"), padre)
 {
-    auto *recargar = new QToolButton();
-    recargar->setIcon(Tema::icono(QStringLiteral("refresh"), Qt::white, 22));
-    recargar->setIconSize(QSize(22, 22));
-    recargar->setToolTip(QStringLiteral("Recargar"));
-    recargar->setAutoRaise(true);
-    recargar->setCursor(Qt::PointingHandCursor);
-    recargar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
-                                           " QToolButton:hover { background: rgba(255,255,255,40); }"));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
+                                QStringLiteral("rgba(255,255,255,40)"));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaCentros::_cargarCentros);
 
@@ -66,17 +60,12 @@ PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Cent
     _busqueda->setMaximumWidth(720);
     connect(_busqueda, &QLineEdit::textChanged, this, &PantallaCentros::_construirLista);
     l->addWidget(_busqueda);
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _lista = new QWidget();
     _lista->setObjectName(QStringLiteral("listaCentros"));
     auto *ll = new QVBoxLayout(_lista);
     ll->setContentsMargins(0, 0, 0, 96);
     ll->setSpacing(10);
-    area->setWidget(_lista);
-    l->addWidget(area, 1);
+    l->addWidget(areaDesplazable(_lista), 1);
     cuerpo()->addWidget(_listado, 1);
 
     auto *agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Agregar"), Tema::kExito, this);
@@ -119,10 +108,7 @@ Filas PantallaCentros::_centrosFiltrados() const
 void PantallaCentros::_construir()
 {
     QLayout *l = _estado->layout();
-    while (QLayoutItem *item = l->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarLayout(l);
     if (_cargando) {
         l->addWidget(crearCargaCentrada());
     } else if (!_error.isEmpty()) {
@@ -143,10 +129,7 @@ void PantallaCentros::_construir()
 void PantallaCentros::_construirLista()
 {
     QLayout *l = _lista->layout();
-    while (QLayoutItem *item = l->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarLayout(l);
     const Filas centros = _centrosFiltrados();
     if (centros.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay centros activos."));
@@ -173,15 +156,11 @@ void PantallaCentros::_construirLista()
         textos->addWidget(nombre);
         textos->addWidget(id);
         lt->addLayout(textos, 1);
-        auto *menuBoton = new QToolButton();
+        QToolButton *menuBoton = botonIcono(QStringLiteral("more_vert"), QString(), Tema::kTextoSecundario);
         menuBoton->setObjectName(QStringLiteral("menuCentro"));
-        menuBoton->setIcon(Tema::icono(QStringLiteral("more_vert"), Tema::kTextoSecundario, 22));
-        menuBoton->setIconSize(QSize(22, 22));
-        menuBoton->setAutoRaise(true);
-        menuBoton->setCursor(Qt::PointingHandCursor);
         menuBoton->setPopupMode(QToolButton::InstantPopup);
-        menuBoton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; }"
-                                                " QToolButton::menu-indicator { image: none; }"));
+        menuBoton->setStyleSheet(menuBoton->styleSheet()
+                                 + QStringLiteral(" QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(menuBoton);
         menu->addAction(Tema::icono(QStringLiteral("edit"), Tema::kTextoSecundario, 18), QStringLiteral("Editar"),
                         this, [this, centro] { _dialogEditarCentro(centro); });

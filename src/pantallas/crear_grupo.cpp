@@ -2,6 +2,7 @@
 
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
+#include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
@@ -538,14 +539,8 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
     nombre->setObjectName(QStringLiteral("valorElegido"));
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; background: transparent;"));
     l->addWidget(nombre, 1);
-    auto *boton = new QToolButton();
-    boton->setIcon(Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 20));
-    boton->setIconSize(QSize(20, 20));
-    boton->setToolTip(QStringLiteral("Cambiar"));
-    boton->setAutoRaise(true);
-    boton->setCursor(Qt::PointingHandCursor);
-    boton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 16px; }"
-                                        " QToolButton:hover { background: rgba(25,118,210,30); }"));
+    QToolButton *boton = botonIcono(QStringLiteral("edit"), QStringLiteral("Cambiar"), Tema::kPrimario, 20,
+                                    QStringLiteral("rgba(25,118,210,30)"));
     connect(boton, &QToolButton::clicked, this, [this, cambiar] {
         cambiar();
         _reconstruir();

@@ -35,16 +35,6 @@ struct Listas {
 
 QString texto(const Fila &f, const char *clave) { return f.value(QString::fromLatin1(clave)).toString(); }
 
-BotonOcupado *botonConfirmar(Dialogo *d, const QString &etiqueta)
-{
-    auto *b = new BotonOcupado(etiqueta);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonPrimario());
-    b->setMinimumWidth(110);
-    d->acciones()->addWidget(b);
-    return b;
-}
-
 QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool blanco)
 {
     auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Qt::white, 18), etiqueta);
@@ -72,17 +62,6 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     t->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); font-size: 14px; background: transparent;"));
     l->addWidget(t, 1);
     return w;
-}
-
-void vaciar(QLayout *l)
-{
-    while (QLayoutItem *item = l->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        else if (QLayout *hijo = item->layout())
-            vaciar(hijo);
-        delete item;
-    }
 }
 
 } // namespace
@@ -173,7 +152,7 @@ void PantallaEstudiantesGrupo::_cargarEstudiantes()
 void PantallaEstudiantesGrupo::_construirContenido()
 {
     _cuenta->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
-    vaciar(_zona);
+    vaciarLayout(_zona);
     if (_cargando)
         _zona->addWidget(crearCargaCentrada());
     else if (_estudiantes.isEmpty())
@@ -202,10 +181,6 @@ QWidget *PantallaEstudiantesGrupo::_construirPantallaVacia()
 
 QWidget *PantallaEstudiantesGrupo::_construirListaEstudiantes()
 {
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *contenido = new QWidget();
     contenido->setObjectName(QStringLiteral("listaEstudiantes"));
     auto *l = new QVBoxLayout(contenido);
@@ -214,8 +189,7 @@ QWidget *PantallaEstudiantesGrupo::_construirListaEstudiantes()
     for (int i = 0; i < _estudiantes.size(); ++i)
         l->addWidget(_construirTarjetaEstudiante(_estudiantes.at(i), i + 1));
     l->addStretch();
-    area->setWidget(contenido);
-    return area;
+    return areaDesplazable(contenido);
 }
 
 QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estudiante, int posicion)
@@ -271,14 +245,8 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         textos->addWidget(segunda);
     }
     l->addLayout(textos, 1);
-    auto *eliminar = new QToolButton();
-    eliminar->setIcon(Tema::icono(QStringLiteral("delete"), Tema::kError, 22));
-    eliminar->setIconSize(QSize(22, 22));
-    eliminar->setToolTip(QStringLiteral("Eliminar"));
-    eliminar->setAutoRaise(true);
-    eliminar->setCursor(Qt::PointingHandCursor);
-    eliminar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
-                                           " QToolButton:hover { background: #FFEBEE; }"));
+    QToolButton *eliminar =
+        botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22, QStringLiteral("#FFEBEE"));
     const qint64 id = estudiante.value(QStringLiteral("id")).toLongLong();
     const QString nombreAviso = nombre.isEmpty() ? QStringLiteral("Estudiante") : nombre;
     connect(eliminar, &QToolButton::clicked, this, [this, id, nombreAviso] { _eliminarEstudiante(id, nombreAviso); });
@@ -364,20 +332,13 @@ DialogoAgregarEstudiante::DialogoAgregarEstudiante(qint64 grupoId, const QList<q
     busqueda->setPlaceholderText(QStringLiteral("Buscar estudiante..."));
     busqueda->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
     contenido()->addWidget(busqueda);
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setFixedSize(500, 340);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *lista = new QWidget();
     lista->setObjectName(QStringLiteral("disponibles"));
     _lista = new QVBoxLayout(lista);
     _lista->setContentsMargins(0, 0, 8, 0);
     _lista->setSpacing(2);
-    area->setWidget(lista);
-    // Over the white card of the dialog.
-    area->viewport()->setAutoFillBackground(false);
-    lista->setAutoFillBackground(false);
+    QScrollArea *area = areaDesplazable(lista, true);
+    area->setFixedSize(500, 340);
     contenido()->addWidget(area);
     connect(busqueda, &QLineEdit::textChanged, this, [this](const QString &t) {
         _busqueda = t;
@@ -415,7 +376,7 @@ Filas DialogoAgregarEstudiante::_estudiantesDisponibles() const
 
 void DialogoAgregarEstudiante::_construirLista()
 {
-    vaciar(_lista);
+    vaciarLayout(_lista);
     const Filas disponibles = _estudiantesDisponibles();
     if (disponibles.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay estudiantes disponibles"));
@@ -621,10 +582,6 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
       _onActualizar(std::move(onActualizar))
 {
     setAncho(480, 600);
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *cuerpo = new QWidget();
     auto *l = new QVBoxLayout(cuerpo);
     l->setContentsMargins(0, 0, 8, 0);
@@ -686,10 +643,8 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
     la->addWidget(ta, 1);
     l->addSpacing(6);
     l->addWidget(aviso);
-    area->setWidget(cuerpo);
-    // Over the white card of the dialog.
-    area->viewport()->setAutoFillBackground(false);
-    cuerpo->setAutoFillBackground(false);
+    QScrollArea *area = areaDesplazable(cuerpo, true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
     contenido()->addWidget(area);
 

@@ -27,17 +27,6 @@
 
 namespace {
 
-// The busy confirming button of a dialog, on its action row.
-BotonOcupado *botonConfirmar(Dialogo *d, const QString &texto)
-{
-    auto *b = new BotonOcupado(texto);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonPrimario());
-    b->setMinimumWidth(110);
-    d->acciones()->addWidget(b);
-    return b;
-}
-
 QLabel *etiquetaCampo(const QString &texto)
 {
     auto *l = new QLabel(texto);
@@ -76,19 +65,6 @@ bool lectivoEncendido(const Fila &lectivo)
 }
 
 bool periodoEncendido(const Fila &periodo) { return numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
-
-QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color)
-{
-    auto *b = new QToolButton();
-    b->setIcon(Tema::icono(icono, color, 22));
-    b->setIconSize(QSize(22, 22));
-    b->setToolTip(tooltip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
-                                    " QToolButton:hover { background: rgba(0,0,0,20); }"));
-    return b;
-}
 
 // The expandable card of one school year: a header that opens and closes it
 // on a click, and the rows of its periods.
@@ -401,9 +377,8 @@ void DialogoEditarPeriodo::_guardar()
 PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
     : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white);
-    recargar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 17px; }"
-                                           " QToolButton:hover { background: rgba(255,255,255,40); }"));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
+                                QStringLiteral("rgba(255,255,255,40)"));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
 
@@ -462,11 +437,7 @@ void PantallaGestionPeriodos::_cargarPeriodos(std::function<void()> alTerminar)
 void PantallaGestionPeriodos::_construir()
 {
     QLayout *l = _vista->layout();
-    while (QLayoutItem *item = l->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    vaciarLayout(l);
     if (_cargando) {
         auto *carga = new QWidget();
         auto *lc = new QVBoxLayout(carga);
@@ -504,10 +475,6 @@ QWidget *PantallaGestionPeriodos::_construirPantallaVacia()
 
 QWidget *PantallaGestionPeriodos::_construirListaPeriodos()
 {
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *contenido = new QWidget();
     contenido->setObjectName(QStringLiteral("listaAnios"));
     auto *l = new QVBoxLayout(contenido);
@@ -518,8 +485,7 @@ QWidget *PantallaGestionPeriodos::_construirListaPeriodos()
         l->addWidget(_construirCardAnioLectivo(it.key(), it.value(), _anioExpandido == it.key()));
     }
     l->addStretch();
-    area->setWidget(contenido);
-    return area;
+    return areaDesplazable(contenido);
 }
 
 QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Filas &periodos, bool abierto)

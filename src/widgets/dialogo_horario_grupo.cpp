@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAnchoEliminar = 36;
+constexpr int kAnchoEliminar = 34; // the delete button of a row
 
 QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
 {
@@ -164,11 +164,6 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     lc->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
     _cuerpo->addWidget(_carga);
 
-    _area = new QScrollArea();
-    _area->setObjectName(QStringLiteral("areaHorario"));
-    _area->setWidgetResizable(true);
-    _area->setFrameShape(QFrame::NoFrame);
-    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _columna = new QWidget();
     auto *col = new QVBoxLayout(_columna);
     col->setContentsMargins(0, 0, 10, 0);
@@ -231,10 +226,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     lt->addWidget(_total);
     col->addWidget(_cajaTotal);
     col->addStretch();
-    _area->setWidget(_columna);
-    // Over the white card of the dialog.
-    _area->viewport()->setAutoFillBackground(false);
-    _columna->setAutoFillBackground(false);
+    _area = areaDesplazable(_columna, true);
+    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _cuerpo->addWidget(_area);
     contenido()->addWidget(marco);
 
@@ -295,11 +288,7 @@ void DialogoHorarioGrupo::_construir()
 
 void DialogoHorarioGrupo::_construirFilas()
 {
-    while (QLayoutItem *item = _filasLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    vaciarLayout(_filasLayout);
     _filas.clear();
     for (int i = 0; i < _bloques.size(); ++i) {
         const Bloque &b = _bloques.at(i);
@@ -329,15 +318,8 @@ void DialogoHorarioGrupo::_construirFilas()
         f.duracion->setPlaceholderText(QStringLiteral("ej: 1.5"));
         f.duracion->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         l->addWidget(f.duracion, 2);
-        auto *eliminar = new QToolButton();
-        eliminar->setIcon(Tema::icono(QStringLiteral("delete"), Tema::kError, 20));
-        eliminar->setIconSize(QSize(20, 20));
-        eliminar->setFixedWidth(kAnchoEliminar);
-        eliminar->setToolTip(QStringLiteral("Eliminar bloque"));
-        eliminar->setAutoRaise(true);
-        eliminar->setCursor(Qt::PointingHandCursor);
-        eliminar->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 4px; border-radius: 14px; }"
-                                               " QToolButton:hover { background: #FFEBEE; }"));
+        QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar bloque"), Tema::kError,
+                                           20, QStringLiteral("#FFEBEE"));
         l->addWidget(eliminar);
 
         connect(f.dia, &QComboBox::activated, this, [this, i](int indice) {
@@ -543,28 +525,20 @@ void DialogoHorarioGrupo::_guardar()
         this, Api::obtenerConflictosHorario(consulta, _grupoId),
         [this, consulta, posiciones](const Filas &conflictos) {
             if (_cerrado) {
-                _setGuardando(false);
-                deleteLater();
+                _finGuardado();
                 return;
             }
             _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
             _actualizarMarcas();
             const QString mensaje = validar(_bloques, _conflictosInternos, _conflictosExternos);
             if (!mensaje.isEmpty()) {
-                _setGuardando(false);
+                _finGuardado();
                 BarraMensajes::error(this, mensaje);
                 return;
             }
             _guardarValidado();
         },
-        [this](const QString &e) {
-            _setGuardando(false);
-            if (_cerrado) {
-                deleteLater();
-                return;
-            }
-            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
-        });
+        [this](const QString &e) { _falloAlGuardar(e); });
 }
 
 void DialogoHorarioGrupo::_guardarValidado()
@@ -577,21 +551,27 @@ void DialogoHorarioGrupo::_guardarValidado()
     asincrono::llamar(
         this, Api::guardarHorarioGrupo(registros, _grupoId),
         [this] {
-            _setGuardando(false);
-            if (_cerrado) {
-                deleteLater();
+            if (!_finGuardado())
                 return;
-            }
             aceptar();
             if (_onGuardado)
                 _onGuardado();
         },
-        [this](const QString &e) {
-            _setGuardando(false);
-            if (_cerrado) {
-                deleteLater();
-                return;
-            }
-            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
-        });
+        [this](const QString &e) { _falloAlGuardar(e); });
+}
+
+bool DialogoHorarioGrupo::_finGuardado()
+{
+    _setGuardando(false);
+    if (!_cerrado)
+        return true;
+    // Closed while it ran: nothing is shown and the dialog goes away.
+    deleteLater();
+    return false;
+}
+
+void DialogoHorarioGrupo::_falloAlGuardar(const QString &error)
+{
+    if (_finGuardado())
+        BarraMensajes::error(this, QStringLiteral("Error: ") + error);
 }

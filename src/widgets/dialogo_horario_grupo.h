@@ -79,6 +79,9 @@ private:
     void _actualizarTotal();
     void _guardar();
     void _guardarValidado();
+    // Ends a running save; false when the dialog was closed meanwhile.
+    bool _finGuardado();
+    void _falloAlGuardar(const QString &error);
     void _setGuardando(bool guardando);
 
     qint64 _grupoId;

@@ -1,11 +1,15 @@
 #include "formulario.h"
 
+#include "dialogos.h"
+#include "progreso.h"
 #include "tema.h"
 
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 CampoTexto::CampoTexto(const QString &etiqueta, const QString &pista, QWidget *padre)
@@ -91,4 +95,58 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
     l->addWidget(t);
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return w;
+}
+
+QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px,
+                        const QString &fondoAlPasar)
+{
+    auto *b = new QToolButton();
+    b->setIcon(Tema::icono(icono, color, px));
+    b->setIconSize(QSize(px, px));
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(px + 14, px + 14);
+    b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px; }"
+                                    " QToolButton:hover { background: %2; }")
+                         .arg((px + 14) / 2)
+                         .arg(fondoAlPasar));
+    return b;
+}
+
+QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
+{
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setWidget(contenido);
+    if (transparente) {
+        area->viewport()->setAutoFillBackground(false);
+        contenido->setAutoFillBackground(false);
+    }
+    return area;
+}
+
+void vaciarLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        } else if (QLayout *hijo = item->layout()) {
+            vaciarLayout(hijo);
+        }
+        delete item;
+    }
+}
+
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto)
+{
+    auto *b = new BotonOcupado(texto);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(Tema::estiloBotonPrimario());
+    b->setMinimumWidth(110);
+    dialogo->acciones()->addWidget(b);
+    return b;
 }

@@ -1,14 +1,21 @@
 #pragma once
-// Pieces of forms and cards: a labelled text field with its message under
-// it, a field-like button (dates, times), and the small bordered badge.
+// Pieces of forms, cards and lists: a labelled text field with its message
+// under it, a field-like button (dates, times), the small bordered badge,
+// the round icon button, the scrolling list area and the busy confirming
+// button of a dialog.
 
 #include <QColor>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 
+class BotonOcupado;
+class Dialogo;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QScrollArea;
+class QToolButton;
 
 // A text field with its label above and a red message below (hidden while empty).
 class CampoTexto : public QWidget {
@@ -47,3 +54,18 @@ private:
 // A small bordered label with an optional Material icon before its text.
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
                   const QColor &borde, QWidget *padre = nullptr);
+
+// A flat round button showing one Material icon, with a tooltip.
+QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
+                        const QString &fondoAlPasar = QStringLiteral("rgba(0,0,0,20)"));
+
+// A frameless scrolling area around `contenido`, its vertical bar always
+// shown; `transparente` lets the white card of a dialog show through.
+QScrollArea *areaDesplazable(QWidget *contenido, bool transparente = false);
+
+// Empties a layout, deleting its widgets once control returns to the loop
+// (a button may be emptying the list it sits in).
+void vaciarLayout(QLayout *layout);
+
+// The confirming button of a dialog that shows a ring while its work runs.
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto);

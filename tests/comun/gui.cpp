@@ -115,6 +115,12 @@ void alAbrirse(std::function<void(Dialogo *)> accion, Dialogo *anterior)
     reloj->start(20);
 }
 
+void cerrarDialogos()
+{
+    while (Dialogo *d = Dialogo::activo())
+        d->terminar(Dialogo::SinRespuesta);
+}
+
 QString mensaje() { return BarraMensajes::textoActual(); }
 
 } // namespace prueba

@@ -43,6 +43,8 @@ Dialogo *esperarDialogo(Dialogo *anterior = nullptr);
 // Runs `accion` on the next dialog that opens over `anterior`: for dialogs
 // whose opening blocks the caller in a loop of their own.
 void alAbrirse(std::function<void(Dialogo *)> accion, Dialogo *anterior = nullptr);
+// Closes every open dialog without an answer (between tests).
+void cerrarDialogos();
 // The text of the message bar.
 QString mensaje();
 

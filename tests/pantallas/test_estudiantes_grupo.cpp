@@ -129,11 +129,7 @@ class TestEstudiantesGrupo : public QObject {
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
-    void cleanup()
-    {
-        while (Dialogo *d = Dialogo::activo())
-            d->terminar(Dialogo::SinRespuesta);
-    }
+    void cleanup() { cerrarDialogos(); }
 
     void listaYEliminar()
     {
@@ -192,7 +188,7 @@ private slots:
         auto *busqueda = d->findChild<QLineEdit *>();
         escribir(busqueda, "nunez"); // accents are not folded
         QVERIFY(esperarQue([&] { return marcas().isEmpty(); }));
-        QVERIFY(muestra(d, "No hay estudiantes disponibles"));
+        QVERIFY(esperarQue([d] { return muestra(d, "No hay estudiantes disponibles"); }));
         escribir(busqueda, "MORA");
         QVERIFY(esperarQue([&] { return marcas() == QStringList{"José Núñez Mora"}; }));
         d->findChildren<QCheckBox *>().constLast()->click();

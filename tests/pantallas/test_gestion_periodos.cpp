@@ -86,11 +86,7 @@ class TestGestionPeriodos : public QObject {
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
-    void cleanup()
-    {
-        while (Dialogo *d = Dialogo::activo())
-            d->terminar(Dialogo::SinRespuesta);
-    }
+    void cleanup() { cerrarDialogos(); }
 
     void periodosGenerados_data()
     {

@@ -114,11 +114,7 @@ class TestDialogoHorarioGrupo : public QObject {
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
-    void cleanup()
-    {
-        while (Dialogo *d = Dialogo::activo())
-            d->terminar(Dialogo::SinRespuesta);
-    }
+    void cleanup() { cerrarDialogos(); }
 
     void validar_data()
     {
