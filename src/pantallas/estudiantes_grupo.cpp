@@ -163,20 +163,8 @@ void PantallaEstudiantesGrupo::_construirContenido()
 
 QWidget *PantallaEstudiantesGrupo::_construirPantallaVacia()
 {
-    auto *w = new QWidget();
-    auto *l = new QVBoxLayout(w);
-    l->addStretch();
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("people_outline"), 88, QColor(0xBD, 0xBD, 0xBD)), 0,
-                 Qt::AlignCenter);
-    auto *t1 = new QLabel(QStringLiteral("No hay estudiantes en este grupo"));
-    t1->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: #616161;"));
-    auto *t2 = new QLabel(QStringLiteral("Agrega estudiantes para comenzar"));
-    t2->setAlignment(Qt::AlignCenter);
-    t2->setStyleSheet(QStringLiteral("font-size: 14px; color: #9E9E9E;"));
-    l->addWidget(t1, 0, Qt::AlignCenter);
-    l->addWidget(t2, 0, Qt::AlignCenter);
-    l->addStretch();
-    return w;
+    return avisoVacio(QStringLiteral("people_outline"), QStringLiteral("No hay estudiantes en este grupo"),
+                      QStringLiteral("Agrega estudiantes para comenzar"));
 }
 
 QWidget *PantallaEstudiantesGrupo::_construirListaEstudiantes()
@@ -324,7 +312,7 @@ void PantallaEstudiantesGrupo::_mostrarDialogoMapeoColumnas(const HojaXlsx &hoja
 DialogoAgregarEstudiante::DialogoAgregarEstudiante(qint64 grupoId, const QList<qint64> &idsEnGrupo,
                                                    const Filas &todosEstudiantes, std::function<void()> onActualizar,
                                                    QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Agregar Estudiantes")), _grupoId(grupoId), _idsEnGrupo(idsEnGrupo),
+    : DialogoTrabajo(origen, QStringLiteral("Agregar Estudiantes")), _grupoId(grupoId), _idsEnGrupo(idsEnGrupo),
       _todosEstudiantes(todosEstudiantes), _onActualizar(std::move(onActualizar))
 {
     setAncho(548, 560);
@@ -349,11 +337,6 @@ DialogoAgregarEstudiante::DialogoAgregarEstudiante(qint64 grupoId, const QList<q
     _agregarBoton = agregarBotonRelleno(QStringLiteral("Agregar (0)"), Tema::kPrimario);
     connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_agregarBoton, &QPushButton::clicked, this, &DialogoAgregarEstudiante::_agregar);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_trabajando)
-            deleteLater();
-    });
     _construirLista();
 }
 
@@ -420,47 +403,32 @@ void DialogoAgregarEstudiante::_construirLista()
 
 void DialogoAgregarEstudiante::_agregar()
 {
+    if (ocupado())
+        return;
     if (_seleccionados.isEmpty()) {
         BarraMensajes::advertencia(this, QStringLiteral("Seleccione al menos un estudiante"));
         return;
     }
+    empezar();
     _matricular(0);
 }
 
 void DialogoAgregarEstudiante::_matricular(int i)
 {
     if (i >= _seleccionados.size()) {
-        if (_cerrado) {
-            deleteLater();
-            return;
-        }
-        BarraMensajes::info(this, QStringLiteral("✅ %1 estudiante(s) agregado(s)").arg(_seleccionados.size()));
-        if (_onActualizar)
-            _onActualizar();
-        aceptar();
+        acabarCon(QString(), QStringLiteral("✅ %1 estudiante(s) agregado(s)").arg(_seleccionados.size()),
+                  TipoMensaje::Info, _onActualizar);
         return;
     }
-    ++_trabajando;
     asincrono::llamar(
-        this, Api::matricularEstudiante(_grupoId, _seleccionados.at(i)),
-        [this, i](qint64) {
-            --_trabajando;
-            _matricular(i + 1);
-        },
-        [this](const QString &e) {
-            --_trabajando;
-            if (_cerrado) {
-                deleteLater();
-                return;
-            }
-            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
-        });
+        this, Api::matricularEstudiante(_grupoId, _seleccionados.at(i)), [this, i](qint64) { _matricular(i + 1); },
+        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Info, {}); });
 }
 
 // ================================================================ DialogoNuevoEstudiante
 
 DialogoNuevoEstudiante::DialogoNuevoEstudiante(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Nuevo Estudiante")), _grupoId(grupoId), _onActualizar(std::move(onActualizar))
+    : DialogoTrabajo(origen, QStringLiteral("Nuevo Estudiante")), _grupoId(grupoId), _onActualizar(std::move(onActualizar))
 {
     setAncho(548, 560);
     _nombre = new CampoTexto(QStringLiteral("Nombre *"));
@@ -478,16 +446,12 @@ DialogoNuevoEstudiante::DialogoNuevoEstudiante(qint64 grupoId, std::function<voi
     _guardarBoton = botonConfirmar(this, QStringLiteral("Guardar"));
     connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_guardarBoton, &QPushButton::clicked, this, &DialogoNuevoEstudiante::_guardar);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_guardando)
-            deleteLater();
-    });
+    alCambiarOcupado = [this](bool ocupado) { _guardarBoton->setOcupado(ocupado); };
 }
 
 void DialogoNuevoEstudiante::_guardar()
 {
-    if (_guardando)
+    if (ocupado())
         return;
     bool valido = true;
     for (CampoTexto *c : {_nombre, _apellido1}) {
@@ -497,8 +461,7 @@ void DialogoNuevoEstudiante::_guardar()
     }
     if (!valido)
         return;
-    _guardando = true;
-    _guardarBoton->setOcupado(true);
+    empezar();
     const auto opcional = [](CampoTexto *c) -> std::optional<QString> {
         const QString t = c->texto().trimmed();
         return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
@@ -517,20 +480,7 @@ void DialogoNuevoEstudiante::_guardar()
 
 void DialogoNuevoEstudiante::_terminar(const QString &error)
 {
-    _guardando = false;
-    _guardarBoton->setOcupado(false);
-    if (_cerrado) {
-        deleteLater();
-        return;
-    }
-    if (!error.isEmpty()) {
-        BarraMensajes::error(this, QStringLiteral("Error: ") + error);
-        return;
-    }
-    BarraMensajes::info(this, QStringLiteral("✅ Estudiante creado y agregado al grupo"));
-    if (_onActualizar)
-        _onActualizar();
-    aceptar();
+    acabarCon(error, QStringLiteral("✅ Estudiante creado y agregado al grupo"), TipoMensaje::Info, _onActualizar);
 }
 
 // ================================================================ DialogoImportarExcel
@@ -578,7 +528,7 @@ QString DialogoImportarExcel::textoResultado(int creados, int matriculados, cons
 
 DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
                                            QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _hoja(hoja), _grupoId(grupoId),
+    : DialogoTrabajo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _hoja(hoja), _grupoId(grupoId),
       _onActualizar(std::move(onActualizar))
 {
     setAncho(480, 600);
@@ -652,11 +602,10 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
     _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_importando)
-            deleteLater();
-    });
+    alCambiarOcupado = [this](bool ocupado) {
+        _importarBoton->setOcupado(ocupado);
+        _cancelar->setEnabled(!ocupado);
+    };
     _cargarEncabezados();
 }
 
@@ -687,15 +636,13 @@ void DialogoImportarExcel::_mostrarColumnas()
 
 void DialogoImportarExcel::_importar()
 {
-    if (_importando)
+    if (ocupado())
         return;
     if (!_columnas.nombre || !_columnas.apellido1) {
         BarraMensajes::advertencia(this, QStringLiteral("Debe seleccionar al menos Nombre y Primer Apellido"));
         return;
     }
-    _importando = true;
-    _importarBoton->setOcupado(true);
-    _cancelar->setEnabled(false);
+    empezar();
     _creados = 0;
     _matriculados = 0;
     _errores.clear();
@@ -745,14 +692,10 @@ void DialogoImportarExcel::_importarFila(int fila)
 
 void DialogoImportarExcel::_terminarImportacion()
 {
-    _importando = false;
-    _importarBoton->setOcupado(false);
-    _cancelar->setEnabled(true);
-    if (_cerrado) {
+    if (!acabar()) {
         // Closed while it ran: the list still shows what was written.
         if (_onActualizar)
             _onActualizar();
-        deleteLater();
         return;
     }
     auto *resultado = new Dialogo(this, QStringLiteral("Importación Completada"));

@@ -4,7 +4,7 @@
 
 #include "servicios/base_datos.h"
 #include "servicios/libro_xlsx.h"
-#include "widgets/dialogos.h"
+#include "widgets/dialogo_trabajo.h"
 #include "widgets/navegacion.h"
 
 #include <functional>
@@ -46,7 +46,7 @@ private:
 };
 
 // Enrols students who already exist: a search and a tick per student.
-class DialogoAgregarEstudiante : public Dialogo {
+class DialogoAgregarEstudiante : public DialogoTrabajo {
     Q_OBJECT
 public:
     DialogoAgregarEstudiante(qint64 grupoId, const QList<qint64> &idsEnGrupo, const Filas &todosEstudiantes,
@@ -66,12 +66,10 @@ private:
     QString _busqueda;
     QVBoxLayout *_lista;
     QPushButton *_agregarBoton;
-    int _trabajando = 0;
-    bool _cerrado = false;
 };
 
 // Types in a new student, who is enrolled in the group at once.
-class DialogoNuevoEstudiante : public Dialogo {
+class DialogoNuevoEstudiante : public DialogoTrabajo {
     Q_OBJECT
 public:
     DialogoNuevoEstudiante(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen = nullptr);
@@ -88,13 +86,11 @@ private:
     CampoTexto *_email;
     CampoTexto *_telefono;
     BotonOcupado *_guardarBoton;
-    bool _guardando = false;
-    bool _cerrado = false;
 };
 
 // Creates and enrols the students of a workbook's sheet, one per row below
 // the header row, with the columns the teacher maps (detected by their titles).
-class DialogoImportarExcel : public Dialogo {
+class DialogoImportarExcel : public DialogoTrabajo {
     Q_OBJECT
 public:
     DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
@@ -122,14 +118,12 @@ private:
     HojaXlsx _hoja;
     qint64 _grupoId;
     std::function<void()> _onActualizar;
-    bool _importando = false;
     int _filaEncabezado = 0;
     Columnas _columnas;
     QStringList _encabezados;
     int _creados = 0;
     int _matriculados = 0;
     QStringList _errores;
-    bool _cerrado = false;
 
     QComboBox *_selectorFila;
     QList<QComboBox *> _selectores; // in the order of Columnas

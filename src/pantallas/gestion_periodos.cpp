@@ -177,7 +177,7 @@ QString DialogoCrearAnioLectivo::validarAnno(const QString &texto)
 }
 
 DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado, QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Crear año lectivo")), _onCreado(std::move(onCreado))
+    : DialogoTrabajo(origen, QStringLiteral("Crear año lectivo")), _onCreado(std::move(onCreado))
 {
     setAncho(380, 440);
     _anno = new CampoTexto(QStringLiteral("Año"), QStringLiteral("2026"));
@@ -197,36 +197,28 @@ DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado,
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_crear, &QPushButton::clicked, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
     connect(_anno->campo(), &QLineEdit::returnPressed, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_guardando)
-            deleteLater();
-    });
-}
-
-void DialogoCrearAnioLectivo::_setGuardando(bool guardando)
-{
-    _guardando = guardando;
-    _crear->setOcupado(guardando);
-    _cancelar->setEnabled(!guardando);
+    alCambiarOcupado = [this](bool ocupado) {
+        _crear->setOcupado(ocupado);
+        _cancelar->setEnabled(!ocupado);
+    };
 }
 
 void DialogoCrearAnioLectivo::_crearAnioLectivo()
 {
-    if (_guardando)
+    if (ocupado())
         return;
     const QString error = validarAnno(_anno->texto());
     _anno->setError(error);
     if (!error.isEmpty())
         return;
-    _setGuardando(true);
+    empezar();
     const int anno = _anno->texto().trimmed().toInt();
     asincrono::llamar(
         this,
         Api::crearPeriodoLectivo(anno, QStringLiteral("Año lectivo %1").arg(anno),
                                  QStringLiteral("%1-01-01").arg(anno), QStringLiteral("%1-12-31").arg(anno)),
         [this, anno](qint64 id) { _crearPeriodos(id, anno, 1); },
-        [this](const QString &e) { _terminar(false, QStringLiteral("Error: ") + e); });
+        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Exito, {}); });
 }
 
 void DialogoCrearAnioLectivo::_crearPeriodos(qint64 lectivoId, int anno, int i)
@@ -236,7 +228,8 @@ void DialogoCrearAnioLectivo::_crearPeriodos(qint64 lectivoId, int anno, int i)
         if (t.clave == _tipoDivision)
             n = t.cantidad;
     if (i > n) {
-        _terminar(true, QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(n));
+        acabarCon(QString(), QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(n),
+                  TipoMensaje::Exito, _onCreado);
         return;
     }
     const Fila fechas = obtenerFechasPeriodo(i, n, anno);
@@ -246,31 +239,14 @@ void DialogoCrearAnioLectivo::_crearPeriodos(qint64 lectivoId, int anno, int i)
                           fechas.value(QStringLiteral("inicio")).toString(),
                           fechas.value(QStringLiteral("fin")).toString()),
         [this, lectivoId, anno, i](qint64) { _crearPeriodos(lectivoId, anno, i + 1); },
-        [this](const QString &e) { _terminar(false, QStringLiteral("Error: ") + e); });
-}
-
-void DialogoCrearAnioLectivo::_terminar(bool exito, const QString &mensaje)
-{
-    _setGuardando(false);
-    if (_cerrado) {
-        // Closed by a click outside while it ran: nothing more to show.
-        deleteLater();
-        return;
-    }
-    if (!exito) {
-        BarraMensajes::error(this, mensaje);
-        return;
-    }
-    BarraMensajes::exito(this, mensaje);
-    if (_onCreado)
-        _onCreado();
-    aceptar();
+        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Exito, {}); });
 }
 
 // ================================================================ DialogoEditarPeriodo
 
 DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<void()> onGuardado, QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Editar período")), _periodo(periodo), _onGuardado(std::move(onGuardado))
+    : DialogoTrabajo(origen, QStringLiteral("Editar período")), _periodo(periodo),
+      _onGuardado(std::move(onGuardado))
 {
     setAncho(400, 480);
     _nombre = new CampoTexto(QStringLiteral("Nombre"));
@@ -301,11 +277,10 @@ DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<vo
     _guardarBoton = botonConfirmar(this, QStringLiteral("Guardar"));
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_guardarBoton, &QPushButton::clicked, this, &DialogoEditarPeriodo::_guardar);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_guardando)
-            deleteLater();
-    });
+    alCambiarOcupado = [this](bool ocupado) {
+        _guardarBoton->setOcupado(ocupado);
+        _cancelar->setEnabled(!ocupado);
+    };
 }
 
 void DialogoEditarPeriodo::_mostrarFechas()
@@ -327,7 +302,7 @@ void DialogoEditarPeriodo::_elegirFecha(bool inicio)
 
 void DialogoEditarPeriodo::_guardar()
 {
-    if (_guardando)
+    if (ocupado())
         return;
     const QString nombre = _nombre->texto().trimmed();
     _nombre->setError(nombre.isEmpty() ? QStringLiteral("Ingrese un nombre") : QString());
@@ -341,29 +316,12 @@ void DialogoEditarPeriodo::_guardar()
         BarraMensajes::advertencia(this, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
         return;
     }
-    const auto fijar = [this](bool guardando) {
-        _guardando = guardando;
-        _guardarBoton->setOcupado(guardando);
-        _cancelar->setEnabled(!guardando);
-    };
-    fijar(true);
+    empezar();
     const QVariant numero = _periodo.value(QStringLiteral("numero"));
     const std::optional<int> numeroActual =
         numero.isNull() ? std::nullopt : std::optional<int>(int(numeros::aEntero(numero)));
-    const auto terminar = [this, fijar](const QString &error) {
-        fijar(false);
-        if (_cerrado) {
-            deleteLater();
-            return;
-        }
-        if (!error.isEmpty()) {
-            BarraMensajes::error(this, QStringLiteral("Error: ") + error);
-            return;
-        }
-        BarraMensajes::exito(this, QStringLiteral("✅ Período actualizado"));
-        if (_onGuardado)
-            _onGuardado();
-        aceptar();
+    const auto terminar = [this](const QString &error) {
+        acabarCon(error, QStringLiteral("✅ Período actualizado"), TipoMensaje::Exito, _onGuardado);
     };
     asincrono::llamar(this,
                       Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
@@ -457,20 +415,8 @@ void PantallaGestionPeriodos::_construir()
 
 QWidget *PantallaGestionPeriodos::_construirPantallaVacia()
 {
-    auto *w = new QWidget();
-    auto *l = new QVBoxLayout(w);
-    l->addStretch();
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_month"), 96, QColor(0xBD, 0xBD, 0xBD)), 0,
-                 Qt::AlignCenter);
-    auto *titulo = new QLabel(QStringLiteral("No hay períodos lectivos"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 600; color: #424242;"));
-    l->addWidget(titulo, 0, Qt::AlignCenter);
-    auto *linea = new QLabel(QStringLiteral("Crea tu primer año lectivo presionando el botón Azul"));
-    linea->setStyleSheet(QStringLiteral("font-size: 15px; color: #757575;"));
-    l->addWidget(linea, 0, Qt::AlignCenter);
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_downward"), 40, Tema::kPrimario), 0, Qt::AlignCenter);
-    l->addStretch();
-    return w;
+    return avisoVacio(QStringLiteral("calendar_month"), QStringLiteral("No hay períodos lectivos"),
+                      QStringLiteral("Crea tu primer año lectivo presionando el botón Azul"), true);
 }
 
 QWidget *PantallaGestionPeriodos::_construirListaPeriodos()

@@ -3,7 +3,7 @@
 // of a year with generated periods, and the editing of one period.
 
 #include "servicios/base_datos.h"
-#include "widgets/dialogos.h"
+#include "widgets/dialogo_trabajo.h"
 #include "widgets/navegacion.h"
 
 #include <QDate>
@@ -19,9 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Creates one school year with the periods of a division type. Shown with
-// abrir(); it deletes itself after it closes, once a running creation ends.
-class DialogoCrearAnioLectivo : public Dialogo {
+// Creates one school year with the periods of a division type.
+class DialogoCrearAnioLectivo : public DialogoTrabajo {
     Q_OBJECT
 public:
     explicit DialogoCrearAnioLectivo(std::function<void()> onCreado, QWidget *origen = nullptr);
@@ -43,8 +42,6 @@ public:
 private:
     void _crearAnioLectivo();
     void _crearPeriodos(qint64 lectivoId, int anno, int i);
-    void _terminar(bool exito, const QString &mensaje);
-    void _setGuardando(bool guardando);
 
     std::function<void()> _onCreado;
     CampoTexto *_anno;
@@ -52,13 +49,10 @@ private:
     QString _tipoDivision = QStringLiteral("trimestral");
     QPushButton *_cancelar;
     BotonOcupado *_crear;
-    bool _guardando = false;
-    bool _cerrado = false;
 };
 
-// Changes the name and the two dates of one period. Shown with abrir(); it
-// deletes itself after it closes, once a running save ends.
-class DialogoEditarPeriodo : public Dialogo {
+// Changes the name and the two dates of one period.
+class DialogoEditarPeriodo : public DialogoTrabajo {
     Q_OBJECT
 public:
     DialogoEditarPeriodo(const Fila &periodo, std::function<void()> onGuardado, QWidget *origen = nullptr);
@@ -77,8 +71,6 @@ private:
     QDate _fechaFin;
     QPushButton *_cancelar;
     BotonOcupado *_guardarBoton;
-    bool _guardando = false;
-    bool _cerrado = false;
 };
 
 // The school years, newest first, each a card with its periods.

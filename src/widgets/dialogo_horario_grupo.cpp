@@ -145,7 +145,7 @@ double DialogoHorarioGrupo::totalSemanal(const QList<Bloque> &bloques)
 
 DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGrupo, std::function<void()> onGuardado,
                                          QWidget *origen)
-    : Dialogo(origen, QStringLiteral("Configurar horario")), _grupoId(grupoId), _onGuardado(std::move(onGuardado))
+    : DialogoTrabajo(origen, QStringLiteral("Configurar horario")), _grupoId(grupoId), _onGuardado(std::move(onGuardado))
 {
     setIconoTitulo(QStringLiteral("schedule"), Tema::kPrimario);
     setAncho(608, 620);
@@ -239,11 +239,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     _anillo->hide();
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_guardarBoton, &QPushButton::clicked, this, &DialogoHorarioGrupo::_guardar);
-    connect(this, &Dialogo::cerrado, this, [this] {
-        _cerrado = true;
-        if (!_guardando)
-            deleteLater();
-    });
+    alCambiarOcupado = [this](bool guardando) { _setGuardando(guardando); };
 
     _construir();
     _cargarHorario();
@@ -384,7 +380,7 @@ void DialogoHorarioGrupo::_actualizarTotal()
 
 void DialogoHorarioGrupo::_recalcularConflictos()
 {
-    if (_cerrado)
+    if (yaCerrado())
         return;
     _conflictosInternos = calcularConflictosInternos(_bloques);
     _actualizarMarcas();
@@ -437,7 +433,7 @@ void DialogoHorarioGrupo::_verificarConflictosExternos()
     const auto terminar = [this] {
         _verificandoExternos = false;
         _actualizarMarcas();
-        if (_verificacionPendiente && !_cerrado) {
+        if (_verificacionPendiente && !yaCerrado()) {
             _verificacionPendiente = false;
             _verificarConflictosExternos();
         }
@@ -445,12 +441,12 @@ void DialogoHorarioGrupo::_verificarConflictosExternos()
     asincrono::llamar(
         this, Api::obtenerConflictosHorario(consulta, _grupoId),
         [this, consulta, posiciones, terminar](const Filas &conflictos) {
-            if (!_cerrado)
+            if (!yaCerrado())
                 _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
             terminar();
         },
         [this, terminar](const QString &) {
-            if (!_cerrado)
+            if (!yaCerrado())
                 _conflictosExternos.clear();
             terminar();
         });
@@ -495,7 +491,6 @@ void DialogoHorarioGrupo::_seleccionarHora(int i)
 
 void DialogoHorarioGrupo::_setGuardando(bool guardando)
 {
-    _guardando = guardando;
     _cancelar->setEnabled(!guardando);
     _guardarBoton->setEnabled(!guardando);
     _guardarBoton->setText(guardando ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
@@ -506,7 +501,7 @@ void DialogoHorarioGrupo::_setGuardando(bool guardando)
 
 void DialogoHorarioGrupo::_guardar()
 {
-    if (_guardando || _cargando)
+    if (ocupado() || _cargando)
         return;
     // The marks on screen may predate the last edit: the blocks are checked
     // again, inside the schedule and against the teacher's other groups,
@@ -518,27 +513,27 @@ void DialogoHorarioGrupo::_guardar()
         BarraMensajes::error(this, incompleto);
         return;
     }
-    _setGuardando(true);
+    empezar();
     QList<int> posiciones;
     const Filas consulta = _consultaExterna(posiciones);
     asincrono::llamar(
         this, Api::obtenerConflictosHorario(consulta, _grupoId),
         [this, consulta, posiciones](const Filas &conflictos) {
-            if (_cerrado) {
-                _finGuardado();
+            if (yaCerrado()) {
+                acabar();
                 return;
             }
             _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
             _actualizarMarcas();
             const QString mensaje = validar(_bloques, _conflictosInternos, _conflictosExternos);
             if (!mensaje.isEmpty()) {
-                _finGuardado();
+                acabar();
                 BarraMensajes::error(this, mensaje);
                 return;
             }
             _guardarValidado();
         },
-        [this](const QString &e) { _falloAlGuardar(e); });
+        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Error, {}); });
 }
 
 void DialogoHorarioGrupo::_guardarValidado()
@@ -551,27 +546,12 @@ void DialogoHorarioGrupo::_guardarValidado()
     asincrono::llamar(
         this, Api::guardarHorarioGrupo(registros, _grupoId),
         [this] {
-            if (!_finGuardado())
+            // Closed first, then the caller is told.
+            if (!acabar())
                 return;
             aceptar();
             if (_onGuardado)
                 _onGuardado();
         },
-        [this](const QString &e) { _falloAlGuardar(e); });
-}
-
-bool DialogoHorarioGrupo::_finGuardado()
-{
-    _setGuardando(false);
-    if (!_cerrado)
-        return true;
-    // Closed while it ran: nothing is shown and the dialog goes away.
-    deleteLater();
-    return false;
-}
-
-void DialogoHorarioGrupo::_falloAlGuardar(const QString &error)
-{
-    if (_finGuardado())
-        BarraMensajes::error(this, QStringLiteral("Error: ") + error);
+        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Error, {}); });
 }

@@ -4,7 +4,7 @@
 // with another group of the teacher, and the save that replaces them all.
 
 #include "servicios/base_datos.h"
-#include "widgets/dialogos.h"
+#include "widgets/dialogo_trabajo.h"
 
 #include <QMap>
 #include <QSet>
@@ -21,7 +21,7 @@ class QToolButton;
 class QVBoxLayout;
 class AnilloProgreso;
 
-class DialogoHorarioGrupo : public Dialogo {
+class DialogoHorarioGrupo : public DialogoTrabajo {
     Q_OBJECT
 public:
     // Shown with abrir(); it deletes itself once closed. After a successful
@@ -79,16 +79,11 @@ private:
     void _actualizarTotal();
     void _guardar();
     void _guardarValidado();
-    // Ends a running save; false when the dialog was closed meanwhile.
-    bool _finGuardado();
-    void _falloAlGuardar(const QString &error);
     void _setGuardando(bool guardando);
 
     qint64 _grupoId;
     std::function<void()> _onGuardado;
     bool _cargando = true;
-    bool _guardando = false;
-    bool _cerrado = false;
     QList<Bloque> _bloques;
     QSet<int> _conflictosInternos;
     QMap<int, QString> _conflictosExternos;

@@ -69,3 +69,7 @@ void vaciarLayout(QLayout *layout);
 
 // The confirming button of a dialog that shows a ring while its work runs.
 BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto);
+
+// The notice of an empty list: a large grey icon, a heading and a line,
+// centred; `flecha` adds an arrow pointing down under them.
+QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &linea, bool flecha = false);
