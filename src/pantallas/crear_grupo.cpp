@@ -262,41 +262,34 @@ void PantallaCrearGrupo::_cargarSecciones(std::function<void()> alTerminar)
 
 void PantallaCrearGrupo::_crearCentro()
 {
-    const QString texto = _centroController->text().trimmed();
-    if (texto.isEmpty()) {
-        _mostrarError(QStringLiteral("Ingrese el nombre del centro"));
-        return;
-    }
-    asincrono::llamar(
-        this, Api::insertarOBuscarCentro(texto),
-        [this, texto](qint64 id) {
-            _centroId = id;
-            _centroNombre = texto;
-            _mostrarNuevoCentro = false;
-            _cargarDatos([this] {
-                _centroController->clear();
-                BarraMensajes::info(this, QStringLiteral("✅ Centro creado"));
-            });
-        },
-        [this](const QString &e) { _mostrarError(QStringLiteral("Error: ") + e); });
+    _crearEnSitio(_centroController, QStringLiteral("Ingrese el nombre del centro"), &Api::insertarOBuscarCentro,
+                  _centroId, _centroNombre, _mostrarNuevoCentro, QStringLiteral("✅ Centro creado"));
 }
 
 void PantallaCrearGrupo::_crearMateria()
 {
-    const QString texto = _materiaController->text().trimmed();
+    _crearEnSitio(_materiaController, QStringLiteral("Ingrese el nombre de la materia"), &Api::insertarOBuscarMateria,
+                  _materiaId, _materiaNombre, _mostrarNuevaMateria, QStringLiteral("✅ Materia creada"));
+}
+
+void PantallaCrearGrupo::_crearEnSitio(QLineEdit *campo, const QString &faltaNombre,
+                                       QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
+                                       QString &nombre, bool &mostrarCampo, const QString &aviso)
+{
+    const QString texto = campo->text().trimmed();
     if (texto.isEmpty()) {
-        _mostrarError(QStringLiteral("Ingrese el nombre de la materia"));
+        _mostrarError(faltaNombre);
         return;
     }
     asincrono::llamar(
-        this, Api::insertarOBuscarMateria(texto),
-        [this, texto](qint64 id) {
-            _materiaId = id;
-            _materiaNombre = texto;
-            _mostrarNuevaMateria = false;
-            _cargarDatos([this] {
-                _materiaController->clear();
-                BarraMensajes::info(this, QStringLiteral("✅ Materia creada"));
+        this, insertarOBuscar(texto),
+        [this, texto, campo, &id, &nombre, &mostrarCampo, aviso](qint64 nuevo) {
+            id = nuevo;
+            nombre = texto;
+            mostrarCampo = false;
+            _cargarDatos([this, campo, aviso] {
+                campo->clear();
+                BarraMensajes::info(this, aviso);
             });
         },
         [this](const QString &e) { _mostrarError(QStringLiteral("Error: ") + e); });

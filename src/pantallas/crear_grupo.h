@@ -6,6 +6,7 @@
 #include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
 
+#include <QFuture>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,10 @@ private:
     void _crearCentro();
     void _crearMateria();
     void _crearSeccion();
+    // A school or a subject typed in its step: found or inserted, then chosen.
+    void _crearEnSitio(QLineEdit *campo, const QString &faltaNombre,
+                       QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
+                       QString &nombre, bool &mostrarCampo, const QString &aviso);
     void _guardarGrupo();
     void _mostrarError(const QString &texto);
 
