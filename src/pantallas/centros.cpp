@@ -1,0 +1,5 @@
+#include "centros.h"
+
+#include <QVBoxLayout>
+
+PantallaCentros::PantallaCentros() : Pantalla(QStringLiteral("Centros Educativos")) { cuerpo()->addStretch(); }
