@@ -152,11 +152,13 @@ public:
                  std::function<void(bool)> alCambiar)
         : _construir(std::move(construir)), _alCambiar(std::move(alCambiar))
     {
+        setObjectName(QStringLiteral("desplegable"));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
         auto *fila = new _Pulsable([this] { setAbierto(!_abierto, true); });
         fila->setObjectName(QStringLiteral("cabezaDesplegable"));
+        fila->setAttribute(Qt::WA_Hover, true);
         fila->setStyleSheet(QStringLiteral("#cabezaDesplegable { background: transparent; border: none; }"
                                            " #cabezaDesplegable:hover { background: rgba(25,118,210,12); }"));
         auto *lf = new QHBoxLayout(fila);
@@ -176,6 +178,7 @@ public:
     void setAbierto(bool abierto, bool porUsuario)
     {
         _abierto = abierto;
+        setProperty("abierto", abierto);
         _flecha->setText(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
         if (_contenido) {
             _contenido->deleteLater();
@@ -313,8 +316,11 @@ public:
             auto *textos = new QVBoxLayout();
             textos->setSpacing(0);
             textos->addWidget(etiqueta(e.titulo, QStringLiteral("color: #1F1F1F; font-size: 14px; font-weight: 600;")));
-            if (!e.subtitulo.isEmpty())
-                textos->addWidget(etiqueta(e.subtitulo, QStringLiteral("color: #5F6368; font-size: 12px;")));
+            if (!e.subtitulo.isEmpty()) {
+                QLabel *sub = etiqueta(e.subtitulo, QStringLiteral("color: #5F6368; font-size: 12px;"));
+                sub->setWordWrap(true);
+                textos->addWidget(sub);
+            }
             lf->addLayout(textos, 1);
             l->addWidget(fila);
         }
@@ -955,6 +961,7 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
         b->setCursor(Qt::PointingHandCursor);
         b->setIcon(Tema::icono(icono, Qt::white, 18));
         b->setStyleSheet(Tema::estiloBotonPrimario(color));
+        b->setMinimumHeight(40); // rounded ends need at least twice the corner radius
         connect(b, &QPushButton::clicked, this, [this, pagina] { _abrirYRedibujar(pagina()); });
         return b;
     };
@@ -1178,6 +1185,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(14);
     l->addWidget(iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0, Qt::AlignTop);
+    // Title and texts, and the actions under them across the row's width.
 
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
@@ -1205,7 +1213,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
     }
     sub->addStretch();
     textos->addLayout(sub);
-    l->addLayout(textos, 2);
+    l->addLayout(textos, 1);
 
     auto *acciones = new QWidget();
     acciones->setObjectName(QStringLiteral("accionesGrupo"));
@@ -1264,7 +1272,8 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
                        &PantallaDashboard::_verDetalleGrupo));
     agregar(botonIcono(QStringLiteral("delete_outline"), kRojoClaro, QStringLiteral("Eliminar grupo"),
                        &PantallaDashboard::_eliminarGrupo));
-    l->addWidget(acciones, 3);
+    textos->addSpacing(6);
+    textos->addWidget(acciones);
     return fila;
 }
 

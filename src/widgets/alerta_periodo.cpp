@@ -80,6 +80,7 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     botones->setSpacing(12);
     _cambiar = new QPushButton(a.textoBoton);
     _cambiar->setCursor(Qt::PointingHandCursor);
+    _cambiar->setMinimumHeight(40);
     _cambiar->setStyleSheet(Tema::estiloBotonPrimario(a.boton));
     connect(_cambiar, &QPushButton::clicked, this, [onCambiarPeriodo] {
         if (onCambiarPeriodo)
@@ -89,6 +90,7 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     if (estado == QLatin1String("por_terminar")) {
         _recordar = new QPushButton(QStringLiteral("Recordar Mañana"));
         _recordar->setCursor(Qt::PointingHandCursor);
+        _recordar->setMinimumHeight(40);
         _recordar->setStyleSheet(
             QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                            " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"

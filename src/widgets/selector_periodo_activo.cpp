@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,8 @@ const QColor kAzulOscuro(0x0D, 0x47, 0xA1);
 const QColor kNaranjaOscuro(0xE6, 0x51, 0x00);
 const QColor kNaranja(0xFB, 0x8C, 0x00);
 const QColor kVerde(0x43, 0xA0, 0x47);
+constexpr int kAnchoMinimo = 480;
+constexpr int kAnchoMaximo = 560;
 
 QString hex(const QColor &c) { return c.name(); }
 
@@ -31,7 +34,9 @@ QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &
     QLabel *l = Tema::etiquetaIcono(icono, px, color);
     l->setFixedSize(diametro, diametro);
     l->setStyleSheet(l->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-                     + QStringLiteral("background: %1; border-radius: %2px;").arg(hex(fondo)).arg(diametro / 2));
+                     + QStringLiteral("background: %1; border-radius: %2px;")
+                           .arg(fondo.name(QColor::HexArgb))
+                           .arg(diametro / 2));
     return l;
 }
 
@@ -75,7 +80,7 @@ public:
     QSize sizeHint() const override
     {
         const QSize s = widget() ? widget()->sizeHint() : QSize(0, 0);
-        return {s.width() + verticalScrollBar()->sizeHint().width(), qMin(s.height(), _altoMaximo)};
+        return {s.width() + verticalScrollBar()->sizeHint().width(), qMin(s.height() + 8, _altoMaximo)};
     }
     QSize minimumSizeHint() const override { return {0, qMin(sizeHint().height(), _altoMaximo)}; }
 
@@ -204,7 +209,7 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
 {
     auto *d = new Dialogo(this);
     d->setObjectName(QStringLiteral("dialogoSeleccionarPeriodo"));
-    d->setAncho(360, 560);
+    d->setAncho(kAnchoMinimo, kAnchoMaximo);
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
 
     auto *cabeza = new QHBoxLayout();
@@ -294,10 +299,17 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaLectivo(Dialogo *dialogo, const
 
     const qint64 periodoActualId =
         activo.isEmpty() ? -1 : numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
-    const auto quitarAnillo = [anillo, dialogo] {
+    const auto quitarAnillo = [anillo, dialogo, tarjeta] {
         anillo->hide();
         anillo->deleteLater();
-        dialogo->setAncho(360, 560); // places the card again for its new height
+        // The card grew: the list around it and the dialog take its new height.
+        tarjeta->updateGeometry();
+        for (QWidget *w = tarjeta->parentWidget(); w; w = w->parentWidget())
+            if (auto *lista = qobject_cast<QScrollArea *>(w)) {
+                lista->updateGeometry();
+                break;
+            }
+        dialogo->setAncho(kAnchoMinimo, kAnchoMaximo);
     };
     asincrono::llamar(
         tarjeta, Api::obtenerPeriodosPorLectivo(lectivoId),
