@@ -2,4 +2,7 @@
 
 #include <QVBoxLayout>
 
-PantallaCentros::PantallaCentros() : Pantalla(QStringLiteral("Centros Educativos")) { cuerpo()->addStretch(); }
+PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Centros Educativos"), padre)
+{
+    cuerpo()->addStretch();
+}

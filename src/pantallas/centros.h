@@ -6,5 +6,5 @@
 class PantallaCentros : public Pantalla {
     Q_OBJECT
 public:
-    PantallaCentros();
+    explicit PantallaCentros(QWidget *padre = nullptr);
 };

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-PantallaCrearGrupo::PantallaCrearGrupo(qint64 docenteId)
-    : Pantalla(QStringLiteral("Crear Nuevo Grupo")), _docenteId(docenteId)
+PantallaCrearGrupo::PantallaCrearGrupo(qint64 docenteId, QWidget *padre)
+    : Pantalla(QStringLiteral("Crear Nuevo Grupo"), padre), _docenteId(docenteId)
 {
     cuerpo()->addStretch();
 }

@@ -6,8 +6,7 @@
 class PantallaCrearGrupo : public Pantalla {
     Q_OBJECT
 public:
-    explicit PantallaCrearGrupo(qint64 docenteId);
-    qint64 docenteId() const { return _docenteId; }
+    explicit PantallaCrearGrupo(qint64 docenteId, QWidget *padre = nullptr);
 
 private:
     qint64 _docenteId;

@@ -1506,16 +1506,20 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
 void PantallaDashboard::_configurarHorario(const Fila &grupo)
 {
     QPointer<PantallaDashboard> yo(this);
-    auto *d = new DialogoHorarioGrupo(this, numeros::aEntero(grupo.value(QStringLiteral("id"))), tituloSimple(grupo),
+    auto *d = new DialogoHorarioGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), tituloSimple(grupo),
                                       [yo] {
-                                          if (!yo)
-                                              return;
-                                          // No reload: the rows ask again for their lessons.
-                                          yo->_redibujar();
-                                          BarraMensajes::exito(yo, QStringLiteral("Horario guardado correctamente"));
-                                      });
-    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+                                          if (yo)
+                                              yo->_alGuardarHorario();
+                                      },
+                                      this);
     d->abrir();
+}
+
+void PantallaDashboard::_alGuardarHorario()
+{
+    // No reload: the rows ask again for their lessons.
+    _redibujar();
+    BarraMensajes::exito(this, QStringLiteral("Horario guardado correctamente"));
 }
 
 void PantallaDashboard::_verDetalleGrupo(const Fila &grupo)

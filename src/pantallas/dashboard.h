@@ -87,6 +87,8 @@ public:
     void _inicializarDashboard();
     // The groups alone.
     void _cargarGrupos();
+    // After the schedule dialog saved: the rows show their new lessons.
+    void _alGuardarHorario();
 
     // Texts of a group record.
     static QString tituloCompleto(const Fila &grupo);

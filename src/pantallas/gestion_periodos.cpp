@@ -2,7 +2,8 @@
 
 #include <QVBoxLayout>
 
-PantallaGestionPeriodos::PantallaGestionPeriodos() : Pantalla(QStringLiteral("Gestión de períodos lectivos"))
+PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
+    : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
 {
     cuerpo()->addStretch();
 }

@@ -6,5 +6,5 @@
 class PantallaGestionPeriodos : public Pantalla {
     Q_OBJECT
 public:
-    PantallaGestionPeriodos();
+    explicit PantallaGestionPeriodos(QWidget *padre = nullptr);
 };

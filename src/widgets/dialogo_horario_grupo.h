@@ -8,17 +8,12 @@
 class DialogoHorarioGrupo : public Dialogo {
     Q_OBJECT
 public:
-    // `onGuardado` runs after a successful save, once the dialog has closed.
-    DialogoHorarioGrupo(QWidget *origen, qint64 grupoId, const QString &tituloGrupo,
-                        std::function<void()> onGuardado);
-
-    qint64 grupoId() const { return _grupoId; }
-    QString tituloGrupo() const { return _tituloGrupo; }
-    // Closes the dialog after a save and tells the caller.
-    void guardado();
+    // Shown with abrir(); it deletes itself once closed. After a successful
+    // save it closes and then calls `onGuardado`.
+    DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGrupo, std::function<void()> onGuardado,
+                        QWidget *origen = nullptr);
 
 private:
     qint64 _grupoId;
-    QString _tituloGrupo;
     std::function<void()> _onGuardado;
 };

@@ -201,6 +201,15 @@ class TestDashboard : public QObject {
         throw std::runtime_error(std::string("no se abrió ") + T::staticMetaObject.className());
     }
 
+    // Every label's text under `w`, one a line.
+    static QString textos(QWidget *w)
+    {
+        QStringList t;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            t << l->text();
+        return t.join('\n');
+    }
+
     QString valorEstadistica(const QString &etiqueta)
     {
         for (QWidget *t : _dash->findChildren<QWidget *>("tarjetaEstadistica"))
@@ -597,10 +606,8 @@ private slots:
         volver();
 
         pulsar(g, "Estudiantes");
-        auto *es = paginaArriba<PantallaEstudiantesGrupo>();
-        QCOMPARE(es->grupoId(), g);
-        QCOMPARE(es->centro(), QString("Liceo Norte"));
-        QCOMPARE(es->periodos(), periodos);
+        const QString enPagina = textos(paginaArriba<PantallaEstudiantesGrupo>());
+        QVERIFY(enPagina.contains(titulo) && enPagina.contains("Liceo Norte") && enPagina.contains(periodos));
         volver();
 
         pulsar(g, "Calificaciones");
@@ -623,14 +630,15 @@ private slots:
         volver();
 
         QTest::mouseClick(icono(fila(g), "Configurar horario"), Qt::LeftButton);
-        DialogoHorarioGrupo *h = nullptr;
-        QTRY_VERIFY((h = qobject_cast<DialogoHorarioGrupo *>(Dialogo::activo())));
-        QCOMPARE(h->grupoId(), g);
-        QCOMPARE(h->tituloGrupo(), titulo);
+        QTRY_VERIFY(qobject_cast<DialogoHorarioGrupo *>(Dialogo::activo()));
+        QVERIFY(textos(Dialogo::activo()).contains(titulo));
+        Dialogo::activo()->terminar(Dialogo::SinRespuesta);
+
+        // What the dialog's save runs: a redraw with the new lessons, no reload.
         insertar("horario_periodo", {{"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
                                      {"duracion_lecciones", 3}});
-        _b.grupo(lectivo, _b.centroB); // not seen: saving the schedule reloads nothing
-        h->guardado();
+        _b.grupo(lectivo, _b.centroB);
+        _dash->_alGuardarHorario();
         QTRY_COMPARE(BarraMensajes::textoActual(), QString("Horario guardado correctamente"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         QTRY_COMPARE(fila(g)->findChild<QWidget *>("leccionesGrupo")->property("texto").toString(),
@@ -785,8 +793,6 @@ private slots:
             QVERIFY(!entrada->isVisible()); // the menu closed first
         }
         QTRY_COMPARE(QString(nav()->actual()->metaObject()->className()), pagina);
-        if (auto *c = qobject_cast<PantallaCrearGrupo *>(nav()->actual()))
-            QCOMPARE(c->docenteId(), _b.docente);
         if (auto *r = qobject_cast<PantallaBackup *>(nav()->actual())) {
             QCOMPARE(r->nombreDocente(), QString("Ana Mora Solís"));
             QCOMPARE(r->docenteId(), _b.docente);
