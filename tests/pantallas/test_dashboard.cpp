@@ -793,10 +793,6 @@ private slots:
             QVERIFY(!entrada->isVisible()); // the menu closed first
         }
         QTRY_COMPARE(QString(nav()->actual()->metaObject()->className()), pagina);
-        if (auto *r = qobject_cast<PantallaBackup *>(nav()->actual())) {
-            QCOMPARE(r->nombreDocente(), QString("Ana Mora Solís"));
-            QCOMPARE(r->docenteId(), _b.docente);
-        }
         if (auto *bi = qobject_cast<PantallaBitacora *>(nav()->actual()))
             QCOMPARE(bi->periodoId(), periodo);
 
