@@ -25,6 +25,7 @@
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/pulsable.h"
 #include "widgets/selector_periodo_activo.h"
 #include "widgets/tema.h"
 
@@ -120,30 +121,6 @@ QLabel *iconoEnFondo(const QString &icono, const QColor &fondo, const QColor &co
     return l;
 }
 
-// A widget that runs an action when clicked.
-class _Pulsable : public QFrame {
-public:
-    explicit _Pulsable(std::function<void()> alPulsar, QWidget *padre = nullptr)
-        : QFrame(padre), _alPulsar(std::move(alPulsar))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-            e->accept();
-            _alPulsar();
-            return;
-        }
-        QFrame::mouseReleaseEvent(e);
-    }
-
-private:
-    std::function<void()> _alPulsar;
-};
-
 // A heading that opens and closes the content under it; the content is
 // built each time it opens and dropped when it closes.
 class _Desplegable : public QWidget {
@@ -156,7 +133,7 @@ public:
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto *fila = new _Pulsable([this] { setAbierto(!_abierto, true); });
+        auto *fila = new Pulsable([this] { setAbierto(!_abierto, true); });
         fila->setObjectName(QStringLiteral("cabezaDesplegable"));
         fila->setAttribute(Qt::WA_Hover, true);
         fila->setStyleSheet(QStringLiteral("#cabezaDesplegable { background: transparent; border: none; }"
@@ -301,7 +278,7 @@ public:
         l->addSpacing(8);
 
         for (const Entrada &e : entradas) {
-            auto *fila = new _Pulsable([this, accion = e.accion] {
+            auto *fila = new Pulsable([this, accion = e.accion] {
                 cerrar();
                 accion();
             });

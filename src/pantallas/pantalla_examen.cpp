@@ -1,18 +1,8 @@
 #include "pantalla_examen.h"
-#include "widgets/aviso_sin_periodo.h"
-
-#include <QVBoxLayout>
 
 PantallaExamen::PantallaExamen(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                               const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre)
-    : Pantalla(nombreRubro), _grupoId(grupoId), _rubroId(rubroId), _valorRubro(valorRubro), _nombreRubro(nombreRubro),
-      _tituloGrupo(tituloGrupo), _periodoId(periodoId), _periodoNombre(periodoNombre)
+    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre,
+                          QStringLiteral("Seleccioná un período activo en el Dashboard antes de ingresar exámenes."))
 {
-    setSubtitulo(tituloGrupo);
-    if (!periodoId)
-        cuerpo()->addWidget(crearAvisoSinPeriodo(
-            this, QStringLiteral("Seleccioná un período activo en el Dashboard antes de ingresar exámenes."),
-            QStringLiteral("Volver al Dashboard")));
-    else
-        cuerpo()->addStretch();
 }

@@ -1,30 +1,11 @@
 #pragma once
 // The project phases of one grading part of a group.
 
-#include "widgets/navegacion.h"
+#include "pantalla_instrumento.h"
 
-#include <optional>
-
-class PantallaProyecto : public Pantalla {
+class PantallaProyecto : public PantallaInstrumento {
     Q_OBJECT
 public:
     PantallaProyecto(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
           const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre);
-
-    qint64 grupoId() const { return _grupoId; }
-    qint64 rubroId() const { return _rubroId; }
-    double valorRubro() const { return _valorRubro; }
-    QString nombreRubro() const { return _nombreRubro; }
-    QString tituloGrupo() const { return _tituloGrupo; }
-    std::optional<qint64> periodoId() const { return _periodoId; }
-    QString periodoNombre() const { return _periodoNombre; }
-
-private:
-    qint64 _grupoId;
-    qint64 _rubroId;
-    double _valorRubro;
-    QString _nombreRubro;
-    QString _tituloGrupo;
-    std::optional<qint64> _periodoId;
-    QString _periodoNombre;
 };

@@ -4,6 +4,7 @@
 #include "formato.h"
 #include "mensajes.h"
 #include "progreso.h"
+#include "pulsable.h"
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "tema.h"
@@ -64,6 +65,17 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     textos->addWidget(v);
     l->addLayout(textos, 1);
     return w;
+}
+
+// The header card: a light tint fading to white, with a border.
+QFrame *marcoTarjeta(const QString &nombre, const QColor &tinte, const QColor &borde)
+{
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(nombre);
+    tarjeta->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2,"
+                                          " stop:1 #FFFFFF); border: 1px solid %3; border-radius: 14px; }")
+                               .arg(nombre, hex(tinte), hex(borde)));
+    return tarjeta;
 }
 
 // A list that grows with its content up to a height, then scrolls.
@@ -135,12 +147,7 @@ void SelectorPeriodoActivo::_mostrarVista(Vista vista)
 
 QWidget *SelectorPeriodoActivo::_construirTarjeta()
 {
-    auto *tarjeta = new QFrame();
-    tarjeta->setObjectName(QStringLiteral("tarjetaPeriodoActivo"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaPeriodoActivo { background: qlineargradient(x1:0, y1:0, x2:1, "
-                                          "y2:1, stop:0 #E3F2FD, stop:1 #FFFFFF); border: 1px solid %1;"
-                                          " border-radius: 14px; }")
-                               .arg(hex(Tema::kPrimario)));
+    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaPeriodoActivo"), Tema::kPrimarioClaro, Tema::kPrimario);
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(10);
@@ -165,12 +172,7 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
 {
     // Without a stored period the card still opens the dialog, so that the
     // teacher can choose one.
-    auto *tarjeta = new QFrame();
-    tarjeta->setObjectName(QStringLiteral("tarjetaSinPeriodo"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaSinPeriodo { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                          " stop:0 #FFF3E0, stop:1 #FFFFFF); border: 1px solid %1;"
-                                          " border-radius: 14px; }")
-                               .arg(hex(kNaranja)));
+    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaSinPeriodo"), QColor(0xFF, 0xF3, 0xE0), kNaranja);
     auto *l = new QHBoxLayout(tarjeta);
     l->setContentsMargins(16, 12, 16, 12);
     l->addWidget(filaEtiquetada(QStringLiteral("event_busy"), kNaranja, QStringLiteral("Sin período activo"),
@@ -323,35 +325,10 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaLectivo(Dialogo *dialogo, const
     return tarjeta;
 }
 
-namespace {
-// A clickable row of a period in the dialog.
-class _FilaPeriodo : public QFrame {
-public:
-    explicit _FilaPeriodo(std::function<void()> alPulsar) : _alPulsar(std::move(alPulsar))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton) {
-            e->accept();
-            _alPulsar();
-            return;
-        }
-        QFrame::mousePressEvent(e);
-    }
-
-private:
-    std::function<void()> _alPulsar;
-};
-} // namespace
-
 QWidget *SelectorPeriodoActivo::_construirFilaPeriodo(Dialogo *dialogo, const Fila &periodo, qint64 lectivoId,
                                                       bool actual)
 {
-    auto *fila = new _FilaPeriodo([this, dialogo, periodo, lectivoId, actual] {
+    auto *fila = new Pulsable([this, dialogo, periodo, lectivoId, actual] {
         _elegir(dialogo, periodo, lectivoId, actual);
     });
     fila->setObjectName(QStringLiteral("filaPeriodo"));

@@ -18,6 +18,7 @@
 #include "pantallas/pantalla_detalle_grupo.h"
 #include "pantallas/pantalla_examen.h"
 #include "pantallas/pantalla_indicadores.h"
+#include "pantallas/pantalla_instrumento.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "pantallas/pantalla_proyecto.h"
@@ -125,6 +126,17 @@ class TestDashboard : public QObject {
     Base _b;
 
     Navegador *nav() { return _ventana->navegador(); }
+
+    // A school year of 2030 with a period from 40 days ago to `finEnDias`
+    // from today, stored as the teacher's active period.
+    std::pair<qint64, qint64> conPeriodoActivo(const QString &lectivoNombre, const QString &periodoNombre,
+                                               int finEnDias)
+    {
+        const qint64 lectivo = nuevoLectivo(2030, lectivoNombre);
+        const qint64 periodo = nuevoPeriodo(lectivo, periodoNombre, 1, dia(-40), dia(finEnDias));
+        guardarActivo(_b.docente, lectivo, periodo);
+        return {lectivo, periodo};
+    }
 
     PantallaDashboard *abrir()
     {
@@ -306,18 +318,24 @@ private slots:
         }
 
         // These open with no period, and the pages say they need one.
-        pulsar(g, "Examen");
-        auto *e = paginaArriba<PantallaExamen>();
-        QCOMPARE(e->periodoId(), std::nullopt);
-        QCOMPARE(e->periodoNombre(), QString());
-        QVERIFY(e->findChild<QWidget *>("avisoSinPeriodo"));
-        QPushButton *volver = nullptr;
-        for (QPushButton *b : e->findChildren<QPushButton *>())
-            if (b->text() == "Volver al Dashboard")
-                volver = b;
-        QVERIFY(volver);
-        QTest::mouseClick(volver, Qt::LeftButton);
-        QTRY_COMPARE(nav()->actual(), _dash.data());
+        const QList<QPair<QString, QString>> avisan = {
+            {"Examen", "Seleccioná un período activo en el Dashboard antes de ingresar exámenes."},
+            {"Tareas", "Seleccioná un período activo en el Dashboard antes de ingresar tareas."},
+            {"Proyecto", "Seleccioná un período activo en el Dashboard antes de gestionar el proyecto."}};
+        for (const auto &[boton, aviso] : avisan) {
+            pulsar(g, boton);
+            auto *pagina = paginaArriba<PantallaInstrumento>();
+            QCOMPARE(pagina->periodoId(), std::nullopt);
+            QCOMPARE(pagina->periodoNombre(), QString());
+            QVERIFY2(textos(pagina).contains(aviso), qPrintable(boton));
+            QPushButton *volver = nullptr;
+            for (QPushButton *b : pagina->findChildren<QPushButton *>())
+                if (b->text() == "Volver al Dashboard")
+                    volver = b;
+            QVERIFY(volver);
+            QTest::mouseClick(volver, Qt::LeftButton);
+            QTRY_COMPARE(nav()->actual(), _dash.data());
+        }
 
         pulsar(g, "Calificaciones");
         auto *ingreso = paginaArriba<PantallaIngresoDirov>();
@@ -368,13 +386,11 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QString, linea);
         QFETCH(QString, boton);
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "Período", 1, dia(-40), dia(finEnDias));
+        conPeriodoActivo("Lectivo", "Período", finEnDias);
         if (apagado) {
             ejecutar("UPDATE periodo_lectivo SET activo = 0");
             ejecutar("UPDATE periodo SET activo = 0");
         }
-        guardarActivo(_b.docente, lectivo, periodo);
         abrir();
         auto *alerta = _dash->findChild<AlertaPeriodo *>();
         if (titulo.isEmpty()) {
@@ -389,9 +405,7 @@ private slots:
 
     void recordarMananaLoOcultaParaEstaPantalla()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "Período", 1, dia(-40), dia(3));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "Período", 3);
         abrir();
         auto *alerta = _dash->findChild<AlertaPeriodo *>();
         QVERIFY(alerta && alerta->botonRecordar());
@@ -417,9 +431,7 @@ private slots:
 
     void cargaNuevaOlvidaUnPeriodoBorrado()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "Período", 1, dia(-40), dia(3));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "Período", 3);
         const qint64 g = _b.grupo(lectivo, _b.centroA, nuevaRubrica({"Cotidiano"}));
         abrir();
         QVERIFY(!_dash->periodoActivo().isEmpty());
@@ -521,9 +533,7 @@ private slots:
     {
         QFETCH(QList<double>, bloques);
         QFETCH(QString, texto);
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "P", 40);
         const qint64 g = _b.grupo(lectivo, _b.centroA);
         int d = 1;
         for (double b : bloques)
@@ -542,9 +552,7 @@ private slots:
 
     void accionesAbrenSuPantalla()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo 2030");
-        const qint64 periodo = nuevoPeriodo(lectivo, "I Trimestre", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo 2030", "I Trimestre", 40);
         const qint64 r = nuevaRubrica({"Tareas", "Examenes", "Cotidiano", "Portafolio"});
         const qint64 g = _b.grupo(lectivo, _b.centroA, r);
         ejecutar("UPDATE grupo SET nota_minima = 65.5 WHERE id = ?", {g});
@@ -666,9 +674,7 @@ private slots:
         QFETCH(QString, modo);
         QFETCH(QString, boton);
         QFETCH(QString, esperado);
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "P", 40);
         const qint64 r = nuevaRubrica(partes, modo);
         const qint64 g = _b.grupo(lectivo, _b.centroA, r);
         abrir();
@@ -687,9 +693,7 @@ private slots:
 
     void indicadoresSinComponenteNiRubrica()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "P", 40);
         const qint64 g = _b.grupo(lectivo, _b.centroA);
         abrir();
         abrirTodo();
@@ -703,8 +707,7 @@ private slots:
 
     void componentesQuitadosDespuesDeCargar()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        guardarActivo(_b.docente, lectivo, nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40)));
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
         const qint64 r = nuevaRubrica({"Tareas", "Examenes"});
         const qint64 g = _b.grupo(lectivo, _b.centroA, r);
         abrir();
@@ -718,9 +721,7 @@ private slots:
 
     void eliminarGrupoPreguntaPrimero()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo 2030");
-        const qint64 periodo = nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo 2030", "P", 40);
         const qint64 vacio = _b.grupo(lectivo, _b.centroA);
         const qint64 lleno = _b.grupo(lectivo, _b.centroA);
         _b.matricular(lleno, 2);
@@ -753,6 +754,22 @@ private slots:
         QCOMPARE(shell(QString("SELECT count(*) FROM grupo WHERE id = %1").arg(vacio)), QString("0"));
     }
 
+    void eliminacionFallidaDejaLaLista()
+    {
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
+        const qint64 g = _b.grupo(lectivo, _b.centroA);
+        ejecutar("CREATE TRIGGER bloqueo BEFORE DELETE ON grupo BEGIN SELECT RAISE(ABORT, 'grupo bloqueado'); END");
+        abrir();
+        abrirTodo();
+        responder("Sí, eliminar");
+        QTest::mouseClick(icono(fila(g), "Eliminar grupo"), Qt::LeftButton);
+        QTRY_VERIFY(BarraMensajes::textoActual().startsWith("Error al eliminar: "));
+        QVERIFY(BarraMensajes::textoActual().contains("grupo bloqueado"));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(fila(g));
+        QCOMPARE(_dash->grupos().size(), 1);
+    }
+
     // ------------------------------------------------------------ frame and reloads
 
     void pantallasDelMarcoYSusRegresos_data()
@@ -773,9 +790,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, pagina);
         QFETCH(bool, recarga);
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        const qint64 periodo = nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40));
-        guardarActivo(_b.docente, lectivo, periodo);
+        const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "P", 40);
         _b.grupo(lectivo, _b.centroA);
         abrir();
         if (control == "crear") {
@@ -805,8 +820,7 @@ private slots:
 
     void regresosDeLasFilas()
     {
-        const qint64 lectivo = nuevoLectivo(2030, "Lectivo");
-        guardarActivo(_b.docente, lectivo, nuevoPeriodo(lectivo, "P", 1, dia(-40), dia(40)));
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
         const qint64 g = _b.grupo(lectivo, _b.centroA, nuevaRubrica({"Examenes", "Cotidiano"}));
         abrir();
         const QList<QPair<QString, bool>> casos = {{"Registro diario", true}, {"Estudiantes", true},

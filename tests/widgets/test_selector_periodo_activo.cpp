@@ -51,6 +51,11 @@ class TestSelectorPeriodoActivo : public QObject {
         return nullptr;
     }
 
+    void guardarII24()
+    {
+        insertar("periodo_activo_docente", {{"docente_id", _docente}, {"periodo_lectivo_id", _l24}, {"periodo_id", _p24b}});
+    }
+
     QString guardado()
     {
         return shell(QString("SELECT periodo_lectivo_id || ',' || periodo_id FROM periodo_activo_docente"
@@ -96,8 +101,7 @@ private slots:
 
     void tarjetaYDialogo()
     {
-        ejecutar("INSERT INTO periodo_activo_docente (docente_id, periodo_lectivo_id, periodo_id) VALUES (?, ?, ?)",
-                 {_docente, _l24, _p24b});
+        guardarII24();
         SelectorPeriodoActivo *s = crear();
         QTRY_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Periodo);
         QStringList valores;
@@ -133,8 +137,7 @@ private slots:
 
     void elegirElPeriodoActualNoGuarda()
     {
-        ejecutar("INSERT INTO periodo_activo_docente (docente_id, periodo_lectivo_id, periodo_id) VALUES (?, ?, ?)",
-                 {_docente, _l24, _p24b});
+        guardarII24();
         SelectorPeriodoActivo *s = crear();
         QTest::mouseClick(filaDe(abrirDialogo(s), _p24b), Qt::LeftButton);
         QVERIFY(!Dialogo::activo());
@@ -146,8 +149,7 @@ private slots:
 
     void elegirOtroAnioLoGuarda()
     {
-        ejecutar("INSERT INTO periodo_activo_docente (docente_id, periodo_lectivo_id, periodo_id) VALUES (?, ?, ?)",
-                 {_docente, _l24, _p24b});
+        guardarII24();
         SelectorPeriodoActivo *s = crear();
         QTest::mouseClick(filaDe(abrirDialogo(s), _p25), Qt::LeftButton);
         QVERIFY(!Dialogo::activo());
