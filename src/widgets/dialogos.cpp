@@ -1,4 +1,6 @@
 #include "dialogos.h"
+#include "mensajes.h"
+#include "navegacion.h"
 #include "tema.h"
 
 #include <QApplication>
@@ -16,11 +18,15 @@
 namespace {
 QList<QPointer<Dialogo>> g_pila;
 
+// The window the dialog covers. A dialog opened from another dialog sits
+// over the same window, since dialogs are children of it.
 QWidget *ventanaDe(QWidget *origen)
 {
-    QWidget *w = origen ? origen->window() : QApplication::activeWindow();
-    // A dialog opened from another dialog sits over the same window.
-    return w;
+    if (origen)
+        return origen->window();
+    if (Navegador *n = Navegador::de(nullptr))
+        return n->window();
+    return QApplication::activeWindow();
 }
 } // namespace
 
@@ -31,7 +37,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
-    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 20px; }"));
+    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 24px; }"));
     auto *sombra = new QGraphicsDropShadowEffect(_tarjeta);
     sombra->setBlurRadius(24);
     sombra->setOffset(0, 6);
@@ -41,7 +47,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+    _titulo->setStyleSheet(QStringLiteral("font-size: 21px; color: #1F1F1F; background: transparent;"));
     _titulo->setVisible(!titulo.isEmpty());
     l->addWidget(_titulo);
     l->addLayout(_contenido, 1);
@@ -121,6 +127,8 @@ void Dialogo::abrir()
     _colocar();
     show();
     raise();
+    // A message shown while the dialog is open stays readable over it.
+    BarraMensajes::elevar();
     // The first field of the card takes the focus, else the dialog itself.
     QWidget *primero = nullptr;
     for (QWidget *w : _tarjeta->findChildren<QWidget *>())
@@ -183,6 +191,22 @@ bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
     if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible())
         _colocar();
     return QWidget::eventFilter(obj, ev);
+}
+
+bool Dialogo::focusNextPrevChild(bool siguiente)
+{
+    QList<QWidget *> enfocables;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled())
+            enfocables.append(w);
+    if (enfocables.isEmpty())
+        return true;
+    const int actual = enfocables.indexOf(QApplication::focusWidget());
+    const int n = int(enfocables.size());
+    const int proximo = actual < 0 ? (siguiente ? 0 : n - 1) : (actual + (siguiente ? 1 : n - 1)) % n;
+    enfocables.at(proximo)->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Dialogo::paintEvent(QPaintEvent *)

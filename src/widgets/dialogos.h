@@ -57,6 +57,8 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
+    // Tab and Shift+Tab stay inside the card.
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void _colocar();
