@@ -5,6 +5,7 @@
 #include "numeros.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -123,6 +124,17 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
         if (rubroId.isNull())
             return;
         const Filas conteos = c.consultar(kConteoAsistencia, {grupoId, periodoId});
+        // The grade rows the enrolments already hold, read in one pass: a
+        // lookup per student would scan every grade of the database each time.
+        QHash<qint64, QList<qint64>> filasDe;
+        const Filas existentes = c.consultar(
+            QStringLiteral("SELECT id, grupo_estudiante_id FROM evaluacion WHERE periodo_id = ? AND rubro_id = ?"
+                           " AND grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)"
+                           " ORDER BY id"),
+            {periodoId, rubroId, grupoId});
+        for (const Fila &e : existentes)
+            filasDe[e.value(QStringLiteral("grupo_estudiante_id")).toLongLong()].append(
+                e.value(QStringLiteral("id")).toLongLong());
         for (const Fila &f : conteos) {
             const qint64 registros = numeros::aEntero(f.value(QStringLiteral("registros")));
             const qint64 asistidos = numeros::aEntero(f.value(QStringLiteral("asistidos")));
@@ -133,11 +145,10 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
             const double nota = numeros::acotar(
                 double(std::max<qint64>(0, asistidos - tardias / 2)) / double(registros) * 100.0, 0.0, 100.0);
             const QVariant ge = f.value(QStringLiteral("grupo_estudiante_id"));
-            const qint64 cambiadas = c.ejecutar(
-                QStringLiteral("UPDATE evaluacion SET nota = ?"
-                               " WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
-                {nota, ge, periodoId, rubroId});
-            if (cambiadas == 0)
+            const QList<qint64> filas = filasDe.value(ge.toLongLong());
+            for (qint64 id : filas)
+                c.ejecutar(QStringLiteral("UPDATE evaluacion SET nota = ? WHERE id = ?"), {nota, id});
+            if (filas.isEmpty())
                 c.ejecutar(QStringLiteral("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota)"
                                           " VALUES (?, ?, ?, ?)"),
                            {ge, periodoId, rubroId, nota});
