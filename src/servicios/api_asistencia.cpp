@@ -52,6 +52,21 @@ const QString kSelectBitacora = QStringLiteral(
     " LEFT JOIN periodo p ON p.id = b.periodo_id"
     " WHERE b.docente_id = ?");
 
+// Writes one record over the stored row of its enrolment, date and block, or
+// inserts it. The flags come in the order of kBanderas; a null text is
+// written as "", as the register passes an empty field.
+void guardarRegistro(Conexion &c, const QVariant &grupoEstudianteId, const QString &fecha,
+                     const QVariant &horarioBloqueId, qint64 periodoId, const QList<bool> &banderas,
+                     const QString &observaciones, const QString &justificacion)
+{
+    QVariantList args{grupoEstudianteId, periodoId, horarioBloqueId, fecha};
+    for (bool b : banderas)
+        args.append(b ? 1 : 0);
+    args << (observaciones.isNull() ? QStringLiteral("") : observaciones)
+         << (justificacion.isNull() ? QStringLiteral("") : justificacion);
+    c.ejecutar(kGuardarRegistro, args);
+}
+
 QVariant idONulo(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
 
 // The attendance part of the group's scheme: the first part, by id, whose
@@ -98,17 +113,38 @@ QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString
         [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
 }
 
+void Api::guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
+                                  qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
+                                  bool tardiaJustificada, bool ausente, bool ausenciaJustificada, bool trajoTarea,
+                                  bool participo, const QString &observaciones, const QString &justificacion)
+{
+    guardarRegistro(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId,
+                    {asistio, tardia, tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo},
+                    observaciones, justificacion);
+}
+QFuture<void> Api::guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
+                                           qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
+                                           bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
+                                           const QString &observaciones, const QString &justificacion)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        guardarAsistenciaDiaria(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId, asistio, tardia,
+                                tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo, observaciones,
+                                justificacion);
+    });
+}
+
 void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId, const Filas &registros)
 {
     c.transaccion([&] {
         for (const Fila &r : registros) {
-            QVariantList args{r.value(QStringLiteral("grupo_estudiante_id")), periodoId,
-                              r.value(QStringLiteral("horario_bloque_id")), fecha};
+            QList<bool> banderas;
             for (const QString &b : kBanderas)
-                args.append(numeros::aBool(r.value(b)) ? 1 : 0);
-            args.append(r.value(QStringLiteral("observaciones")).toString());
-            args.append(r.value(QStringLiteral("justificacion")).toString());
-            c.ejecutar(kGuardarRegistro, args);
+                banderas.append(numeros::aBool(r.value(b)));
+            guardarRegistro(c, r.value(QStringLiteral("grupo_estudiante_id")), fecha,
+                            r.value(QStringLiteral("horario_bloque_id")), periodoId, banderas,
+                            r.value(QStringLiteral("observaciones")).toString(),
+                            r.value(QStringLiteral("justificacion")).toString());
         }
     });
 }
