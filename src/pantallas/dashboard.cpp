@@ -9,8 +9,9 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
       _email(email)
 {
     setVolverVisible(false);
+    cuerpo()->setContentsMargins(24, 24, 24, 24);
     auto *saludo = new QLabel(QStringLiteral("Bienvenido, %1").arg(nombreDocente));
-    saludo->setStyleSheet(QStringLiteral("font-size: 20px; padding: 24px;"));
+    saludo->setStyleSheet(QStringLiteral("font-size: 20px;"));
     cuerpo()->addWidget(saludo);
     auto *salir = new QPushButton(QStringLiteral("Cerrar sesión"));
     connect(salir, &QPushButton::clicked, this, [this] { Navegador::de(this)->irAlInicio(); });

@@ -241,6 +241,7 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
                const QColor &color)
 {
     Dialogo d(origen, titulo);
+    d.setAncho(420, 560);
     auto *texto = new QLabel(mensaje);
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
