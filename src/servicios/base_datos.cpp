@@ -1,7 +1,6 @@
 #include "base_datos.h"
 #include "esquema.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QThreadPool>
 #include <sqlite3.h>
@@ -298,6 +297,8 @@ QThreadPool *BaseDatos::grupo()
     return pool;
 }
 
+void BaseDatos::_iniciar(std::function<void()> tarea) { grupo()->start(std::move(tarea)); }
+
 QString BaseDatos::carpeta() { return QDir::current().absoluteFilePath(QStringLiteral("databases")); }
 
 QString BaseDatos::rutaArchivo() { return QDir(carpeta()).absoluteFilePath(QLatin1String(kNombreArchivo)); }
@@ -390,9 +391,9 @@ void BaseDatos::_insertarDatosIniciales(Conexion &c)
         for (const char *m : materias)
             c.ejecutar(QStringLiteral("INSERT INTO materia (nombre, activo) VALUES (?, 1)"),
                        {QString::fromUtf8(m)});
-    } catch (const std::exception &e) {
-        // A failed seed row ends the seeding; what was inserted stays.
-        qDebug() << "⚠️ Datos iniciales incompletos:" << e.what();
+    } catch (const std::exception &) {
+        // A failed seed row quietly ends the seeding; what was inserted stays
+        // and is committed with the tables.
     }
 }
 

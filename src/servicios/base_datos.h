@@ -12,9 +12,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QException>
+#include <QPromise>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 struct sqlite3;
@@ -106,7 +108,7 @@ public:
     template <typename F>
     static auto trabajo(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
     {
-        return QtConcurrent::run(grupo(), [f = std::move(f)]() mutable {
+        return _encolar([f = std::move(f)]() mutable {
             Conexion &c = database();
             return c.transaccion([&] { return f(c); });
         });
@@ -116,7 +118,7 @@ public:
     template <typename F>
     static auto trabajoSinTransaccion(F f) -> QFuture<std::invoke_result_t<F>>
     {
-        return QtConcurrent::run(grupo(), std::move(f));
+        return _encolar(std::move(f));
     }
 
     // --- worker thread only ---
@@ -132,6 +134,33 @@ public:
 private:
     BaseDatos() = default;
     static class QThreadPool *grupo();
+
+    // Queues `f` on the worker. The future is fed through a promise, so that
+    // waiting on it can never run the job on the waiting thread (a future of
+    // QtConcurrent::run may "steal" a queued task and run it in place).
+    template <typename F>
+    static auto _encolar(F f) -> QFuture<std::invoke_result_t<F>>
+    {
+        using R = std::invoke_result_t<F>;
+        auto promesa = std::make_shared<QPromise<R>>();
+        QFuture<R> futuro = promesa->future();
+        promesa->start();
+        _iniciar([promesa, f = std::move(f)]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>)
+                    f();
+                else
+                    promesa->addResult(f());
+            } catch (const QException &e) {
+                promesa->setException(e);
+            } catch (...) {
+                promesa->setException(std::current_exception());
+            }
+            promesa->finish();
+        });
+        return futuro;
+    }
+    static void _iniciar(std::function<void()> tarea);
     static Conexion *_inicializarBD();
     static void _crearTablas(Conexion &c, int version);
     static void _actualizarTablas(Conexion &c, int anterior, int nueva);

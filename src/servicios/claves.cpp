@@ -5,9 +5,10 @@
 #include <sodium.h>
 
 namespace {
-// About 0.1 s on a current desktop: a login stays quick while guessing stays costly.
-constexpr unsigned long long kOperaciones = 2;
-constexpr size_t kMemoria = 32u * 1024u * 1024u;
+// About 0.1-0.2 s per hash on a current desktop (measured): a login stays quick
+// while guessing stays costly.
+constexpr unsigned long long kOperaciones = 3;
+constexpr size_t kMemoria = 64u * 1024u * 1024u;
 
 void iniciarSodium()
 {

@@ -240,14 +240,38 @@ void Dialogo::keyPressEvent(QKeyEvent *e)
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
                const QColor &color)
 {
+    return confirmar(origen, titulo, mensaje, textoConfirmar, color, DetallesConfirmacion());
+}
+
+bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
+               const QColor &color, const DetallesConfirmacion &detalles)
+{
     Dialogo d(origen, titulo);
     d.setAncho(420, 560);
+    if (!detalles.iconoTitulo.isEmpty()) {
+        // The icon stands in one row with the title.
+        d.setTitulo(QString());
+        auto *cabeza = new QHBoxLayout();
+        cabeza->setSpacing(10);
+        cabeza->addWidget(Tema::etiquetaIcono(detalles.iconoTitulo, 26,
+                                              detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo
+                                                                                  : color));
+        auto *t = new QLabel(titulo);
+        t->setObjectName(QStringLiteral("tituloConfirmacion"));
+        t->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+        cabeza->addWidget(t, 1);
+        d.contenido()->addLayout(cabeza);
+    }
     auto *texto = new QLabel(mensaje);
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
     d.contenido()->addWidget(texto);
+    if (detalles.detalle)
+        d.contenido()->addWidget(detalles.detalle);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(textoConfirmar, color);
+    if (!detalles.iconoConfirmar.isEmpty())
+        si->setIcon(Tema::icono(detalles.iconoConfirmar, Qt::white, 18));
     QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
     return d.exec() == Dialogo::Aceptado;

@@ -5,10 +5,71 @@
 #include "servicios/base_datos.h"
 #include "servicios/esquema.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
 using namespace prueba;
+
+namespace {
+
+const QStringList kTablas = {
+    "estudiante", "docente", "centro_educativo", "materia", "nivel", "seccion", "periodo_lectivo", "periodo",
+    "grupo", "grupo_estudiante", "rubrica", "rubro", "evaluacion", "observacion", "registro_diario",
+    "rubro_registro_config", "periodo_activo_docente", "indicador", "tema_evaluacion", "horario_periodo",
+    "calificacion_indicador", "examen_grupo", "evaluacion_examen", "tarea_grupo", "evaluacion_tarea",
+    "proyecto_fase", "evaluacion_proyecto", "portafolio_evidencia", "portafolio_evidencia_detalle",
+    "bitacora_docente", "portafolio_entrega", "evaluacion_portafolio"};
+
+// The last columns of the tables that the open completes, as
+// "name type default" read by the sqlite3 shell.
+const QList<QPair<QString, QString>> kColumnasFinales = {
+    {"grupo", "activo INTEGER 1|portafolio_deshabilitado INTEGER 0|portafolio_modo TEXT NULL|"
+              "proyecto_deshabilitado INTEGER 0|nota_minima REAL 70"},
+    {"rubrica", "activo INTEGER 1|portafolio_modo TEXT NULL|proyecto_deshabilitado INTEGER 0"},
+    {"evaluacion_tarea", "nota REAL|observacion TEXT"},
+    {"evaluacion_proyecto", "nota REAL|observacion TEXT"},
+    {"evaluacion_portafolio", "nota REAL|observacion TEXT"},
+    {"tarea_grupo", "activo INTEGER 1|puntos REAL 100"},
+    {"proyecto_fase", "activo INTEGER 1|puntos REAL 100"},
+    {"portafolio_entrega", "activo INTEGER 1|puntos REAL 100"},
+};
+
+QString columnasFinales(const QString &tabla, int cuantas)
+{
+    return shell(QStringLiteral("SELECT trim(name || ' ' || type || ' ' || coalesce(dflt_value, '')) FROM "
+                                "(SELECT * FROM pragma_table_info('%1') ORDER BY cid DESC LIMIT %2) ORDER BY cid")
+                     .arg(tabla)
+                     .arg(cuantas))
+        .replace('\n', '|');
+}
+
+void verificarColumnasFinales()
+{
+    for (const auto &[tabla, esperado] : kColumnasFinales)
+        QCOMPARE(columnasFinales(tabla, int(esperado.count('|')) + 1), esperado);
+}
+
+QByteArray huella(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The file as the shell builds it from raw SQL, with the database closed.
+void archivoDesdeSql(const QString &sql)
+{
+    nuevaBase();
+    QDir().mkpath(BaseDatos::carpeta());
+    shell(sql);
+}
+
+int version() { return sql("PRAGMA user_version").first().value("user_version").toInt(); }
+
+} // namespace
 
 class TestBaseDatos : public QObject {
     Q_OBJECT
@@ -18,15 +79,193 @@ private slots:
 
     void archivoNuevo()
     {
-        QCOMPARE(sql("SELECT 1 AS x").first().value("x").toInt(), 1);
+        QVERIFY(!QFile::exists(BaseDatos::rutaArchivo()));
+        QCOMPARE(version(), 24);
         QVERIFY(QFile::exists(BaseDatos::rutaArchivo()));
+
+        // What the real shell sees in the file.
         QCOMPARE(shell("PRAGMA user_version"), QString("24"));
-        QCOMPARE(shell("SELECT count(*) FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence'"),
-                 QString("32"));
-        QCOMPARE(shell("SELECT count(*) FROM nivel"), QString("15"));
-        QCOMPARE(shell("SELECT count(*) FROM materia"), QString("13"));
-        QCOMPARE(shell("SELECT group_concat(name) FROM pragma_table_info('grupo')").section(',', -4),
-                 QString("portafolio_deshabilitado,portafolio_modo,proyecto_deshabilitado,nota_minima"));
+        QCOMPARE(shell("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type = 'table'"
+                       " AND name <> 'sqlite_sequence' ORDER BY rowid)"),
+                 kTablas.join(','));
+        verificarColumnasFinales();
+        // Only the indexes of the UNIQUE constraints.
+        QCOMPARE(shell("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex_%'"),
+                 QString("0"));
+        QCOMPARE(shell("SELECT group_concat(tbl_name, ',') FROM (SELECT tbl_name FROM sqlite_master"
+                       " WHERE type = 'index' ORDER BY rowid)"),
+                 QString("docente,periodo_lectivo,grupo_estudiante,registro_diario,rubro_registro_config,"
+                         "periodo_activo_docente,evaluacion_examen,evaluacion_tarea,evaluacion_proyecto,"
+                         "portafolio_evidencia_detalle,evaluacion_portafolio"));
+        QCOMPARE(shell("SELECT count(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) WHERE m.type = 'table'"),
+                 QString("62"));
+
+        // The seed rows and nothing else.
+        QCOMPARE(shell("SELECT group_concat(nombre || ':' || orden || ':' || activo, '|') FROM"
+                       " (SELECT * FROM nivel ORDER BY id)"),
+                 QString("Primer Ciclo:1:1|Segundo Ciclo:2:1|Tercer Ciclo:3:1|Educación Diversificada:4:1|"
+                         "1° Primaria:11:1|2° Primaria:12:1|3° Primaria:13:1|4° Primaria:14:1|5° Primaria:15:1|"
+                         "6° Primaria:16:1|7° Secundaria:17:1|8° Secundaria:18:1|9° Secundaria:19:1|"
+                         "10° Secundaria:20:1|11° Secundaria:21:1"));
+        QCOMPARE(shell("SELECT group_concat(nombre || ':' || coalesce(codigo, '-') || ':' || activo, '|') FROM"
+                       " (SELECT * FROM materia ORDER BY id)"),
+                 QString("Matemáticas:-:1|Español:-:1|Estudios Sociales:-:1|Ciencias:-:1|Inglés:-:1|"
+                         "Educación Física:-:1|Artes Plásticas:-:1|Música:-:1|Biología:-:1|Química:-:1|"
+                         "Física:-:1|Informática:-:1|Educación Cívica:-:1"));
+        for (const QString &tabla : kTablas) {
+            const int esperadas = tabla == "nivel" ? 15 : tabla == "materia" ? 13 : 0;
+            QCOMPARE(sql(QString("SELECT count(*) AS n FROM %1").arg(tabla)).first().value("n").toInt(), esperadas);
+        }
+
+        // Foreign keys are declared, not enforced: deletions rely on it.
+        QCOMPARE(sql("PRAGMA foreign_keys").first().value("foreign_keys").toInt(), 0);
+    }
+
+    void afinidadDeLasColumnas()
+    {
+        // DATE and DECIMAL(5,2) are numeric: 85.0 comes back as 85, a date stays text.
+        ejecutar("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota) VALUES (1, 1, 1, 85.0)");
+        ejecutar("INSERT INTO periodo (periodo_lectivo_id, nombre, numero, fecha_inicio, fecha_fin)"
+                 " VALUES (1, 'I', 1, '2025-02-01', '2025-06-30')");
+        ejecutar("INSERT INTO grupo (periodo_lectivo_id, docente_id, centro_educativo_id, materia_id, seccion_id)"
+                 " VALUES (1, 1, 1, 1, 1)");
+        const Fila nota = sql("SELECT nota, typeof(nota) AS t FROM evaluacion").first();
+        QCOMPARE(nota.value("t").toString(), QString("integer"));
+        QCOMPARE(nota.value("nota").typeId(), QMetaType::LongLong);
+        QCOMPARE(sql("SELECT typeof(fecha_fin) AS t FROM periodo").first().value("t").toString(), QString("text"));
+        const Fila grupo = sql("SELECT nota_minima, portafolio_deshabilitado, activo FROM grupo").first();
+        QCOMPARE(grupo.value("nota_minima").typeId(), QMetaType::Double);
+        QCOMPARE(grupo.value("nota_minima").toDouble(), 70.0);
+        QCOMPARE(grupo.value("portafolio_deshabilitado").toInt(), 0);
+        QCOMPARE(grupo.value("activo").toInt(), 1);
+    }
+
+    void reabrirNoCambiaNada()
+    {
+        version();
+        const QString antes = shell(".dump");
+        const QString esquemaAntes = shell("PRAGMA schema_version");
+        const int aperturas = BaseDatos::aperturas();
+        esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
+
+        QCOMPARE(version(), 24);
+        QCOMPARE(BaseDatos::aperturas(), aperturas + 1);
+        QCOMPARE(shell("PRAGMA schema_version"), esquemaAntes);
+        QCOMPARE(shell(".dump"), antes);
+    }
+
+    void archivoAntiguoGanaLasColumnas()
+    {
+        // The holder is open on another file, as before a restore.
+        version();
+        esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
+        QFile::remove(BaseDatos::rutaArchivo());
+
+        // A version 7 file that already has the portfolio and remark columns
+        // but neither nota_minima nor puntos.
+        shell(esquema::sentenciasCreacion().join(";\n")
+              + ";\nALTER TABLE grupo ADD COLUMN portafolio_deshabilitado INTEGER DEFAULT 0;"
+                "ALTER TABLE grupo ADD COLUMN portafolio_modo TEXT DEFAULT NULL;"
+                "ALTER TABLE grupo ADD COLUMN proyecto_deshabilitado INTEGER DEFAULT 0;"
+                "ALTER TABLE rubrica ADD COLUMN portafolio_modo TEXT DEFAULT NULL;"
+                "ALTER TABLE rubrica ADD COLUMN proyecto_deshabilitado INTEGER DEFAULT 0;"
+                "ALTER TABLE evaluacion_tarea ADD COLUMN observacion TEXT;"
+                "ALTER TABLE evaluacion_proyecto ADD COLUMN observacion TEXT;"
+                "ALTER TABLE evaluacion_portafolio ADD COLUMN observacion TEXT;"
+                "INSERT INTO grupo (periodo_lectivo_id, docente_id, centro_educativo_id, materia_id, seccion_id,"
+                " portafolio_modo) VALUES (1, 1, 1, 1, 1, 'evidencias');"
+                "INSERT INTO tarea_grupo (grupo_id, rubro_base_id, periodo_id, nombre, porcentaje)"
+                " VALUES (1, 1, 1, 'T1', 50);"
+                "INSERT INTO proyecto_fase (grupo_id, rubro_base_id, periodo_id, nombre) VALUES (1, 1, 1, 'F1');"
+                "INSERT INTO portafolio_entrega (grupo_id, rubro_base_id, periodo_id, nombre)"
+                " VALUES (1, 1, 1, 'E1');"
+                "INSERT INTO materia (nombre) VALUES ('Robótica');"
+                "PRAGMA user_version = 7;");
+        QCOMPARE(shell("SELECT count(*) FROM pragma_table_info('grupo')"), QString("11"));
+
+        QCOMPARE(version(), 24);
+        QCOMPARE(shell("PRAGMA user_version"), QString("24"));
+        verificarColumnasFinales();
+        QCOMPARE(shell("SELECT count(*) FROM pragma_table_info('grupo')"), QString("12"));
+        QCOMPARE(shell("SELECT nota_minima || ' ' || portafolio_modo FROM grupo"), QString("70.0 evidencias"));
+        QCOMPARE(shell("SELECT puntos FROM tarea_grupo UNION ALL SELECT puntos FROM proyecto_fase"
+                       " UNION ALL SELECT puntos FROM portafolio_entrega"),
+                 QString("100.0\n100.0\n100.0"));
+        QCOMPARE(sql("SELECT nota_minima FROM grupo").first().value("nota_minima").toDouble(), 70.0);
+        // No table was created again and no seed row was added.
+        QCOMPARE(shell("SELECT group_concat(nombre) FROM materia"), QString("Robótica"));
+        QCOMPARE(shell("SELECT count(*) FROM nivel"), QString("0"));
+    }
+
+    void versionPosteriorVuelveA24()
+    {
+        version();
+        esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
+        shell("PRAGMA user_version = 30");
+        const QString antes = shell(".dump");
+        const QString esquemaAntes = shell("PRAGMA schema_version");
+
+        QCOMPARE(version(), 24);
+        QCOMPARE(shell("PRAGMA user_version"), QString("24"));
+        QCOMPARE(shell("PRAGMA schema_version"), esquemaAntes);
+        QCOMPARE(shell(".dump"), antes);
+    }
+
+    void aperturaFallidaNoCambiaElArchivo_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("todas las tablas en version 0")
+            << esquema::sentenciasCreacion().join(";\n") + ";" << "table estudiante already exists";
+        // The create step fails at the ninth table: the eight before it must
+        // not survive.
+        QTest::newRow("una tabla en version 0") << "CREATE TABLE grupo (x INTEGER);"
+                                                << "table grupo already exists";
+        QTest::newRow("no es una base de datos") << QString() << "file is not a database";
+    }
+
+    void aperturaFallidaNoCambiaElArchivo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        if (sql.isEmpty()) {
+            nuevaBase();
+            QDir().mkpath(BaseDatos::carpeta());
+            QFile f(BaseDatos::rutaArchivo());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else {
+            archivoDesdeSql(sql);
+        }
+        const QString dump = shell(".dump");
+        const QByteArray antes = huella(BaseDatos::rutaArchivo());
+        const int aperturas = BaseDatos::aperturas();
+
+        for (int intento = 1; intento <= 2; ++intento) {
+            try {
+                prueba::sql("SELECT 1");
+                QFAIL("la apertura debía fallar");
+            } catch (const ErrorSqlite &e) {
+                QVERIFY2(e.texto().contains(error), qPrintable(e.texto()));
+            }
+            QVERIFY(!esperar(BaseDatos::trabajoSinTransaccion([] { return BaseDatos::abierta(); })));
+            // Each request tries the open again from the start.
+            QCOMPARE(BaseDatos::aperturas(), aperturas + intento);
+        }
+        QCOMPARE(huella(BaseDatos::rutaArchivo()), antes);
+        QCOMPARE(shell(".dump"), dump);
+        QVERIFY(!QFile::exists(BaseDatos::rutaArchivo() + "-journal"));
+    }
+
+    void dosPeticionesUnaApertura()
+    {
+        const int aperturas = BaseDatos::aperturas();
+        auto a = BaseDatos::trabajo([](Conexion &c) { return qintptr(&c); });
+        auto b = BaseDatos::trabajo([](Conexion &c) { return qintptr(&c); });
+        QCOMPARE(esperar(a), esperar(b));
+        QCOMPARE(BaseDatos::aperturas(), aperturas + 1);
+        QCOMPARE(version(), 24);
+        QCOMPARE(BaseDatos::aperturas(), aperturas + 1);
     }
 
     void errorDeSqliteLlevaSuCodigo()

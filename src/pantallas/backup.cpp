@@ -1,0 +1,566 @@
+#include "backup.h"
+#include "servicios/api.h"
+#include "servicios/respaldo.h"
+#include "widgets/asincrono.h"
+#include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/tema.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QJsonValue>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// ------------------------------------------------------------ _BotonBackup
+
+class _BotonBackup : public QFrame {
+public:
+    _BotonBackup(const QString &icono, const QString &etiqueta, const QString &subtitulo, const QColor &color,
+                 std::function<void()> onPressed, QWidget *padre)
+        : QFrame(padre), _color(color), _onPressed(std::move(onPressed))
+    {
+        setObjectName(QStringLiteral("botonBackup"));
+        setMinimumHeight(84);
+        auto *l = new QHBoxLayout(this);
+        l->setContentsMargins(20, 16, 16, 16);
+        l->setSpacing(16);
+        _icono = Tema::etiquetaIcono(icono, 32, Qt::white);
+        l->addWidget(_icono);
+        auto *textos = new QVBoxLayout();
+        textos->setSpacing(2);
+        _etiqueta = new QLabel(etiqueta);
+        _etiqueta->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
+        _subtitulo = new QLabel(subtitulo);
+        _subtitulo->setWordWrap(true);
+        _subtitulo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 13px; background: transparent;"));
+        textos->addWidget(_etiqueta);
+        textos->addWidget(_subtitulo);
+        l->addLayout(textos, 1);
+        l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 18, Qt::white));
+        setHabilitado(true);
+    }
+
+    void setHabilitado(bool habilitado)
+    {
+        _habilitado = habilitado;
+        setCursor(habilitado ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    bool habilitado() const { return _habilitado; }
+    QString etiqueta() const { return _etiqueta->text(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor fondo = _habilitado ? _color : QColor(0xBD, 0xBD, 0xBD);
+        if (_habilitado && underMouse())
+            fondo = fondo.darker(108);
+        p.setBrush(fondo);
+        p.drawRoundedRect(rect(), 14, 14);
+    }
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (_habilitado && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onPressed)
+            _onPressed();
+    }
+
+private:
+    QColor _color;
+    std::function<void()> _onPressed;
+    bool _habilitado = true;
+    QLabel *_icono;
+    QLabel *_etiqueta;
+    QLabel *_subtitulo;
+};
+
+// ------------------------------------------------------------ _BarraProgreso
+
+class _BarraProgreso : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(double relleno READ relleno WRITE setRelleno)
+public:
+    explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _animacion(new QPropertyAnimation(this, "relleno", this))
+    {
+        setObjectName(QStringLiteral("barraProgreso"));
+        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid #DADCE0; border-radius: 12px; }"));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(16, 14, 16, 16);
+        l->setSpacing(10);
+        auto *fila = new QHBoxLayout();
+        fila->addWidget(new AnilloProgreso(18));
+        _paso = new QLabel();
+        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: #1F1F1F; background: transparent; border: none;"));
+        _porcentaje = new QLabel();
+        _porcentaje->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #1976D2; background: transparent; border: none;"));
+        fila->addWidget(_paso, 1);
+        fila->addWidget(_porcentaje);
+        l->addLayout(fila);
+        _pista = new QWidget();
+        _pista->setFixedHeight(8);
+        l->addWidget(_pista);
+        _animacion->setDuration(350);
+        _animacion->setEasingCurve(QEasingCurve::OutCubic);
+        _opacidad = new QGraphicsOpacityEffect(this);
+        _opacidad->setOpacity(0);
+        setGraphicsEffect(_opacidad);
+        _fundido = new QPropertyAnimation(_opacidad, "opacity", this);
+        _fundido->setDuration(300);
+        connect(_fundido, &QPropertyAnimation::finished, this, [this] {
+            if (_opacidad->opacity() == 0)
+                hide();
+        });
+        hide();
+    }
+
+    void mostrar(bool visible)
+    {
+        if (visible == _mostrada)
+            return;
+        _mostrada = visible;
+        _fundido->stop();
+        if (visible) {
+            _objetivo = 0;
+            setRelleno(0);
+            show();
+        }
+        _fundido->setStartValue(_opacidad->opacity());
+        _fundido->setEndValue(visible ? 1.0 : 0.0);
+        _fundido->start();
+    }
+
+    void setProgreso(double progreso, const QString &paso)
+    {
+        _paso->setText(paso);
+        _porcentaje->setText(QStringLiteral("%1%").arg(int(progreso * 100 + 1e-9)));
+        _objetivo = progreso;
+        _animacion->stop();
+        _animacion->setStartValue(_relleno);
+        _animacion->setEndValue(progreso);
+        _animacion->start();
+        update();
+    }
+
+    double relleno() const { return _relleno; }
+    void setRelleno(double r)
+    {
+        _relleno = r;
+        update();
+    }
+    QString porcentaje() const { return _porcentaje->text(); }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF pista = QRectF(_pista->geometry());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE3, 0xE7, 0xEE));
+        p.drawRoundedRect(pista, 4, 4);
+        QRectF lleno = pista;
+        lleno.setWidth(pista.width() * qBound(0.0, _relleno, 1.0));
+        p.setBrush(_objetivo >= 1.0 ? Tema::kExito : Tema::kPrimario);
+        p.drawRoundedRect(lleno, 4, 4);
+    }
+
+private:
+    QLabel *_paso;
+    QLabel *_porcentaje;
+    QWidget *_pista;
+    QPropertyAnimation *_animacion;
+    QGraphicsOpacityEffect *_opacidad;
+    QPropertyAnimation *_fundido;
+    double _relleno = 0;
+    double _objetivo = 0;
+    bool _mostrada = false;
+};
+
+// ------------------------------------------------------------ PantallaBackup
+
+namespace {
+// Posts a step of a job running on the database worker to the screen, and
+// pauses there while the screen is shown.
+using Avisar = std::function<void(const QString &, double)>;
+
+Avisar avisoDesdeTrabajo(QPointer<PantallaBackup> pantalla, std::shared_ptr<std::atomic<bool>> visible,
+                         std::function<void(PantallaBackup *, const QString &, double)> aplicar)
+{
+    return [=](const QString &paso, double progreso) {
+        if (!visible->load())
+            return;
+        QMetaObject::invokeMethod(qApp, [=] {
+            if (pantalla)
+                aplicar(pantalla.data(), paso, progreso);
+        });
+        QThread::msleep(120);
+    };
+}
+
+QString textoFecha(const QJsonValue &v)
+{
+    if (!v.isString())
+        return QStringLiteral("Desconocida");
+    QDateTime f = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!f.isValid())
+        f = QDateTime::fromString(v.toString(), Qt::ISODate);
+    if (!f.isValid())
+        return QStringLiteral("Desconocida");
+    if (f.timeSpec() != Qt::LocalTime)
+        f = f.toLocalTime();
+    return f.toString(QStringLiteral("dd/MM/yyyy  HH:mm"));
+}
+
+QString textoValor(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString().isEmpty() ? QStringLiteral("—") : v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QStringLiteral("—");
+}
+} // namespace
+
+PantallaBackup::PantallaBackup(const QString &nombreDocente, qint64 docenteId, QWidget *padre)
+    : Pantalla(QStringLiteral("Backup y Restauración"), padre), nombreDocente(nombreDocente),
+      docenteId(docenteId), _visible(std::make_shared<std::atomic<bool>>(true))
+{
+    auto *scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *lienzo = new QWidget();
+    auto *centro = new QHBoxLayout(lienzo);
+    auto *columna = new QWidget();
+    columna->setMaximumWidth(500);
+    auto *l = new QVBoxLayout(columna);
+    l->setContentsMargins(0, 24, 0, 24);
+    l->setSpacing(16);
+    centro->addStretch();
+    centro->addWidget(columna, 1);
+    centro->addStretch();
+
+    auto *info = new QFrame();
+    info->setObjectName(QStringLiteral("infoBackup"));
+    info->setStyleSheet(QStringLiteral("#infoBackup { background: #E3F2FD; border: 1px solid #90CAF9; border-radius: 12px; }"
+                                       " QLabel { background: transparent; border: none; color: #0D47A1; }"));
+    auto *li = new QVBoxLayout(info);
+    li->setContentsMargins(16, 14, 16, 14);
+    auto *cabeza = new QHBoxLayout();
+    cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 22, Tema::kPrimario));
+    auto *tituloInfo = new QLabel(QStringLiteral("¿Cómo funciona?"));
+    tituloInfo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    cabeza->addWidget(tituloInfo, 1);
+    li->addLayout(cabeza);
+    for (const char *linea : {"1. En esta computadora: Exportar → guarda un archivo .tulmera en Descargas",
+                              "2. Copiar el archivo a la otra computadora (USB, Drive, etc.)",
+                              "3. En la otra computadora: Importar → seleccionar el archivo .tulmera"}) {
+        auto *t = new QLabel(QString::fromUtf8(linea));
+        t->setWordWrap(true);
+        li->addWidget(t);
+    }
+    l->addWidget(info);
+
+    _botonExportar = new _BotonBackup(QStringLiteral("download"), QStringLiteral("Exportar Backup"),
+                                      QStringLiteral("Guarda todos tus datos en un archivo .tulmera"), Tema::kPrimario,
+                                      [this] { _exportar(); }, columna);
+    _botonImportar = new _BotonBackup(QStringLiteral("upload"), QStringLiteral("Importar Backup"),
+                                      QStringLiteral("Restaura datos desde un archivo .tulmera"), Tema::kAdvertencia,
+                                      [this] { _importar(); }, columna);
+    l->addWidget(_botonExportar);
+    l->addWidget(_botonImportar);
+
+    _barra = new _BarraProgreso(columna);
+    l->addWidget(_barra);
+
+    _cajaMensaje = new QFrame();
+    _cajaMensaje->setObjectName(QStringLiteral("cajaMensaje"));
+    auto *lm = new QHBoxLayout(_cajaMensaje);
+    lm->setContentsMargins(16, 14, 16, 14);
+    lm->setSpacing(12);
+    _iconoMensaje = Tema::etiquetaIcono(QStringLiteral("check_circle"), 24, Tema::kExito);
+    _textoMensaje = new QLabel();
+    _textoMensaje->setWordWrap(true);
+    _textoMensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lm->addWidget(_iconoMensaje, 0, Qt::AlignTop);
+    lm->addWidget(_textoMensaje, 1);
+    l->addWidget(_cajaMensaje);
+    l->addStretch();
+
+    scroll->setWidget(lienzo);
+    cuerpo()->addWidget(scroll);
+    _actualizarVista();
+}
+
+PantallaBackup::~PantallaBackup() { _visible->store(false); }
+
+void PantallaBackup::_actualizarVista()
+{
+    _botonExportar->setHabilitado(!_procesando);
+    _botonImportar->setHabilitado(!_procesando);
+    _barra->mostrar(_procesando);
+    if (_procesando)
+        _barra->setProgreso(_progreso, _pasoActual);
+    const bool conMensaje = !_mensaje.isEmpty() && !_procesando;
+    _cajaMensaje->setVisible(conMensaje);
+    if (conMensaje) {
+        const QColor color = _esError ? Tema::kError : Tema::kExito;
+        _cajaMensaje->setStyleSheet(QStringLiteral("#cajaMensaje { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                                   " QLabel { border: none; background: transparent; }")
+                                        .arg(QColor(color.red(), color.green(), color.blue(), 28).name(QColor::HexArgb),
+                                             color.name()));
+        _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
+        _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(color.darker(130).name()));
+        _textoMensaje->setText(_mensaje);
+    }
+}
+
+bool PantallaBackup::_setPaso(const QString &paso, double progreso)
+{
+    if (!_visible->load() || !isVisible())
+        return true;
+    _pasoActual = paso;
+    _progreso = progreso;
+    _actualizarVista();
+    emit pasoCambiado(paso, progreso);
+    QPointer<PantallaBackup> yo(this);
+    QEventLoop espera;
+    QTimer::singleShot(120, &espera, &QEventLoop::quit);
+    espera.exec();
+    return !yo.isNull();
+}
+
+void PantallaBackup::_empezar()
+{
+    _procesando = true;
+    _mensaje.clear();
+    _esError = false;
+    _progreso = 0;
+    _pasoActual.clear();
+    _actualizarVista();
+}
+
+void PantallaBackup::_terminar(const QString &mensaje, bool esError)
+{
+    _mensaje = mensaje;
+    _esError = esError;
+    _procesando = false;
+    _pasoActual.clear();
+    _actualizarVista();
+    emit operacionTerminada();
+}
+
+void PantallaBackup::_exportar()
+{
+    if (_procesando)
+        return;
+    _empezar();
+    _visible->store(isVisible());
+    const Avisar avisar = avisoDesdeTrabajo(this, _visible, [](PantallaBackup *p, const QString &paso, double f) {
+        p->_pasoActual = paso;
+        p->_progreso = f;
+        p->_actualizarVista();
+        emit p->pasoCambiado(paso, f);
+    });
+    const QString docente = nombreDocente;
+    auto trabajo = BaseDatos::trabajoSinTransaccion([avisar, docente] {
+        avisar(QStringLiteral("Preparando base de datos..."), 0.15);
+        BaseDatos::database();
+        avisar(QStringLiteral("Creando copia limpia..."), 0.35);
+        const QByteArray imagen =
+            respaldo::exportarImagen([&] { avisar(QStringLiteral("Leyendo datos..."), 0.5); });
+        avisar(QStringLiteral("Creando metadatos..."), 0.65);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        avisar(QStringLiteral("Empaquetando archivo..."), 0.78);
+        const QByteArray archivo = respaldo::armarArchivo(docente, imagen, ahora);
+        avisar(QStringLiteral("Guardando en Descargas..."), 0.9);
+        const QString ruta = QDir(respaldo::carpetaDestino()).filePath(respaldo::nombreArchivo(QDate::currentDate()));
+        respaldo::escribirArchivo(ruta, archivo);
+        return ruta;
+    });
+    asincrono::llamar(
+        this, trabajo,
+        [this](const QString &ruta) {
+            _ultimoArchivo = ruta;
+            qDebug().noquote() << "✅ Backup exportado:" << ruta;
+            if (!_setPaso(QStringLiteral("¡Listo!"), 1.0))
+                return;
+            _terminar(QStringLiteral("Backup exportado exitosamente:\n") + ruta, false);
+        },
+        [this](const QString &error) { _terminar(QStringLiteral("Error al exportar: ") + error, true); });
+}
+
+void PantallaBackup::_importar()
+{
+    if (_procesando)
+        return;
+    const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar backup (.tulmera)"), QString(),
+                                                      QStringLiteral("Backup (*.tulmera)"));
+    if (ruta.isEmpty())
+        return;
+    importarDesde(ruta);
+}
+
+void PantallaBackup::importarDesde(const QString &ruta)
+{
+    if (_procesando)
+        return;
+    _empezar();
+    _visible->store(isVisible());
+    auto fallar = [this](const QString &texto) {
+        // Keep an open connection whenever the database file can be opened.
+        asincrono::llamar(
+            this, BaseDatos::trabajoSinTransaccion([] {
+                try {
+                    BaseDatos::database();
+                } catch (...) {
+                }
+            }),
+            [this, texto] { _terminar(QStringLiteral("Error al importar: ") + texto, true); },
+            [this, texto](const QString &) { _terminar(QStringLiteral("Error al importar: ") + texto, true); });
+    };
+
+    respaldo::Contenido contenido;
+    try {
+        if (!_setPaso(QStringLiteral("Leyendo archivo..."), 0.15))
+            return;
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErrorTulmera(QStringLiteral("No se pudo abrir %1: %2").arg(ruta, f.errorString()));
+        const QByteArray bytes = f.readAll();
+        if (bytes.size() < 4)
+            throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto."));
+        if (!_setPaso(QStringLiteral("Validando backup..."), 0.3))
+            return;
+        contenido = respaldo::leerArchivo(bytes);
+        if (!_setPaso(QStringLiteral("Esperando confirmación..."), 0.45))
+            return;
+    } catch (const std::exception &e) {
+        fallar(textoDeError(e));
+        return;
+    }
+
+    QPointer<PantallaBackup> yo(this);
+    const bool si = isVisible() && _mostrarDialogoConfirmacion(contenido.cabecera);
+    if (!yo)
+        return;
+    if (!si || !isVisible()) {
+        _procesando = false;
+        _pasoActual.clear();
+        _actualizarVista();
+        emit operacionTerminada();
+        return;
+    }
+
+    const Avisar avisar = avisoDesdeTrabajo(this, _visible, [](PantallaBackup *p, const QString &paso, double f) {
+        p->_pasoActual = paso;
+        p->_progreso = f;
+        p->_actualizarVista();
+        emit p->pasoCambiado(paso, f);
+    });
+    const QByteArray imagen = contenido.imagen;
+    const qint64 registros = contenido.cabecera.value(QStringLiteral("registros")).toInteger(-1);
+    const qint64 docente = docenteId;
+    auto trabajo = BaseDatos::trabajoSinTransaccion([=] {
+        avisar(QStringLiteral("Cerrando conexión actual..."), 0.6);
+        avisar(QStringLiteral("Restaurando datos..."), 0.78);
+        avisar(QStringLiteral("Verificando base de datos..."), 0.9);
+        const respaldo::Restauracion r = respaldo::restaurar(imagen, registros, docente);
+        avisar(QStringLiteral("Configurando período activo..."), 0.95);
+        if (r.mismoDocente) {
+            try {
+                Conexion &c = BaseDatos::database();
+                c.transaccion([&] { Api::inicializarPeriodoActivoSiNoExiste(c, docente); });
+            } catch (const std::exception &e) {
+                qDebug() << "⚠️ No se pudo configurar el período activo:" << e.what();
+            }
+        }
+        return r.mismoDocente;
+    });
+    asincrono::llamar(
+        this, trabajo,
+        [this](bool mismoDocente) {
+            if (!_setPaso(QStringLiteral("¡Listo!"), 1.0))
+                return;
+            const QString texto = QStringLiteral("Backup importado exitosamente.\nLos datos han sido restaurados.");
+            _terminar(texto, false);
+            if (!mismoDocente) {
+                // The account that was logged in is not in the restored data.
+                BarraMensajes::mostrar(this, texto + QStringLiteral(" Inicie sesión de nuevo."), TipoMensaje::Exito);
+                if (Navegador *n = Navegador::de(this))
+                    n->irAlInicio();
+            }
+        },
+        fallar);
+}
+
+QWidget *PantallaBackup::_filaInfo(const QString &etiqueta, const QString &valor)
+{
+    auto *fila = new QWidget();
+    auto *l = new QHBoxLayout(fila);
+    l->setContentsMargins(0, 2, 0, 2);
+    auto *e = new QLabel(etiqueta);
+    e->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
+    auto *v = new QLabel(valor);
+    v->setStyleSheet(QStringLiteral("background: transparent;"));
+    v->setWordWrap(true);
+    l->addWidget(e);
+    l->addWidget(v, 1);
+    return fila;
+}
+
+bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
+{
+    Dialogo d(this);
+    d.setCerrarAlPulsarFuera(false);
+    auto *titulo = new QHBoxLayout();
+    titulo->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 26, Tema::kAdvertencia));
+    auto *t = new QLabel(QStringLiteral("Confirmar importación"));
+    t->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    titulo->addWidget(t, 1);
+    d.contenido()->addLayout(titulo);
+    auto *caja = new QFrame();
+    caja->setObjectName(QStringLiteral("datosBackup"));
+    caja->setStyleSheet(QStringLiteral("#datosBackup { background: #F5F5F5; border-radius: 8px; }"));
+    auto *lc = new QVBoxLayout(caja);
+    auto *encabezado = new QLabel(QStringLiteral("Datos del backup:"));
+    encabezado->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
+    lc->addWidget(encabezado);
+    lc->addWidget(_filaInfo(QStringLiteral("Docente:"), textoValor(cabecera.value(QStringLiteral("docente")))));
+    lc->addWidget(_filaInfo(QStringLiteral("Fecha:"), textoFecha(cabecera.value(QStringLiteral("fecha")))));
+    lc->addWidget(_filaInfo(QStringLiteral("Versión BD:"), textoValor(cabecera.value(QStringLiteral("version_bd")))));
+    d.contenido()->addWidget(caja);
+    auto *nota = new QLabel(QStringLiteral("Los datos actuales serán reemplazados. Esta acción no se puede deshacer."));
+    nota->setWordWrap(true);
+    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::kAdvertencia.darker(110).name()));
+    d.contenido()->addWidget(nota);
+    QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *si = d.agregarBotonRelleno(QStringLiteral("Sí, importar"), Tema::kAdvertencia);
+    connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
+    connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    return d.exec() == Dialogo::Aceptado;
+}
+
+#include "backup.moc"

@@ -1,0 +1,228 @@
+// Attendance per lesson block with the attendance grade, and the teacher's
+// logbook.
+
+#include "api.h"
+#include "numeros.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The flags of an attendance record, in column order.
+const QStringList kBanderas = {QStringLiteral("asistio"),         QStringLiteral("tardia"),
+                               QStringLiteral("tardia_justificada"), QStringLiteral("ausente"),
+                               QStringLiteral("ausencia_justificada"), QStringLiteral("trajo_tarea"),
+                               QStringLiteral("participo")};
+
+// One record of a day: written anew over the stored row of its enrolment,
+// date and block, or inserted.
+const QString kGuardarRegistro = QStringLiteral(
+    "INSERT INTO registro_diario (grupo_estudiante_id, periodo_id, horario_bloque_id, fecha, asistio, tardia,"
+    " tardia_justificada, ausente, ausencia_justificada, trajo_tarea, participo, observaciones, justificacion)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+    " ON CONFLICT (grupo_estudiante_id, fecha, horario_bloque_id) DO UPDATE SET"
+    " periodo_id = excluded.periodo_id, asistio = excluded.asistio, tardia = excluded.tardia,"
+    " tardia_justificada = excluded.tardia_justificada, ausente = excluded.ausente,"
+    " ausencia_justificada = excluded.ausencia_justificada, trajo_tarea = excluded.trajo_tarea,"
+    " participo = excluded.participo, observaciones = excluded.observaciones,"
+    " justificacion = excluded.justificacion");
+
+// Per enrolment of a group with records in a period: the records, those that
+// count as attended (once per flag: present, late, justified late, justified
+// absence) and the late arrivals.
+const QString kConteoAsistencia = QStringLiteral(
+    "SELECT ge.id AS grupo_estudiante_id, COUNT(*) AS registros,"
+    " SUM(r.asistio = 1) + SUM(r.tardia = 1) + SUM(r.tardia_justificada = 1) + SUM(r.ausencia_justificada = 1)"
+    " AS asistidos, SUM(r.tardia = 1) AS tardias"
+    " FROM grupo_estudiante ge JOIN registro_diario r ON r.grupo_estudiante_id = ge.id"
+    " WHERE ge.grupo_id = ? AND r.periodo_id = ?"
+    " GROUP BY ge.id ORDER BY ge.id");
+
+// A logbook entry with the names of its student, group and period.
+const QString kSelectBitacora = QStringLiteral(
+    "SELECT b.id, b.fecha, b.descripcion, b.estudiante_id, b.grupo_id, b.periodo_id, b.created_at,"
+    " e.nombre AS estudiante_nombre, e.apellido1 AS estudiante_apellido1, e.apellido2 AS estudiante_apellido2,"
+    " m.nombre AS grupo_materia, s.nombre AS grupo_seccion, p.nombre AS periodo_nombre"
+    " FROM bitacora_docente b"
+    " LEFT JOIN estudiante e ON e.id = b.estudiante_id"
+    " LEFT JOIN grupo g ON g.id = b.grupo_id"
+    " LEFT JOIN materia m ON m.id = g.materia_id"
+    " LEFT JOIN seccion s ON s.id = g.seccion_id"
+    " LEFT JOIN periodo p ON p.id = b.periodo_id"
+    " WHERE b.docente_id = ?");
+
+QVariant idONulo(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
+
+// The attendance part of the group's scheme: the first part, by id, whose
+// name contains "asistencia"; a null value when the group has none.
+QVariant rubroAsistencia(Conexion &c, qint64 grupoId)
+{
+    const QVariant rubricaId = c.consultarValor(QStringLiteral("SELECT rubrica_id FROM grupo WHERE id = ?"), {grupoId});
+    if (rubricaId.isNull())
+        return {};
+    const Filas rubros = c.consultar(
+        QStringLiteral("SELECT id, observaciones FROM rubro WHERE rubrica_id = ? ORDER BY id"), {rubricaId});
+    for (const Fila &r : rubros)
+        if (r.value(QStringLiteral("observaciones")).toString().toLower().contains(QLatin1String("asistencia")))
+            return r.value(QStringLiteral("id"));
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- attendance
+
+Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
+{
+    const Fila fila = c.consultarFila(
+        QStringLiteral("SELECT id, periodo_id, horario_bloque_id, asistio, tardia, tardia_justificada, ausente,"
+                       " ausencia_justificada, trajo_tarea, participo, observaciones, justificacion"
+                       " FROM registro_diario WHERE grupo_estudiante_id = ? AND fecha = ? AND horario_bloque_id = ?"),
+        {grupoEstudianteId, fecha, horarioBloqueId});
+    const bool existe = !fila.isEmpty();
+    Fila r{{QStringLiteral("existe"), existe}};
+    if (existe)
+        for (const char *k : {"id", "periodo_id", "horario_bloque_id"})
+            r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
+    for (const QString &b : kBanderas)
+        r.insert(b, existe && numeros::aEntero(fila.value(b)) == 1);
+    if (existe)
+        for (const char *k : {"observaciones", "justificacion"})
+            r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
+    return r;
+}
+QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
+{
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
+}
+
+void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId, const Filas &registros)
+{
+    c.transaccion([&] {
+        for (const Fila &r : registros) {
+            QVariantList args{r.value(QStringLiteral("grupo_estudiante_id")), periodoId,
+                              r.value(QStringLiteral("horario_bloque_id")), fecha};
+            for (const QString &b : kBanderas)
+                args.append(numeros::aBool(r.value(b)) ? 1 : 0);
+            args.append(r.value(QStringLiteral("observaciones")).toString());
+            args.append(r.value(QStringLiteral("justificacion")).toString());
+            c.ejecutar(kGuardarRegistro, args);
+        }
+    });
+}
+QFuture<void> Api::guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { guardarAsistenciaDiaria(c, fecha, periodoId, registros); });
+}
+
+void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 periodoId)
+{
+    c.transaccion([&] {
+        const QVariant rubroId = rubroAsistencia(c, grupoId);
+        if (rubroId.isNull())
+            return;
+        const Filas conteos = c.consultar(kConteoAsistencia, {grupoId, periodoId});
+        for (const Fila &f : conteos) {
+            const qint64 registros = numeros::aEntero(f.value(QStringLiteral("registros")));
+            const qint64 asistidos = numeros::aEntero(f.value(QStringLiteral("asistidos")));
+            const qint64 tardias = numeros::aEntero(f.value(QStringLiteral("tardias")));
+            // Every two late arrivals take away one attended record. A record
+            // with several flags counts once per flag, so the grade is kept
+            // within the scale.
+            const double nota = numeros::acotar(
+                double(std::max<qint64>(0, asistidos - tardias / 2)) / double(registros) * 100.0, 0.0, 100.0);
+            const QVariant ge = f.value(QStringLiteral("grupo_estudiante_id"));
+            const qint64 cambiadas = c.ejecutar(
+                QStringLiteral("UPDATE evaluacion SET nota = ?"
+                               " WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
+                {nota, ge, periodoId, rubroId});
+            if (cambiadas == 0)
+                c.ejecutar(QStringLiteral("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota)"
+                                          " VALUES (?, ?, ?, ?)"),
+                           {ge, periodoId, rubroId, nota});
+        }
+    });
+}
+QFuture<void> Api::actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { actualizarDirovAsistenciaGrupo(c, grupoId, periodoId); });
+}
+
+// ---------------------------------------------------------------- logbook
+
+Filas Api::obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> estudianteId,
+                           std::optional<qint64> periodoId, const QString &fechaDesde, const QString &fechaHasta)
+{
+    // Each filter adds a fixed condition; its value is always a parameter.
+    QString sql = kSelectBitacora;
+    QVariantList args{docenteId};
+    if (estudianteId) {
+        sql += QStringLiteral(" AND b.estudiante_id = ?");
+        args.append(*estudianteId);
+    }
+    if (periodoId) {
+        sql += QStringLiteral(" AND b.periodo_id = ?");
+        args.append(*periodoId);
+    }
+    if (!fechaDesde.isEmpty()) {
+        sql += QStringLiteral(" AND b.fecha >= ?");
+        args.append(fechaDesde);
+    }
+    if (!fechaHasta.isEmpty()) {
+        sql += QStringLiteral(" AND b.fecha <= ?");
+        args.append(fechaHasta);
+    }
+    // The id breaks ties of entries with the same stamp.
+    sql += QStringLiteral(" ORDER BY b.fecha DESC, b.created_at DESC, b.id DESC");
+    return c.consultar(sql, args);
+}
+QFuture<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId,
+                                    std::optional<qint64> periodoId, const QString &fechaDesde,
+                                    const QString &fechaHasta)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        return obtenerBitacora(c, docenteId, estudianteId, periodoId, fechaDesde, fechaHasta);
+    });
+}
+
+qint64 Api::crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                 std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+{
+    c.ejecutar(QStringLiteral("INSERT INTO bitacora_docente (docente_id, fecha, descripcion, estudiante_id, grupo_id,"
+                              " periodo_id, created_at) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
+               {docenteId, fecha, descripcion, idONulo(estudianteId), idONulo(periodoId),
+                QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
+    return c.ultimoId();
+}
+QFuture<qint64> Api::crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                          std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        return crearEntradaBitacora(c, docenteId, fecha, descripcion, estudianteId, periodoId);
+    });
+}
+
+void Api::actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString &fecha, const QString &descripcion,
+                                    std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+{
+    c.ejecutar(QStringLiteral("UPDATE bitacora_docente SET fecha = ?, descripcion = ?, estudiante_id = ?,"
+                              " grupo_id = NULL, periodo_id = ? WHERE id = ?"),
+               {fecha, descripcion, idONulo(estudianteId), idONulo(periodoId), entradaId});
+}
+QFuture<void> Api::actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
+                                             std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        actualizarEntradaBitacora(c, entradaId, fecha, descripcion, estudianteId, periodoId);
+    });
+}
+
+void Api::eliminarEntradaBitacora(Conexion &c, qint64 entradaId)
+{
+    c.ejecutar(QStringLiteral("DELETE FROM bitacora_docente WHERE id = ?"), {entradaId});
+}
+QFuture<void> Api::eliminarEntradaBitacora(qint64 entradaId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { eliminarEntradaBitacora(c, entradaId); });
+}

@@ -1,0 +1,542 @@
+// Groups, their catalogs (schools, levels, subjects, sections), students and
+// enrolments, and each group's weekly lesson schedule.
+
+#include "api.h"
+#include "numeros.h"
+
+#include <QDebug>
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
+
+// A text column, or `porDefecto` when it is NULL or empty.
+QString textoO(const Fila &f, const char *columna, const QString &porDefecto)
+{
+    const QString t = texto(f, columna);
+    return t.isEmpty() ? porDefecto : t;
+}
+
+// Whether some of the names contains one of the words.
+bool algunoContiene(const QStringList &nombres, std::initializer_list<const char *> palabras)
+{
+    for (const QString &n : nombres)
+        for (const char *p : palabras)
+            if (n.contains(QString::fromUtf8(p)))
+                return true;
+    return false;
+}
+
+// What the active parts and the portfolio mode of one scheme say about the
+// actions of its groups.
+struct _RasgosRubrica {
+    bool tareas = false, proyecto = false, examenes = false, cotidiano = false, portafolio = false;
+};
+
+_RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
+{
+    QStringList nombres;
+    const Filas partes = c.consultar(
+        QStringLiteral("SELECT observaciones FROM rubro WHERE rubrica_id = ? AND activo = 1 ORDER BY id"), {rubricaId});
+    for (const Fila &p : partes)
+        nombres << texto(p, "observaciones").toLower();
+    const QString modo =
+        c.consultarValor(QStringLiteral("SELECT portafolio_modo FROM rubrica WHERE id = ?"), {rubricaId}).toString();
+    _RasgosRubrica r;
+    r.tareas = algunoContiene(nombres, {"tarea"});
+    r.proyecto = algunoContiene(nombres, {"proyecto"});
+    r.examenes = algunoContiene(nombres, {"examen", "examenes", "exámenes"});
+    r.cotidiano = algunoContiene(nombres, {"cotidiano"});
+    r.portafolio = algunoContiene(nombres, {"portafolio"}) || modo == QLatin1String("evidencias");
+    return r;
+}
+
+// The order of every student list: first surname, second surname (none
+// first: NULL sorts before any text), name; the id keeps namesakes apart.
+const QString kOrdenEstudiantes = QStringLiteral(" ORDER BY e.apellido1, e.apellido2, e.nombre, e.id");
+
+// "nombre apellido1[ apellido2]": the second surname only when it is not NULL,
+// or always (an empty text for NULL) when `siempreSegundo`.
+QString nombreCompleto(const Fila &e, bool siempreSegundo)
+{
+    QString n = texto(e, "nombre") + QLatin1Char(' ') + texto(e, "apellido1");
+    const QVariant segundo = e.value(QStringLiteral("apellido2"));
+    if (siempreSegundo || !segundo.isNull())
+        n += QLatin1Char(' ') + segundo.toString();
+    return n;
+}
+
+Filas conNombreCompleto(Filas filas, bool siempreSegundo)
+{
+    for (Fila &f : filas)
+        f.insert(QStringLiteral("nombre_completo"), nombreCompleto(f, siempreSegundo));
+    return filas;
+}
+
+QVariant opcional(const std::optional<QString> &t) { return t ? QVariant(*t) : QVariant(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- groups
+
+Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
+{
+    try {
+        return c.transaccion([&] {
+            const Filas filas = c.consultar(
+                QStringLiteral(
+                    "SELECT g.id, g.docente_id, g.centro_educativo_id, g.materia_id, g.seccion_id, g.rubrica_id,"
+                    " g.periodo_lectivo_id, pl.nombre AS periodo_lectivo_nombre, pl.anno AS periodo_lectivo_anno,"
+                    " ce.nombre AS centro_educativo, m.nombre AS materia, n.nombre AS nivel,"
+                    " s.nombre AS seccion, r.nombre AS rubrica_nombre,"
+                    " (SELECT count(*) FROM grupo_estudiante ge WHERE ge.grupo_id = g.id) AS total_estudiantes,"
+                    " g.portafolio_deshabilitado, g.proyecto_deshabilitado, g.nota_minima, g.portafolio_modo"
+                    " FROM grupo g"
+                    " JOIN periodo_lectivo pl ON pl.id = g.periodo_lectivo_id"
+                    " JOIN centro_educativo ce ON ce.id = g.centro_educativo_id"
+                    " JOIN materia m ON m.id = g.materia_id"
+                    " JOIN seccion s ON s.id = g.seccion_id"
+                    " JOIN nivel n ON n.id = s.nivel_id"
+                    " LEFT JOIN rubrica r ON r.id = g.rubrica_id"
+                    " WHERE g.docente_id = ? AND g.activo = 1 AND pl.activo = 1"
+                    " ORDER BY pl.anno DESC, m.nombre ASC, g.id ASC"),
+                {docenteId});
+
+            QHash<qint64, _RasgosRubrica> rasgosPorRubrica;
+            QVariantList grupos;
+            for (const Fila &f : filas) {
+                Fila g;
+                for (const char *k : {"id", "docente_id", "centro_educativo_id", "materia_id", "seccion_id",
+                                      "rubrica_id", "periodo_lectivo_id", "periodo_lectivo_anno",
+                                      "total_estudiantes"})
+                    g.insert(QLatin1String(k), f.value(QLatin1String(k)));
+                g.insert(QStringLiteral("periodo_lectivo_nombre"), texto(f, "periodo_lectivo_nombre"));
+                g.insert(QStringLiteral("centro_educativo"), textoO(f, "centro_educativo", QStringLiteral("Sin centro")));
+                g.insert(QStringLiteral("materia"), textoO(f, "materia", QStringLiteral("Sin materia")));
+                g.insert(QStringLiteral("seccion"), texto(f, "nivel") + QLatin1Char('-') + texto(f, "seccion"));
+                g.insert(QStringLiteral("rubrica_nombre"), f.value(QStringLiteral("rubrica_nombre")));
+                g.insert(QStringLiteral("portafolio_deshabilitado"),
+                         numeros::aEntero(f.value(QStringLiteral("portafolio_deshabilitado"))) == 1);
+                g.insert(QStringLiteral("proyecto_deshabilitado"),
+                         numeros::aEntero(f.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
+                g.insert(QStringLiteral("nota_minima"), numeros::aDouble(f.value(QStringLiteral("nota_minima")), 70.0));
+                g.insert(QStringLiteral("portafolio_modo"), f.value(QStringLiteral("portafolio_modo")));
+
+                _RasgosRubrica r;
+                const QVariant rubricaId = f.value(QStringLiteral("rubrica_id"));
+                if (!rubricaId.isNull()) {
+                    const qint64 id = rubricaId.toLongLong();
+                    if (!rasgosPorRubrica.contains(id))
+                        rasgosPorRubrica.insert(id, leerRasgos(c, rubricaId));
+                    r = rasgosPorRubrica.value(id);
+                    g.insert(QStringLiteral("tiene_portafolio"), r.portafolio);
+                }
+                g.insert(QStringLiteral("tiene_tareas"), r.tareas);
+                g.insert(QStringLiteral("tiene_proyecto"), r.proyecto);
+                g.insert(QStringLiteral("tiene_examenes"), r.examenes);
+                g.insert(QStringLiteral("tiene_cotidiano"), r.cotidiano);
+                grupos << g;
+            }
+            return Fila{{QStringLiteral("exito"), true}, {QStringLiteral("grupos"), grupos}};
+        });
+    } catch (const std::exception &e) {
+        const QString error = textoDeError(e);
+        qWarning().noquote() << "Error en obtenerGruposDocente: " + error;
+        return Fila{{QStringLiteral("exito"), false},
+                    {QStringLiteral("mensaje"), QStringLiteral("Error al obtener grupos: ") + error},
+                    {QStringLiteral("grupos"), QVariantList()}};
+    }
+}
+QFuture<Fila> Api::obtenerGruposDocente(qint64 docenteId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposDocente(c, docenteId); });
+}
+
+Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
+                     qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId)
+{
+    try {
+        const qint64 id = c.transaccion([&] {
+            // A new group takes the project switch of its scheme.
+            qint64 proyectoDeshabilitado = 0;
+            if (rubricaId) {
+                const Fila rubrica = c.consultarFila(
+                    QStringLiteral("SELECT proyecto_deshabilitado FROM rubrica WHERE id = ?"), {*rubricaId});
+                proyectoDeshabilitado = numeros::aEntero(rubrica.value(QStringLiteral("proyecto_deshabilitado")));
+            }
+            return c.insertar(QStringLiteral("grupo"),
+                              {{QStringLiteral("docente_id"), docenteId},
+                               {QStringLiteral("periodo_lectivo_id"), periodoLectivoId},
+                               {QStringLiteral("centro_educativo_id"), centroEducativoId},
+                               {QStringLiteral("materia_id"), materiaId},
+                               {QStringLiteral("seccion_id"), seccionId},
+                               {QStringLiteral("rubrica_id"), rubricaId ? QVariant(*rubricaId) : QVariant()},
+                               {QStringLiteral("proyecto_deshabilitado"), proyectoDeshabilitado},
+                               {QStringLiteral("activo"), 1}});
+        });
+        return Fila{{QStringLiteral("exito"), true},
+                    {QStringLiteral("mensaje"), QStringLiteral("Grupo creado exitosamente")},
+                    {QStringLiteral("id"), id}};
+    } catch (const std::exception &e) {
+        return Fila{{QStringLiteral("exito"), false},
+                    {QStringLiteral("mensaje"), QStringLiteral("Error al crear grupo: ") + textoDeError(e)}};
+    }
+}
+QFuture<Fila> Api::crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId, qint64 materiaId,
+                              qint64 seccionId, std::optional<qint64> rubricaId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        return crearGrupo(c, docenteId, periodoLectivoId, centroEducativoId, materiaId, seccionId, rubricaId);
+    });
+}
+
+void Api::eliminarGrupo(Conexion &c, qint64 grupoId)
+{
+    c.transaccion([&] {
+        const QString deSusMatriculas =
+            QStringLiteral(" WHERE grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
+        c.ejecutar(QStringLiteral("DELETE FROM evaluacion") + deSusMatriculas, {grupoId});
+        c.ejecutar(QStringLiteral("DELETE FROM registro_diario") + deSusMatriculas, {grupoId});
+
+        // Each of the group's own tables after the rows that refer to them.
+        static const struct {
+            const char *tabla, *dependiente, *referencia;
+        } kPropias[] = {
+            {"tarea_grupo", "evaluacion_tarea", "tarea_grupo_id"},
+            {"examen_grupo", "evaluacion_examen", "examen_grupo_id"},
+            {"proyecto_fase", "evaluacion_proyecto", "proyecto_fase_id"},
+            {"portafolio_entrega", "evaluacion_portafolio", "portafolio_entrega_id"},
+            {"portafolio_evidencia", "portafolio_evidencia_detalle", "evidencia_id"},
+            {"indicador", "calificacion_indicador", "indicador_id"},
+        };
+        for (const auto &t : kPropias) {
+            c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT id FROM %3 WHERE grupo_id = ?)")
+                           .arg(QLatin1String(t.dependiente), QLatin1String(t.referencia), QLatin1String(t.tabla)),
+                       {grupoId});
+            c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(QLatin1String(t.tabla)), {grupoId});
+        }
+        for (const char *tabla : {"tema_evaluacion", "horario_periodo", "rubro_registro_config"})
+            c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(QLatin1String(tabla)), {grupoId});
+
+        // The logbook keeps its entries, no longer tied to the group.
+        c.ejecutar(QStringLiteral("UPDATE bitacora_docente SET grupo_id = NULL WHERE grupo_id = ?"), {grupoId});
+        c.ejecutar(QStringLiteral("DELETE FROM grupo_estudiante WHERE grupo_id = ?"), {grupoId});
+        c.ejecutar(QStringLiteral("DELETE FROM grupo WHERE id = ?"), {grupoId});
+    });
+}
+QFuture<void> Api::eliminarGrupo(qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { eliminarGrupo(c, grupoId); });
+}
+
+void Api::actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima)
+{
+    c.ejecutar(QStringLiteral("UPDATE grupo SET nota_minima = ? WHERE id = ?"), {notaMinima, grupoId});
+}
+QFuture<void> Api::actualizarNotaMinima(qint64 grupoId, double notaMinima)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { actualizarNotaMinima(c, grupoId, notaMinima); });
+}
+
+// ---------------------------------------------------------------- catalogs
+
+Filas Api::obtenerCentros(Conexion &c)
+{
+    return c.consultar(QStringLiteral("SELECT * FROM centro_educativo WHERE activo = 1 ORDER BY nombre, id"));
+}
+QFuture<Filas> Api::obtenerCentros()
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerCentros(c); });
+}
+
+Filas Api::obtenerNiveles(Conexion &c)
+{
+    return c.consultar(QStringLiteral("SELECT * FROM nivel WHERE activo = 1 ORDER BY orden, id"));
+}
+QFuture<Filas> Api::obtenerNiveles()
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerNiveles(c); });
+}
+
+Filas Api::obtenerMaterias(Conexion &c)
+{
+    return c.consultar(QStringLiteral("SELECT * FROM materia WHERE activo = 1 ORDER BY nombre, id"));
+}
+QFuture<Filas> Api::obtenerMaterias()
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerMaterias(c); });
+}
+
+Filas Api::obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId)
+{
+    return c.consultar(QStringLiteral("SELECT * FROM seccion WHERE nivel_id = ? AND activo = 1 ORDER BY nombre, id"),
+                       {nivelId});
+}
+QFuture<Filas> Api::obtenerSeccionesPorNivel(qint64 nivelId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerSeccionesPorNivel(c, nivelId); });
+}
+
+namespace {
+// The lowest id of the active rows of `tabla` that match every column of
+// `clave` exactly, or of a new row made of `clave` and `extra`.
+qint64 buscarOInsertar(Conexion &c, const QString &tabla, const Fila &clave, const Fila &extra = {})
+{
+    QStringList condiciones;
+    QVariantList args;
+    for (auto it = clave.constBegin(); it != clave.constEnd(); ++it) {
+        condiciones << it.key() + QStringLiteral(" = ?");
+        args << it.value();
+    }
+    const QVariant id = c.consultarValor(QStringLiteral("SELECT id FROM %1 WHERE %2 AND activo = 1 ORDER BY id LIMIT 1")
+                                             .arg(tabla, condiciones.join(QLatin1String(" AND "))),
+                                         args);
+    if (!id.isNull())
+        return id.toLongLong();
+    Fila nueva = clave;
+    nueva.insert(extra);
+    nueva.insert(QStringLiteral("activo"), 1);
+    return c.insertar(tabla, nueva);
+}
+} // namespace
+
+qint64 Api::insertarOBuscarCentro(Conexion &c, const QString &nombre)
+{
+    return buscarOInsertar(c, QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}});
+}
+QFuture<qint64> Api::insertarOBuscarCentro(const QString &nombre)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarCentro(c, nombre); });
+}
+
+qint64 Api::insertarOBuscarMateria(Conexion &c, const QString &nombre)
+{
+    return buscarOInsertar(c, QStringLiteral("materia"), {{QStringLiteral("nombre"), nombre}},
+                           {{QStringLiteral("codigo"), QVariant()}});
+}
+QFuture<qint64> Api::insertarOBuscarMateria(const QString &nombre)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarMateria(c, nombre); });
+}
+
+qint64 Api::insertarOBuscarSeccion(Conexion &c, qint64 nivelId, const QString &nombre)
+{
+    return buscarOInsertar(c, QStringLiteral("seccion"),
+                           {{QStringLiteral("nivel_id"), nivelId}, {QStringLiteral("nombre"), nombre}});
+}
+QFuture<qint64> Api::insertarOBuscarSeccion(qint64 nivelId, const QString &nombre)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarSeccion(c, nivelId, nombre); });
+}
+
+// ---------------------------------------------------------------- students
+
+Filas Api::obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId)
+{
+    return conNombreCompleto(
+        c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2, e.email, e.telefono"
+                                   " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
+                                   " WHERE ge.grupo_id = ? AND e.activo = 1")
+                        + kOrdenEstudiantes,
+                    {grupoId}),
+        false);
+}
+QFuture<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesGrupo(c, grupoId); });
+}
+
+Filas Api::obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId)
+{
+    return conNombreCompleto(
+        c.consultar(QStringLiteral("SELECT ge.id AS grupo_estudiante_id, e.id, e.nombre, e.apellido1, e.apellido2"
+                                   " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
+                                   " WHERE ge.grupo_id = ? AND e.activo = 1")
+                        + kOrdenEstudiantes,
+                    {grupoId}),
+        false);
+}
+QFuture<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesConGrupoEstudianteId(c, grupoId); });
+}
+
+Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
+{
+    // Every student of any group of the teacher, once, whatever is switched off.
+    return conNombreCompleto(
+        c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM estudiante e"
+                                   " WHERE e.id IN (SELECT ge.estudiante_id FROM grupo_estudiante ge"
+                                   " JOIN grupo g ON g.id = ge.grupo_id WHERE g.docente_id = ?)")
+                        + kOrdenEstudiantes,
+                    {docenteId}),
+        true);
+}
+QFuture<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesDocente(c, docenteId); });
+}
+
+qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString &apellido1,
+                               std::optional<QString> apellido2, std::optional<QString> email,
+                               std::optional<QString> telefono)
+{
+    return c.insertar(QStringLiteral("estudiante"), {{QStringLiteral("nombre"), nombre},
+                                                     {QStringLiteral("apellido1"), apellido1},
+                                                     {QStringLiteral("apellido2"), opcional(apellido2)},
+                                                     {QStringLiteral("email"), opcional(email)},
+                                                     {QStringLiteral("telefono"), opcional(telefono)},
+                                                     {QStringLiteral("activo"), 1}});
+}
+QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1,
+                                        std::optional<QString> apellido2, std::optional<QString> email,
+                                        std::optional<QString> telefono)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return insertarEstudiante(c, nombre, apellido1, apellido2, email, telefono); });
+}
+
+qint64 Api::matricularEstudiante(Conexion &c, qint64 grupoId, qint64 estudianteId)
+{
+    return c.insertar(QStringLiteral("grupo_estudiante"),
+                      {{QStringLiteral("grupo_id"), grupoId}, {QStringLiteral("estudiante_id"), estudianteId}});
+}
+QFuture<qint64> Api::matricularEstudiante(qint64 grupoId, qint64 estudianteId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return matricularEstudiante(c, grupoId, estudianteId); });
+}
+
+// ---------------------------------------------------------------- schedules
+
+Filas Api::obtenerHorarioGrupo(Conexion &c, qint64 grupoId)
+{
+    return c.consultar(QStringLiteral("SELECT id, grupo_id, dia_semana, hora_inicio, duracion_lecciones, activo"
+                                      " FROM horario_periodo WHERE grupo_id = ? AND activo = 1"
+                                      " ORDER BY dia_semana, hora_inicio, id"),
+                       {grupoId});
+}
+QFuture<Filas> Api::obtenerHorarioGrupo(qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerHorarioGrupo(c, grupoId); });
+}
+
+Filas Api::obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId)
+{
+    return c.consultar(QStringLiteral("SELECT id, grupo_id, dia_semana, hora_inicio, duracion_lecciones, activo"
+                                      " FROM horario_periodo WHERE grupo_id = ? AND dia_semana = ? AND activo = 1"
+                                      " ORDER BY hora_inicio, id"),
+                       {grupoId, diaSemana});
+}
+QFuture<Filas> Api::obtenerBloquesPorDia(int diaSemana, qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerBloquesPorDia(c, diaSemana, grupoId); });
+}
+
+double Api::calcularLeccionesPorSemana(Conexion &c, qint64 grupoId)
+{
+    double total = 0.0;
+    for (const Fila &b : obtenerHorarioGrupo(c, grupoId))
+        total += numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")));
+    return total;
+}
+QFuture<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return calcularLeccionesPorSemana(c, grupoId); });
+}
+
+namespace {
+// The weekday of a proposed block: it must be a whole number (not a text).
+int diaDeBloque(const Fila &bloque)
+{
+    const QVariant v = bloque.value(QStringLiteral("dia_semana"));
+    bool ok = false;
+    const double dia = v.toDouble(&ok);
+    const bool numero = ok && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::Bool;
+    if (!numero || dia != std::trunc(dia))
+        throw ErrorPrograma(QStringLiteral("El día de la semana del bloque no es un número entero: ") + v.toString());
+    return static_cast<int>(dia);
+}
+} // namespace
+
+Filas Api::obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 grupoId)
+{
+    const QVariant docenteId = c.consultarValor(QStringLiteral("SELECT docente_id FROM grupo WHERE id = ?"), {grupoId});
+    if (docenteId.isNull())
+        return {};
+    Filas conflictos;
+    for (const Fila &b : bloques) {
+        const int dia = diaDeBloque(b);
+        const QString hora = b.value(QStringLiteral("hora_inicio")).toString();
+        // Only the identical start text clashes: durations are not compared.
+        const Fila otro = c.consultarFila(
+            QStringLiteral("SELECT hp.dia_semana, hp.hora_inicio, n.nombre AS nivel, s.nombre AS seccion,"
+                           " m.nombre AS materia"
+                           " FROM horario_periodo hp JOIN grupo g ON g.id = hp.grupo_id"
+                           " LEFT JOIN seccion s ON s.id = g.seccion_id LEFT JOIN nivel n ON n.id = s.nivel_id"
+                           " LEFT JOIN materia m ON m.id = g.materia_id"
+                           " WHERE hp.activo = 1 AND g.activo = 1 AND g.docente_id = ? AND g.id <> ?"
+                           " AND hp.dia_semana = ? AND hp.hora_inicio = ?"
+                           " ORDER BY hp.id LIMIT 1"),
+            {docenteId, grupoId, dia, hora});
+        if (otro.isEmpty())
+            continue;
+        conflictos << Fila{{QStringLiteral("dia_semana"), otro.value(QStringLiteral("dia_semana"))},
+                           {QStringLiteral("hora_inicio"), otro.value(QStringLiteral("hora_inicio"))},
+                           {QStringLiteral("nombre_grupo"), texto(otro, "nivel") + QLatin1Char('-')
+                                                                + texto(otro, "seccion") + QStringLiteral(" · ")
+                                                                + texto(otro, "materia")}};
+    }
+    return conflictos;
+}
+QFuture<Filas> Api::obtenerConflictosHorario(const Filas &bloques, qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerConflictosHorario(c, bloques, grupoId); });
+}
+
+void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
+{
+    // Attendance refers to blocks by id: a block given again with the weekday
+    // and start of a stored one is updated in place and keeps its id; the
+    // stored blocks not given again are deleted and the others inserted.
+    c.transaccion([&] {
+        Filas guardados = c.consultar(
+            QStringLiteral("SELECT id, dia_semana, hora_inicio FROM horario_periodo WHERE grupo_id = ? ORDER BY id"),
+            {grupoId});
+        auto tomarGuardado = [&](qint64 dia, const QString &hora) -> std::optional<qint64> {
+            for (qsizetype i = 0; i < guardados.size(); ++i) {
+                const Fila g = guardados.at(i);
+                if (numeros::aEntero(g.value(QStringLiteral("dia_semana"))) == dia && texto(g, "hora_inicio") == hora) {
+                    guardados.removeAt(i);
+                    return g.value(QStringLiteral("id")).toLongLong();
+                }
+            }
+            return std::nullopt;
+        };
+        QList<std::pair<Fila, std::optional<qint64>>> escrituras;
+        for (const Fila &b : bloques) {
+            const qint64 dia = numeros::aEntero(b.value(QStringLiteral("dia_semana")));
+            const QString hora = texto(b, "hora_inicio");
+            const Fila valores{{QStringLiteral("grupo_id"), grupoId},
+                               {QStringLiteral("dia_semana"), dia},
+                               {QStringLiteral("hora_inicio"), hora},
+                               {QStringLiteral("duracion_lecciones"),
+                                numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))},
+                               {QStringLiteral("activo"), 1}};
+            escrituras.append({valores, tomarGuardado(dia, hora)});
+        }
+        for (const Fila &sobrante : std::as_const(guardados))
+            c.ejecutar(QStringLiteral("DELETE FROM horario_periodo WHERE id = ?"), {sobrante.value(QStringLiteral("id"))});
+        for (const auto &[valores, id] : std::as_const(escrituras)) {
+            if (id)
+                c.actualizar(QStringLiteral("horario_periodo"), valores, QStringLiteral("id = ?"), {*id});
+            else
+                c.insertar(QStringLiteral("horario_periodo"), valores);
+        }
+    });
+}
+QFuture<void> Api::guardarHorarioGrupo(const Filas &bloques, qint64 grupoId)
+{
+    return BaseDatos::trabajo([=](Conexion &c) { guardarHorarioGrupo(c, bloques, grupoId); });
+}

@@ -1,0 +1,117 @@
+// The backup screen driven through its cards and its confirmation dialog.
+
+#include "comun/entorno.h"
+#include "pantallas/backup.h"
+#include "servicios/api.h"
+#include "widgets/dialogos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+QWidget *tarjeta(PantallaBackup &p, const QString &etiqueta)
+{
+    for (QLabel *l : p.findChildren<QLabel *>())
+        if (l->text() == etiqueta)
+            return l->parentWidget();
+    return nullptr;
+}
+
+void esperarFin(PantallaBackup &p)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!p.procesando(), 20000);
+}
+
+QPushButton *boton(Dialogo *d, const QString &texto)
+{
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->text() == texto)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        qputenv("HOME", directorio().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (directorio() + "/config").toUtf8());
+    }
+    void init() { nuevaBase(); }
+
+    void exportarEImportar()
+    {
+        ejecutar("INSERT INTO docente (cedula, nombre, apellido1, password) VALUES ('1', 'Ana', 'Mora', 'x')");
+        PantallaBackup p(QStringLiteral("Ana Mora"), 1);
+        p.resize(900, 700);
+        p.show();
+        QList<int> pasos;
+        connect(&p, &PantallaBackup::pasoCambiado, &p, [&](const QString &, double f) { pasos << int(f * 100 + 1e-9); });
+
+        QTest::mouseClick(tarjeta(p, "Exportar Backup"), Qt::LeftButton);
+        QVERIFY(p.procesando());
+        esperarFin(p);
+        QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
+        QCOMPARE(pasos, (QList<int>{15, 35, 50, 65, 78, 90, 100}));
+        const QString ruta = p.ultimoArchivo();
+        QCOMPARE(QFileInfo(ruta).fileName(),
+                 QStringLiteral("backup_tulmera_%1.tulmera").arg(QDate::currentDate().toString("yyyy-MM-dd")));
+        QCOMPARE(QFileInfo(ruta).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        QCOMPARE(p.mensaje(), "Backup exportado exitosamente:\n" + ruta);
+
+        ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
+
+        // Cancel first: nothing changes and no message is left.
+        pasos.clear();
+        bool fueraNoCierra = false;
+        QTimer::singleShot(400, [&] {
+            Dialogo *d = Dialogo::activo();
+            QVERIFY(d);
+            QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3)); // the barrier
+            fueraNoCierra = Dialogo::activo() == d;
+            boton(d, "Cancelar")->click();
+        });
+        p.importarDesde(ruta);
+        esperarFin(p);
+        QVERIFY(fueraNoCierra);
+        QCOMPARE(p.mensaje(), QString());
+        QCOMPARE(shell("SELECT count(*) FROM materia WHERE nombre = 'Robótica'"), QString("1"));
+
+        // Then confirm: the data of the backup are back.
+        pasos.clear();
+        QTimer::singleShot(400, [&] { boton(Dialogo::activo(), "Sí, importar")->click(); });
+        p.importarDesde(ruta);
+        esperarFin(p);
+        QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
+        QCOMPARE(p.mensaje(), QString("Backup importado exitosamente.\nLos datos han sido restaurados."));
+        QCOMPARE(pasos, (QList<int>{15, 30, 45, 60, 78, 90, 95, 100}));
+        QCOMPARE(sql("SELECT count(*) AS n FROM materia WHERE nombre = 'Robótica'").first().value("n").toInt(), 0);
+    }
+
+    void archivoCortoSeRechaza()
+    {
+        const QString ruta = QDir(directorio()).filePath("corto.tulmera");
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+        f.close();
+        PantallaBackup p(QStringLiteral("Ana"), 1);
+        p.show();
+        p.importarDesde(ruta);
+        esperarFin(p);
+        QVERIFY(p.esError());
+        QCOMPARE(p.mensaje(), QString("Error al importar: Exception: Archivo inválido o corrupto."));
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "test_backup.moc"

@@ -1,0 +1,338 @@
+// Daily work: the date check of topics and indicators, the share of one
+// indicator, the score matrix, the daily-work grade with rescoring and
+// removed indicators, the repairs, and a save that is whole or nothing.
+
+#include "comun/entorno.h"
+#include "servicios/api.h"
+
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+// One group of one teacher with a daily-work part, in one period.
+struct Grupo {
+    qint64 periodo = 0, grupo = 0, rubrica = 0, rubro = 0;
+};
+
+Grupo crearGrupo(double valorCotidiano = 20)
+{
+    Grupo g;
+    const qint64 docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
+                                                {"password", "x"}});
+    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2024"}, {"anno", 2024},
+                                                        {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-12-15"}});
+    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
+                                     {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-06-30"}});
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Central"}});
+    const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
+    g.rubrica = insertar("rubrica", {{"nombre", "General"}});
+    insertar("rubro", {{"rubrica_id", g.rubrica}, {"valor", 60}, {"observaciones", "Examenes"}});
+    g.rubro = insertar("rubro", {{"rubrica_id", g.rubrica}, {"valor", valorCotidiano}, {"observaciones", "Cotidiano"}});
+    g.grupo = insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", docente},
+                                 {"centro_educativo_id", centro}, {"rubrica_id", g.rubrica}, {"materia_id", 1},
+                                 {"seccion_id", seccion}});
+    return g;
+}
+
+qint64 matricular(const Grupo &g, const QString &nombre, const QString &apellido1)
+{
+    const qint64 e = insertar("estudiante", {{"nombre", nombre}, {"apellido1", apellido1}});
+    insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+    return e;
+}
+
+qint64 tema(const Grupo &g, std::optional<qint64> rubro, const QString &inicio = "2024-03-04")
+{
+    return esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo, rubro, "Tema " + inicio, 10, inicio, "2024-03-08"));
+}
+
+qint64 indicador(const Grupo &g, qint64 temaId, int maximo, std::optional<qint64> rubro)
+{
+    return esperar(Api::crearIndicador(g.grupo, g.periodo, rubro, temaId, QString("Hasta %1").arg(maximo), maximo,
+                                       "2024-03-04", "2024-03-08"));
+}
+
+// The daily-work grade row of the student, or an empty record.
+Fila notaDe(const Grupo &g, qint64 estudiante)
+{
+    const Filas f = sql("SELECT e.nota, e.observacion FROM evaluacion e"
+                        " JOIN grupo_estudiante ge ON ge.id = e.grupo_estudiante_id"
+                        " WHERE ge.estudiante_id = ? AND e.periodo_id = ? AND e.rubro_id = ?",
+                        {estudiante, g.periodo, g.rubro});
+    return f.isEmpty() ? Fila() : f.first();
+}
+
+} // namespace
+
+class TestApiCotidiano : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+
+    void fechasDeTemasEIndicadores_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("fin posterior") << "2024-03-04" << "2024-03-08" << "";
+        QTest::newRow("mismo día") << "2024-03-04" << "2024-03-04" << "";
+        QTest::newRow("fin un día antes") << "2024-03-04" << "2024-03-03"
+                                          << "Exception: La fecha de fin debe ser posterior a la fecha de inicio";
+        QTest::newRow("fecha ilegible") << "2024-03-04" << "4 de marzo" << "Exception: Fecha no válida: 4 de marzo";
+    }
+    void fechasDeTemasEIndicadores()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fin);
+        QFETCH(QString, error);
+        const Grupo g = crearGrupo();
+        const qint64 existente = tema(g, g.rubro);
+        const auto intentar = [&](auto &&operacion) {
+            try {
+                operacion();
+                QVERIFY2(error.isEmpty(), "se esperaba un rechazo");
+            } catch (const ErrorPrograma &e) {
+                QCOMPARE(e.texto(), error);
+            }
+        };
+        intentar([&] { esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Nuevo", 5, inicio, fin)); });
+        intentar([&] { esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, existente, "Nuevo", 5, inicio, fin)); });
+        intentar([&] {
+            esperar(Api::actualizarTemaEvaluacion(existente, g.periodo, g.rubro, "Cambiado", 5, inicio, fin));
+        });
+        const int escritos = error.isEmpty() ? 1 : 0;
+        QCOMPARE(sql("SELECT count(*) AS n FROM tema_evaluacion WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
+        QCOMPARE(sql("SELECT count(*) AS n FROM indicador WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
+        QCOMPARE(sql("SELECT count(*) AS n FROM tema_evaluacion WHERE nombre = 'Cambiado'").first()["n"].toInt(),
+                 escritos);
+    }
+
+    void parteDeUnIndicador()
+    {
+        const Grupo g = crearGrupo(20);
+        QCOMPARE(esperar(Api::calcularPorcentajePorIndicador(g.grupo, g.periodo, g.rubro)), 0.0);
+        const qint64 t = tema(g, g.rubro);
+        for (int i = 0; i < 4; ++i)
+            indicador(g, t, 5, g.rubro);
+        esperar(Api::eliminarIndicador(indicador(g, t, 5, g.rubro)));
+        indicador(g, t, 5, std::nullopt);
+        QCOMPARE(esperar(Api::calcularPorcentajePorIndicador(g.grupo, g.periodo, g.rubro)), 5.0);
+        QCOMPARE(esperar(Api::calcularPorcentajePorIndicador(g.grupo, g.periodo, 9999)), 0.0);
+    }
+
+    void notaDesdeIndicadores()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 t = tema(g, g.rubro);
+        const qint64 a = indicador(g, t, 5, g.rubro);
+        const qint64 b = indicador(g, t, 4, g.rubro);
+        indicador(g, t, 10, g.rubro);
+
+        esperar(Api::guardarCalificacionIndicador(a, ana, 3, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 1 indicadores"));
+        esperar(Api::guardarCalificacionIndicador(b, ana, 4, "2024-03-05"));
+        QVERIFY(qAbs(notaDe(g, ana)["nota"].toDouble() - 160.0 / 3) < 1e-9);
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 2 indicadores"));
+
+        // Scored again on a later day: the new score replaces the old one in the
+        // grade, and the earlier row stays.
+        esperar(Api::guardarCalificacionIndicador(a, ana, 5, "2024-03-12"));
+        QVERIFY(qAbs(notaDe(g, ana)["nota"].toDouble() - 200.0 / 3) < 1e-9);
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 2 indicadores"));
+        // ...and again on that same day: the row of the day is updated.
+        const qint64 id = esperar(Api::guardarCalificacionIndicador(a, ana, 4, "2024-03-12"));
+        QCOMPARE(esperar(Api::guardarCalificacionIndicador(a, ana, 4, "2024-03-12")), id);
+        QVERIFY(qAbs(notaDe(g, ana)["nota"].toDouble() - 60.0) < 1e-9);
+        QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador WHERE indicador_id = ?", {a}).first()["n"].toInt(),
+                 2);
+        QCOMPARE(sql("SELECT count(*) AS n FROM evaluacion").first()["n"].toInt(), 1);
+    }
+
+    void notaAcotadaYMaximoCero()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 t = tema(g, g.rubro);
+        const qint64 cero = indicador(g, t, 0, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(cero, ana, 3, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 0.0);
+        esperar(Api::eliminarIndicador(cero));
+        const qint64 cinco = indicador(g, t, 5, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(cinco, ana, 8, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
+    }
+
+    void notasSiguenALosIndicadores()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 luis = matricular(g, "Luis", "Soto");
+        const qint64 t1 = tema(g, g.rubro);
+        const qint64 a = indicador(g, t1, 10, g.rubro);
+        const qint64 t2 = tema(g, g.rubro, "2024-03-05");
+        const qint64 b = indicador(g, t2, 10, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(a, ana, 8, "2024-03-05"));
+        esperar(Api::guardarCalificacionIndicador(b, ana, 10, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 90.0);
+
+        // A new indicator counts at once for every student of the group.
+        const qint64 c = indicador(g, t2, 10, g.rubro);
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 60.0);
+        QVERIFY(notaDe(g, luis).isEmpty());
+
+        esperar(Api::eliminarIndicador(c));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 90.0);
+
+        // Removing a topic removes its indicators from the grade; the scores stay.
+        esperar(Api::eliminarTemaEvaluacion(t2));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 80.0);
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 1 indicadores"));
+        QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador").first()["n"].toInt(), 2);
+        QCOMPARE(sql("SELECT activo FROM indicador WHERE id = ?", {b}).first()["activo"].toInt(), 0);
+
+        // With no scored indicator left, the stored grade does not linger.
+        esperar(Api::eliminarIndicador(a));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 0.0);
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 0 indicadores"));
+        QVERIFY(notaDe(g, luis).isEmpty());
+    }
+
+    void celdaDeLaMatriz_data()
+    {
+        QTest::addColumn<double>("valorParte");
+        QTest::addColumn<bool>("conParte");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<int>("nota");
+        QTest::addColumn<QVariant>("logro");
+        QTest::addColumn<QVariant>("notaFinal");
+        QTest::newRow("parte de 5") << 20.0 << true << 5 << 3 << QVariant(60.0) << QVariant(3.0);
+        QTest::newRow("parte de 4.5 se redondea arriba") << 18.0 << true << 5 << 3 << QVariant(60.0) << QVariant(3.0);
+        QTest::newRow("exacto pese al ruido binario") << 24.0 << true << 6 << 5 << QVariant(500.0 / 6) << QVariant(5.0);
+        QTest::newRow("parte de 4.5, logro completo") << 18.0 << true << 4 << 4 << QVariant(100.0) << QVariant(5.0);
+        QTest::newRow("máximo cero") << 20.0 << true << 0 << 2 << QVariant() << QVariant();
+        QTest::newRow("sin parte") << 20.0 << false << 5 << 3 << QVariant(60.0) << QVariant();
+    }
+    void celdaDeLaMatriz()
+    {
+        QFETCH(double, valorParte);
+        QFETCH(bool, conParte);
+        QFETCH(int, maximo);
+        QFETCH(int, nota);
+        QFETCH(QVariant, logro);
+        QFETCH(QVariant, notaFinal);
+        const Grupo g = crearGrupo(valorParte);
+        const std::optional<qint64> parte = conParte ? std::optional<qint64>(g.rubro) : std::nullopt;
+        const qint64 luis = matricular(g, "Luis", "Soto");
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 t = tema(g, parte);
+        const qint64 medido = indicador(g, t, maximo, parte);
+        for (int i = 0; i < 3; ++i)
+            indicador(g, t, 10, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(medido, ana, 1, "2024-03-05"));
+        const qint64 ultima = esperar(Api::guardarCalificacionIndicador(medido, ana, nota, "2024-03-06"));
+
+        const Api::MatrizCotidiano m = esperar(Api::obtenerMatrizCotidiano(g.grupo, g.periodo));
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m[0].first, ana); // by surname
+        QCOMPARE(m[1].first, luis);
+        QCOMPARE(m[0].second.value(0)["apellido1"].toString(), QString("Rojas"));
+        QCOMPARE(m[0].second.size(), 5);
+        const Fila celda = m[0].second.value(medido);
+        QCOMPARE(celda["calificacion_id"].toLongLong(), ultima);
+        QCOMPARE(celda["nota"].toInt(), nota);
+        QCOMPARE(celda["fecha_evaluacion"].toString(), QString("2024-03-06"));
+        QCOMPARE(celda["porcentaje_logro"].isNull(), logro.isNull());
+        if (!logro.isNull())
+            QVERIFY(qAbs(celda["porcentaje_logro"].toDouble() - logro.toDouble()) < 1e-9);
+        QCOMPARE(celda["nota_final"], notaFinal);
+
+        const Fila vacia = m[1].second.value(medido);
+        QCOMPARE(vacia["puntaje_maximo"].toInt(), maximo);
+        for (const char *clave : {"calificacion_id", "nota", "porcentaje_logro", "nota_final", "fecha_evaluacion",
+                                  "observaciones"}) {
+            QVERIFY2(vacia.contains(clave), clave);
+            QVERIFY2(vacia[clave].isNull(), clave);
+        }
+    }
+
+    void temasConSusIndicadores()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 viejo = tema(g, g.rubro, "2024-03-01");
+        const qint64 nuevo = tema(g, g.rubro, "2024-03-06");
+        tema(g, std::nullopt, "2024-03-07");
+        const qint64 a = indicador(g, nuevo, 5, g.rubro);
+        const qint64 b = indicador(g, nuevo, 4, g.rubro);
+        esperar(Api::eliminarIndicador(indicador(g, nuevo, 3, g.rubro)));
+
+        const Filas deLaParte = esperar(Api::obtenerTemasEvaluacion(g.grupo, g.periodo, g.rubro));
+        QCOMPARE(deLaParte.size(), 2);
+        QCOMPARE(deLaParte[0]["id"].toLongLong(), nuevo);
+        QCOMPARE(deLaParte[1]["id"].toLongLong(), viejo);
+        const QVariantList indicadores = deLaParte[0]["indicadores"].toList();
+        QCOMPARE(deLaParte[0]["num_indicadores"].toInt(), 2);
+        QCOMPARE(indicadores.size(), 2);
+        QCOMPARE(indicadores[0].toMap()["id"].toLongLong(), a);
+        QCOMPARE(indicadores[1].toMap()["id"].toLongLong(), b);
+        QCOMPARE(esperar(Api::obtenerTemasEvaluacion(g.grupo, g.periodo)).size(), 3);
+
+        esperar(Api::eliminarTemaEvaluacion(nuevo));
+        QCOMPARE(esperar(Api::obtenerTemasEvaluacion(g.grupo, g.periodo)).size(), 2);
+        QVERIFY(esperar(Api::obtenerIndicadoresPorPeriodo(g.grupo, g.periodo)).isEmpty());
+        QCOMPARE(esperar(Api::obtenerIndicadorPorId(a))["activo"].toInt(), 0);
+    }
+
+    void reparaciones()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 t = tema(g, std::nullopt);
+        const qint64 sinParte = indicador(g, t, 5, std::nullopt);
+        const qint64 conCero = indicador(g, t, 5, 0);
+        const qint64 otraParte = indicador(g, t, 5, 4242);
+        QCOMPARE(esperar(Api::asignarPeriodoAIndicadores(g.grupo)), 0);
+
+        ejecutar("UPDATE rubro SET observaciones = 'Trabajo Cotidiano' WHERE id = ?", {g.rubro});
+        QCOMPARE(esperar(Api::buscarYAsignarRubroCotidiano(g.grupo)), std::optional<qint64>(g.rubro));
+        QCOMPARE(esperar(Api::obtenerIndicadorPorId(sinParte))["rubro_id"].toLongLong(), g.rubro);
+        QCOMPARE(esperar(Api::obtenerIndicadorPorId(conCero))["rubro_id"].toLongLong(), g.rubro);
+        QCOMPARE(esperar(Api::obtenerIndicadorPorId(otraParte))["rubro_id"].toLongLong(), 4242);
+        QCOMPARE(esperar(Api::asignarRubroCotidianoAIndicadores(g.grupo, g.rubro)), 0);
+
+        const Filas conParte = esperar(Api::obtenerIndicadoresPorPeriodo(g.grupo, g.periodo));
+        QCOMPARE(conParte.size(), 3);
+        QCOMPARE(conParte[0]["rubro_observaciones"].toString(), QString("Trabajo Cotidiano"));
+        QCOMPARE(conParte[0]["rubro_valor"].toDouble(), 20.0);
+        QVERIFY(conParte[2]["rubro_valor"].isNull());
+
+        ejecutar("UPDATE grupo SET rubrica_id = NULL WHERE id = ?", {g.grupo});
+        QCOMPARE(esperar(Api::buscarYAsignarRubroCotidiano(g.grupo)), std::nullopt);
+        QCOMPARE(esperar(Api::buscarYAsignarRubroCotidiano(9999)), std::nullopt);
+    }
+
+    // A score whose grade cannot be written is not kept either, even when the
+    // save runs inside a larger job that goes on.
+    void guardarEsTodoONada()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 a = indicador(g, tema(g, g.rubro), 5, g.rubro);
+        ejecutar("CREATE TRIGGER sin_notas BEFORE INSERT ON evaluacion BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        const bool fallo = esperar(BaseDatos::trabajo([=](Conexion &c) {
+            try {
+                Api::guardarCalificacionIndicador(c, a, ana, 3, "2024-03-05");
+            } catch (const ErrorSqlite &) {
+                return true;
+            }
+            return false;
+        }));
+        QVERIFY(fallo);
+        QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador").first()["n"].toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiCotidiano)
+#include "test_api_cotidiano.moc"
