@@ -37,6 +37,8 @@ PantallaRecuperarPassword::PantallaRecuperarPassword(QWidget *padre)
     _contenidoTarjeta = static_cast<QVBoxLayout *>(tarjeta->layout());
     _pasoActual = _paso1();
     _contenidoTarjeta->addWidget(_pasoActual);
+    // The cursor waits in the first field of the step shown.
+    setFocusProxy(_cedula);
 }
 
 QWidget *PantallaRecuperarPassword::_paso1()
@@ -150,6 +152,7 @@ void PantallaRecuperarPassword::_validarCedula()
             _cedula = _email = nullptr;
             _pasoActual = _paso2();
             _contenidoTarjeta->addWidget(_pasoActual);
+            setFocusProxy(_nueva);
             _nueva->setFocus(Qt::OtherFocusReason);
         },
         [this](const QString &) {

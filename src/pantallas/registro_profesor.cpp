@@ -103,6 +103,8 @@ PantallaRegistroProfesor::PantallaRegistroProfesor(QWidget *padre)
     Tema::estilizarEnlace(volver);
     connect(volver, &QPushButton::clicked, this, [this] { cerrar(); });
     l->addWidget(volver, 0, Qt::AlignHCenter);
+    // The cursor waits in the first field when the screen opens.
+    setFocusProxy(_cedula);
 }
 
 void PantallaRegistroProfesor::_setCargando(bool cargando)

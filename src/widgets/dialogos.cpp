@@ -247,6 +247,7 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
                const QColor &color, const DetallesConfirmacion &detalles)
 {
     Dialogo d(origen, titulo);
+    d.setAncho(420, 560);
     if (!detalles.iconoTitulo.isEmpty()) {
         // The icon stands in one row with the title.
         d.setTitulo(QString());

@@ -122,7 +122,7 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
     _volver->setCursor(Qt::PointingHandCursor);
     _volver->setToolTip(QStringLiteral("Atrás"));
     _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                          " QToolButton:hover { background: rgba(255,255,255,40); }"));
+                                          " QToolButton:hover, QToolButton:focus { background: rgba(255,255,255,40); }"));
     connect(_volver, &QToolButton::clicked, this, [this] {
         emit volverPulsado();
         cerrar();

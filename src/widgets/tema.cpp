@@ -168,7 +168,7 @@ QString Tema::estiloTarjeta(int radio)
 QString Tema::estiloBotonPrimario(const QColor &color)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 20px;"
-                          " padding: 8px 24px; font-weight: 600; min-height: 20px; }"
+                          " padding: 8px 24px; font-weight: 600; min-height: 20px; outline: none; }"
                           " QPushButton:hover { background: %2; border-color: %2; }"
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
@@ -180,7 +180,7 @@ QString Tema::estiloBotonPrimario(const QColor &color)
 QString Tema::estiloBotonContorno(const QColor &color)
 {
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                          " border-radius: 20px; padding: 8px 24px; font-weight: 600; min-height: 20px; }"
+                          " border-radius: 20px; padding: 9px 24px; font-weight: 600; min-height: 20px; outline: none; }"
                           " QPushButton:hover { background: %3; }"
                           " QPushButton:focus { border-color: %1; }"
                           " QPushButton:pressed { background: %4; }"
@@ -190,8 +190,8 @@ QString Tema::estiloBotonContorno(const QColor &color)
 
 QString Tema::estiloBotonTexto(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 18px;"
-                          " padding: 8px 14px; font-weight: 600; }"
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 14px;"
+                          " padding: 7px 14px; font-weight: 600; outline: none; }"
                           " QPushButton:hover, QPushButton:focus { background: %2; }"
                           " QPushButton:pressed { background: %3; }"
                           " QPushButton:disabled { color: #9E9E9E; }")
@@ -228,8 +228,8 @@ void Tema::aplicar(QApplication &app)
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
             " QLineEdit:disabled, QComboBox:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
-            " QPushButton { border-radius: 18px; padding: 7px 18px; border: 1px solid %4; background: white;"
-            " color: %1; font-weight: 600; }"
+            " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
+            " background: white; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
             " QPushButton:focus { border-color: %1; }"
             " QPushButton:disabled { color: #9E9E9E; border-color: #E0E0E0; }"

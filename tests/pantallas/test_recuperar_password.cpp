@@ -185,6 +185,7 @@ private slots:
         paso1("1-1234-5678", "ana@correo.com");
         QTRY_VERIFY(enPaso2());
         QCOMPARE(pantalla()->findChild<QLabel *>("tituloTarjeta")->text(), QString("Hola, Ana Mora"));
+        QCOMPARE(QApplication::focusWidget(), campo(pantalla(), "nueva")->edicion());
         paso2(" nueva 1 ", " nueva 1 ");
         QTRY_COMPARE(BarraMensajes::textoActual(), QString("Contraseña actualizada correctamente."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);

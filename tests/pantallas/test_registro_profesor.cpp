@@ -184,8 +184,10 @@ private slots:
         QCOMPARE(campo(registro(), "nombre")->texto(), QString("Ana"));
     }
 
-    void enlaceVuelveAlLogin()
+    void abrirYVolver()
     {
+        // The cursor waits in the first field.
+        QCOMPARE(QApplication::focusWidget(), campo(registro(), "cedula")->edicion());
         QTest::mouseClick(boton(registro(), "enlaceLogin"), Qt::LeftButton);
         QVERIFY(qobject_cast<PantallaLogin *>(nav()->actual()));
     }
