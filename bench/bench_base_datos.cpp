@@ -1,55 +1,56 @@
 // Opening the database file (new and existing) and a teacher's login.
 
-#include "comun/entorno.h"
+#include "escenario.h"
 #include "servicios/api.h"
 
 #include <QFile>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 // A trivial job: the first one after a close opens the file.
 int pedirConexion()
 {
-    return BaseDatos::trabajo([](Conexion &c) { return c.consultarValor("PRAGMA user_version").toInt(); }).result();
+    return prueba::esperar(
+        BaseDatos::trabajo([](Conexion &c) { return c.consultarValor("PRAGMA user_version").toInt(); }));
 }
 
-void cerrar(bool borrarArchivo)
-{
-    BaseDatos::trabajoSinTransaccion([borrarArchivo] {
-        BaseDatos::cerrar();
-        if (borrarArchivo)
-            QFile::remove(BaseDatos::rutaArchivo());
-    }).waitForFinished();
-}
-
-// Each iteration opens the file again: a new one (deleted first) or the
-// one already there.
-void BM_Abrir(benchmark::State &estado, bool archivoNuevo)
+// Each iteration creates the file anew (deleted first).
+void BM_AbrirBaseNueva(benchmark::State &estado)
 {
     prueba::usarDirectorioTemporal();
-    pedirConexion();
+    escenario::olvidar();
     for (auto _ : estado) {
         estado.PauseTiming();
-        cerrar(archivoNuevo);
+        escenario::conBaseCerrada([] { QFile::remove(BaseDatos::rutaArchivo()); });
         estado.ResumeTiming();
         benchmark::DoNotOptimize(pedirConexion());
     }
 }
-BENCHMARK_CAPTURE(BM_Abrir, base_nueva, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Abrir, base_existente, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirBaseNueva)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Each iteration opens the synthetic database again.
+void BM_AbrirBaseExistente(benchmark::State &estado)
+{
+    escenario::usar(int(estado.range(0)));
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        escenario::conBaseCerrada();
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(pedirConexion());
+    }
+}
+const bool r1 = escenario::registrar("BM_AbrirBaseExistente", BM_AbrirBaseExistente, benchmark::kMillisecond);
 
 void BM_IniciarSesion(benchmark::State &estado)
 {
-    prueba::usarDirectorioTemporal();
-    cerrar(true);
-    Api::registrarDocente("101110111", "Ana", "Mora", "-", "-", "-", "Clave segura 1").result();
+    escenario::usar(int(estado.range(0)));
+    prueba::esperar(Api::registrarDocente("101110111", "Ana", "Mora", "-", "-", "-", "Clave segura 1"));
     for (auto _ : estado) {
-        const Fila r = Api::iniciarSesion("101110111", "Clave segura 1").result();
+        const Fila r = prueba::esperar(Api::iniciarSesion("101110111", "Clave segura 1"));
         if (!r.value("exito").toBool())
             estado.SkipWithError("el inicio de sesión falló");
     }
 }
-BENCHMARK(BM_IniciarSesion)->Unit(benchmark::kMillisecond);
+const bool r2 = escenario::registrar("BM_IniciarSesion", BM_IniciarSesion, benchmark::kMillisecond);
 
 } // namespace

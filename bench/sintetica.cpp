@@ -1,6 +1,7 @@
 #include "sintetica.h"
 
 #include <QDate>
+#include <iterator>
 
 namespace {
 
@@ -12,16 +13,18 @@ constexpr int kInstrumentosPorParte = 5;
 struct Parte {
     const char *nombre;
     double valor;
-    const char *tabla;      // instrument table, or nullptr for daily work
+    const char *tabla;      // instrument table, or nullptr for a part without instruments
     const char *tablaNotas;
     const char *columna;
 };
+// Four instrument parts, then daily work and attendance (their grades only).
 const Parte kPartes[] = {
     {"Examenes", 40, "examen_grupo", "evaluacion_examen", "examen_grupo_id"},
     {"Tareas", 15, "tarea_grupo", "evaluacion_tarea", "tarea_grupo_id"},
     {"Proyecto", 15, "proyecto_fase", "evaluacion_proyecto", "proyecto_fase_id"},
     {"Portafolio", 10, "portafolio_entrega", "evaluacion_portafolio", "portafolio_entrega_id"},
-    {"Cotidiano", 20, nullptr, nullptr, nullptr},
+    {"Cotidiano", 10, nullptr, nullptr, nullptr},
+    {"Asistencia", 10, nullptr, nullptr, nullptr},
 };
 
 QString fecha(int anno, int mes, int dia) { return QDate(anno, mes, dia).toString(QStringLiteral("yyyy-MM-dd")); }
@@ -85,7 +88,7 @@ void crearBaseSintetica(Conexion &c, int annos)
                     matriculas.append(c.ultimoId());
                 }
                 for (qint64 periodo : periodos) {
-                    for (int p = 0; p < 5; ++p) {
+                    for (int p = 0; p < int(std::size(kPartes)); ++p) {
                         const Parte &parte = kPartes[p];
                         if (parte.tabla) {
                             const QString sqlInstrumento =

@@ -3,6 +3,7 @@
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -182,7 +183,7 @@ void PantallaCentros::_dialogoNombre(const QString &titulo, const QString &inici
     d->setAncho(380, 460);
     auto *campo = new CampoTexto(QStringLiteral("Nombre del centro"));
     campo->setTexto(inicial);
-    capitalizarPalabras(campo->campo());
+    capitalizarPalabras(campo->edicion());
     d->contenido()->addWidget(campo);
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
@@ -193,7 +194,7 @@ void PantallaCentros::_dialogoNombre(const QString &titulo, const QString &inici
         d->aceptar();
         alGuardar(texto);
     });
-    connect(campo->campo(), &QLineEdit::returnPressed, guardar, &QPushButton::click);
+    connect(campo, &CampoTexto::enviado, guardar, &QPushButton::click);
     d->abrir();
 }
 

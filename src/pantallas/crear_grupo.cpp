@@ -5,6 +5,7 @@
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
 #include <QDebug>
@@ -124,25 +125,6 @@ QToolButton *botonRedondo(const QString &icono, const QString &tooltip, const QC
                          .arg(color.name(), color.darker(115).name()));
     return b;
 }
-
-// A whole row that answers a click (the school-year rows).
-class FilaPulsable : public QFrame {
-public:
-    explicit FilaPulsable(std::function<void()> alPulsar) : _alPulsar(std::move(alPulsar))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alPulsar)
-            _alPulsar();
-    }
-
-private:
-    std::function<void()> _alPulsar;
-};
 
 struct Datos {
     Filas centros, materias, niveles, rubricas, lectivos;
@@ -636,7 +618,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
     l->setSpacing(8);
     const QVariant activo = _periodoActivo.value(QStringLiteral("periodo_lectivo_id"));
     for (const Fila &lectivo : _periodosLectivos) {
-        auto *fila = new FilaPulsable([this, lectivo] {
+        auto *fila = new Pulsable([this, lectivo] {
             _periodoLectivoId = idDe(lectivo);
             _periodoLectivoNombre = nombreDe(lectivo);
             _reconstruir();

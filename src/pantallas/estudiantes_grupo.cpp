@@ -3,6 +3,7 @@
 #include "servicios/api.h"
 #include "servicios/errores.h"
 #include "widgets/asincrono.h"
+#include "widgets/campo_texto.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
@@ -435,9 +436,9 @@ DialogoNuevoEstudiante::DialogoNuevoEstudiante(qint64 grupoId, std::function<voi
     _apellido1 = new CampoTexto(QStringLiteral("Primer Apellido *"));
     _apellido2 = new CampoTexto(QStringLiteral("Segundo Apellido"));
     _email = new CampoTexto(QStringLiteral("Email"));
-    _email->campo()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _email->edicion()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     _telefono = new CampoTexto(QStringLiteral("Teléfono"));
-    _telefono->campo()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _telefono->edicion()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     for (CampoTexto *c : {_nombre, _apellido1, _apellido2, _email, _telefono}) {
         c->setMinimumWidth(500);
         contenido()->addWidget(c);

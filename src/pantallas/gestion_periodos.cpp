@@ -4,6 +4,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/campo_texto.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -180,7 +181,8 @@ DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado,
     : DialogoTrabajo(origen, QStringLiteral("Crear año lectivo")), _onCreado(std::move(onCreado))
 {
     setAncho(380, 440);
-    _anno = new CampoTexto(QStringLiteral("Año"), QStringLiteral("2026"));
+    _anno = new CampoTexto(QStringLiteral("Año"));
+    _anno->setPista(QStringLiteral("2026"));
     contenido()->addWidget(_anno);
 
     contenido()->addWidget(etiquetaCampo(QStringLiteral("Tipo de división")));
@@ -196,7 +198,7 @@ DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado,
     _crear = botonConfirmar(this, QStringLiteral("Crear"));
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_crear, &QPushButton::clicked, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
-    connect(_anno->campo(), &QLineEdit::returnPressed, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
+    connect(_anno, &CampoTexto::enviado, this, &DialogoCrearAnioLectivo::_crearAnioLectivo);
     alCambiarOcupado = [this](bool ocupado) {
         _crear->setOcupado(ocupado);
         _cancelar->setEnabled(!ocupado);
@@ -614,7 +616,8 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
 
     auto *d = new Dialogo(this, QStringLiteral("Agregar período"));
     d->setAncho(400, 480);
-    auto *nombre = new CampoTexto(QStringLiteral("Nombre"), QStringLiteral("Ej: I Semestre, II Semestre"));
+    auto *nombre = new CampoTexto(QStringLiteral("Nombre"));
+    nombre->setPista(QStringLiteral("Ej: I Semestre, II Semestre"));
     nombre->setTexto(QStringLiteral("Período %1").arg(numero));
     d->contenido()->addWidget(nombre);
     auto *fechas = new QHBoxLayout();
@@ -670,7 +673,8 @@ void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
 {
     auto *d = new Dialogo(this, QStringLiteral("Editar año lectivo"));
     d->setAncho(400, 480);
-    auto *nombre = new CampoTexto(QStringLiteral("Nombre"), QStringLiteral("Ej: Año Lectivo 2026 (Semestral)"));
+    auto *nombre = new CampoTexto(QStringLiteral("Nombre"));
+    nombre->setPista(QStringLiteral("Ej: Año Lectivo 2026 (Semestral)"));
     nombre->setTexto(lectivo.value(QStringLiteral("nombre")).toString());
     d->contenido()->addWidget(nombre);
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));

@@ -547,6 +547,18 @@ public:
                                                qint64 horarioBloqueId);
     static Fila obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
                                       qint64 horarioBloqueId);
+    // Saves the record of one enrolment, date and lesson block: overwrites the
+    // stored row of that triple, or inserts one, under `periodoId`.
+    static QFuture<void> guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha,
+                                                 qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
+                                                 bool tardiaJustificada, bool ausente, bool ausenciaJustificada,
+                                                 bool trajoTarea, bool participo, const QString &observaciones,
+                                                 const QString &justificacion);
+    static void guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
+                                        qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
+                                        bool tardiaJustificada, bool ausente, bool ausenciaJustificada,
+                                        bool trajoTarea, bool participo, const QString &observaciones,
+                                        const QString &justificacion);
     // Saves one day of attendance in one step (all or nothing). `registros`
     // holds one record per student and lesson block: "grupo_estudiante_id",
     // "horario_bloque_id", the flags "asistio", "tardia", "tardia_justificada",

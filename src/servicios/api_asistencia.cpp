@@ -5,6 +5,7 @@
 #include "numeros.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -50,6 +51,21 @@ const QString kSelectBitacora = QStringLiteral(
     " LEFT JOIN seccion s ON s.id = g.seccion_id"
     " LEFT JOIN periodo p ON p.id = b.periodo_id"
     " WHERE b.docente_id = ?");
+
+// Writes one record over the stored row of its enrolment, date and block, or
+// inserts it. The flags come in the order of kBanderas; a null text is
+// written as "", as the register passes an empty field.
+void guardarRegistro(Conexion &c, const QVariant &grupoEstudianteId, const QString &fecha,
+                     const QVariant &horarioBloqueId, qint64 periodoId, const QList<bool> &banderas,
+                     const QString &observaciones, const QString &justificacion)
+{
+    QVariantList args{grupoEstudianteId, periodoId, horarioBloqueId, fecha};
+    for (bool b : banderas)
+        args.append(b ? 1 : 0);
+    args << (observaciones.isNull() ? QStringLiteral("") : observaciones)
+         << (justificacion.isNull() ? QStringLiteral("") : justificacion);
+    c.ejecutar(kGuardarRegistro, args);
+}
 
 QVariant idONulo(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
 
@@ -97,17 +113,38 @@ QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString
         [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
 }
 
+void Api::guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
+                                  qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
+                                  bool tardiaJustificada, bool ausente, bool ausenciaJustificada, bool trajoTarea,
+                                  bool participo, const QString &observaciones, const QString &justificacion)
+{
+    guardarRegistro(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId,
+                    {asistio, tardia, tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo},
+                    observaciones, justificacion);
+}
+QFuture<void> Api::guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
+                                           qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
+                                           bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
+                                           const QString &observaciones, const QString &justificacion)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        guardarAsistenciaDiaria(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId, asistio, tardia,
+                                tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo, observaciones,
+                                justificacion);
+    });
+}
+
 void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId, const Filas &registros)
 {
     c.transaccion([&] {
         for (const Fila &r : registros) {
-            QVariantList args{r.value(QStringLiteral("grupo_estudiante_id")), periodoId,
-                              r.value(QStringLiteral("horario_bloque_id")), fecha};
+            QList<bool> banderas;
             for (const QString &b : kBanderas)
-                args.append(numeros::aBool(r.value(b)) ? 1 : 0);
-            args.append(r.value(QStringLiteral("observaciones")).toString());
-            args.append(r.value(QStringLiteral("justificacion")).toString());
-            c.ejecutar(kGuardarRegistro, args);
+                banderas.append(numeros::aBool(r.value(b)));
+            guardarRegistro(c, r.value(QStringLiteral("grupo_estudiante_id")), fecha,
+                            r.value(QStringLiteral("horario_bloque_id")), periodoId, banderas,
+                            r.value(QStringLiteral("observaciones")).toString(),
+                            r.value(QStringLiteral("justificacion")).toString());
         }
     });
 }
@@ -123,6 +160,17 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
         if (rubroId.isNull())
             return;
         const Filas conteos = c.consultar(kConteoAsistencia, {grupoId, periodoId});
+        // The grade rows the enrolments already hold, read in one pass: a
+        // lookup per student would scan every grade of the database each time.
+        QHash<qint64, QList<qint64>> filasDe;
+        const Filas existentes = c.consultar(
+            QStringLiteral("SELECT id, grupo_estudiante_id FROM evaluacion WHERE periodo_id = ? AND rubro_id = ?"
+                           " AND grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)"
+                           " ORDER BY id"),
+            {periodoId, rubroId, grupoId});
+        for (const Fila &e : existentes)
+            filasDe[e.value(QStringLiteral("grupo_estudiante_id")).toLongLong()].append(
+                e.value(QStringLiteral("id")).toLongLong());
         for (const Fila &f : conteos) {
             const qint64 registros = numeros::aEntero(f.value(QStringLiteral("registros")));
             const qint64 asistidos = numeros::aEntero(f.value(QStringLiteral("asistidos")));
@@ -133,11 +181,10 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
             const double nota = numeros::acotar(
                 double(std::max<qint64>(0, asistidos - tardias / 2)) / double(registros) * 100.0, 0.0, 100.0);
             const QVariant ge = f.value(QStringLiteral("grupo_estudiante_id"));
-            const qint64 cambiadas = c.ejecutar(
-                QStringLiteral("UPDATE evaluacion SET nota = ?"
-                               " WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
-                {nota, ge, periodoId, rubroId});
-            if (cambiadas == 0)
+            const QList<qint64> filas = filasDe.value(ge.toLongLong());
+            for (qint64 id : filas)
+                c.ejecutar(QStringLiteral("UPDATE evaluacion SET nota = ? WHERE id = ?"), {nota, id});
+            if (filas.isEmpty())
                 c.ejecutar(QStringLiteral("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota)"
                                           " VALUES (?, ?, ?, ?)"),
                            {ge, periodoId, rubroId, nota});

@@ -16,12 +16,22 @@ const QString kColumnasIndicador = QStringLiteral(
     " i.fecha_fin, i.activo");
 
 // A student may hold several scores of one indicator (one per day): only the
-// latest counts, by fecha_evaluacion and then by id. Condition on a
-// calificacion_indicador row aliased `ci`.
-const QString kEsLaUltima = QStringLiteral(
-    "ci.id = (SELECT u.id FROM calificacion_indicador u"
-    " WHERE u.indicador_id = ci.indicador_id AND u.estudiante_id = ci.estudiante_id"
-    " ORDER BY u.fecha_evaluacion DESC, u.id DESC LIMIT 1)");
+// latest counts, by fecha_evaluacion and then by id. The latest score of
+// each indicator and student among the calificacion_indicador rows (aliased
+// `ci`) that `donde` selects, as a table with the columns of
+// calificacion_indicador. `donde` must take every score of an indicator and
+// student or none (select by indicator and student only). One pass over the
+// table: a correlated "is it the latest" lookup would scan the table again
+// for every score.
+QString ultimasCalificaciones(const QString &donde)
+{
+    return QStringLiteral("(SELECT id, indicador_id, estudiante_id, nota, fecha_evaluacion, observaciones FROM"
+                          " (SELECT ci.*, row_number() OVER (PARTITION BY ci.indicador_id, ci.estudiante_id"
+                          "   ORDER BY ci.fecha_evaluacion DESC, ci.id DESC) AS orden_ultima"
+                          "  FROM calificacion_indicador ci WHERE %1)"
+                          " WHERE orden_ultima = 1)")
+        .arg(donde);
+}
 
 QVariant opcional(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
@@ -300,9 +310,9 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
     const Filas indicadores = obtenerIndicadoresPorPeriodo(c, grupoId, periodoId);
     const Filas notas = c.consultar(
         QStringLiteral("SELECT ci.id, ci.indicador_id, ci.estudiante_id, ci.nota, ci.fecha_evaluacion,"
-                       " ci.observaciones FROM calificacion_indicador ci JOIN indicador i ON i.id = ci.indicador_id"
-                       " WHERE i.grupo_id = ? AND i.periodo_id = ? AND %1")
-            .arg(kEsLaUltima),
+                       " ci.observaciones FROM %1 ci")
+            .arg(ultimasCalificaciones(QStringLiteral(
+                "ci.indicador_id IN (SELECT id FROM indicador WHERE grupo_id = ? AND periodo_id = ?)"))),
         {grupoId, periodoId});
     QHash<QPair<qint64, qint64>, Fila> notaDe; // (indicator, student) -> its latest score
     for (const Fila &n : notas)
@@ -397,11 +407,11 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
                                                   qint64 periodoId, qint64 rubroId)
 {
     const Filas notas = c.consultar(
-        QStringLiteral("SELECT ci.nota, i.puntaje_maximo FROM calificacion_indicador ci"
-                       " JOIN indicador i ON i.id = ci.indicador_id"
-                       " WHERE ci.estudiante_id = ? AND i.grupo_id = ? AND i.periodo_id = ? AND i.rubro_id = ?"
-                       " AND i.activo = 1 AND %1")
-            .arg(kEsLaUltima),
+        QStringLiteral("SELECT ci.nota, i.puntaje_maximo FROM %1 ci JOIN indicador i ON i.id = ci.indicador_id"
+                       " ORDER BY ci.id")
+            .arg(ultimasCalificaciones(QStringLiteral(
+                "ci.estudiante_id = ? AND ci.indicador_id IN (SELECT id FROM indicador"
+                " WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ? AND activo = 1)"))),
         {estudianteId, grupoId, periodoId, rubroId});
     const QVariant matricula = c.consultarValor(
         QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? AND estudiante_id = ? ORDER BY id LIMIT 1"),

@@ -24,10 +24,18 @@ Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &passw
     const QString almacenado = fila.value(QStringLiteral("password")).toString();
     if (fila.isEmpty() || !claves::coincide(password, almacenado))
         return Fila{{QStringLiteral("exito"), false}, {QStringLiteral("mensaje"), QStringLiteral("Credenciales incorrectas")}};
-    // A password still stored in plain text is replaced by its hash at once.
-    if (!claves::esHash(almacenado))
-        c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"),
-                   {claves::hashear(password), fila.value(QStringLiteral("id"))});
+    // A password still stored in plain text is replaced by its hash at once;
+    // a file that cannot be written does not keep the teacher out.
+    if (!claves::esHash(almacenado)) {
+        try {
+            c.transaccion([&] {
+                c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"),
+                           {claves::hashear(password), fila.value(QStringLiteral("id"))});
+            });
+        } catch (const ErrorTulmera &e) {
+            qDebug() << "⚠️ No se pudo guardar la contraseña protegida:" << e.what();
+        }
+    }
     Fila docente = fila;
     docente.remove(QStringLiteral("password"));
     return Fila{{QStringLiteral("exito"), true},

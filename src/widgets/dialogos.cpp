@@ -1,4 +1,6 @@
 #include "dialogos.h"
+#include "mensajes.h"
+#include "navegacion.h"
 #include "tema.h"
 
 #include <QApplication>
@@ -16,11 +18,15 @@
 namespace {
 QList<QPointer<Dialogo>> g_pila;
 
+// The window the dialog covers. A dialog opened from another dialog sits
+// over the same window, since dialogs are children of it.
 QWidget *ventanaDe(QWidget *origen)
 {
-    QWidget *w = origen ? origen->window() : QApplication::activeWindow();
-    // A dialog opened from another dialog sits over the same window.
-    return w;
+    if (origen)
+        return origen->window();
+    if (Navegador *n = Navegador::de(nullptr))
+        return n->window();
+    return QApplication::activeWindow();
 }
 } // namespace
 
@@ -31,7 +37,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
-    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 20px; }"));
+    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 24px; }"));
     auto *sombra = new QGraphicsDropShadowEffect(_tarjeta);
     sombra->setBlurRadius(24);
     sombra->setOffset(0, 6);
@@ -41,7 +47,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+    _titulo->setStyleSheet(QStringLiteral("font-size: 21px; color: #1F1F1F; background: transparent;"));
     _titulo->setVisible(!titulo.isEmpty());
     auto *filaTitulo = new QHBoxLayout();
     filaTitulo->setSpacing(10);
@@ -141,6 +147,8 @@ void Dialogo::abrir()
     _colocar();
     show();
     raise();
+    // A message shown while the dialog is open stays readable over it.
+    BarraMensajes::elevar();
     // The first field of the card takes the focus, else the dialog itself.
     QWidget *primero = nullptr;
     for (QWidget *w : _tarjeta->findChildren<QWidget *>())
@@ -207,6 +215,22 @@ bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
+bool Dialogo::focusNextPrevChild(bool siguiente)
+{
+    QList<QWidget *> enfocables;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled())
+            enfocables.append(w);
+    if (enfocables.isEmpty())
+        return true;
+    const int actual = enfocables.indexOf(QApplication::focusWidget());
+    const int n = int(enfocables.size());
+    const int proximo = actual < 0 ? (siguiente ? 0 : n - 1) : (actual + (siguiente ? 1 : n - 1)) % n;
+    enfocables.at(proximo)->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void Dialogo::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -238,13 +262,38 @@ void Dialogo::keyPressEvent(QKeyEvent *e)
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
                const QColor &color)
 {
+    return confirmar(origen, titulo, mensaje, textoConfirmar, color, DetallesConfirmacion());
+}
+
+bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
+               const QColor &color, const DetallesConfirmacion &detalles)
+{
     Dialogo d(origen, titulo);
+    d.setAncho(420, 560);
+    if (!detalles.iconoTitulo.isEmpty()) {
+        // The icon stands in one row with the title.
+        d.setTitulo(QString());
+        auto *cabeza = new QHBoxLayout();
+        cabeza->setSpacing(10);
+        cabeza->addWidget(Tema::etiquetaIcono(detalles.iconoTitulo, 26,
+                                              detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo
+                                                                                  : color));
+        auto *t = new QLabel(titulo);
+        t->setObjectName(QStringLiteral("tituloConfirmacion"));
+        t->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+        cabeza->addWidget(t, 1);
+        d.contenido()->addLayout(cabeza);
+    }
     auto *texto = new QLabel(mensaje);
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
     d.contenido()->addWidget(texto);
+    if (detalles.detalle)
+        d.contenido()->addWidget(detalles.detalle);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(textoConfirmar, color);
+    if (!detalles.iconoConfirmar.isEmpty())
+        si->setIcon(Tema::icono(detalles.iconoConfirmar, Qt::white, 18));
     QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
     return d.exec() == Dialogo::Aceptado;

@@ -61,6 +61,8 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
+    // Tab and Shift+Tab stay inside the card.
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void _colocar();
@@ -82,3 +84,15 @@ private:
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje,
                const QString &textoConfirmar = QStringLiteral("Eliminar"),
                const QColor &color = QColor(0xD3, 0x2F, 0x2F));
+
+// The same confirmation, with an icon before the title, details under the
+// message (a widget the dialog takes over) and an icon on the confirming
+// button; each is left out when empty.
+struct DetallesConfirmacion {
+    QString iconoTitulo;
+    QColor colorIconoTitulo;
+    QWidget *detalle = nullptr;
+    QString iconoConfirmar;
+};
+bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
+               const QColor &color, const DetallesConfirmacion &detalles);

@@ -4,7 +4,7 @@
 
 FiltroEntrada::FiltroEntrada(QLineEdit *campo, const QString &patron)
     : QObject(campo), _campo(campo),
-      _patron(QRegularExpression::anchoredPattern(patron), QRegularExpression::UseUnicodePropertiesOption)
+      _patron(QRegularExpression::anchoredPattern(patron))
 {
     connect(campo, &QLineEdit::textEdited, this, &FiltroEntrada::_alEditar);
 }

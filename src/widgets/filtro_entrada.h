@@ -10,7 +10,7 @@ class QLineEdit;
 class FiltroEntrada : public QObject {
     Q_OBJECT
 public:
-    // `patron` must match the whole accepted text, e.g. "[0-9]*" or
+    // `patron` must match the whole accepted text (\\d is ASCII 0-9), e.g. "[0-9]*" or
     // "\\d{0,3}(\\.\\d{0,2})?". The filter belongs to the field.
     static FiltroEntrada *aplicar(QLineEdit *campo, const QString &patron);
 

@@ -7,41 +7,9 @@
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-CampoTexto::CampoTexto(const QString &etiqueta, const QString &pista, QWidget *padre)
-    : QWidget(padre), _etiqueta(new QLabel(etiqueta)), _campo(new QLineEdit()), _error(new QLabel())
-{
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    _etiqueta->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
-    _campo->setPlaceholderText(pista);
-    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Tema::kError.name()));
-    _error->setWordWrap(true);
-    _error->hide();
-    l->addWidget(_etiqueta);
-    l->addWidget(_campo);
-    l->addWidget(_error);
-    setFocusProxy(_campo);
-}
-
-QString CampoTexto::texto() const { return _campo->text(); }
-void CampoTexto::setTexto(const QString &texto) { _campo->setText(texto); }
-
-void CampoTexto::setError(const QString &mensaje)
-{
-    _error->setText(mensaje);
-    _error->setVisible(!mensaje.isEmpty());
-    _campo->setStyleSheet(mensaje.isEmpty() ? QString()
-                                            : QStringLiteral("QLineEdit { border: 2px solid %1; }")
-                                                  .arg(Tema::kError.name()));
-}
-
-QString CampoTexto::error() const { return _error->isVisibleTo(this) ? _error->text() : QString(); }
 
 BotonCampo::BotonCampo(const QString &icono, const QString &texto, QWidget *padre) : QPushButton(texto, padre)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Pieces of forms, cards and lists: a labelled text field with its message
-// under it, a field-like button (dates, times), the small bordered badge,
+// Pieces of forms, cards and lists: a field-like button (dates, times), the
+// small bordered badge,
 // the round icon button, the scrolling list area and the busy confirming
 // button of a dialog.
 
@@ -13,28 +13,8 @@ class BotonOcupado;
 class Dialogo;
 class QLabel;
 class QLayout;
-class QLineEdit;
 class QScrollArea;
 class QToolButton;
-
-// A text field with its label above and a red message below (hidden while empty).
-class CampoTexto : public QWidget {
-    Q_OBJECT
-public:
-    CampoTexto(const QString &etiqueta, const QString &pista = QString(), QWidget *padre = nullptr);
-
-    QLineEdit *campo() const { return _campo; }
-    QString texto() const;
-    void setTexto(const QString &texto);
-    // The message under the field; an empty text hides it.
-    void setError(const QString &mensaje);
-    QString error() const;
-
-private:
-    QLabel *_etiqueta;
-    QLineEdit *_campo;
-    QLabel *_error;
-};
 
 // A button drawn as an outlined field: a Material icon and a text.
 class BotonCampo : public QPushButton {

@@ -63,6 +63,13 @@ void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje t
     mostrar(origen, texto, tipo, Opciones());
 }
 
+void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, int duracionMs)
+{
+    Opciones opciones;
+    opciones.duracionMs = duracionMs;
+    mostrar(origen, texto, tipo, opciones);
+}
+
 void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, const Opciones &opciones)
 {
     QWidget *ventana = g_ventana;
@@ -86,6 +93,12 @@ void BarraMensajes::ocultar()
 {
     if (g_barra)
         g_barra->hide();
+}
+
+void BarraMensajes::elevar()
+{
+    if (g_barra && g_barra->isVisible())
+        g_barra->raise();
 }
 
 QString BarraMensajes::textoActual() { return g_barra && g_barra->isVisible() ? g_barra->_texto->text() : QString(); }

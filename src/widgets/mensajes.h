@@ -31,6 +31,7 @@ public:
     // one is registered).
     static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo = TipoMensaje::Normal);
     static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, const Opciones &opciones);
+    static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, int duracionMs);
     static void error(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Error); }
     static void advertencia(QWidget *origen, const QString &texto)
     {
@@ -39,6 +40,8 @@ public:
     static void exito(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Exito); }
     static void info(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Info); }
     static void ocultar();
+    // Puts the bar shown now above everything else on its window.
+    static void elevar();
 
     // The window that owns the bar (set by the application window).
     static void registrarVentana(QWidget *ventana);

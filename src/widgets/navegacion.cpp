@@ -29,13 +29,25 @@ Navegador *Navegador::de(const QWidget *w)
 
 void Navegador::setFabricaInicio(std::function<QWidget *()> fabrica) { _fabricaInicio = std::move(fabrica); }
 
+void Navegador::_mostrar(QWidget *pantalla, QWidget *foco)
+{
+    setCurrentWidget(pantalla);
+    if (foco && foco->isVisible() && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
+    else
+        pantalla->setFocus(Qt::OtherFocusReason);
+    emit pantallaCambiada(pantalla);
+}
+
 void Navegador::apilar(QWidget *pantalla, AlVolver alVolver)
 {
-    _pila.append({pantalla, std::move(alVolver)});
+    if (!_pila.isEmpty()) {
+        QWidget *foco = QApplication::focusWidget();
+        _pila.last().foco = foco && _pila.last().pantalla->isAncestorOf(foco) ? foco : nullptr;
+    }
+    _pila.append({pantalla, std::move(alVolver), {}});
     addWidget(pantalla);
-    setCurrentWidget(pantalla);
-    pantalla->setFocus();
-    emit pantallaCambiada(pantalla);
+    _mostrar(pantalla);
 }
 
 void Navegador::desapilar(const QVariant &valor)
@@ -46,9 +58,7 @@ void Navegador::desapilar(const QVariant &valor)
     removeWidget(arriba.pantalla);
     arriba.pantalla->hide();
     arriba.pantalla->deleteLater();
-    QWidget *debajo = _pila.last().pantalla;
-    setCurrentWidget(debajo);
-    emit pantallaCambiada(debajo);
+    _mostrar(_pila.last().pantalla, _pila.last().foco);
     if (arriba.alVolver)
         arriba.alVolver(valor);
 }
@@ -66,14 +76,13 @@ void Navegador::reemplazar(QWidget *pantalla)
         return;
     }
     Entrada arriba = _pila.takeLast();
-    _pila.append({pantalla, arriba.alVolver});
+    _pila.append({pantalla, arriba.alVolver, {}});
     addWidget(pantalla);
     setCurrentWidget(pantalla);
     removeWidget(arriba.pantalla);
     arriba.pantalla->hide();
     arriba.pantalla->deleteLater();
-    pantalla->setFocus();
-    emit pantallaCambiada(pantalla);
+    _mostrar(pantalla);
 }
 
 void Navegador::irAlInicio()
@@ -113,7 +122,7 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
     _volver->setCursor(Qt::PointingHandCursor);
     _volver->setToolTip(QStringLiteral("Atrás"));
     _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                          " QToolButton:hover { background: rgba(255,255,255,40); }"));
+                                          " QToolButton:hover, QToolButton:focus { background: rgba(255,255,255,40); }"));
     connect(_volver, &QToolButton::clicked, this, [this] {
         emit volverPulsado();
         cerrar();

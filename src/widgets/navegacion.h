@@ -1,6 +1,7 @@
 #pragma once
 // The screen stack of the window, and the page scaffold every screen uses.
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVariant>
 #include <QWidget>
@@ -44,7 +45,9 @@ private:
     struct Entrada {
         QWidget *pantalla;
         AlVolver alVolver;
+        QPointer<QWidget> foco; // what had the focus when a screen covered it
     };
+    void _mostrar(QWidget *pantalla, QWidget *foco = nullptr);
     QList<Entrada> _pila;
     std::function<QWidget *()> _fabricaInicio;
 };

@@ -61,8 +61,19 @@ void BotonOcupado::setTextoNormal(const QString &texto)
         setText(texto);
 }
 
+QSize BotonOcupado::sizeHint() const { return _ocupado ? _tamanoConTexto : QPushButton::sizeHint(); }
+QSize BotonOcupado::minimumSizeHint() const
+{
+    return _ocupado ? _minimoConTexto : QPushButton::minimumSizeHint();
+}
+
 void BotonOcupado::setOcupado(bool ocupado)
 {
+    if (ocupado && !_ocupado) {
+        // The ring takes the place of the label without changing the size.
+        _tamanoConTexto = QPushButton::sizeHint();
+        _minimoConTexto = QPushButton::minimumSizeHint();
+    }
     _ocupado = ocupado;
     setEnabled(!ocupado);
     setText(ocupado ? QString() : _texto);

@@ -41,6 +41,10 @@ public:
     void setOcupado(bool ocupado);
     bool ocupado() const { return _ocupado; }
     void setTextoNormal(const QString &texto);
+    QString textoNormal() const { return _texto; }
+    // The size of the button with its label, busy or not.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -49,4 +53,6 @@ private:
     QString _texto;
     bool _ocupado = false;
     AnilloProgreso *_anillo;
+    QSize _tamanoConTexto;
+    QSize _minimoConTexto;
 };

@@ -3,15 +3,25 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 QString g_familiaIconos;
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+QString cssAlfa(const QColor &c, int alfa)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
+}
 } // namespace
 
 QString Tema::familiaIconos()
@@ -51,10 +61,101 @@ QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, 
     QFont f(familiaIconos());
     f.setPixelSize(px);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(color)));
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(px + 4, px + 4);
     return l;
+}
+
+QLabel *Tema::iconoCircular(const QString &nombre, const QColor &fondo, int diametro, QWidget *padre)
+{
+    auto *l = new QLabel(nombre, padre);
+    QFont f(familiaIconos());
+    f.setPixelSize(diametro * 11 / 20);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(diametro, diametro);
+    l->setStyleSheet(QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;")
+                         .arg(css(fondo))
+                         .arg(diametro / 2));
+    return l;
+}
+
+QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColor &fondo)
+{
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto *lienzo = new QWidget();
+    lienzo->setObjectName(QStringLiteral("lienzoTarjeta"));
+    lienzo->setStyleSheet(QStringLiteral("#lienzoTarjeta { background: %1; }").arg(css(fondo)));
+    auto *columna = new QVBoxLayout(lienzo);
+    columna->setContentsMargins(24, 32, 24, 32);
+    auto *fila = new QHBoxLayout();
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(QStringLiteral("tarjetaFormulario"));
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
+    tarjeta->setMaximumWidth(anchoMaximo);
+    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto *sombra = new QGraphicsDropShadowEffect(tarjeta);
+    sombra->setBlurRadius(28);
+    sombra->setOffset(0, 4);
+    sombra->setColor(QColor(0x0D, 0x47, 0xA1, 45));
+    tarjeta->setGraphicsEffect(sombra);
+    auto *l = new QVBoxLayout(tarjeta);
+    l->setContentsMargins(32, 32, 32, 28);
+    l->setSpacing(14);
+    fila->addStretch(1);
+    fila->addWidget(tarjeta, 100);
+    fila->addStretch(1);
+    columna->addStretch(1);
+    columna->addLayout(fila);
+    columna->addStretch(1);
+    area->setWidget(lienzo);
+    destino->addWidget(area);
+    return tarjeta;
+}
+
+void Tema::encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const QColor &colorIcono,
+                             const QString &titulo, const QString &subtitulo)
+{
+    destino->addWidget(iconoCircular(icono, colorIcono), 0, Qt::AlignHCenter);
+    destino->addSpacing(4);
+    auto *t = new QLabel(titulo);
+    t->setObjectName(QStringLiteral("tituloTarjeta"));
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    t->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(css(kTexto)));
+    destino->addWidget(t);
+    auto *s = new QLabel(subtitulo);
+    s->setObjectName(QStringLiteral("subtituloTarjeta"));
+    s->setAlignment(Qt::AlignCenter);
+    s->setWordWrap(true);
+    s->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(kTextoSecundario)));
+    destino->addWidget(s);
+    destino->addSpacing(12);
+}
+
+void Tema::estilizarBotonGrande(QPushButton *boton, const QColor &color)
+{
+    boton->setCursor(Qt::PointingHandCursor);
+    boton->setAutoDefault(false);
+    boton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 30 of text + 2 x 8 of padding + 2 x 2 of border = 50 high.
+    boton->setStyleSheet(estiloBotonPrimario(color)
+                         + QStringLiteral(" QPushButton { font-size: 15px; border-radius: 24px;"
+                                          " min-height: 30px; max-height: 30px; }"));
+    boton->ensurePolished();
+    boton->setFixedHeight(50);
+}
+
+void Tema::estilizarEnlace(QPushButton *boton, const QColor &color)
+{
+    boton->setCursor(Qt::PointingHandCursor);
+    boton->setFocusPolicy(Qt::StrongFocus);
+    boton->setAutoDefault(false);
+    boton->setStyleSheet(estiloBotonTexto(color) + QStringLiteral(" QPushButton { font-size: 14px; }"));
 }
 
 QString Tema::estiloTarjeta(int radio)
@@ -66,26 +167,35 @@ QString Tema::estiloTarjeta(int radio)
 
 QString Tema::estiloBotonPrimario(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px;"
-                          " padding: 8px 20px; font-weight: 600; }"
-                          " QPushButton:hover { background: %2; }"
-                          " QPushButton:disabled { background: %3; color: #F0F0F0; }")
-        .arg(css(color), css(color.darker(115)), css(color.lighter(140)));
+    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 20px;"
+                          " padding: 8px 24px; font-weight: 600; min-height: 20px; outline: none; }"
+                          " QPushButton:hover { background: %2; border-color: %2; }"
+                          " QPushButton:pressed { background: %3; border-color: %3; }"
+                          " QPushButton:focus { border-color: %4; }"
+                          " QPushButton:disabled { background: %5; border-color: transparent; color: #F5F5F5; }")
+        .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)),
+             cssAlfa(color, 140));
 }
 
 QString Tema::estiloBotonContorno(const QColor &color)
 {
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                          " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"
-                          " QPushButton:hover { background: %3; }")
-        .arg(css(color), css(kBorde), css(QColor(color.red(), color.green(), color.blue(), 20)));
+                          " border-radius: 20px; padding: 9px 24px; font-weight: 600; min-height: 20px; outline: none; }"
+                          " QPushButton:hover { background: %3; }"
+                          " QPushButton:focus { border-color: %1; }"
+                          " QPushButton:pressed { background: %4; }"
+                          " QPushButton:disabled { color: #9E9E9E; border-color: #E0E0E0; }")
+        .arg(css(color), css(kContorno), cssAlfa(color, 20), cssAlfa(color, 40));
 }
 
 QString Tema::estiloBotonTexto(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 6px 12px;"
-                          " font-weight: 600; } QPushButton:hover { text-decoration: underline; }")
-        .arg(css(color));
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 14px;"
+                          " padding: 7px 14px; font-weight: 600; outline: none; }"
+                          " QPushButton:hover, QPushButton:focus { background: %2; }"
+                          " QPushButton:pressed { background: %3; }"
+                          " QPushButton:disabled { color: #9E9E9E; }")
+        .arg(css(color), cssAlfa(color, 22), cssAlfa(color, 40));
 }
 
 void Tema::aplicar(QApplication &app)
@@ -102,23 +212,46 @@ void Tema::aplicar(QApplication &app)
     pal.setColor(QPalette::ButtonText, kTexto);
     pal.setColor(QPalette::Highlight, kPrimario);
     pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9E, 0xA4));
     pal.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
     pal.setColor(QPalette::ToolTipText, Qt::white);
+    pal.setColor(QPalette::Link, kPrimario);
     app.setPalette(pal);
     QFont f = app.font();
     f.setPointSize(10);
     app.setFont(f);
-    app.setStyleSheet(QStringLiteral(
-        "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {"
-        " background: white; border: 1px solid #B0B4BA; border-radius: 6px; padding: 6px 8px; min-height: 22px; }"
-        " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %1; }"
-        " QPushButton { border-radius: 18px; padding: 7px 16px; border: 1px solid %2; background: white; }"
-        " QPushButton:hover { background: %3; }"
-        " QToolTip { color: white; background: #616161; border: none; padding: 4px 8px; }"
-        " QScrollBar:vertical { width: 10px; background: transparent; }"
-        " QScrollBar::handle:vertical { background: #BDBDBD; border-radius: 5px; min-height: 24px; }"
-        " QScrollBar:horizontal { height: 10px; background: transparent; }"
-        " QScrollBar::handle:horizontal { background: #BDBDBD; border-radius: 5px; min-width: 24px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
-                          .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro)));
+    app.setStyleSheet(
+        QStringLiteral(
+            "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {"
+            " background: white; border: 1px solid %4; border-radius: 8px; padding: 6px 10px; min-height: 22px;"
+            " selection-background-color: %1; }"
+            " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
+            " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
+            " QLineEdit:disabled, QComboBox:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
+            " background: white; color: %1; font-weight: 600; outline: none; }"
+            " QPushButton:hover { background: %3; }"
+            " QPushButton:focus { border-color: %1; }"
+            " QPushButton:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            " QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
+            " QTabBar::tab { padding: 10px 18px; border: none; border-bottom: 2px solid transparent;"
+            " color: %5; background: transparent; }"
+            " QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }"
+            " QTabBar::tab:hover { background: %3; }"
+            " QHeaderView::section { background: %3; color: %6; border: none; border-bottom: 1px solid %2;"
+            " padding: 6px 8px; font-weight: 600; }"
+            " QTableView, QTableWidget, QListView, QTreeView { background: white; border: 1px solid %2;"
+            " border-radius: 8px; gridline-color: %2; selection-background-color: %3; selection-color: %6; }"
+            " QToolTip { color: white; background: #616161; border: none; padding: 4px 8px; }"
+            " QMenu { background: white; border: 1px solid %2; padding: 4px; }"
+            " QMenu::item { padding: 8px 24px; border-radius: 4px; }"
+            " QMenu::item:selected { background: %3; color: %6; }"
+            " QScrollBar:vertical { width: 10px; background: transparent; }"
+            " QScrollBar::handle:vertical { background: #BDBDBD; border-radius: 5px; min-height: 24px; }"
+            " QScrollBar:horizontal { height: 10px; background: transparent; }"
+            " QScrollBar::handle:horizontal { background: #BDBDBD; border-radius: 5px; min-width: 24px; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+            " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
+                 css(kTexto)));
 }

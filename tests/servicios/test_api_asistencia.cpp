@@ -137,6 +137,44 @@ private slots:
                  QString("0|''"));
     }
 
+    // The register saves one student and block at a time: each argument lands
+    // in its own column, and a second save of the same triple overwrites it.
+    void guardarUnRegistro_data()
+    {
+        QTest::addColumn<int>("bandera"); // position among the seven flags
+        const char *columnas[] = {"asistio",     "tardia",      "tardia_justificada", "ausente",
+                                  "ausencia_justificada", "trajo_tarea", "participo"};
+        for (int i = 0; i < 7; ++i)
+            QTest::newRow(columnas[i]) << i;
+    }
+    void guardarUnRegistro()
+    {
+        QFETCH(int, bandera);
+        const QString columna = QTest::currentDataTag();
+        bool f[7] = {};
+        f[bandera] = true;
+        QStringList unos;
+        for (bool b : f)
+            unos << (b ? "1" : "0");
+        const QString banderas = unos.join('|');
+        esperar(Api::guardarAsistenciaDiaria(a.ge1, "2024-03-04", a.bloque, a.periodo1, true, true, true, true, true,
+                                             true, true, "antes", "antes"));
+        esperar(Api::guardarAsistenciaDiaria(a.ge1, "2024-03-04", a.bloque, a.periodo2, f[0], f[1], f[2], f[3], f[4],
+                                             f[5], f[6], "Observación", "Justificación"));
+        QCOMPARE(shell(QString("SELECT periodo_id, horario_bloque_id, fecha, asistio, tardia, tardia_justificada,"
+                               " ausente, ausencia_justificada, trajo_tarea, participo, observaciones, justificacion"
+                               " FROM registro_diario WHERE grupo_estudiante_id = %1").arg(a.ge1)),
+                 QString("%1|%2|2024-03-04|%3|Observación|Justificación").arg(a.periodo2).arg(a.bloque).arg(banderas));
+        const Fila r = esperar(Api::obtenerRegistroDiario(a.ge1, "2024-03-04", a.bloque));
+        QCOMPARE(r.value(columna), QVariant(true));
+        // Empty texts are stored as "".
+        esperar(Api::guardarAsistenciaDiaria(a.ge2, "2024-03-04", a.bloque, a.periodo1, false, false, false, false,
+                                             false, false, false, QString(), QString()));
+        QCOMPARE(shell(QString("SELECT quote(observaciones), quote(justificacion) FROM registro_diario"
+                               " WHERE grupo_estudiante_id = %1").arg(a.ge2)),
+                 QString("''|''"));
+    }
+
     void unRegistroMaloNoDejaElDiaAMedias()
     {
         Fila malo{{"horario_bloque_id", a.bloque}, {"asistio", true}}; // without its enrolment

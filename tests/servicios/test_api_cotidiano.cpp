@@ -132,6 +132,9 @@ private slots:
         const qint64 b = indicador(g, t, 4, g.rubro);
         indicador(g, t, 10, g.rubro);
 
+        // The console line truncates the grade: 20, then 53.33...
+        QTest::ignoreMessage(QtDebugMsg, "📊 Cotidiano actualizado: 1 indicadores → 20/100");
+        QTest::ignoreMessage(QtDebugMsg, "📊 Cotidiano actualizado: 2 indicadores → 53/100");
         esperar(Api::guardarCalificacionIndicador(a, ana, 3, "2024-03-05"));
         QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 1 indicadores"));
         esperar(Api::guardarCalificacionIndicador(b, ana, 4, "2024-03-05"));

@@ -129,6 +129,17 @@ private slots:
         QVERIFY(!esperar(Api::iniciarSesion(cedula, escrita + "x")).value("exito").toBool());
     }
 
+    void actualizacionFallidaNoImpideEntrar()
+    {
+        const qint64 id = docente("101110111", "Plana 1", 1);
+        ejecutar("CREATE TRIGGER sin_cambios BEFORE UPDATE OF password ON docente"
+                 " BEGIN SELECT RAISE(ABORT, 'solo lectura'); END");
+        const Fila r = esperar(Api::iniciarSesion("101110111", "Plana 1"));
+        ejecutar("DROP TRIGGER sin_cambios");
+        QVERIFY(r.value("exito").toBool());
+        QCOMPARE(guardada(id), QString("Plana 1"));
+    }
+
     void registrarDocente()
     {
         const Fila r = esperar(Api::registrarDocente("101110111", "Ana", "Mora", "-", "ana@correo.cr", "-", "Clave 1"));

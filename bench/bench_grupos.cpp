@@ -1,0 +1,30 @@
+// The screens' first reads: the teacher's groups and a group's grades of one
+// period.
+
+#include "escenario.h"
+#include "servicios/api.h"
+
+namespace {
+
+void BM_ObtenerGruposDocente(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    qsizetype grupos = 0;
+    for (auto _ : estado)
+        grupos = prueba::esperar(Api::obtenerGruposDocente(o.docente)).value("grupos").toList().size();
+    estado.SetLabel(std::to_string(grupos) + " grupos");
+}
+const bool r1 = escenario::registrar("BM_ObtenerGruposDocente", BM_ObtenerGruposDocente, benchmark::kMillisecond);
+
+void BM_ObtenerEvaluacionesGrupoPeriodo(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    qsizetype filas = 0;
+    for (auto _ : estado)
+        filas = prueba::esperar(Api::obtenerEvaluacionesGrupoPeriodo(o.grupo, o.periodo)).size();
+    estado.SetLabel(std::to_string(filas) + " notas");
+}
+const bool r2 = escenario::registrar("BM_ObtenerEvaluacionesGrupoPeriodo", BM_ObtenerEvaluacionesGrupoPeriodo,
+                                     benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,170 @@
+#pragma once
+// The main screen after login: the teacher's active period, the header with
+// the greeting, the statistic cards and the period selector, the period
+// banner, and the groups by school year and school with the actions that
+// open every screen of a group. A side menu, the title bar and a floating
+// button open the set-up screens, backup and logout.
+
+#include "servicios/base_datos.h"
+#include "widgets/navegacion.h"
+
+#include <QHash>
+#include <QPair>
+#include <functional>
+#include <optional>
+
+class QGraphicsDropShadowEffect;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVariantAnimation;
+class _MenuLateral;
+
+// The action button of a group row: blue with a white icon (and label), a
+// lighter blue with a shadow under the pointer; grey with the forbidden
+// cursor when it has no action.
+class BotonConHover : public QWidget {
+    Q_OBJECT
+public:
+    // `onPressed` empty means disabled. `etiqueta` is the label of the
+    // labelled form and the tooltip of the icon form.
+    BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiqueta, bool conEtiqueta,
+                  QWidget *padre = nullptr);
+
+    bool habilitado() const { return bool(_onPressed); }
+    bool enHover() const { return _enHover; }
+    QString etiqueta() const { return _etiqueta; }
+    bool conEtiqueta() const { return _conEtiqueta; }
+    QColor colorFondo() const;
+    QColor colorIcono() const;
+    bool sombraVisible() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void _setHover(bool hover);
+
+    std::function<void()> _onPressed;
+    QString _icono;
+    QString _etiqueta;
+    bool _conEtiqueta;
+    bool _enHover = false;
+    bool _presionado = false;
+    double _progreso = 0.0; // 0 = at rest, 1 = under the pointer
+    QVariantAnimation *_animacion;
+    QGraphicsDropShadowEffect *_sombra;
+};
+
+class PantallaDashboard : public Pantalla {
+    Q_OBJECT
+public:
+    PantallaDashboard(qint64 docenteId, const QString &nombreDocente, const QString &email);
+
+    qint64 docenteId() const { return _docenteId; }
+    QString nombreDocente() const { return _nombreDocente; }
+    QString email() const { return _email; }
+
+    // The state as last loaded (for the screens it opens and for tests).
+    bool cargando() const { return _cargando; }
+    const Filas &grupos() const { return _grupos; }
+    int numeroCentros() const { return int(_gruposPorCentro.size()); }
+    const Fila &periodoActivo() const { return _periodoActivo; }
+    const Fila &estadoPeriodo() const { return _estadoPeriodo; }
+    bool mostrarAlerta() const { return _mostrarAlerta; }
+    std::optional<int> periodoLectivoAnno() const { return _periodoLectivoAnno; }
+
+    // The load: the active period (read, or detected and stored), its state,
+    // then the groups.
+    void _inicializarDashboard();
+    // The groups alone.
+    void _cargarGrupos();
+    // After the schedule dialog saved: the rows show their new lessons.
+    void _alGuardarHorario();
+
+    // Texts of a group record.
+    static QString tituloCompleto(const Fila &grupo);
+    static QString tituloSimple(const Fila &grupo);
+    static QString _formatearPeriodos(const Fila &grupo);
+    static QString centroDe(const Fila &grupo);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // Loading.
+    void _terminarCargaFallida(const QString &error);
+    void _detectarPeriodo();
+    void _verificarEstado();
+    void _redibujar();
+    void _construir();
+
+    // The frame.
+    QWidget *_construirEncabezado();
+    QWidget *_construirTarjetaEstadistica(const QString &etiqueta, const QString &valor, const QString &icono);
+    void _abrirMenuLateral();
+    QWidget *_construirPantallaVacia();
+    void _verificarConfiguracion(std::function<void(bool hayPeriodos, bool hayRubricas)> alResponder);
+    QWidget *_construirRecordatorioConfiguracion(bool hayPeriodos, bool hayRubricas);
+    QWidget *_construirItemRecordatorio(const QString &titulo, const QString &subtitulo, bool listo);
+    void _mostrarSelectorPeriodo();
+    void _cerrarSesion();
+    void _recordarManana();
+
+    // The group list.
+    QWidget *_construirListaGruposConAnios();
+    QWidget *_construirTarjetaAnio(int anno, const Filas &grupos);
+    QWidget *_construirSeccionCentro(int anno, const QString &centro, const Filas &grupos);
+    QWidget *_construirFilaGrupo(const Fila &grupo);
+    QWidget *_obtenerEstadisticasLecciones(const Fila &grupo);
+
+    // The row actions.
+    enum class Instrumento { Examen, Tareas, Proyecto };
+    void _irARegistroDiario(const Fila &grupo);
+    void _irAEstudiantesGrupo(const Fila &grupo);
+    void _irAIngresoDirov(const Fila &grupo);
+    void _irAInstrumento(const Fila &grupo, Instrumento tipo);
+    void _irAPortafolio(const Fila &grupo);
+    void _irACotidianoOIndicadores(const Fila &grupo, bool cotidiano);
+    void _configurarHorario(const Fila &grupo);
+    void _verDetalleGrupo(const Fila &grupo);
+    void _eliminarGrupo(const Fila &grupo);
+    // Reads the active parts of the group's scheme and answers them with the
+    // first one whose lower-cased name passes `coincide` (empty when none).
+    void _buscarRubro(const Fila &grupo, std::function<bool(const QString &)> coincide,
+                      std::function<void(const Filas &rubros, const Fila &rubro)> alEncontrar);
+
+    // Pushes a page; `recargar` runs the full load when it returns.
+    void _abrir(Pantalla *pagina, bool recargar);
+    void _abrirYRedibujar(Pantalla *pagina);
+
+    qint64 _docenteId;
+    QString _nombreDocente;
+    QString _email;
+
+    bool _cargando = true;
+    Filas _grupos;
+    QList<QPair<QString, Filas>> _gruposPorCentro;
+    Fila _periodoActivo;
+    Fila _estadoPeriodo;
+    bool _mostrarAlerta = true;
+    std::optional<int> _periodoLectivoAnno;
+
+    // Cards and sections the teacher opened or closed, by "anno" and "anno|centro".
+    QHash<QString, bool> _abiertos;
+    bool _redibujoPendiente = false;
+
+    QStackedWidget *_vistas;
+    QWidget *_contenido = nullptr;
+    QScrollArea *_lista = nullptr;
+    QToolButton *_botonCrear;
+    _MenuLateral *_menu;
+};

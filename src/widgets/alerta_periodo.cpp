@@ -1,0 +1,107 @@
+#include "alerta_periodo.h"
+#include "tema.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+struct Aspecto {
+    QColor fondo, borde, texto, boton;
+    QString icono, textoBoton;
+};
+
+Aspecto aspectoDe(const QString &estado)
+{
+    if (estado == QLatin1String("finalizado"))
+        return {QColor(0xFF, 0xEB, 0xEE), QColor(0xE5, 0x39, 0x35), QColor(0xB7, 0x1C, 0x1C), QColor(0xD3, 0x2F, 0x2F),
+                QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
+    return {QColor(0xFF, 0xF3, 0xE0), QColor(0xFB, 0x8C, 0x00), QColor(0xE6, 0x51, 0x00), QColor(0xF5, 0x7C, 0x00),
+            QStringLiteral("warning"), QStringLiteral("Cambiar Ahora")};
+}
+} // namespace
+
+QString AlertaPeriodo::lineaDias(const QString &estado, int dias)
+{
+    if (estado == QLatin1String("activo") || estado == QLatin1String("invalido"))
+        return QString();
+    const QString palabra = dias == 1 ? QStringLiteral("día") : QStringLiteral("días");
+    const QString inicio =
+        estado == QLatin1String("finalizado") ? QStringLiteral("Finalizó hace ") : QStringLiteral("Termina en ");
+    return inicio + QString::number(dias) + QLatin1Char(' ') + palabra;
+}
+
+AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int dias,
+                             std::function<void()> onCambiarPeriodo, std::function<void()> onRecordarManana,
+                             QWidget *padre)
+    : QWidget(padre)
+{
+    if (estado == QLatin1String("activo")) {
+        // Nothing to warn about: an empty box of no size.
+        setFixedSize(0, 0);
+        return;
+    }
+    const Aspecto a = aspectoDe(estado);
+    auto *exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    auto *caja = new QFrame(this);
+    caja->setObjectName(QStringLiteral("cajaAlertaPeriodo"));
+    caja->setStyleSheet(QStringLiteral("#cajaAlertaPeriodo { background: %1; border: 2px solid %2; border-radius: 12px; }")
+                            .arg(a.fondo.name(), a.borde.name()));
+    exterior->addWidget(caja);
+
+    auto *l = new QVBoxLayout(caja);
+    l->setContentsMargins(16, 14, 16, 14);
+    l->setSpacing(12);
+
+    auto *fila = new QHBoxLayout();
+    fila->setSpacing(12);
+    fila->addWidget(Tema::etiquetaIcono(a.icono, 28, a.texto), 0, Qt::AlignTop);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(2);
+    _titulo = new QLabel(mensaje);
+    _titulo->setWordWrap(true);
+    _titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;")
+                               .arg(a.texto.name()));
+    textos->addWidget(_titulo);
+    const QString linea = lineaDias(estado, dias);
+    if (!linea.isEmpty()) {
+        _dias = new QLabel(linea);
+        _dias->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(a.texto.name()));
+        textos->addWidget(_dias);
+    }
+    fila->addLayout(textos, 1);
+    l->addLayout(fila);
+
+    auto *botones = new QHBoxLayout();
+    botones->setSpacing(12);
+    _cambiar = new QPushButton(a.textoBoton);
+    _cambiar->setCursor(Qt::PointingHandCursor);
+    _cambiar->setMinimumHeight(40);
+    _cambiar->setStyleSheet(Tema::estiloBotonPrimario(a.boton));
+    connect(_cambiar, &QPushButton::clicked, this, [onCambiarPeriodo] {
+        if (onCambiarPeriodo)
+            onCambiarPeriodo();
+    });
+    botones->addWidget(_cambiar, 1);
+    if (estado == QLatin1String("por_terminar")) {
+        _recordar = new QPushButton(QStringLiteral("Recordar Mañana"));
+        _recordar->setCursor(Qt::PointingHandCursor);
+        _recordar->setMinimumHeight(40);
+        _recordar->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                           " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"
+                           " QPushButton:hover { background: rgba(245,124,0,25); }")
+                .arg(a.texto.name(), a.boton.name()));
+        connect(_recordar, &QPushButton::clicked, this, [onRecordarManana] {
+            if (onRecordarManana)
+                onRecordarManana();
+        });
+        // Both buttons share the row in equal parts.
+        botones->addWidget(_recordar, 1);
+    }
+    l->addLayout(botones);
+}

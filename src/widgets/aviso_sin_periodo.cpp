@@ -1,0 +1,34 @@
+#include "aviso_sin_periodo.h"
+#include "navegacion.h"
+#include "tema.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QWidget *crearAvisoSinPeriodo(Pantalla *pagina, const QString &texto, const QString &textoBoton)
+{
+    auto *w = new QWidget();
+    w->setObjectName(QStringLiteral("avisoSinPeriodo"));
+    auto *l = new QVBoxLayout(w);
+    l->setSpacing(12);
+    l->addStretch();
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("event_busy"), 64, Tema::kAdvertencia), 0, Qt::AlignCenter);
+    auto *titulo = new QLabel(QStringLiteral("Sin período activo"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1F1F1F;"));
+    l->addWidget(titulo, 0, Qt::AlignCenter);
+    auto *detalle = new QLabel(texto);
+    detalle->setWordWrap(true);
+    detalle->setAlignment(Qt::AlignCenter);
+    detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: #5F6368;"));
+    l->addWidget(detalle, 0, Qt::AlignCenter);
+    auto *volver = new QPushButton(textoBoton);
+    volver->setCursor(Qt::PointingHandCursor);
+    volver->setStyleSheet(Tema::estiloBotonContorno());
+    volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Tema::kPrimario, 18));
+    QObject::connect(volver, &QPushButton::clicked, pagina, [pagina] { pagina->cerrar(); });
+    l->addSpacing(8);
+    l->addWidget(volver, 0, Qt::AlignCenter);
+    l->addStretch();
+    return w;
+}

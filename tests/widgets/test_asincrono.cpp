@@ -1,0 +1,136 @@
+// A screen's call to the data service: the answer and the failure come back
+// on the user-interface thread, and never to a screen that is gone.
+
+#include "comun/entorno.h"
+#include "widgets/asincrono.h"
+
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+using namespace prueba;
+
+namespace {
+// Holds the database worker until released, so that a job stays pending.
+struct Bloqueo {
+    std::atomic<bool> soltar{false};
+    QFuture<void> trabajo;
+    Bloqueo()
+    {
+        trabajo = BaseDatos::trabajoSinTransaccion([this] {
+            while (!soltar)
+                QThread::msleep(2);
+        });
+    }
+    ~Bloqueo()
+    {
+        soltar = true;
+        trabajo.waitForFinished(); // without delivering anything to the interface
+    }
+};
+} // namespace
+
+class TestAsincrono : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+
+    void resultadoEnElHiloDeLaInterfaz()
+    {
+        QObject contexto;
+        QThread *hilo = nullptr;
+        qint64 valor = 0;
+        asincrono::llamar(
+            &contexto, BaseDatos::trabajo([](Conexion &c) { return c.consultarValor("SELECT 6 * 7").toLongLong(); }),
+            [&](qint64 v) {
+                valor = v;
+                hilo = QThread::currentThread();
+            },
+            [](const QString &e) { QFAIL(qPrintable(e)); });
+        QTRY_COMPARE(valor, qint64(42));
+        QCOMPARE(hilo, QThread::currentThread());
+    }
+
+    void fallasConSuTexto_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("del programa") << 0 << "Exception: Ya existe un período lectivo para el año 2025";
+        QTest::newRow("de SQLite") << 1 << "no such table: nada (code 1)";
+        QTest::newRow("ajena") << 2 << "Error desconocido";
+    }
+    void fallasConSuTexto()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        QObject contexto;
+        QString falla;
+        bool terminado = false;
+        asincrono::llamar(
+            &contexto, BaseDatos::trabajo([tipo](Conexion &c) {
+                if (tipo == 0)
+                    throw ErrorPrograma(QStringLiteral("Ya existe un período lectivo para el año 2025"));
+                if (tipo == 1)
+                    c.consultar("SELECT * FROM nada");
+                throw 7;
+            }),
+            [&] { terminado = true; }, [&](const QString &e) { falla = e; });
+        QTRY_VERIFY(!falla.isEmpty());
+        QCOMPARE(falla, texto);
+        QVERIFY(!terminado);
+    }
+
+    void sinResultadoTambien()
+    {
+        QObject contexto;
+        bool terminado = false;
+        asincrono::llamar(
+            &contexto, BaseDatos::trabajo([](Conexion &) {}), [&] { terminado = true; },
+            [](const QString &e) { QFAIL(qPrintable(e)); });
+        QTRY_VERIFY(terminado);
+    }
+
+    // The screen goes away while its job waits on the worker, or after the
+    // job ended but before its answer was delivered.
+    void nuncaAUnaPantallaDestruida_data()
+    {
+        QTest::addColumn<bool>("antesDeTerminar");
+        QTest::newRow("mientras espera") << true;
+        QTest::newRow("con la respuesta en camino") << false;
+    }
+    void nuncaAUnaPantallaDestruida()
+    {
+        QFETCH(bool, antesDeTerminar);
+        int llamadas = 0;
+        auto *contexto = new QObject();
+        QFuture<int> futuro;
+        {
+            Bloqueo bloqueo;
+            futuro = BaseDatos::trabajo([](Conexion &) { return 1; });
+            asincrono::llamar(
+                contexto, futuro, [&](int) { ++llamadas; }, [&](const QString &) { ++llamadas; });
+            if (antesDeTerminar)
+                delete contexto;
+        }
+        futuro.waitForFinished(); // finished on the worker; no event was processed yet
+        if (!antesDeTerminar)
+            delete contexto;
+        pausa(100);
+        QCOMPARE(llamadas, 0);
+    }
+
+    // A screen may close itself, even be deleted, from its own callback.
+    void laRespuestaPuedeBorrarSuPantalla()
+    {
+        auto *contexto = new QObject();
+        QPointer<QObject> vivo(contexto);
+        asincrono::llamar(
+            contexto, BaseDatos::trabajo([](Conexion &) { return 1; }), [contexto](int) { delete contexto; },
+            [](const QString &) {});
+        QTRY_VERIFY(!vivo);
+        pausa(50);
+    }
+};
+
+QTEST_MAIN(TestAsincrono)
+#include "test_asincrono.moc"

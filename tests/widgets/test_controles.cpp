@@ -1,0 +1,122 @@
+// The input filter, the labelled field and the busy button, driven through
+// the real widgets.
+
+#include "widgets/campo_texto.h"
+#include "widgets/filtro_entrada.h"
+#include "widgets/interfaz_prueba.h"
+#include "widgets/progreso.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace prueba;
+
+class TestControles : public QObject {
+    Q_OBJECT
+private slots:
+    // Each edit keeps the longest leading part that matches: a key that
+    // does not fit is dropped, a pasted text is cut where it stops fitting.
+    void filtrar_data()
+    {
+        QTest::addColumn<QString>("patron");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("pegado");
+        const QString nota = "^\\d{0,3}\\.?\\d{0,2}";
+        QTest::newRow("cabe entero") << nota << "12.34" << "12.34" << "12.34";
+        QTest::newRow("sobra un decimal") << nota << "12.345" << "12.34" << "12.34";
+        QTest::newRow("segundo punto") << nota << "1.2.3" << "1.23" << "1.2";
+        QTest::newRow("letra en medio") << nota << "1a2" << "12" << "1";
+        QTest::newRow("empieza con letra") << nota << "x12" << "12" << "";
+        QTest::newRow("dígitos no ASCII") << "[0-9]*" << "1٣2" << "12" << "1";
+        QTest::newRow("\\d solo ASCII") << "\\d*" << "4٣" << "4" << "4";
+        QTest::newRow("largo máximo") << "[0-9-]{0,5}" << "1-2-345" << "1-2-3" << "1-2-3";
+    }
+    void filtrar()
+    {
+        QFETCH(QString, patron);
+        QFETCH(QString, texto);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, pegado);
+        QLineEdit campo;
+        FiltroEntrada::aplicar(&campo, patron);
+        escribir(&campo, texto);
+        QCOMPARE(campo.text(), tecleado);
+        campo.clear();
+        campo.insert(texto);
+        QCOMPARE(campo.text(), pegado);
+        QCOMPARE(FiltroEntrada::filtrar(texto, QRegularExpression(QRegularExpression::anchoredPattern(patron))),
+                 pegado);
+    }
+
+    void filtroConservaLoEscritoAlEditarEnMedio()
+    {
+        QLineEdit campo;
+        FiltroEntrada::aplicar(&campo, "[0-9]*");
+        escribir(&campo, "1234");
+        campo.setCursorPosition(2);
+        escribir(&campo, "x");
+        QCOMPARE(campo.text(), QString("12"));
+        QCOMPARE(campo.cursorPosition(), 2);
+    }
+
+    void campoValidaYMuestraElError()
+    {
+        CampoTexto c("Cédula", "badge");
+        c.setValidador([](const QString &t) { return t.trimmed().isEmpty() ? QString("Ingrese su cédula") : QString(); });
+        c.show();
+        QVERIFY(!c.validar());
+        QCOMPARE(c.error(), QString("Ingrese su cédula"));
+        bool visible = false; // the message stands under the field
+        for (QLabel *l : c.findChildren<QLabel *>())
+            visible = visible || (l->isVisible() && l->text() == "Ingrese su cédula");
+        QVERIFY(visible);
+        escribir(c.edicion(), "1");
+        QCOMPARE(c.error(), QString()); // edited: the message goes
+        QVERIFY(c.validar());
+    }
+
+    void ojoDeContrasenna()
+    {
+        CampoTexto c("Contraseña", "lock");
+        c.setContrasena();
+        c.show();
+        QCOMPARE(c.edicion()->echoMode(), QLineEdit::Password);
+        QVERIFY(c.botonOjo());
+        QCOMPARE(c.botonOjo()->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(c.botonOjo(), Qt::LeftButton);
+        QCOMPARE(c.edicion()->echoMode(), QLineEdit::Normal);
+        QVERIFY(c.textoVisible());
+        QTest::mouseClick(c.botonOjo(), Qt::LeftButton);
+        QCOMPARE(c.edicion()->echoMode(), QLineEdit::Password);
+    }
+
+    void botonOcupado()
+    {
+        QWidget caja;
+        auto *l = new QHBoxLayout(&caja);
+        auto *b = new BotonOcupado("Guardar cambios");
+        l->addWidget(b);
+        l->addStretch();
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        const QSize antes = b->size();
+        QSignalSpy pulsado(b, &QPushButton::clicked);
+        b->setOcupado(true);
+        QTest::qWait(20);
+        QVERIFY(!b->isEnabled());
+        QCOMPARE(b->text(), QString());
+        QVERIFY(b->findChild<AnilloProgreso *>()->isVisible());
+        QCOMPARE(b->size(), antes); // the ring takes the label's place, not its room
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(pulsado.size(), 0);
+        b->setOcupado(false);
+        QVERIFY(b->isEnabled());
+        QCOMPARE(b->text(), QString("Guardar cambios"));
+        QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestControles)
+#include "test_controles.moc"

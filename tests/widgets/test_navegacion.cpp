@@ -1,0 +1,276 @@
+// The screen stack, the window's message bar and the modal dialogs.
+
+#include "widgets/dialogos.h"
+#include "widgets/interfaz_prueba.h"
+#include "widgets/tema.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QVBoxLayout>
+#include <QToolButton>
+
+using namespace prueba;
+
+namespace {
+// A window like the application's: a navigator whose route "/" is a page
+// titled "Inicio", and the message bar.
+struct Ventana {
+    QMainWindow ventana;
+    Navegador *nav = new Navegador();
+    int inicios = 0;
+    Ventana()
+    {
+        ventana.setCentralWidget(nav);
+        ventana.resize(1024, 768);
+        BarraMensajes::registrarVentana(&ventana);
+        nav->setFabricaInicio([this] {
+            ++inicios;
+            return new Pantalla(QStringLiteral("Inicio"));
+        });
+        nav->irAlInicio();
+        ventana.show();
+        QTest::qWaitForWindowActive(&ventana);
+    }
+    Pantalla *actual() const { return qobject_cast<Pantalla *>(nav->actual()); }
+};
+} // namespace
+
+class TestNavegacion : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        BarraMensajes::ocultar();
+        borrarPendientes();
+    }
+
+    void apilarYVolverConValor()
+    {
+        Ventana v;
+        QPointer<Pantalla> inicio = v.actual();
+        QVariant recibido;
+        int vueltas = 0;
+        auto *a = new Pantalla("A");
+        v.nav->apilar(a, [&](const QVariant &valor) {
+            recibido = valor;
+            ++vueltas;
+        });
+        QPointer<Pantalla> b = new Pantalla("B");
+        v.nav->apilar(b);
+        QCOMPARE(v.nav->profundidad(), 3);
+        QCOMPARE(v.actual(), b.data());
+
+        QTest::mouseClick(b->botonVolver(), Qt::LeftButton); // the back arrow pops without a value
+        QCOMPARE(v.actual(), a);
+        borrarPendientes();
+        QVERIFY(!b);
+        QCOMPARE(vueltas, 0);
+
+        a->cerrar(42);
+        QCOMPARE(vueltas, 1);
+        QCOMPARE(recibido, QVariant(42));
+        QCOMPARE(v.actual(), inicio.data());
+
+        v.nav->desapilar(); // never the last screen
+        QCOMPARE(v.nav->profundidad(), 1);
+        QCOMPARE(v.actual(), inicio.data());
+    }
+
+    void cerrarSoloLaDeArriba()
+    {
+        Ventana v;
+        auto *a = new Pantalla("A");
+        v.nav->apilar(a);
+        auto *b = new Pantalla("B");
+        v.nav->apilar(b);
+        a->cerrar(); // not on top: nothing happens
+        QCOMPARE(v.actual(), b);
+        QCOMPARE(v.nav->profundidad(), 3);
+    }
+
+    void reemplazarNoDejaVuelta()
+    {
+        Ventana v;
+        int vueltas = 0;
+        QPointer<Pantalla> a = new Pantalla("A");
+        v.nav->apilar(a, [&](const QVariant &) { ++vueltas; });
+        auto *c = new Pantalla("C");
+        v.nav->reemplazar(c);
+        QCOMPARE(v.nav->profundidad(), 2);
+        QCOMPARE(v.actual(), c);
+        borrarPendientes();
+        QVERIFY(!a);
+        c->cerrar(); // its opener still hears of the return
+        QCOMPARE(vueltas, 1);
+        QCOMPARE(v.actual()->titulo(), QString("Inicio"));
+    }
+
+    void irAlInicioVaciaLaPila()
+    {
+        Ventana v;
+        QPointer<Pantalla> inicio = v.actual();
+        QPointer<Pantalla> a = new Pantalla("A");
+        v.nav->apilar(a);
+        v.nav->apilar(new Pantalla("B"));
+        v.nav->irAlInicio();
+        borrarPendientes();
+        QCOMPARE(v.nav->profundidad(), 1);
+        QVERIFY(!a);
+        QVERIFY(!inicio); // a new screen of the route "/"
+        QCOMPARE(v.inicios, 2);
+        QCOMPARE(v.actual()->titulo(), QString("Inicio"));
+    }
+
+    void elFocoVuelveAlCerrar()
+    {
+        Ventana v;
+        auto *campo = new QLineEdit();
+        v.actual()->cuerpo()->addWidget(new QLineEdit());
+        v.actual()->cuerpo()->addWidget(campo);
+        QTRY_VERIFY(campo->isVisible());
+        campo->setFocus();
+        QCOMPARE(QApplication::focusWidget(), campo);
+        auto *a = new Pantalla("A");
+        v.nav->apilar(a);
+        QVERIFY(QApplication::focusWidget() != campo);
+        a->cerrar();
+        QCOMPARE(QApplication::focusWidget(), campo);
+    }
+
+    // The bar belongs to the window: a message shown just before a page
+    // closes stays over the screen below.
+    void mensajeSobreviveAlCerrarLaPagina()
+    {
+        Ventana v;
+        auto *a = new Pantalla("A");
+        v.nav->apilar(a);
+        BarraMensajes::exito(a, "✅ Guardado");
+        a->cerrar();
+        borrarPendientes();
+        QCOMPARE(BarraMensajes::textoActual(), QString("✅ Guardado"));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
+        auto *barra = v.ventana.findChild<BarraMensajes *>();
+        QVERIFY(barra && barra->isVisible());
+        QVERIFY(v.ventana.rect().contains(barra->geometry()));
+    }
+
+    void unMensajeALaVez()
+    {
+        Ventana v;
+        BarraMensajes::error(v.actual(), "Error: uno");
+        BarraMensajes::advertencia(v.actual(), "dos");
+        QCOMPARE(BarraMensajes::textoActual(), QString("dos"));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Advertencia);
+        QCOMPARE(v.ventana.findChildren<BarraMensajes *>().size(), 1);
+    }
+
+    void duraciones()
+    {
+        Ventana v;
+        BarraMensajes::info(v.actual(), "cuatro segundos");
+        QTest::qWait(3700);
+        QCOMPARE(BarraMensajes::textoActual(), QString("cuatro segundos"));
+        QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 800);
+
+        BarraMensajes::mostrar(v.actual(), "corto", TipoMensaje::Normal, 300);
+        QCOMPARE(BarraMensajes::textoActual(), QString("corto"));
+        QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 600);
+    }
+
+    // How a confirmation ends, and what it answers.
+    void confirmar_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("respuesta");
+        QTest::newRow("clic fuera") << "fuera" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("Cancelar") << "Cancelar" << false;
+        QTest::newRow("botón de confirmar") << "Eliminar" << true;
+    }
+    void confirmar()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, respuesta);
+        Ventana v;
+        QStringList botones;
+        QTimer::singleShot(0, [&] {
+            Dialogo *d = Dialogo::activo();
+            QVERIFY(d);
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                botones << b->text();
+            if (accion == "fuera")
+                QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5));
+            else if (accion == "escape")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->text() == accion)
+                        QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QCOMPARE(::confirmar(v.actual(), "Eliminar grupo", "¿Desea eliminar el grupo?"), respuesta);
+        QCOMPARE(botones, QStringList({"Cancelar", "Eliminar"}));
+        QVERIFY(!Dialogo::activo());
+    }
+
+    void dialogoQueNoCierraFuera()
+    {
+        Ventana v;
+        Dialogo d(v.actual(), "Importar");
+        d.setCerrarAlPulsarFuera(false);
+        QPushButton *ok = d.agregarBotonRelleno("Aceptar", Tema::kPrimario);
+        connect(ok, &QPushButton::clicked, &d, &Dialogo::aceptar);
+        d.abrir();
+        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(Dialogo::activo(), &d);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.resultado(), int(Dialogo::Aceptado));
+    }
+
+    // Tab stays in the card; the screen below cannot be reached.
+    void focoDentroDelDialogo()
+    {
+        Ventana v;
+        auto *abajo = new QLineEdit();
+        v.actual()->cuerpo()->addWidget(abajo);
+        QTRY_VERIFY(abajo->isVisible());
+        Dialogo d(v.actual(), "Nombre");
+        auto *uno = new QLineEdit();
+        auto *dos = new QLineEdit();
+        d.contenido()->addWidget(uno);
+        d.contenido()->addWidget(dos);
+        QPushButton *cancelar = d.agregarBotonTexto("Cancelar");
+        d.abrir();
+        QCOMPARE(QApplication::focusWidget(), uno);
+        QList<QWidget *> vistos;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            vistos << QApplication::focusWidget();
+        }
+        QVERIFY(!vistos.contains(abajo));
+        QVERIFY(vistos.contains(dos) && vistos.contains(cancelar) && vistos.contains(uno));
+        d.terminar(Dialogo::SinRespuesta);
+    }
+
+    void mensajeVisibleSobreElDialogo()
+    {
+        Ventana v;
+        Dialogo d(v.actual(), "Datos");
+        d.contenido()->addWidget(new QLabel("contenido"));
+        BarraMensajes::info(v.actual(), "antes");
+        d.abrir();
+        auto *barra = v.ventana.findChild<BarraMensajes *>();
+        const QPoint centro = barra->geometry().center();
+        QWidget *arriba = v.ventana.childAt(centro);
+        QVERIFY(arriba == barra || barra->isAncestorOf(arriba));
+        BarraMensajes::error(&d, "Error: desde el diálogo");
+        arriba = v.ventana.childAt(barra->geometry().center());
+        QVERIFY(arriba == barra || barra->isAncestorOf(arriba));
+        d.terminar(Dialogo::SinRespuesta);
+    }
+};
+
+QTEST_MAIN(TestNavegacion)
+#include "test_navegacion.moc"
