@@ -1,3 +1,4 @@
+#include "widgets/flujo.h"
 #include "crear_grupo.h"
 
 #include "servicios/api.h"
@@ -24,62 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A layout that places its items in rows, wrapping to the next row when the
-// width runs out (the chips of a step).
-class FlujoLayout : public QLayout {
-public:
-    explicit FlujoLayout(QWidget *padre = nullptr, int espacio = 8) : QLayout(padre), _espacio(espacio)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlujoLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { _items.append(item); }
-    int count() const override { return _items.size(); }
-    QLayoutItem *itemAt(int i) const override { return _items.value(i); }
-    QLayoutItem *takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override { return _colocar(QRect(0, 0, ancho, 0), false); }
-    void setGeometry(const QRect &r) override
-    {
-        QLayout::setGeometry(r);
-        _colocar(r, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize s;
-        for (QLayoutItem *item : _items)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-private:
-    int _colocar(const QRect &r, bool aplicar) const
-    {
-        int x = r.x(), y = r.y(), alto = 0;
-        for (QLayoutItem *item : _items) {
-            const QSize s = item->sizeHint();
-            if (x + s.width() > r.right() + 1 && alto > 0) {
-                x = r.x();
-                y += alto + _espacio;
-                alto = 0;
-            }
-            if (aplicar)
-                item->setGeometry(QRect(QPoint(x, y), s));
-            x += s.width() + _espacio;
-            alto = qMax(alto, s.height());
-        }
-        return y + alto - r.y();
-    }
-    QList<QLayoutItem *> _items;
-    int _espacio;
-};
 
 QPushButton *chip(const QString &texto, bool elegido)
 {

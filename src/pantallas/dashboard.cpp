@@ -1,3 +1,4 @@
+#include "widgets/flujo.h"
 #include "dashboard.h"
 #include "backup.h"
 #include "centros.h"
@@ -176,68 +177,6 @@ private:
     QLabel *_flecha;
     QVBoxLayout *_cuerpo;
     QPointer<QWidget> _contenido;
-};
-
-// Lays its items out in rows, wrapping to the next row when the width ends.
-class _FlujoLayout : public QLayout {
-public:
-    explicit _FlujoLayout(int espacio) : _espacio(espacio) { setContentsMargins(0, 0, 0, 0); }
-    ~_FlujoLayout() override
-    {
-        while (QLayoutItem *i = takeAt(0))
-            delete i;
-    }
-    void addItem(QLayoutItem *item) override { _items.append(item); }
-    int count() const override { return int(_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return _items.value(i); }
-    QLayoutItem *takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override { return _colocar(QRect(0, 0, ancho, 0), false); }
-    void setGeometry(const QRect &r) override
-    {
-        QLayout::setGeometry(r);
-        _colocar(r, true);
-    }
-    QSize sizeHint() const override
-    {
-        // Prefers a single row.
-        int ancho = 0, alto = 0;
-        for (QLayoutItem *i : _items) {
-            ancho += i->sizeHint().width() + _espacio;
-            alto = qMax(alto, i->sizeHint().height());
-        }
-        return {qMax(0, ancho - _espacio), alto};
-    }
-    QSize minimumSize() const override
-    {
-        QSize s;
-        for (QLayoutItem *i : _items)
-            s = s.expandedTo(i->minimumSize());
-        return s;
-    }
-
-private:
-    int _colocar(const QRect &r, bool aplicar) const
-    {
-        int x = r.x(), y = r.y(), altoFila = 0;
-        for (QLayoutItem *i : _items) {
-            const QSize s = i->sizeHint();
-            if (x + s.width() > r.right() + 1 && altoFila > 0) {
-                x = r.x();
-                y += altoFila + _espacio;
-                altoFila = 0;
-            }
-            if (aplicar)
-                i->setGeometry(QRect(QPoint(x, y), s));
-            x += s.width() + _espacio;
-            altoFila = qMax(altoFila, s.height());
-        }
-        return y + altoFila - r.y();
-    }
-
-    QList<QLayoutItem *> _items;
-    int _espacio;
 };
 } // namespace
 
@@ -1194,7 +1133,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
 
     auto *acciones = new QWidget();
     acciones->setObjectName(QStringLiteral("accionesGrupo"));
-    auto *flujo = new _FlujoLayout(4);
+    auto *flujo = new FlujoLayout(nullptr, 4, true);
     acciones->setLayout(flujo);
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
