@@ -33,10 +33,10 @@ QPushButton *chip(const QString &texto, bool elegido)
     // Qt draws square corners when the radius passes half the height.
     b->setFixedHeight(32);
     b->setStyleSheet(elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
-                                              " border-radius: 16px; padding: 0 14px; font-weight: 600; }")
+                                              " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
                                    .arg(Tema::kPrimario.name())
                              : QStringLiteral("QPushButton { background: #F1F3F4; color: #1F1F1F; border: 1px solid"
-                                              " #DADCE0; border-radius: 16px; padding: 0 14px; }"
+                                              " #DADCE0; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
                                               " QPushButton:hover { background: %1; border-color: %2; }")
                                    .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name()));
     return b;

@@ -42,12 +42,12 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(36);
     b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                                             " border-radius: 18px; padding: 0 16px; font-weight: 600; }"
+                                             " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
                                              " QPushButton:hover { background: #E3F2FD; }")
                                   .arg(Tema::kPrimario.name())
                             : QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white;"
                                              " border: 1px solid rgba(255,255,255,150); border-radius: 18px;"
-                                             " padding: 0 16px; font-weight: 600; }"
+                                             " padding: 0 16px; min-height: 34px; font-weight: 600; }"
                                              " QPushButton:hover { background: rgba(255,255,255,70); }"));
     return b;
 }
@@ -91,7 +91,8 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     _cuenta = new QLabel();
     _cuenta->setObjectName(QStringLiteral("cuentaEstudiantes"));
     _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: rgba(255,255,255,50); color: white;"
-                                          " border-radius: 14px; padding: 4px 14px; font-weight: 600; }"));
+                                          " border-radius: 14px; padding: 0 14px; font-weight: 600; }"));
+    _cuenta->setFixedHeight(28);
     fila->addWidget(_cuenta);
     fila->addStretch();
     QPushButton *importar = botonCabecera(QStringLiteral("upload_file"), QStringLiteral("Importar"), false);

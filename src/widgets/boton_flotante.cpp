@@ -15,7 +15,7 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
     if (texto.isEmpty())
         setFixedSize(56, 56);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                 " padding: 0 22px; font-size: 15px; font-weight: 600; }"
+                                 " padding: 0 22px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
                                  " QPushButton:hover { background: %3; }")
                       .arg(color.name())
                       .arg(texto.isEmpty() ? 28 : 16)

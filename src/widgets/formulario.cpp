@@ -36,7 +36,7 @@ void BotonCampo::setMarcado(bool marcado)
 void BotonCampo::_estilo()
 {
     setStyleSheet(QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
-                                 " border-radius: 6px; border: %1; color: %2; font-weight: %3; }"
+                                 " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
                                  " QPushButton:hover { background: #F5F9FF; }")
                       .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::kError.name())
                                     : QStringLiteral("1px solid #B0B4BA"),

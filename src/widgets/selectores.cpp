@@ -1,6 +1,7 @@
 #include "selectores.h"
 
 #include "dialogos.h"
+#include "formulario.h"
 #include "tema.h"
 
 #include <QCalendarWidget>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QDate &minimo, const QDate &maximo)
@@ -43,7 +45,7 @@ public:
         setWrapping(true);
         setValue(valor);
         setAlignment(Qt::AlignCenter);
-        setMinimumSize(96, 64);
+        setFixedSize(96, 64);
         setStyleSheet(QStringLiteral("QSpinBox { font-size: 32px; padding: 4px 8px; }"));
     }
 
@@ -60,29 +62,37 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
     Dialogo d(origen, QStringLiteral("Seleccionar hora"));
     const QTime t = inicial.isValid() ? inicial : QTime(7, 0);
     auto *fila = new QHBoxLayout();
+    fila->setSpacing(12);
     fila->addStretch();
+    // One column per field: up arrow, the two digits, down arrow, its name.
+    const auto columna = [&fila](CampoReloj *campo, const QString &nombre) {
+        campo->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        auto *col = new QVBoxLayout();
+        col->setSpacing(2);
+        QToolButton *subir = botonIcono(QStringLiteral("keyboard_arrow_up"), QString(), Tema::kTextoSecundario, 28);
+        QToolButton *bajar = botonIcono(QStringLiteral("keyboard_arrow_down"), QString(), Tema::kTextoSecundario, 28);
+        QObject::connect(subir, &QToolButton::clicked, campo, &QSpinBox::stepUp);
+        QObject::connect(bajar, &QToolButton::clicked, campo, &QSpinBox::stepDown);
+        auto *leyenda = new QLabel(nombre);
+        leyenda->setAlignment(Qt::AlignCenter);
+        leyenda->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px;"));
+        col->addWidget(subir, 0, Qt::AlignHCenter);
+        col->addWidget(campo, 0, Qt::AlignHCenter);
+        col->addWidget(bajar, 0, Qt::AlignHCenter);
+        col->addWidget(leyenda);
+        fila->addLayout(col);
+    };
     auto *hora = new CampoReloj(23, t.hour());
     hora->setObjectName(QStringLiteral("hora"));
     auto *minuto = new CampoReloj(59, t.minute());
     minuto->setObjectName(QStringLiteral("minuto"));
+    columna(hora, QStringLiteral("Hora"));
     auto *dosPuntos = new QLabel(QStringLiteral(":"));
     dosPuntos->setStyleSheet(QStringLiteral("font-size: 32px;"));
-    fila->addWidget(hora);
     fila->addWidget(dosPuntos);
-    fila->addWidget(minuto);
+    columna(minuto, QStringLiteral("Minuto"));
     fila->addStretch();
-    auto *leyendas = new QHBoxLayout();
-    leyendas->addStretch();
-    for (const char *texto : {"Hora", "Minuto"}) {
-        auto *l = new QLabel(QString::fromUtf8(texto));
-        l->setAlignment(Qt::AlignCenter);
-        l->setMinimumWidth(110);
-        l->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px;"));
-        leyendas->addWidget(l);
-    }
-    leyendas->addStretch();
     d.contenido()->addLayout(fila);
-    d.contenido()->addLayout(leyendas);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
     QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
