@@ -215,32 +215,30 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
         return;
     empezar();
     const int anno = _anno->texto().trimmed().toInt();
-    asincrono::llamar(
-        this,
-        Api::crearPeriodoLectivo(anno, QStringLiteral("Año lectivo %1").arg(anno),
-                                 QStringLiteral("%1-01-01").arg(anno), QStringLiteral("%1-12-31").arg(anno)),
-        [this, anno](qint64 id) { _crearPeriodos(id, anno, 1); },
-        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Exito, {}); });
-}
-
-void DialogoCrearAnioLectivo::_crearPeriodos(qint64 lectivoId, int anno, int i)
-{
     int n = 0;
     for (const TipoDivision &t : tiposDivision())
         if (t.clave == _tipoDivision)
             n = t.cantidad;
-    if (i > n) {
-        acabarCon(QString(), QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(n),
-                  TipoMensaje::Exito, _onCreado);
-        return;
-    }
-    const Fila fechas = obtenerFechasPeriodo(i, n, anno);
+    const QString clave = _tipoDivision;
+    // The year and its periods are stored together or not at all.
+    auto trabajo = BaseDatos::trabajo([anno, n, clave](Conexion &c) {
+        const qint64 lectivoId =
+            Api::crearPeriodoLectivo(c, anno, QStringLiteral("Año lectivo %1").arg(anno),
+                                     QStringLiteral("%1-01-01").arg(anno), QStringLiteral("%1-12-31").arg(anno));
+        for (int i = 1; i <= n; ++i) {
+            const Fila fechas = obtenerFechasPeriodo(i, n, anno);
+            Api::crearPeriodo(c, lectivoId, obtenerNombrePeriodo(i, clave), i,
+                              fechas.value(QStringLiteral("inicio")).toString(),
+                              fechas.value(QStringLiteral("fin")).toString());
+        }
+        return n;
+    });
     asincrono::llamar(
-        this,
-        Api::crearPeriodo(lectivoId, obtenerNombrePeriodo(i, _tipoDivision), i,
-                          fechas.value(QStringLiteral("inicio")).toString(),
-                          fechas.value(QStringLiteral("fin")).toString()),
-        [this, lectivoId, anno, i](qint64) { _crearPeriodos(lectivoId, anno, i + 1); },
+        this, trabajo,
+        [this, anno](int creados) {
+            acabarCon(QString(), QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(creados),
+                      TipoMensaje::Exito, _onCreado);
+        },
         [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Exito, {}); });
 }
 

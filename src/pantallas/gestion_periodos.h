@@ -41,7 +41,6 @@ public:
 
 private:
     void _crearAnioLectivo();
-    void _crearPeriodos(qint64 lectivoId, int anno, int i);
 
     std::function<void()> _onCreado;
     CampoTexto *_anno;

@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(shell("SELECT count(*) FROM periodo"), QString("3"));
     }
 
+    void anioSinPeriodosNoQueda()
+    {
+        // A period that cannot be stored takes its school year with it.
+        ejecutar("CREATE TRIGGER sin_segundo BEFORE INSERT ON periodo WHEN NEW.numero = 2"
+                 " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        auto *p = abrirPantalla(v);
+        pulsar(boton(p, "Nuevo año lectivo"));
+        Dialogo *d = esperarDialogo();
+        escribir(campo(d), "2026");
+        pulsar(boton(d, "Crear"));
+        QVERIFY(esperarQue([] { return mensaje().startsWith("Error: "); }));
+        ejecutar("DROP TRIGGER sin_segundo");
+        QCOMPARE(shell("SELECT count(*) FROM periodo_lectivo"), QString("0"));
+        QCOMPARE(shell("SELECT count(*) FROM periodo"), QString("0"));
+    }
+
     // Newest year first, only its card open; counts and badges per card.
     void ordenYConteos()
     {
