@@ -468,11 +468,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                               " QToolButton:hover { background: %2; }")
                                    .arg(hex(Tema::kPrimario), hex(kAzul600)));
-    auto *sombra = new QGraphicsDropShadowEffect(_botonCrear);
-    sombra->setBlurRadius(12);
-    sombra->setOffset(0, 4);
-    sombra->setColor(QColor(0, 0, 0, 90));
-    _botonCrear->setGraphicsEffect(sombra);
+    Tema::sombrear(_botonCrear, 12, 4, QColor(0, 0, 0, 90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
     _menu = new _MenuLateral(

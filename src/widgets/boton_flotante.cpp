@@ -20,11 +20,7 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
                       .arg(color.name())
                       .arg(texto.isEmpty() ? 28 : 16)
                       .arg(color.darker(115).name()));
-    auto *sombra = new QGraphicsDropShadowEffect(this);
-    sombra->setBlurRadius(16);
-    sombra->setOffset(0, 4);
-    sombra->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(sombra);
+    Tema::sombrear(this, 16, 4, QColor(0, 0, 0, 90));
     padre->installEventFilter(this);
     adjustSize();
     _colocar();

@@ -38,11 +38,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     setFocusPolicy(Qt::StrongFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
     _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 24px; }"));
-    auto *sombra = new QGraphicsDropShadowEffect(_tarjeta);
-    sombra->setBlurRadius(24);
-    sombra->setOffset(0, 6);
-    sombra->setColor(QColor(0, 0, 0, 80));
-    _tarjeta->setGraphicsEffect(sombra);
+    Tema::sombrear(_tarjeta, 24, 6, QColor(0, 0, 0, 80));
     auto *l = new QVBoxLayout(_tarjeta);
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);

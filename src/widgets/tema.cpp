@@ -98,11 +98,7 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
     tarjeta->setMaximumWidth(anchoMaximo);
     tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    auto *sombra = new QGraphicsDropShadowEffect(tarjeta);
-    sombra->setBlurRadius(28);
-    sombra->setOffset(0, 4);
-    sombra->setColor(QColor(0x0D, 0x47, 0xA1, 45));
-    tarjeta->setGraphicsEffect(sombra);
+    sombrear(tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(32, 32, 32, 28);
     l->setSpacing(14);
@@ -156,6 +152,15 @@ void Tema::estilizarEnlace(QPushButton *boton, const QColor &color)
     boton->setFocusPolicy(Qt::StrongFocus);
     boton->setAutoDefault(false);
     boton->setStyleSheet(estiloBotonTexto(color) + QStringLiteral(" QPushButton { font-size: 14px; }"));
+}
+
+void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color)
+{
+    auto *sombra = new QGraphicsDropShadowEffect(w);
+    sombra->setBlurRadius(difuminado);
+    sombra->setOffset(0, desplazamientoY);
+    sombra->setColor(color);
+    w->setGraphicsEffect(sombra);
 }
 
 QString Tema::estiloTarjeta(int radio)

@@ -54,6 +54,9 @@ void estilizarBotonGrande(QPushButton *boton, const QColor &color = kPrimario);
 // A text button that reads as a link; it takes the focus with Tab.
 void estilizarEnlace(QPushButton *boton, const QColor &color = kPrimario);
 
+// Gives `w` the soft drop shadow of a raised card or button.
+void sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color);
+
 // Style-sheet snippets shared by the screens.
 QString estiloTarjeta(int radio = 12);
 QString estiloBotonPrimario(const QColor &color = kPrimario);
