@@ -28,6 +28,23 @@ inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
 inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
 inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
+// Material shades that carry meaning in grades and statistics.
+inline const QColor kGris400{0xBD, 0xBD, 0xBD};
+inline const QColor kGris600{0x75, 0x75, 0x75};
+inline const QColor kVerde700{0x38, 0x8E, 0x3C};
+inline const QColor kNaranja700{0xF5, 0x7C, 0x00};
+inline const QColor kRojo600{0xE5, 0x39, 0x35};
+inline const QColor kMorado{0x8B, 0x5C, 0xF6};
+inline const QColor kFondoBarra{0xEC, 0xEF, 0xF1}; // the empty part of a bar
+// The colours of a scheme's parts, by position (cycling after eight).
+inline const QColor kRubro1{0x3B, 0x82, 0xF6};
+inline const QColor kRubro2{0x10, 0xB9, 0x81};
+inline const QColor kRubro3{0xF5, 0x9E, 0x0B};
+inline const QColor kRubro4{0xEF, 0x44, 0x44};
+inline const QColor kRubro5{0x8B, 0x5C, 0xF6};
+inline const QColor kRubro6{0x06, 0xB6, 0xD4};
+inline const QColor kRubro7{0xEC, 0x48, 0x99};
+inline const QColor kRubro8{0x84, 0xCC, 0x16};
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
