@@ -1,9 +1,16 @@
 #include "escenario.h"
+#include "widgets/tema.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char **argv)
 {
+    // Screens are measured offscreen, with the application's own look.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Tema::aplicar(app);
     escenario::registrarPorTamanno();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

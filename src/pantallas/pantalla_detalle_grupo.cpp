@@ -4,6 +4,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/formato.h"
+#include "widgets/formulario.h"
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
 
@@ -85,18 +86,31 @@ private:
     QString _completo;
 };
 
-QLabel *etiqueta(const QString &texto, const QString &estilo)
+// Labels take their size and colour from font and palette, not from a style
+// sheet of their own: the page builds many of them at every load.
+void estilizar(QLabel *l, int px, const QColor &color, bool negrita = false)
+{
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+}
+
+QLabel *etiqueta(const QString &texto, int px, const QColor &color, bool negrita = false)
 {
     auto *l = new QLabel(texto);
-    l->setStyleSheet(estilo);
+    estilizar(l, px, color, negrita);
     return l;
 }
 
-QFrame *tarjeta()
+// A white card; its look comes from the sheet of the page's body.
+QFrame *tarjeta(const QString &nombre = QStringLiteral("tarjetaEstadistica"))
 {
     auto *f = new QFrame();
-    f->setObjectName(QStringLiteral("tarjetaEstadistica"));
-    f->setStyleSheet(QStringLiteral("QFrame#tarjetaEstadistica { ") + Tema::estiloTarjeta(12) + QStringLiteral(" }"));
+    f->setObjectName(nombre);
     return f;
 }
 
@@ -124,13 +138,9 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
 {
     setSubtitulo(periodoNombre.isEmpty() ? QStringLiteral("Sin período") : periodoNombre);
 
-    _actualizar = new QToolButton();
+    _actualizar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Actualizar"), Qt::white, 22,
+                             QStringLiteral("rgba(255,255,255,40)"));
     _actualizar->setObjectName(QStringLiteral("botonActualizar"));
-    _actualizar->setToolTip(QStringLiteral("Actualizar"));
-    _actualizar->setIcon(Tema::icono(QStringLiteral("refresh"), Tema::kTexto, 24));
-    _actualizar->setIconSize(QSize(24, 24));
-    _actualizar->setAutoRaise(true);
-    _actualizar->setCursor(Qt::PointingHandCursor);
     connect(_actualizar, &QToolButton::clicked, this, [this] { _cargarDatos(); });
     accionesBarra()->addWidget(_actualizar);
 
@@ -317,8 +327,7 @@ void PantallaDetalleGrupo::_reconstruir()
     } else if (_rubros.isEmpty()) {
         contenido = new QWidget();
         auto *l = new QVBoxLayout(contenido);
-        auto *t = etiqueta(QStringLiteral("Sin rúbrica configurada."),
-                           QStringLiteral("font-size: 15px; color: ") + css(Tema::kTextoSecundario) + ";");
+        auto *t = etiqueta(QStringLiteral("Sin rúbrica configurada."), 15, Tema::kTextoSecundario);
         t->setObjectName(QStringLiteral("sinRubrica"));
         l->addWidget(t, 0, Qt::AlignCenter);
     } else {
@@ -335,6 +344,8 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
 {
     auto *w = new QWidget();
     w->setObjectName(QStringLiteral("cuerpoDetalle"));
+    w->setStyleSheet(QStringLiteral("QFrame#tarjetaEstadistica, QFrame#tablaSubcomponentes { ")
+                     + Tema::estiloTarjeta(12) + QStringLiteral(" }"));
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(24, 20, 24, 32);
     col->setSpacing(24);
@@ -394,7 +405,7 @@ QWidget *PantallaDetalleGrupo::_buildSeccion(const QString &titulo, const QStrin
     auto *cabecera = new QHBoxLayout();
     cabecera->setSpacing(8);
     cabecera->addWidget(Tema::etiquetaIcono(icono, 22, color));
-    auto *t = etiqueta(titulo, QStringLiteral("font-size: 17px; font-weight: 700; color: ") + css(Tema::kTexto) + ";");
+    auto *t = etiqueta(titulo, 17, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloSeccion"));
     cabecera->addWidget(t);
     cabecera->addStretch();
@@ -424,10 +435,8 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(caption, QStringLiteral("font-size: 13px; border: none; color: ")
-                                            + css(Tema::kTextoSecundario) + ";"));
-    auto *v = etiqueta(valor, QStringLiteral("font-size: 26px; font-weight: 700; border: none; color: ")
-                                  + css(color) + ";");
+    textos->addWidget(etiqueta(caption, 13, Tema::kTextoSecundario));
+    auto *v = etiqueta(valor, 26, color, true);
     v->setObjectName(QStringLiteral("valorEstadistica"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
@@ -442,18 +451,16 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(8);
-    l->addWidget(etiqueta(caption, QStringLiteral("font-size: 13px; border: none; color: ")
-                                       + css(Tema::kTextoSecundario) + ";"));
-    auto *n = etiqueta(QString::number(cantidad),
-                       QStringLiteral("font-size: 26px; font-weight: 700; border: none; color: ") + css(color) + ";");
+    l->addWidget(etiqueta(caption, 13, Tema::kTextoSecundario));
+    auto *n = etiqueta(QString::number(cantidad), 26, color, true);
     n->setObjectName(QStringLiteral("valorEstadistica"));
     l->addWidget(n);
     const double parte = total > 0 ? static_cast<double>(cantidad) / total : 0.0;
     auto *barra = new _Barra(parte, color, 8);
     barra->setObjectName(QStringLiteral("barraDistribucion"));
     l->addWidget(barra);
-    auto *pie = etiqueta(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"),
-                         QStringLiteral("font-size: 12px; border: none; color: ") + css(Tema::kTextoSecundario) + ";");
+    auto *pie = etiqueta(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
+                         Tema::kTextoSecundario);
     pie->setObjectName(QStringLiteral("parteGrupo"));
     l->addWidget(pie);
     return f;
@@ -461,9 +468,7 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
 
 QWidget *PantallaDetalleGrupo::_buildTabla()
 {
-    QFrame *f = tarjeta();
-    f->setObjectName(QStringLiteral("tablaSubcomponentes"));
-    f->setStyleSheet(QStringLiteral("QFrame#tablaSubcomponentes { ") + Tema::estiloTarjeta(12) + QStringLiteral(" }"));
+    QFrame *f = tarjeta(QStringLiteral("tablaSubcomponentes"));
     auto *g = new QGridLayout(f);
     g->setContentsMargins(16, 12, 16, 12);
     g->setHorizontalSpacing(12);
@@ -472,9 +477,8 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
     for (int c = 1; c <= 5; ++c)
         g->setColumnStretch(c, 1);
 
-    const QString base = QStringLiteral("font-size: 14px; border: none; color: ");
     auto celda = [&](int fila, int columna, const QString &texto, const QColor &color, bool negrita = false) {
-        auto *l = etiqueta(texto, base + css(color) + (negrita ? QStringLiteral("; font-weight: 700;") : ";"));
+        auto *l = etiqueta(texto, 14, color, negrita);
         l->setObjectName(QStringLiteral("celda_%1_%2").arg(fila).arg(columna));
         l->setAlignment(columna == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         g->addWidget(l, fila, columna);
@@ -485,10 +489,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
                                   QStringLiteral("Mínimo"),        QStringLiteral("Con nota")};
     for (int c = 0; c < encabezados.size(); ++c)
         celda(0, c, encabezados[c], Tema::kTextoSecundario, true);
-    auto *linea = new QFrame();
-    linea->setFixedHeight(1);
-    linea->setStyleSheet(QStringLiteral("background: ") + css(Tema::kBorde) + QStringLiteral("; border: none;"));
-    g->addWidget(linea, 1, 0, 1, 6);
+    g->addWidget(new _Barra(1.0, Tema::kBorde, 1), 1, 0, 1, 6);
 
     const int total = _estudiantes.size();
     int fila = 2;
@@ -499,15 +500,14 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         auto *ln = new QHBoxLayout(nombre);
         ln->setContentsMargins(0, 0, 0, 0);
         ln->setSpacing(8);
-        auto *punto = new QFrame();
+        auto *punto = new _Barra(1.0, colorRubro(i), 10);
         punto->setObjectName(QStringLiteral("puntoRubro"));
-        punto->setFixedSize(10, 10);
-        punto->setStyleSheet(QStringLiteral("background: ") + css(colorRubro(i))
-                             + QStringLiteral("; border: none; border-radius: 5px;"));
+        punto->setMinimumWidth(10);
+        punto->setFixedWidth(10);
         ln->addWidget(punto);
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
         auto *n = new _EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        n->setStyleSheet(base + css(Tema::kTexto) + ";");
+        estilizar(n, 14, Tema::kTexto);
         ln->addWidget(n, 1);
         g->addWidget(nombre, fila, 0);
         const auto promedio = _promedio(notas);
@@ -519,10 +519,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         celda(fila, 5, QString::number(notas.size()) + QStringLiteral("/") + QString::number(total), Tema::kTexto);
     }
 
-    auto *linea2 = new QFrame();
-    linea2->setFixedHeight(1);
-    linea2->setStyleSheet(linea->styleSheet());
-    g->addWidget(linea2, fila++, 0, 1, 6);
+    g->addWidget(new _Barra(1.0, Tema::kBorde, 1), fila++, 0, 1, 6);
     const QList<double> finales = _finales();
     const auto promedio = _promedio(finales);
     celda(fila, 0, QStringLiteral("Nota final ponderada"), Tema::kTexto, true);
@@ -547,14 +544,13 @@ QWidget *PantallaDetalleGrupo::_buildBarras()
         const Fila &r = _rubros[i];
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
         auto *n = new _EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        n->setStyleSheet(QStringLiteral("font-size: 14px; border: none; color: ") + css(Tema::kTexto) + ";");
+        estilizar(n, 14, Tema::kTexto);
         g->addWidget(n, i, 0);
         const auto promedio = _promedio(_dirovRubro(r.value(QStringLiteral("id")).toLongLong()));
         auto *barra = new _Barra(promedio ? *promedio / 100.0 : 0.0, colorRubro(i), 12);
         barra->setObjectName(QStringLiteral("barraRubro"));
         g->addWidget(barra, i, 1);
-        auto *v = etiqueta(_fmt(promedio), QStringLiteral("font-size: 14px; font-weight: 700; border: none; color: ")
-                                               + css(_colorNota(promedio)) + ";");
+        auto *v = etiqueta(_fmt(promedio), 14, _colorNota(promedio), true);
         v->setObjectName(QStringLiteral("promedioRubro"));
         v->setMinimumWidth(44);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -92,7 +92,7 @@ QLabel *celda(QWidget *p, int fila, int columna)
     return p->findChild<QLabel *>(QStringLiteral("celda_%1_%2").arg(fila).arg(columna));
 }
 
-bool tieneColor(QLabel *l, const QColor &c) { return l && l->styleSheet().contains(c.name()); }
+bool tieneColor(QLabel *l, const QColor &c) { return l && l->palette().color(QPalette::WindowText) == c; }
 
 } // namespace
 
