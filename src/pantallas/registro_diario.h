@@ -1,7 +1,21 @@
 #pragma once
-// The attendance register of one group, per lesson block.
+// The attendance register of one group: for a chosen date, the lesson blocks
+// of its weekday and, per block, every active student with seven marks and a
+// remark. Saving writes the whole day and recomputes the attendance grade.
 
+#include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
+
+#include <QDate>
+#include <QHash>
+#include <array>
+
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QTabBar;
+class QVBoxLayout;
+class _BotonGuardarRegistros;
 
 class PantallaRegistroDiario : public Pantalla {
     Q_OBJECT
@@ -15,10 +29,70 @@ public:
     QString centro() const { return _centro; }
     QString periodos() const { return _periodos; }
 
+    // The marks of one student in one block.
+    struct Marca {
+        // asistio, tardia, tardia_justificada, ausente, ausencia_justificada,
+        // trajo_tarea, participo: the first five exclude one another.
+        std::array<bool, 7> banderas{};
+        QString observaciones;
+        QString justificacion;
+    };
+    static const std::array<const char *, 7> kClaves;
+    static constexpr int kEstados = 5;
+
+    // Sets one mark; a state set true clears the other four.
+    static void _aplicarMarca(Marca &m, int clave, bool valor);
+    // Sorts by surnames then name, lower-cased, by character code.
+    static void _ordenar(Filas &estudiantes, bool ascendente);
+    // "2" for 2 lessons, "1.5" for one and a half.
+    static QString _textoDuracion(double lecciones);
+
+    bool cargando() const { return _cargando; }
+    bool cargandoBloques() const { return _cargandoBloques; }
+    bool guardando() const { return _guardando; }
+    QDate fechaSeleccionada() const { return _fechaSeleccionada; }
+
 private:
+    struct Dia {
+        Filas bloques;
+        QHash<qint64, QHash<qint64, Marca>> marcas;
+    };
+    static Dia _leerDia(Conexion &c, qint64 grupoId, const QDate &fecha, const Filas &estudiantes);
+
+    void _cargarDatos();
+    void _cargarBloquesYAsistencia();
+    void _ordenarEstudiantes();
+    void _actualizarAsistencia(qint64 bloqueId, qint64 grupoEstudianteId, int clave, bool valor);
+    void _seleccionarFecha();
+    void _guardarAsistencia();
+
+    void _reconstruir();
+    QWidget *_buildHeader();
+    QWidget *_buildSelectorFecha();
+    QWidget *_buildSinBloques();
+    QWidget *_buildBloques();
+    QWidget *_buildTablaBloque(qint64 bloqueId);
+    void _actualizarBotonOrden();
+
     qint64 _grupoId;
     qint64 _docenteId;
     QString _tituloGrupo;
     QString _centro;
     QString _periodos;
+
+    bool _cargando = true;
+    bool _cargandoBloques = false;
+    bool _guardando = false;
+    bool _ordenAscendente = true;
+    Filas _estudiantes;
+    Filas _bloques;
+    QDate _fechaSeleccionada;
+    QHash<qint64, QHash<qint64, Marca>> _marcas; // block id -> enrolment id -> marks
+    int _bloqueActual = 0;
+    int _generacionDia = 0; // the latest request for a date's blocks
+
+    QPushButton *_botonOrden;
+    QStackedLayout *_pila;
+    QScrollArea *_area;
+    _BotonGuardarRegistros *_botonGuardar = nullptr;
 };

@@ -1,0 +1,316 @@
+// The attendance register driven through its widgets: marks, remarks, the
+// save of the whole day with the attendance grade, dates and order.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/registro_diario.h"
+#include "servicios/api.h"
+#include "widgets/dialogos.h"
+#include "widgets/formato.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QtTest>
+
+using namespace prueba;
+using Marca = PantallaRegistroDiario::Marca;
+
+namespace {
+
+struct Base {
+    qint64 docente = 0, grupo = 0, periodo = 0, rubroAsistencia = 0;
+    QList<qint64> bloques;
+    QList<qint64> inscripciones; // in the order the students were given
+};
+
+// A group with the given students (first surname, name) and lesson blocks
+// on today's weekday; a scheme with an attendance part; an active period.
+Base prepararBase(const QList<QPair<QString, QString>> &alumnos, const QList<QPair<QString, double>> &bloques,
+                  bool conPeriodoActivo = true)
+{
+    Base b;
+    b.docente = insertar("docente", {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 anio = insertar("periodo_lectivo", {{"anno", 2026}, {"nombre", "2026"},
+                                                     {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-12-31"}});
+    b.periodo = insertar("periodo", {{"periodo_lectivo_id", anio}, {"nombre", "III Trimestre"}, {"numero", 3},
+                                     {"fecha_inicio", "2026-09-01"}, {"fecha_fin", "2026-12-31"}});
+    if (conPeriodoActivo)
+        esperar(Api::establecerPeriodoActivoDocente(b.docente, b.periodo, anio));
+    const qint64 rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
+    insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 90}, {"observaciones", "Examenes"}});
+    b.rubroAsistencia = insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 10}, {"observaciones", "Asistencia"}});
+    b.grupo = insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", b.docente}, {"centro_educativo_id", 1},
+                                 {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", rubrica}});
+    for (const auto &[apellido, nombre] : alumnos) {
+        const qint64 e = insertar("estudiante", {{"nombre", nombre}, {"apellido1", apellido}});
+        b.inscripciones.append(insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}}));
+    }
+    const int hoy = QDate::currentDate().dayOfWeek();
+    for (const auto &[hora, duracion] : bloques)
+        b.bloques.append(insertar("horario_periodo", {{"grupo_id", b.grupo}, {"dia_semana", hoy},
+                                                      {"hora_inicio", hora}, {"duracion_lecciones", duracion}}));
+    return b;
+}
+
+PantallaRegistroDiario *abrir(Ventana &v, const Base &b)
+{
+    auto *p = new PantallaRegistroDiario(b.grupo, b.docente, "Ciencias - 7-1", "Liceo Central", "2026");
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando() && !p->cargandoBloques(); });
+    return p;
+}
+
+QCheckBox *marca(QWidget *p, qint64 ge, const char *clave)
+{
+    for (QCheckBox *c : p->findChildren<QCheckBox *>(QStringLiteral("marca_%1_%2").arg(ge).arg(clave)))
+        if (c->isVisible())
+            return c;
+    return nullptr;
+}
+
+void tildar(QWidget *p, qint64 ge, const char *clave)
+{
+    QCheckBox *c = marca(p, ge, clave);
+    QVERIFY2(c, clave);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
+}
+
+QString filas(qint64 bloque)
+{
+    return shell("SELECT grupo_estudiante_id || ':' || asistio || tardia || tardia_justificada || ausente"
+                 " || ausencia_justificada || trajo_tarea || participo || ':' || coalesce(observaciones, '')"
+                 " FROM registro_diario WHERE horario_bloque_id = " + QString::number(bloque)
+                 + " ORDER BY grupo_estudiante_id");
+}
+
+QString nota(const Base &b, qint64 ge)
+{
+    return shell(QStringLiteral("SELECT nota FROM evaluacion WHERE grupo_estudiante_id = %1 AND rubro_id = %2")
+                     .arg(ge)
+                     .arg(b.rubroAsistencia));
+}
+
+QStringList nombresEnOrden(QWidget *p)
+{
+    QStringList r;
+    auto *tabla = p->findChild<QWidget *>(QStringLiteral("tablaBloque"));
+    auto *g = qobject_cast<QGridLayout *>(tabla->layout());
+    for (int f = 1; f < g->rowCount(); ++f)
+        if (auto *item = g->itemAtPosition(f, 0))
+            r.append(qobject_cast<QLabel *>(item->widget())->text());
+    return r;
+}
+
+} // namespace
+
+class TestRegistroDiario : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup() { cerrarDialogos(); }
+
+    void marcasExclusivas_data()
+    {
+        QTest::addColumn<QList<int>>("secuencia"); // key index; negative: untick (-1 - index)
+        QTest::addColumn<QList<int>>("esperadas");
+        QTest::newRow("Presente luego Tardia") << QList<int>{0, 1} << QList<int>{1};
+        QTest::newRow("destildar deja sin estado") << QList<int>{0, 1, -2} << QList<int>{};
+        QTest::newRow("Trajo y Participo a través de ambas") << QList<int>{5, 6, 0, 1, -2} << QList<int>{5, 6};
+        QTest::newRow("ausencia justificada reemplaza") << QList<int>{3, 4} << QList<int>{4};
+    }
+    void marcasExclusivas()
+    {
+        QFETCH(QList<int>, secuencia);
+        QFETCH(QList<int>, esperadas);
+        Marca m;
+        for (int k : secuencia)
+            PantallaRegistroDiario::_aplicarMarca(m, k >= 0 ? k : -1 - k, k >= 0);
+        QList<int> tildadas;
+        for (int i = 0; i < 7; ++i)
+            if (m.banderas[i])
+                tildadas.append(i);
+        QCOMPARE(tildadas, esperadas);
+    }
+
+    void duracion_data()
+    {
+        QTest::addColumn<double>("lecciones");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entera") << 2.0 << "2";
+        QTest::newRow("media") << 1.5 << "1.5";
+        QTest::newRow("un cuarto") << 0.25 << "0.25";
+    }
+    void duracion()
+    {
+        QFETCH(double, lecciones);
+        QFETCH(QString, texto);
+        QCOMPARE(PantallaRegistroDiario::_textoDuracion(lecciones), texto);
+    }
+
+    // Two blocks as tabs: marks ticked through the widgets, a remark typed,
+    // the day saved with every student, the grade computed; a second save
+    // updates the same rows.
+    void guardarElDiaConSuNota()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}, {"Brenes", "Beto"}, {"Castro", "Carla"}, {"Durán", "Dora"}},
+                              {{"07:00", 2}, {"09:40", 1.5}});
+        const qint64 ana = b.inscripciones[0], beto = b.inscripciones[1], carla = b.inscripciones[2];
+        Ventana v;
+        auto *p = abrir(v, b);
+        auto *tabs = p->findChild<QTabBar *>(QStringLiteral("pestanasBloques"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("07:00\n2 lec."));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("09:40\n1.5 lec."));
+        QVERIFY(muestra(p, "Tardia\nJustificada"));
+
+        // Block 1: Ana present, then ticks late over present; Beto late;
+        // Carla justified absence; Dora unmarked.
+        tildar(p, ana, "asistio");
+        tildar(p, ana, "tardia");
+        QVERIFY(!marca(p, ana, "asistio")->isChecked());
+        QVERIFY(marca(p, ana, "tardia")->isChecked());
+        tildar(p, ana, "participo");
+        tildar(p, beto, "tardia");
+        tildar(p, carla, "ausencia_justificada");
+        auto *obs = p->findChild<QPlainTextEdit *>(QStringLiteral("observacion_%1").arg(carla));
+        obs->setFocus();
+        QTest::keyClicks(obs, "Cita medica");
+        QTest::keyClick(obs, Qt::Key_Return);
+        QTest::keyClicks(obs, "con nota");
+
+        // Block 2: Ana present, Beto late, Carla absent.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_VERIFY(marca(p, ana, "asistio") && !marca(p, ana, "tardia")->isChecked());
+        tildar(p, ana, "asistio");
+        tildar(p, beto, "tardia");
+        tildar(p, carla, "ausente");
+        // Back on block 1 its marks are still there.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QTRY_VERIFY(marca(p, ana, "tardia") && marca(p, ana, "tardia")->isChecked());
+
+        pulsar(boton(p, "Guardar registros"));
+        QTRY_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+        const qint64 dora = b.inscripciones[3];
+        QCOMPARE(filas(b.bloques[0]), QStringList({QString::number(ana) + ":0100001:",
+                                                   QString::number(beto) + ":0100000:",
+                                                   QString::number(carla) + ":0000100:Cita medica\ncon nota",
+                                                   QString::number(dora) + ":0000000:"})
+                                          .join('\n'));
+        QCOMPARE(filas(b.bloques[1]), QStringList({QString::number(ana) + ":1000000:",
+                                                   QString::number(beto) + ":0100000:",
+                                                   QString::number(carla) + ":0001000:",
+                                                   QString::number(dora) + ":0000000:"})
+                                          .join('\n'));
+        QCOMPARE(shell("SELECT DISTINCT periodo_id || ' ' || fecha FROM registro_diario"),
+                 QString::number(b.periodo) + " " + FechaPantalla::aTexto(QDate::currentDate()));
+        // Ana: present and one late -> 100; Beto: two late -> 50; Carla: one
+        // justified, one unjustified absence -> 50; Dora unmarked -> 0.
+        QCOMPARE(nota(b, ana), QStringLiteral("100"));
+        QCOMPARE(nota(b, beto), QStringLiteral("50"));
+        QCOMPARE(nota(b, carla), QStringLiteral("50"));
+        QCOMPARE(nota(b, dora), QStringLiteral("0"));
+        QTRY_COMPARE(boton(p, "Guardar registros") != nullptr, true); // back after the check
+
+        // A second save of the date updates the same rows.
+        tildar(p, dora, "asistio");
+        pulsar(boton(p, "Guardar registros"));
+        QTRY_COMPARE(nota(b, dora), QStringLiteral("50"));
+        QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("8"));
+    }
+
+    void sinPeriodoActivoNoEscribe()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}}, false);
+        Ventana v;
+        auto *p = abrir(v, b);
+        QVERIFY(muestra(p, "Leccion: 07:00"));
+        QVERIFY(muestra(p, "1 leccion(es)"));
+        tildar(p, b.inscripciones[0], "asistio");
+        pulsar(boton(p, "Guardar registros"));
+        QTRY_COMPARE(mensaje(), QStringLiteral("Error: Exception: No hay período activo"));
+        QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+        QTRY_VERIFY(!p->guardando());
+        QVERIFY(boton(p, "Guardar registros"));
+    }
+
+    // The date label, a date without lessons, the same date choosing nothing,
+    // and a date whose stored marks come back.
+    void fechas()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        const QDate hoy = QDate::currentDate();
+        const QDate semanaPasada = hoy.addDays(-7), ayer = hoy.addDays(-1);
+        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]}, {"periodo_id", b.periodo},
+                                     {"horario_bloque_id", b.bloques[0]}, {"fecha", FechaPantalla::aTexto(semanaPasada)},
+                                     {"ausente", 1}, {"observaciones", "Enferma"}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        auto *texto = p->findChild<QLabel *>(QStringLiteral("textoFecha"));
+        QCOMPARE(texto->text(), QLocale(QStringLiteral("es_ES")).toString(hoy, QStringLiteral("dddd d/M/yyyy")).toLower());
+        QVERIFY(texto->text() == texto->text().toLower());
+
+        auto elegir = [&](const QDate &fecha) {
+            alAbrirse([fecha](Dialogo *d) {
+                d->findChild<QCalendarWidget *>(QStringLiteral("calendario"))->setSelectedDate(fecha);
+                pulsar(boton(d, QStringLiteral("Aceptar")));
+            });
+            QWidget *caja = p->findChild<QWidget *>(QStringLiteral("cajaFecha"));
+            QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(5, 5));
+        };
+        tildar(p, b.inscripciones[0], "asistio");
+        elegir(hoy); // the same date: nothing reloads, the mark stays
+        QTRY_VERIFY(Dialogo::activo() == nullptr);
+        QVERIFY(marca(p, b.inscripciones[0], "asistio")->isChecked());
+
+        elegir(ayer);
+        QTRY_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
+        QVERIFY(muestra(p, "Configura el horario del grupo en Periodos Lectivos -> Horario"));
+        QVERIFY(!boton(p, "Guardar registros"));
+
+        elegir(semanaPasada);
+        QTRY_VERIFY(marca(p, b.inscripciones[0], "ausente") && marca(p, b.inscripciones[0], "ausente")->isChecked());
+        QCOMPARE(p->findChild<QPlainTextEdit *>(QStringLiteral("observacion_%1").arg(b.inscripciones[0]))
+                     ->toPlainText(),
+                 QStringLiteral("Enferma"));
+        QVERIFY(!marca(p, b.inscripciones[0], "asistio")->isChecked());
+    }
+
+    void ordenYSinEstudiantes()
+    {
+        Base b = prepararBase({{"Álvarez", "Eva"}, {"Zúñiga", "Zoe"}, {"Mora", "Luis"}, {"Mora", "Ana"}},
+                              {{"07:00", 1}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        QCOMPARE(nombresEnOrden(p).size(), 4);
+        const QStringList asc = nombresEnOrden(p);
+        QVERIFY2(asc.first().contains("Ana") && asc[1].contains("Luis") && asc[2].contains("Zoe")
+                     && asc[3].contains("Eva"),
+                 qPrintable(asc.join(", ")));
+        tildar(p, b.inscripciones[0], "participo"); // Eva's mark follows her
+        auto *orden = boton(p, "A -> Z");
+        QCOMPARE(orden->toolTip(), QStringLiteral("Orden: A -> Z"));
+        pulsar(orden);
+        QTRY_VERIFY(boton(p, "Z -> A"));
+        QCOMPARE(boton(p, "Z -> A")->toolTip(), QStringLiteral("Orden: Z -> A"));
+        QStringList desc = nombresEnOrden(p);
+        std::reverse(desc.begin(), desc.end());
+        QCOMPARE(desc, asc);
+        QVERIFY(marca(p, b.inscripciones[0], "participo")->isChecked());
+
+        nuevaBase();
+        Base vacia = prepararBase({}, {{"07:00", 1}});
+        Ventana v2;
+        auto *q = abrir(v2, vacia);
+        QVERIFY(muestra(q, "No hay estudiantes en este grupo"));
+        QVERIFY(!boton(q, "Guardar registros"));
+    }
+};
+
+QTEST_MAIN(TestRegistroDiario)
+#include "test_registro_diario.moc"
