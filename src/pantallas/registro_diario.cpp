@@ -77,16 +77,17 @@ public:
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
         setFixedSize(320, 55);
-        auto *contenido = new QWidget(this);
+        auto *contenido = _contenido = new QWidget(this);
         contenido->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *l = new QHBoxLayout(contenido);
         l->setContentsMargins(16, 0, 16, 0);
         l->setSpacing(10);
         l->addStretch();
         _anillo = new AnilloProgreso(18, Qt::white);
-        l->addWidget(_anillo);
+        l->addWidget(_anillo, 0, Qt::AlignVCenter);
         _icono = new QLabel();
-        l->addWidget(_icono);
+        _icono->setFixedSize(22, 22);
+        l->addWidget(_icono, 0, Qt::AlignVCenter);
         _texto = new QLabel();
         _texto->setObjectName(QStringLiteral("textoGuardar"));
         QFont f = _texto->font();
@@ -94,9 +95,8 @@ public:
         f.setBold(true);
         _texto->setFont(f);
         _texto->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->addWidget(_texto);
+        l->addWidget(_texto, 0, Qt::AlignVCenter);
         l->addStretch();
-        contenido->setGeometry(0, 0, 320, 55);
         _opacidad = new QGraphicsOpacityEffect(contenido);
         _opacidad->setOpacity(1.0);
         contenido->setGraphicsEffect(_opacidad);
@@ -129,6 +129,11 @@ protected:
         o.text.clear();
         o.icon = QIcon();
         p.drawControl(QStyle::CE_PushButton, o);
+    }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPushButton::resizeEvent(e);
+        _contenido->setGeometry(rect());
     }
     void enterEvent(QEnterEvent *e) override
     {
@@ -174,6 +179,7 @@ private:
 
     Estado _estado = Estado::Normal;
     bool _hover = false;
+    QWidget *_contenido;
     AnilloProgreso *_anillo;
     QLabel *_icono;
     QLabel *_texto;
@@ -428,6 +434,7 @@ void PantallaRegistroDiario::_guardarAsistencia()
 
 void PantallaRegistroDiario::_reconstruir()
 {
+
     if (_cargando) {
         _pila->setCurrentIndex(0);
         return;
@@ -589,7 +596,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
     l->addWidget(pestanas);
     auto *zona = new QWidget();
     zona->setObjectName(QStringLiteral("zonaPestana"));
-    zona->setFixedHeight(kAltoFila * std::max<int>(1, _estudiantes.size()) + 90);
+    zona->setFixedHeight(kAltoFila * int(_estudiantes.size()) + 90);
     auto *lz = new QVBoxLayout(zona);
     lz->setContentsMargins(0, 0, 0, 0);
     lz->addWidget(_buildTablaBloque(_bloques[_bloqueActual].value(QStringLiteral("id")).toLongLong()));
@@ -622,6 +629,8 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
     auto *tabla = new QWidget();
     tabla->setObjectName(QStringLiteral("tablaBloque"));
     tabla->setProperty("bloqueId", bloqueId);
+    tabla->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid ") + css(Tema::kBorde)
+                         + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
     auto *g = new QGridLayout(tabla);
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(10);
@@ -639,7 +648,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
     }
     g->setColumnMinimumWidth(0, 200);
     for (int c = 1; c <= 7; ++c)
-        g->setColumnMinimumWidth(c, 84);
+        g->setColumnMinimumWidth(c, 76);
     g->setColumnStretch(0, 1);
 
     auto &delBloque = _marcas[bloqueId];
@@ -680,8 +689,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
         obs->setFixedHeight(kAltoFila - 8);
         obs->setTabChangesFocus(true);
         obs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        obs->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid ") + css(Tema::kBorde)
-                           + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
+        obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(obs, &QPlainTextEdit::textChanged, tabla, [this, bloqueId, ge, obs] {
             _marcas[bloqueId][ge].observaciones = obs->toPlainText();
         });
@@ -695,6 +703,10 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setMinimumHeight(tabla->sizeHint().height() + 20);
+    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    // Every row shows: header, rows and room for the sideways bar.
+    area->setFixedHeight(8 + 44 + kAltoFila * int(_estudiantes.size())
+                         + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     return area;
 }
