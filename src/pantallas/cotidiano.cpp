@@ -74,7 +74,7 @@ TablaMatrizCotidiano::TablaMatrizCotidiano(const Filas &indicadores, const Api::
 QSize TablaMatrizCotidiano::sizeHint() const
 {
     const int n = int(_indicadores.size());
-    return {kAnchoColumna * n + kAnchoNombre + kSeparacion * n + 2, kAltoCabecera + kAltoFila * int(_matriz.size()) + 2};
+    return {170 * n + kAnchoNombre + kSeparacion * n, kAltoCabecera + kAltoFila * int(_matriz.size()) + 1};
 }
 
 QStringList TablaMatrizCotidiano::lineasCelda(const Fila &celda)
