@@ -829,14 +829,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
         BarraMensajes::error(this, QStringLiteral("Debe agregar al menos un indicador"));
         return;
     }
-    struct Indicador {
-        std::optional<qint64> id;
-        QString nombre;
-        int puntaje;
-        QString inicio, fin;
-    };
-    QList<Indicador> indicadores;
-    QDate inicio, fin;
+    TemaFormulario tema;
     for (int i = 0; i < _filasIndicadores.size(); ++i) {
         const _TarjetaIndicador *f = _filasIndicadores.at(i);
         const QString error =
@@ -845,48 +838,27 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
             BarraMensajes::error(this, error);
             return;
         }
-        indicadores.append({f->id, f->descripcion->texto().trimmed(), puntosDe(f->puntaje->texto()),
-                            FechaPantalla::aTexto(f->inicio), FechaPantalla::aTexto(f->fin)});
-        inicio = inicio.isValid() ? qMin(inicio, f->inicio) : f->inicio;
-        fin = fin.isValid() ? qMax(fin, f->fin) : f->fin;
+        tema.indicadores.append({f->id, f->descripcion->texto().trimmed(), puntosDe(f->puntaje->texto()),
+                                 FechaPantalla::aTexto(f->inicio), FechaPantalla::aTexto(f->fin)});
+        // "yyyy-MM-dd" orders as the dates do.
+        if (tema.fechaInicio.isEmpty() || tema.indicadores.last().fechaInicio < tema.fechaInicio)
+            tema.fechaInicio = tema.indicadores.last().fechaInicio;
+        if (tema.fechaFin.isEmpty() || tema.indicadores.last().fechaFin > tema.fechaFin)
+            tema.fechaFin = tema.indicadores.last().fechaFin;
     }
     const bool edicion = _editando && _temaEditandoId;
-    const int cuantos = indicadores.size();
-    const qint64 grupo = _grupoId, periodo = *_periodoElegido;
-    const std::optional<qint64> rubro = _rubroId, temaId = _temaEditandoId;
-    const QString nombre = _nombreTema->texto().trimmed();
-    const int total = _calcularPuntajeTotal();
-    const QString desde = FechaPantalla::aTexto(inicio), hasta = FechaPantalla::aTexto(fin);
+    const int cuantos = int(tema.indicadores.size());
+    tema.temaId = edicion ? _temaEditandoId : std::nullopt;
+    tema.grupoId = _grupoId;
+    tema.periodoId = *_periodoElegido;
+    tema.rubroId = _rubroId;
+    tema.nombre = _nombreTema->texto().trimmed();
+    tema.puntajeTotal = _calcularPuntajeTotal();
     _guardar->setOcupado(true);
     _setCargando(true);
-    // The topic and every indicator in one job: all of it or nothing. An
-    // edit keeps each stored indicator (and its scores) under its own id.
+    // The topic and every indicator in one job: all of it or nothing.
     asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
-            qint64 tema;
-            if (edicion) {
-                tema = *temaId;
-                Api::actualizarTemaEvaluacion(c, tema, periodo, rubro, nombre, total, desde, hasta);
-                QSet<qint64> enElFormulario;
-                for (const Indicador &i : indicadores)
-                    if (i.id)
-                        enElFormulario.insert(*i.id);
-                const Filas activos = c.consultar(
-                    QStringLiteral("SELECT id FROM indicador WHERE tema_id = ? AND activo = 1 ORDER BY id"), {tema});
-                for (const Fila &a : activos)
-                    if (!enElFormulario.contains(idDe(a)))
-                        Api::eliminarIndicador(c, idDe(a));
-            } else {
-                tema = Api::crearTemaEvaluacion(c, grupo, periodo, rubro, nombre, total, desde, hasta);
-            }
-            for (const Indicador &i : indicadores) {
-                if (i.id)
-                    Api::actualizarIndicador(c, *i.id, periodo, rubro, i.nombre, i.puntaje, i.inicio, i.fin);
-                else
-                    Api::crearIndicador(c, grupo, periodo, rubro, tema, i.nombre, i.puntaje, i.inicio, i.fin);
-            }
-            return Api::obtenerTemasEvaluacion(c, grupo, periodo, rubro);
-        }),
+        this, BaseDatos::trabajo([tema](Conexion &c) { return guardarTema(c, tema); }),
         [this, edicion, cuantos](const Filas &temas) {
             _guardar->setOcupado(false);
             _setCargando(false);
@@ -901,6 +873,37 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
             _setCargando(false);
             BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
         });
+}
+
+Filas PantallaIndicadores::guardarTema(Conexion &c, const TemaFormulario &t)
+{
+    qint64 temaId;
+    if (t.temaId) {
+        temaId = *t.temaId;
+        Api::actualizarTemaEvaluacion(c, temaId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal, t.fechaInicio,
+                                      t.fechaFin);
+        QSet<qint64> enElFormulario;
+        for (const TemaFormulario::Indicador &i : t.indicadores)
+            if (i.id)
+                enElFormulario.insert(*i.id);
+        const Filas activos = c.consultar(
+            QStringLiteral("SELECT id FROM indicador WHERE tema_id = ? AND activo = 1 ORDER BY id"), {temaId});
+        for (const Fila &a : activos)
+            if (!enElFormulario.contains(idDe(a)))
+                Api::eliminarIndicador(c, idDe(a));
+    } else {
+        temaId = Api::crearTemaEvaluacion(c, t.grupoId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal,
+                                          t.fechaInicio, t.fechaFin);
+    }
+    for (const TemaFormulario::Indicador &i : t.indicadores) {
+        if (i.id)
+            Api::actualizarIndicador(c, *i.id, t.periodoId, t.rubroId, i.nombre, i.puntaje, i.fechaInicio,
+                                     i.fechaFin);
+        else
+            Api::crearIndicador(c, t.grupoId, t.periodoId, t.rubroId, temaId, i.nombre, i.puntaje, i.fechaInicio,
+                                i.fechaFin);
+    }
+    return Api::obtenerTemasEvaluacion(c, t.grupoId, t.periodoId, t.rubroId);
 }
 
 void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)

@@ -243,6 +243,29 @@ private slots:
         QCOMPARE(shell("SELECT puntaje_total FROM tema_evaluacion").trimmed(), QString("20"));
     }
 
+    // A save that fails half way leaves no half topic for a second press.
+    void guardarFallido()
+    {
+        const Grupo g = crearGrupo();
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON indicador WHEN NEW.nombre = 'Dos'"
+                 " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        auto *p = abrirEditor(v, g);
+        nombrar(p, "Tema");
+        agregarFila(p, 0, "Uno", "4", QDate(2024, 3, 4), QDate());
+        agregarFila(p, 1, "Dos", "6", QDate(2024, 3, 4), QDate());
+        pulsar(boton(p, "Guardar tema"));
+        QTRY_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
+        QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 0);
+        QCOMPARE(contar("SELECT count(*) FROM indicador"), 0);
+        QTRY_VERIFY(campoDeFila(p, "Descripción", 1));
+        QCOMPARE(campoDeFila(p, "Descripción", 1)->texto(), QString("Dos"));
+        ejecutar("DROP TRIGGER bloqueo");
+        pulsar(boton(p, "Guardar tema"));
+        QTRY_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
+        QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 1);
+    }
+
     void eliminarElTemaQueSeEdita()
     {
         const Grupo g = crearGrupo();
@@ -252,6 +275,11 @@ private slots:
         Ventana v;
         auto *p = abrirEditor(v, g);
         QTRY_VERIFY(muestra(p, "Ortografía"));
+        QVERIFY(!muestra(p, "Tildes"));
+        auto *cabeza = p->findChild<QFrame *>("cabezaTema");
+        QTest::mouseClick(cabeza, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(muestra(p, "Tildes"));
+        QVERIFY(muestra(p, "04/03/24 — 04/03/24"));
         pulsar(boton(p, "Editar tema"));
         QTRY_VERIFY(muestra(p, "Modificando tema existente"));
         // Cancelled first: nothing changes.
