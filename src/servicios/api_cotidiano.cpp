@@ -201,10 +201,14 @@ void Api::actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
                    {periodoId, opcional(rubroId), nombre, puntajeMaximo, fechaInicio, fechaFin, indicadorId});
         if (antes.isEmpty() || !numeros::aBool(antes.value(QStringLiteral("activo"))))
             return;
-        // The grades that counted it before and those that count it now.
         const qint64 grupoId = antes.value(QStringLiteral("grupo_id")).toLongLong();
         const qint64 periodoAntes = antes.value(QStringLiteral("periodo_id")).toLongLong();
         const qint64 rubroAntes = numeros::aEntero(antes.value(QStringLiteral("rubro_id")));
+        // A new name or new dates change no grade.
+        if (periodoAntes == periodoId && rubroAntes == (rubroId ? *rubroId : 0)
+            && numeros::aEntero(antes.value(QStringLiteral("puntaje_maximo"))) == puntajeMaximo)
+            return;
+        // The grades that counted it before and those that count it now.
         if (tieneParte(antes.value(QStringLiteral("rubro_id"))))
             _recalcularCotidianoGrupo(c, grupoId, periodoAntes, rubroAntes);
         if (rubroId && *rubroId > 0 && (*rubroId != rubroAntes || periodoId != periodoAntes))
