@@ -1,13 +1,53 @@
 #pragma once
-// The daily-work grades of one group, scored by indicator.
+// The daily-work grades of one group, scored by indicator: the matrix of
+// every student against every indicator of the period, and the scoring of
+// one indicator at a time.
 
+#include "servicios/api.h"
 #include "widgets/navegacion.h"
 
+#include <QMap>
 #include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+// The matrix, painted in one widget: a heading row and one row per student,
+// the names first and then one column per indicator.
+class TablaMatrizCotidiano : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kAnchoNombre = 200, kAnchoColumna = 160, kSeparacion = 12;
+    static constexpr int kAltoCabecera = 110, kAltoFila = 45;
+
+    TablaMatrizCotidiano(const Filas &indicadores, const Api::MatrizCotidiano &matriz, QWidget *padre = nullptr);
+    QSize sizeHint() const override;
+
+    // What a cell shows: "--" without a score, else the score and, beneath
+    // it, the achievement rounded to a whole number with halves up ("80%";
+    // nothing beneath when the indicator's maximum is below 1).
+    static QStringList lineasCelda(const Fila &celda);
+    // The lines of row `fila` (0 = the first student) and column `columna`
+    // (0 = the names).
+    QStringList texto(int fila, int columna) const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    Filas _indicadores;
+    Api::MatrizCotidiano _matriz;
+};
 
 class PantallaCotidiano : public Pantalla {
     Q_OBJECT
 public:
+    enum class VisualizacionCotidiano { matriz, individual };
+
     PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo, qint64 periodoId, const QString &periodoNombre,
                       std::optional<qint64> rubroId);
 
@@ -17,10 +57,59 @@ public:
     QString periodoNombre() const { return _periodoNombre; }
     std::optional<qint64> rubroId() const { return _rubroId; }
 
+    // A student's name as the screen shows it: apellido1, apellido2, nombre.
+    static QString nombreEstudiante(const Fila &estudiante);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
 private:
+    struct Datos;
+    // The repairs and the reads of a load, on the worker's connection.
+    static Datos _leer(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId);
+    void _cargarDatos();
+    void _aplicar(const Datos &d);
+    void _inicializarControladoresIndividual();
+    void _cambiarIndicadorIndividual(int i);
+    void _alEscribir(qint64 estudianteId, QLineEdit *campo);
+    void _guardarCalificacionIndividual(qint64 estudianteId);
+    // Saves every valid field of the shown indicator in one job;
+    // `despues(true)` once it is stored and reloaded.
+    void _guardarTodasCalificacionesIndividual(std::function<void(bool)> despues = {});
+    void _alternarVista();
+
+    void _setCargando(bool cargando);
+    void _mostrar();
+    QWidget *_construirMensajeVacio();
+    QWidget *_construirVistaMatriz();
+    QWidget *_construirHeaderMatriz();
+    QWidget *_construirVistaIndividual();
+    QWidget *_construirHeaderIndividual(const Fila &indicador);
+    QWidget *_construirNavegacionIndicadores();
+    QWidget *_construirTablaEstudiantesIndividual(const Fila &indicador);
+    QWidget *_construirBotonesAccionIndividual();
+    const Fila *_indicadorMostrado() const;
+    int _maximoMostrado() const;
+
     qint64 _grupoId;
     QString _tituloGrupo;
     qint64 _periodoId;
     QString _periodoNombre;
     std::optional<qint64> _rubroId;
+
+    VisualizacionCotidiano _visualizacion = VisualizacionCotidiano::matriz;
+    bool _cargando = false;
+    Filas _indicadores;
+    Api::MatrizCotidiano _matriz;
+    Filas _estudiantes;
+    double _porcentajePorIndicador = 0;
+    std::optional<int> _indiceIndicador;
+    QMap<qint64, QString> _controladores;
+    int _scrollVertical = 0, _scrollHorizontal = 0;
+
+    QPushButton *_cambiarVista = nullptr;
+    QStackedLayout *_pila = nullptr;
+    QWidget *_vista = nullptr;
+    QScrollArea *_areaMatriz = nullptr;
+    QMap<qint64, QLineEdit *> _campos;
 };

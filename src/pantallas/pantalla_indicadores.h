@@ -1,9 +1,23 @@
 #pragma once
-// The evaluation topics and indicators of one group.
+// The evaluation topics of one group and, under each, its dated indicators:
+// a form that creates or edits a topic with its indicators, the saved topics
+// of the chosen period, and the copy from another group of the teacher.
 
+#include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
 
+#include <QDate>
+#include <QList>
 #include <optional>
+
+class BotonOcupado;
+class CampoTexto;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QVBoxLayout;
+class _TarjetaIndicador;
 
 class PantallaIndicadores : public Pantalla {
     Q_OBJECT
@@ -15,9 +29,88 @@ public:
     qint64 periodoId() const { return _periodoId; }
     std::optional<qint64> rubroId() const { return _rubroId; }
 
+    // The first check of a form row that fails, or an empty text: `n` is the
+    // row's position from 1, dates are invalid while unset.
+    static QString validarFila(int n, const QString &descripcion, const QString &puntaje, const QDate &inicio,
+                               const QDate &fin);
+    // The points of a row as the topic's total counts them (0 when unreadable).
+    static int puntosDe(const QString &texto);
+
+    // A topic with its indicators as the form saves it; `temaId` when it
+    // edits a stored topic, `id` for a row loaded from a stored indicator.
+    struct TemaFormulario {
+        struct Indicador {
+            std::optional<qint64> id;
+            QString nombre;
+            int puntaje = 0;
+            QString fechaInicio, fechaFin;
+        };
+        std::optional<qint64> temaId;
+        qint64 grupoId = 0, periodoId = 0;
+        std::optional<qint64> rubroId;
+        QString nombre;
+        int puntajeTotal = 0;
+        QString fechaInicio, fechaFin;
+        QList<Indicador> indicadores;
+    };
+    // Stores the topic and its indicators (run it as one job: all or
+    // nothing). An edit updates the topic and each stored indicator in
+    // place, so their scores stay attached, creates the new rows and
+    // removes the topic's indicators no longer in the form. Answers the
+    // topics of the period, as the list shows them.
+    static Filas guardarTema(Conexion &c, const TemaFormulario &tema);
+
 private:
+    void _cargarPeriodosLectivos();
+    void _cargarPeriodosPorLectivo(qint64 periodoLectivoId);
+    void _cargarTemas();
+    void _guardarTemaConIndicadores();
+    void _editarTema(const Fila &tema);
+    void _eliminarTema(qint64 temaId, const QString &nombre);
+    void _limpiarFormulario();
+    void _agregarIndicador();
+    void _eliminarIndicador(_TarjetaIndicador *fila);
+    int _calcularPuntajeTotal() const;
+    void _mostrarDialogoCopiar();
+
+    void _setCargando(bool cargando);
+    void _mostrarSelectores();
+    void _mostrarModo();
+    void _mostrarFilas();
+    void _mostrarTotal();
+    void _mostrarTemas();
+    QWidget *_construirFormulario();
+    QWidget *_construirLista();
+    QWidget *_construirTarjetaTema(const Fila &tema);
+
     qint64 _grupoId;
     QString _tituloGrupo;
     qint64 _periodoId;
     std::optional<qint64> _rubroId;
+
+    Filas _periodosLectivos;
+    std::optional<qint64> _periodoLectivoId;
+    Filas _periodosDelLectivo;
+    std::optional<qint64> _periodoElegido;
+    Filas _temas;
+    QList<_TarjetaIndicador *> _filasIndicadores;
+    bool _editando = false;
+    std::optional<qint64> _temaEditandoId;
+    bool _cargando = false;
+
+    QStackedLayout *_pila = nullptr;
+    QLabel *_iconoFormulario = nullptr;
+    QLabel *_tituloFormulario = nullptr;
+    QLabel *_lineaEdicion = nullptr;
+    QPushButton *_cancelarEdicion = nullptr;
+    QComboBox *_selectorLectivo = nullptr;
+    QComboBox *_selectorPeriodo = nullptr;
+    QLabel *_errorPeriodo = nullptr;
+    CampoTexto *_nombreTema = nullptr;
+    QLabel *_total = nullptr;
+    QWidget *_sinFilas = nullptr;
+    QVBoxLayout *_filas = nullptr;
+    BotonOcupado *_guardar = nullptr;
+    QLabel *_cuentaTemas = nullptr;
+    QVBoxLayout *_lista = nullptr;
 };

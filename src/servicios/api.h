@@ -392,6 +392,15 @@ public:
     static qint64 crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
                                  qint64 temaId, const QString &nombre, int puntajeMaximo,
                                  const QString &fechaInicio, const QString &fechaFin);
+    // Rewrites the period, part (none: NULL), name, maximum and dates of an
+    // indicator; its group, topic, state and scores stay. Recomputes the
+    // daily-work grades of its old and its new part and period.
+    static QFuture<void> actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                                             const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                             const QString &fechaFin);
+    static void actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
+                                    std::optional<qint64> rubroId, const QString &nombre, int puntajeMaximo,
+                                    const QString &fechaInicio, const QString &fechaFin);
     static QFuture<void> eliminarIndicador(qint64 indicadorId);
     static void eliminarIndicador(Conexion &c, qint64 indicadorId);
     // Indicador, whatever its activo, or an empty record.

@@ -33,6 +33,14 @@ QString ultimasCalificaciones(const QString &donde)
         .arg(donde);
 }
 
+// The achievement of a score in percent of its indicator's maximum (at
+// least 1): a score above the maximum, kept from before the maximum was
+// lowered, counts as the maximum.
+double logroDe(const QVariant &nota, double maximo)
+{
+    return qMin(numeros::aDouble(nota), maximo) / maximo * 100.0;
+}
+
 QVariant opcional(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
 // Whether a rubro_id column names a part (NULL and 0 mean none).
@@ -178,6 +186,41 @@ QFuture<qint64> Api::crearIndicador(qint64 grupoId, qint64 periodoId, std::optio
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearIndicador(c, grupoId, periodoId, rubroId, temaId, nombre, puntajeMaximo, fechaInicio, fechaFin);
+    });
+}
+
+void Api::actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                              const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                              const QString &fechaFin)
+{
+    comprobarFechas(fechaInicio, fechaFin);
+    c.transaccion([&] {
+        const Fila antes = obtenerIndicadorPorId(c, indicadorId);
+        c.ejecutar(QStringLiteral("UPDATE indicador SET periodo_id = ?, rubro_id = ?, nombre = ?, puntaje_maximo = ?,"
+                                  " fecha_inicio = ?, fecha_fin = ? WHERE id = ?"),
+                   {periodoId, opcional(rubroId), nombre, puntajeMaximo, fechaInicio, fechaFin, indicadorId});
+        if (antes.isEmpty() || !numeros::aBool(antes.value(QStringLiteral("activo"))))
+            return;
+        const qint64 grupoId = antes.value(QStringLiteral("grupo_id")).toLongLong();
+        const qint64 periodoAntes = antes.value(QStringLiteral("periodo_id")).toLongLong();
+        const qint64 rubroAntes = numeros::aEntero(antes.value(QStringLiteral("rubro_id")));
+        // A new name or new dates change no grade.
+        if (periodoAntes == periodoId && rubroAntes == (rubroId ? *rubroId : 0)
+            && numeros::aEntero(antes.value(QStringLiteral("puntaje_maximo"))) == puntajeMaximo)
+            return;
+        // The grades that counted it before and those that count it now.
+        if (tieneParte(antes.value(QStringLiteral("rubro_id"))))
+            _recalcularCotidianoGrupo(c, grupoId, periodoAntes, rubroAntes);
+        if (rubroId && *rubroId > 0 && (*rubroId != rubroAntes || periodoId != periodoAntes))
+            _recalcularCotidianoGrupo(c, grupoId, periodoId, *rubroId);
+    });
+}
+QFuture<void> Api::actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                                       const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                       const QString &fechaFin)
+{
+    return BaseDatos::trabajo([=](Conexion &c) {
+        actualizarIndicador(c, indicadorId, periodoId, rubroId, nombre, puntajeMaximo, fechaInicio, fechaFin);
     });
 }
 
@@ -348,7 +391,7 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
                 celda.insert(QStringLiteral("observaciones"), n->value(QStringLiteral("observaciones")));
                 const double max = numeros::aDouble(maximo);
                 if (max >= 1) {
-                    const double logro = numeros::aDouble(n->value(QStringLiteral("nota"))) / max * 100.0;
+                    const double logro = logroDe(n->value(QStringLiteral("nota")), max);
                     celda.insert(QStringLiteral("porcentaje_logro"), logro);
                     const auto parte = partePorRubro.constFind(i.value(QStringLiteral("rubro_id")).toLongLong());
                     if (parte != partePorRubro.constEnd())
@@ -435,7 +478,7 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
     for (const Fila &n : notas) {
         const double maximo = numeros::aDouble(n.value(QStringLiteral("puntaje_maximo")));
         if (maximo >= 1)
-            suma += numeros::aDouble(n.value(QStringLiteral("nota"))) / maximo * 100.0;
+            suma += logroDe(n.value(QStringLiteral("nota")), maximo);
     }
     const double nota = activos < 1 ? 0.0 : numeros::acotar(suma / double(activos), 0.0, 100.0);
     guardarEvaluacion(c, matricula.toLongLong(), periodoId, rubroId, nota,

@@ -103,11 +103,16 @@ private slots:
         intentar([&] {
             esperar(Api::actualizarTemaEvaluacion(existente, g.periodo, g.rubro, "Cambiado", 5, inicio, fin));
         });
+        const qint64 medido = indicador(g, existente, 5, g.rubro);
+        intentar([&] {
+            esperar(Api::actualizarIndicador(medido, g.periodo, g.rubro, "Cambiado", 5, inicio, fin));
+        });
         const int escritos = error.isEmpty() ? 1 : 0;
         QCOMPARE(sql("SELECT count(*) AS n FROM tema_evaluacion WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
         QCOMPARE(sql("SELECT count(*) AS n FROM indicador WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
         QCOMPARE(sql("SELECT count(*) AS n FROM tema_evaluacion WHERE nombre = 'Cambiado'").first()["n"].toInt(),
                  escritos);
+        QCOMPARE(sql("SELECT count(*) AS n FROM indicador WHERE nombre = 'Cambiado'").first()["n"].toInt(), escritos);
     }
 
     void parteDeUnIndicador()
@@ -204,6 +209,44 @@ private slots:
         QVERIFY(notaDe(g, luis).isEmpty());
     }
 
+    // An edited indicator keeps its id, topic and scores; the grades of its
+    // old and its new part follow at once, and a score above a lowered
+    // maximum counts as the maximum.
+    void actualizarIndicador()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 t = tema(g, g.rubro);
+        const qint64 a = indicador(g, t, 10, g.rubro);
+        const qint64 b = indicador(g, t, 5, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(a, ana, 8, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 40.0);
+
+        esperar(Api::actualizarIndicador(a, g.periodo, g.rubro, "Lee en voz alta", 5, "2024-03-04", "2024-03-04"));
+        const Fila fila = esperar(Api::obtenerIndicadorPorId(a));
+        QCOMPARE(fila["nombre"].toString(), QString("Lee en voz alta"));
+        QCOMPARE(fila["puntaje_maximo"].toInt(), 5);
+        QCOMPARE(fila["fecha_fin"].toString(), QString("2024-03-04"));
+        QCOMPARE(fila["tema_id"].toLongLong(), t);
+        QCOMPARE(fila["grupo_id"].toLongLong(), g.grupo);
+        QCOMPARE(fila["activo"].toInt(), 1);
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 50.0); // 8 of 5 counts 100 %, over two indicators
+        esperar(Api::guardarCalificacionIndicador(b, ana, 5, "2024-03-05"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
+
+        // Out of the part: the part's grade no longer counts it.
+        esperar(Api::actualizarIndicador(a, g.periodo, std::nullopt, "Lee en voz alta", 5, "2024-03-04",
+                                         "2024-03-04"));
+        QVERIFY(esperar(Api::obtenerIndicadorPorId(a))["rubro_id"].isNull());
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
+        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 1 indicadores"));
+        // ...and back in it.
+        esperar(Api::actualizarIndicador(a, g.periodo, g.rubro, "Lee", 10, "2024-03-04", "2024-03-08"));
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 90.0);
+
+        QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador").first()["n"].toInt(), 2);
+    }
+
     void celdaDeLaMatriz_data()
     {
         QTest::addColumn<double>("valorParte");
@@ -216,6 +259,8 @@ private slots:
         QTest::newRow("parte de 4.5 se redondea arriba") << 18.0 << true << 5 << 3 << QVariant(60.0) << QVariant(3.0);
         QTest::newRow("exacto pese al ruido binario") << 24.0 << true << 6 << 5 << QVariant(500.0 / 6) << QVariant(5.0);
         QTest::newRow("parte de 4.5, logro completo") << 18.0 << true << 4 << 4 << QVariant(100.0) << QVariant(5.0);
+        QTest::newRow("nota sobre el máximo cuenta el máximo") << 20.0 << true << 5 << 8 << QVariant(100.0)
+                                                               << QVariant(5.0);
         QTest::newRow("máximo cero") << 20.0 << true << 0 << 2 << QVariant() << QVariant();
         QTest::newRow("sin parte") << 20.0 << false << 5 << 3 << QVariant(60.0) << QVariant();
     }

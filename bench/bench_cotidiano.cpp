@@ -1,0 +1,162 @@
+// Daily work through its screens: the daily-work screen's load with its
+// first paint and "Guardar" of a whole column; the editor's topic list of
+// one period, the save of an edited topic of three indicators, and one
+// copy of a group's topics.
+
+#include "comun/gui.h"
+#include "escenario.h"
+#include "pantallas/cotidiano.h"
+#include "pantallas/pantalla_indicadores.h"
+#include "servicios/api.h"
+#include "widgets/mensajes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <stdexcept>
+
+namespace {
+
+// The screens need an application; the benchmarks create it once, offscreen.
+void conAplicacion()
+{
+    if (qApp)
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nombre[] = "tulmera_bench";
+    static char *argv[] = {nombre, nullptr};
+    static QApplication app(argc, argv);
+}
+
+qint64 parteCotidiana(const escenario::Objetivo &o)
+{
+    return prueba::esperar(Api::obtenerIndicadorPorId(o.indicador)).value("rubro_id").toLongLong();
+}
+
+// The screen opened on the group and period until its matrix is built
+// (modo 0), or also painted on the window (modo 1).
+void BM_PantallaCotidiano(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const bool pintar = estado.range(1) == 1;
+    conAplicacion();
+    const qint64 rubro = parteCotidiana(o);
+    prueba::Ventana v;
+    int indicadores = 0;
+    for (auto _ : estado) {
+        auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", rubro);
+        v.abrir(c);
+        TablaMatrizCotidiano *tabla = nullptr;
+        prueba::esperarQue([&] { return (tabla = c->findChild<TablaMatrizCotidiano *>()) != nullptr; });
+        if (pintar)
+            c->findChild<QScrollArea *>("areaMatriz")->viewport()->repaint();
+        estado.PauseTiming();
+        indicadores = tabla ? (tabla->width() - TablaMatrizCotidiano::kAnchoNombre) / 182 : 0;
+        c->cerrar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(indicadores) + (pintar ? " indicadores, carga y primera pintura"
+                                                          : " indicadores, carga"));
+}
+const bool r1 = escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidiano, benchmark::kMillisecond, {0, 1},
+                                     "modo");
+
+// "Guardar" of the shown indicator with every student's field filled:
+// the column stored in one job with each grade, then the reload.
+void BM_GuardarColumnaCotidiano(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    conAplicacion();
+    prueba::Ventana v;
+    auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", parteCotidiana(o));
+    v.abrir(c);
+    prueba::esperarQue([c] { return prueba::boton(c, "Calificar indicadores") != nullptr; });
+    prueba::pulsar(prueba::boton(c, "Calificar indicadores"));
+    prueba::esperarQue([c] { return prueba::boton(c, "Guardar") != nullptr; });
+    int campos = 0;
+    for (QLineEdit *e : c->findChildren<QLineEdit *>())
+        if (e->objectName().startsWith("nota_")) {
+            e->setText("1");
+            ++campos;
+        }
+    for (auto _ : estado) {
+        BarraMensajes::ocultar();
+        prueba::pulsar(prueba::boton(c, "Guardar"));
+        prueba::esperarQue([c] { return !prueba::mensaje().isEmpty() && prueba::boton(c, "Guardar"); });
+    }
+    estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
+}
+const bool r2 = escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
+                                     benchmark::kMillisecond);
+
+// The editor's list: the topics of one period with their indicators.
+void BM_TemasDeUnPeriodo(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const qint64 rubro = parteCotidiana(o);
+    qsizetype temas = 0;
+    for (auto _ : estado)
+        temas = prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).size();
+    estado.SetLabel(std::to_string(temas) + " temas");
+}
+const bool r3 = escenario::registrar("BM_TemasDeUnPeriodo", BM_TemasDeUnPeriodo, benchmark::kMillisecond);
+
+// "Actualizar tema" on a topic of three indicators: the topic and each
+// indicator updated in place with the group's grades, and the list read again.
+void BM_GuardarTemaEditado(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const qint64 rubro = parteCotidiana(o);
+    const Fila tema = prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).value(0);
+    PantallaIndicadores::TemaFormulario t;
+    t.temaId = tema.value("id").toLongLong();
+    t.grupoId = o.grupo;
+    t.periodoId = o.periodo;
+    t.rubroId = rubro;
+    t.nombre = tema.value("nombre").toString();
+    t.fechaInicio = tema.value("fecha_inicio").toString();
+    t.fechaFin = tema.value("fecha_fin").toString();
+    for (const QVariant &v : tema.value("indicadores").toList()) {
+        const Fila i = v.toMap();
+        t.indicadores.append({i.value("id").toLongLong(), i.value("nombre").toString(),
+                              int(i.value("puntaje_maximo").toLongLong()), i.value("fecha_inicio").toString(),
+                              i.value("fecha_fin").toString()});
+        t.puntajeTotal += t.indicadores.last().puntaje;
+    }
+    for (auto _ : estado)
+        prueba::esperar(BaseDatos::trabajo([&t](Conexion &c) { return PantallaIndicadores::guardarTema(c, t); }));
+    estado.SetLabel(std::to_string(t.indicadores.size()) + " indicadores");
+}
+const bool r4 = escenario::registrar("BM_GuardarTemaEditado", BM_GuardarTemaEditado, benchmark::kMillisecond);
+
+// One copy of another group's topics and indicators (undone after each run).
+void BM_CopiarIndicadores(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const qint64 rubro = parteCotidiana(o);
+    const qint64 origen = prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
+        return c.consultarValor("SELECT id FROM grupo WHERE id <> ? ORDER BY id DESC LIMIT 1", {o.grupo}).toLongLong();
+    }));
+    struct Deshacer {};
+    Fila copiados;
+    for (auto _ : estado) {
+        try {
+            prueba::esperar(BaseDatos::trabajo([&](Conexion &c) {
+                copiados = Api::copiarIndicadoresAGrupo(c, o.grupo, origen, rubro);
+                throw Deshacer{};
+            }));
+        } catch (const Deshacer &) {
+        } catch (...) {
+        }
+    }
+    estado.SetLabel(QStringLiteral("%1 temas y %2 indicadores")
+                        .arg(copiados.value("temas").toInt())
+                        .arg(copiados.value("indicadores").toInt())
+                        .toStdString());
+}
+const bool r5 = escenario::registrar("BM_CopiarIndicadores", BM_CopiarIndicadores, benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,227 @@
+// The daily-work screen through its widgets: the notice without
+// indicators, the matrix with its cells, share and sideways wheel, and the
+// individual view: range check, Enter saving one score, "Guardar" of a
+// column in one job, and "Guardar y Siguiente" moving on only after a save.
+
+#include "comun/entorno.h"
+#include "comun/grupo_cotidiano.h"
+#include "comun/gui.h"
+#include "pantallas/cotidiano.h"
+#include "servicios/api.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+// A topic of `maximos.size()` indicators dated 4 to 8 March 2024.
+QList<qint64> indicadores(const GrupoCotidiano &g, const QList<int> &maximos)
+{
+    const qint64 t = esperar(
+        Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Lectura", 0, "2024-03-04", "2024-03-08"));
+    QList<qint64> r;
+    for (int i = 0; i < maximos.size(); ++i)
+        r << esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, t,
+                                         QString("Indicador %1").arg(i + 1, 2, 10, QChar('0')), maximos.at(i),
+                                         "2024-03-04", "2024-03-08"));
+    return r;
+}
+
+PantallaCotidiano *abrir(Ventana &v, const GrupoCotidiano &g)
+{
+    auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
+    v.abrir(c);
+    return c;
+}
+
+// Opens the individual view and waits for the score fields.
+void aIndividual(PantallaCotidiano *c, const GrupoCotidiano &g)
+{
+    QTRY_VERIFY(boton(c, "Calificar indicadores"));
+    pulsar(boton(c, "Calificar indicadores"));
+    QTRY_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
+}
+
+QLineEdit *campo(PantallaCotidiano *c, qint64 estudiante)
+{
+    for (QLineEdit *e : c->findChildren<QLineEdit *>(QString("nota_%1").arg(estudiante)))
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+QString nota(const GrupoCotidiano &g, qint64 estudiante)
+{
+    return shell(QString("SELECT e.nota FROM evaluacion e JOIN grupo_estudiante ge ON ge.id = e.grupo_estudiante_id"
+                         " WHERE ge.estudiante_id = %1 AND e.rubro_id = %2")
+                     .arg(estudiante)
+                     .arg(g.rubro))
+        .trimmed();
+}
+
+} // namespace
+
+class TestCotidiano : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup() { cerrarDialogos(); }
+
+    void celda_data()
+    {
+        QTest::addColumn<QVariant>("nota");
+        QTest::addColumn<QVariant>("logro");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::newRow("sin nota") << QVariant() << QVariant() << QStringList{"--"};
+        QTest::newRow("8 de 10") << QVariant(8) << QVariant(80.0) << QStringList{"8", "80%"};
+        QTest::newRow("cero") << QVariant(0) << QVariant(0.0) << QStringList{"0", "0%"};
+        QTest::newRow("media sube") << QVariant(1) << QVariant(12.5) << QStringList{"1", "13%"};
+        QTest::newRow("dos tercios") << QVariant(2) << QVariant(200.0 / 3) << QStringList{"2", "67%"};
+        QTest::newRow("máximo bajo 1: sin porcentaje") << QVariant(3) << QVariant() << QStringList{"3"};
+    }
+    void celda()
+    {
+        QFETCH(QVariant, nota);
+        QFETCH(QVariant, logro);
+        QTEST(TablaMatrizCotidiano::lineasCelda({{"nota", nota}, {"puntaje_maximo", 10}, {"porcentaje_logro", logro}}),
+              "lineas");
+    }
+
+    void sinIndicadores()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        Ventana v;
+        bool cerrada = false;
+        auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", std::nullopt);
+        v.abrir(c, nullptr, &cerrada);
+        QTRY_VERIFY(muestra(c, "No hay indicadores registrados para este periodo"));
+        pulsar(boton(c, "Volver"));
+        QTRY_VERIFY(cerrada);
+    }
+
+    // A dozen indicators: the header, the share, the cells and the wheel.
+    void matriz()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        const QList<qint64> ids = indicadores(g, QList<int>(12, 10));
+        esperar(Api::guardarCalificacionIndicador(ids[0], g.ana, 8, "2024-03-05"));
+        // A score kept from before its maximum was lowered counts as the maximum.
+        esperar(Api::guardarCalificacionIndicador(ids[1], g.ana, 8, "2024-03-05"));
+        esperar(Api::actualizarIndicador(ids[1], g.periodo, g.rubro, "Indicador 02", 5, "2024-03-04", "2024-03-08"));
+        Ventana v;
+        auto *c = abrir(v, g);
+        QTRY_VERIFY(muestra(c, "VISTA: Matriz Completa"));
+        QVERIFY(muestra(c, "Matemáticas - 7-1 - I Periodo"));
+        QVERIFY(muestra(c, "12 Indicadores"));
+        QVERIFY(muestra(c, "Cada uno vale: 1.67%"));
+        QVERIFY(muestra(c, "12 indicadores"));
+        QVERIFY(muestra(c, "Desliza horizontalmente o usa Shift + rueda del mouse →"));
+        auto *tabla = c->findChild<TablaMatrizCotidiano *>();
+        QVERIFY(tabla);
+        QCOMPARE(tabla->width(), 170 * 12 + 200 + 12 * 12);
+        QCOMPARE(tabla->height(), 110 + 45 * 2 + 1);
+        QCOMPARE(tabla->texto(0, 0), QStringList{"Rojas  Ana"}); // no second surname: two blanks
+        QCOMPARE(tabla->texto(0, 1), (QStringList{"8", "80%"}));
+        QCOMPARE(tabla->texto(0, 2), (QStringList{"8", "100%"}));
+        QCOMPARE(tabla->texto(1, 1), QStringList{"--"});
+        QCOMPARE(nota(g, g.ana), QString("15")); // (80 + 100) / 12
+
+        auto *area = c->findChild<QScrollArea *>("areaMatriz");
+        QScrollBar *h = area->horizontalScrollBar();
+        QCOMPARE(h->value(), 0);
+        QVERIFY(h->maximum() > 0);
+        const QPoint centro = area->viewport()->rect().center();
+        QWheelEvent lado(centro, area->viewport()->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &lado);
+        QCOMPARE(h->value(), 120);
+        QWheelEvent atras(centro, area->viewport()->mapToGlobal(centro), QPoint(), QPoint(0, 960), Qt::NoButton,
+                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &atras);
+        QCOMPARE(h->value(), 0); // clamped
+    }
+
+    // Scoring one indicator of four: 8 of 10 gives 20; the range check; the
+    // navigation; Enter saves one score.
+    void calificarIndividual()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 5, 5, 5});
+        Ventana v;
+        auto *c = abrir(v, g);
+        aIndividual(c, g);
+        QVERIFY(muestra(c, "Indicador 1 / 4"));
+        QVERIFY(muestra(c, "Semana: 4/Mar - 8/Mar/2024"));
+        QVERIFY(muestra(c, "Calificados: 0/2"));
+        QVERIFY(!boton(c, "Indicador anterior")->isEnabled());
+        QVERIFY(boton(c, "Siguiente indicador")->isEnabled());
+        QCOMPARE(campo(c, g.ana)->placeholderText(), QString("1-10"));
+
+        escribir(campo(c, g.ana), "1x1"); // digits only
+        QCOMPARE(campo(c, g.ana)->text(), QString());
+        QTRY_COMPARE(mensaje(), QString("La nota debe estar entre 0 y 10"));
+        escribir(campo(c, g.ana), "8");
+        QTest::keyClick(campo(c, g.ana), Qt::Key_Return);
+        QTRY_VERIFY(muestra(c, "Calificados: 1/2"));
+        QCOMPARE(nota(g, g.ana), QString("20"));
+        QVERIFY(muestra(c, "80%"));
+        QCOMPARE(campo(c, g.ana)->text(), QString("8"));
+        QVERIFY(nota(g, g.luis).isEmpty()); // never scored: no grade row
+
+        for (int i = 0; i < 3; ++i)
+            pulsar(boton(c, "Siguiente indicador"));
+        QTRY_VERIFY(muestra(c, "Indicador 4 / 4"));
+        QVERIFY(!boton(c, "⏭️ Guardar y Siguiente"));
+        QVERIFY(boton(c, "Guardar"));
+        QVERIFY(!boton(c, "Siguiente indicador")->isEnabled());
+
+        pulsar(boton(c, "Vista general de indicadores"));
+        QTRY_VERIFY(muestra(c, "VISTA: Matriz Completa"));
+        QCOMPARE(c->findChild<TablaMatrizCotidiano *>()->texto(0, 1), (QStringList{"8", "80%"}));
+    }
+
+    // "Guardar" stores the column in one job: a failure stores none and
+    // keeps the fields; "Guardar y Siguiente" moves on only after a save.
+    void guardarColumna()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 5});
+        Ventana v;
+        auto *c = abrir(v, g);
+        aIndividual(c, g);
+        escribir(campo(c, g.ana), "7");
+        escribir(campo(c, g.luis), "10");
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion WHEN NEW.grupo_estudiante_id ="
+                 " (SELECT max(id) FROM grupo_estudiante) BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        QVERIFY(boton(c, "⏭️ Guardar y Siguiente"));
+        pulsar(boton(c, "⏭️ Guardar y Siguiente"));
+        QTRY_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
+        QTRY_VERIFY(muestra(c, "Indicador 1 / 2"));
+        QCOMPARE(campo(c, g.ana)->text(), QString("7"));
+        QCOMPARE(campo(c, g.luis)->text(), QString("10"));
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
+
+        ejecutar("DROP TRIGGER bloqueo");
+        pulsar(boton(c, "⏭️ Guardar y Siguiente"));
+        QTRY_COMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
+        QTRY_VERIFY(muestra(c, "Indicador 2 / 2"));
+        QCOMPARE(nota(g, g.ana), QString("35"));
+        QCOMPARE(nota(g, g.luis), QString("50"));
+        QVERIFY(muestra(c, "Calificados: 0/2"));
+        QCOMPARE(campo(c, g.ana)->text(), QString());
+
+        // Nothing valid: the reload still reports 0.
+        pulsar(boton(c, "Guardar"));
+        QTRY_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
+    }
+};
+
+QTEST_MAIN(TestCotidiano)
+#include "test_cotidiano.moc"
