@@ -28,6 +28,10 @@ inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
 inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
 inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
+inline const QColor kErrorClaro{0xFF, 0xCD, 0xD2};  // light red (text on a coloured band)
+inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50 (fill of an orange box)
+inline const QColor kTeal{0x00, 0x79, 0x6B};        // teal 700
+inline const QColor kGrisOscuro{0x42, 0x42, 0x42};  // dark grey (hints in the message bar)
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
