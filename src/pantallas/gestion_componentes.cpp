@@ -12,6 +12,7 @@
 #include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,13 @@ std::optional<double> leerPorcentaje(const QString &texto)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// `color` laid over white at `alfa` (0..255): the fill of a tinted box.
+QColor tinte(const QColor &color, int alfa)
+{
+    auto mezcla = [alfa](int c) { return (c * alfa + 255 * (255 - alfa)) / 255; };
+    return QColor(mezcla(color.red()), mezcla(color.green()), mezcla(color.blue()));
 }
 
 QLabel *texto(const QString &t, const QString &estilo)
@@ -268,8 +276,14 @@ void PantallaGestionComponentes::_construirLista()
     // Rebuilding while a card's own button is being clicked: the old cards
     // go once control returns to the loop.
     vaciarLayout(l);
-    for (const Componente &c : _componentes)
-        l->addWidget(_construirCardComponente(c));
+    // Each card as wide as the list allows, up to its maximum, centred.
+    for (const Componente &c : _componentes) {
+        auto *fila = new QHBoxLayout();
+        fila->addStretch(1);
+        fila->addWidget(_construirCardComponente(c), 100);
+        fila->addStretch(1);
+        l->addLayout(fila);
+    }
     l->addStretch();
     _pila->setCurrentIndex(2);
     // The list keeps its place once its new height is laid out.
@@ -295,7 +309,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaComponente"));
     tarjeta->setProperty("rubricaId", id);
-    tarjeta->setMaximumWidth(860);
+    tarjeta->setMaximumWidth(880);
+    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaComponente { %1 }").arg(Tema::estiloTarjeta(14)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -344,6 +359,10 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     auto *sumaEtiqueta = new QLabel(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
     sumaEtiqueta->setMinimumWidth(72);
+    // The check and the warning sign in colour where the emoji font has them.
+    QFont fuente = sumaEtiqueta->font();
+    fuente.setFamilies({QFontInfo(fuente).family(), QStringLiteral("Noto Color Emoji")});
+    sumaEtiqueta->setFont(fuente);
     sumaEtiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sumaEtiqueta->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
                                     .arg(colorEtiqueta.name()));
@@ -517,7 +536,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::kTexto.name()));
     l->addWidget(nombre);
     l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
-                      Tema::kError, QColor(0xFF, 0xEB, 0xEE)));
+                      Tema::kError, tinte(Tema::kError, 22)));
     DetallesConfirmacion detalles;
     detalles.iconoTitulo = QStringLiteral("warning");
     detalles.colorIconoTitulo = Tema::kError;
@@ -727,7 +746,7 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     auto *d = new Dialogo(this, QStringLiteral("¿Portafolio de evidencias?"));
     d->setObjectName(QStringLiteral("preguntaPortafolio"));
     d->setAncho(460, 520);
-    d->setIconoTitulo(QStringLiteral("folio"), Tema::kTeal);
+    d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
     d->setCerrarAlPulsarFuera(false);
     d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
                                     QStringLiteral("color: #444; font-size: 14px;")));
@@ -1044,8 +1063,8 @@ void _DialogoRepartirPorcentaje::_actualizar()
         _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
                                                    " border-radius: 10px; }"
                                                    " QLabel { color: %3; font-size: 14px; background: transparent; }")
-                                        .arg(color.lighter(alcanza ? 235 : 215).name(), color.lighter(140).name(),
-                                             color.darker(130).name()));
+                                        .arg(tinte(color, 26).name(), tinte(color, 120).name(),
+                                             color.darker(125).name()));
         _lineaDonante->setText(nombreVisible(*_rubroSeleccionado) + QStringLiteral(" quedará en: ")
                                + entero(_nuevoPctSub()) + QStringLiteral("%"));
         _lineaProyecto->setText(QStringLiteral("Proyecto: ") + entero(pct) + QStringLiteral("%"));
