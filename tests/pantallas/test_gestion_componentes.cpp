@@ -240,7 +240,7 @@ private slots:
         Dialogo *proyecto = esperarPregunta("preguntaProyecto");
         QVERIFY(proyecto);
         pulsar(boton(proyecto, "No, no tengo proyecto"));
-        QVERIFY(esperarQue([p] { return suma(p, "Ciencias 7°") == "✅ 100%"; }));
+        QVERIFY(esperarQue([p] { return suma(p, "Ciencias 7°") == "✅ 100%" && mensaje().startsWith("El botón Proyecto"); }));
         barra = tarjeta(p, "Ciencias 7°")->findChild<QWidget *>("barraSuma");
         QCOMPARE(barra->property("color").toString(), Tema::kExito.name());
         QCOMPARE(pie(p, "Ciencias 7°"), QString("Componente completo (100%)"));
@@ -300,7 +300,7 @@ private slots:
         pulsar(boton(d, "Agregar"));
         responderPortafolio(esperarPregunta("preguntaPortafolio"), "no");
         pulsar(boton(esperarPregunta("preguntaProyecto"), "No, no tengo proyecto"));
-        QVERIFY(esperarQue([p] { return suma(p, "Decimales") == "✅ 100%" && !Dialogo::activo(); }));
+        QVERIFY(esperarQue([p] { return suma(p, "Decimales") == "✅ 100%" && mensaje().startsWith("El botón Proyecto"); }));
         QCOMPARE(partes(id), QString("Tareas=82.79 Examenes=8.06 Cotidiano=9.15"));
 
         // The edit dialog shows the stored weight exactly; a rename keeps it.
