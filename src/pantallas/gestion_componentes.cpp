@@ -14,6 +14,7 @@
 
 #include <QFontInfo>
 #include <QFrame>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHash>
@@ -115,6 +116,70 @@ QFrame *caja(const QString &icono, const QString &t, const QColor &color, const 
     return f;
 }
 
+// Icons drawn once per name, colour and size: a reload draws them again otherwise.
+QIcon iconoGuardado(const QString &nombre, const QColor &color, int px)
+{
+    static QHash<QString, QIcon> guardados;
+    const QString clave = nombre + QLatin1Char('|') + color.name() + QLatin1Char('|') + QString::number(px);
+    auto it = guardados.find(clave);
+    if (it == guardados.end())
+        it = guardados.insert(clave, Tema::icono(nombre, color, px));
+    return *it;
+}
+
+// A round icon button of a card (its look is in the list's style sheet).
+QToolButton *botonAccion(const QString &icono, const QString &tooltip, const QColor &color, bool enCabeza)
+{
+    auto *b = new QToolButton();
+    b->setObjectName(enCabeza ? QStringLiteral("accionCabeza") : QStringLiteral("accionFila"));
+    b->setIcon(iconoGuardado(icono, color, 20));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(34, 34);
+    return b;
+}
+
+// The sum label's font: the check mark in colour where the emoji font has it.
+QFont fuenteSuma()
+{
+    static const QFont f = [] {
+        QFont base;
+        base.setFamilies({QFontInfo(base).family(), QStringLiteral("Noto Color Emoji")});
+        return base;
+    }();
+    return f;
+}
+
+// The look of every card, row and footer of the list.
+QString estiloLista()
+{
+    const QString boton = Tema::estiloBotonTexto(Tema::kPrimario);
+    return QStringLiteral(
+               "#tarjetaComponente { background: %1; border: 1px solid %2; border-radius: 14px; }"
+               " #cabezaComponente { background: %3; border: none; border-top-left-radius: 14px;"
+               " border-top-right-radius: 14px; }"
+               " #cabezaComponente[abierto=\"false\"] { border-radius: 14px; }"
+               " QLabel#nombreComponente { color: white; font-size: 17px; font-weight: 600; background: transparent; }"
+               " QLabel#sumaComponente { color: white; font-size: 15px; font-weight: 700; background: transparent; }"
+               " QLabel#sumaComponente[estado=\"sobre\"] { color: %4; }"
+               " QToolButton#accionCabeza, QToolButton#accionFila { border: none; padding: 0; border-radius: 17px; }"
+               " QToolButton#accionCabeza:hover { background: rgba(255,255,255,40); }"
+               " QToolButton#accionFila:hover { background: rgba(0,0,0,20); }"
+               " #filaSubcomponente { background: %1; border: none; }"
+               " #filaSubcomponente[sombreada=\"true\"] { background: %5; }"
+               " QLabel#pesoSubcomponente { color: %6; background: %7; border-radius: 14px; font-size: 13px;"
+               " font-weight: 700; }"
+               " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
+               " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
+               " QLabel#componenteCompleto { color: #9E9E9E; font-weight: 600; background: transparent; }")
+               .arg(Tema::kSuperficie.name(), Tema::kBorde.name(), Tema::kPrimario.name(), Tema::kErrorClaro.name(),
+                    Tema::kFondo.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimarioClaro.name(),
+                    Tema::kTexto.name(), Tema::kTextoSecundario.name())
+           + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the sum bar
@@ -178,6 +243,7 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
 
     _lista = new QWidget();
     _lista->setObjectName(QStringLiteral("listaComponentes"));
+    _lista->setStyleSheet(estiloLista());
     auto *ll = new QVBoxLayout(_lista);
     // Room at the bottom for the floating button.
     ll->setContentsMargins(24, 20, 24, 96);
@@ -299,6 +365,8 @@ QWidget *PantallaGestionComponentes::_construirPantallaVacia()
 
 QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &componente)
 {
+    // The look comes from the list's one style sheet (estiloLista): a style
+    // sheet per widget would cost more than the whole load.
     const Fila &rubrica = componente.fila;
     const qint64 id = idDe(rubrica);
     const bool abierto = _expandidos.contains(id);
@@ -310,8 +378,6 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     tarjeta->setObjectName(QStringLiteral("tarjetaComponente"));
     tarjeta->setProperty("rubricaId", id);
     tarjeta->setMaximumWidth(880);
-    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaComponente { %1 }").arg(Tema::estiloTarjeta(14)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
@@ -326,9 +392,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         _construirLista();
     });
     cabeza->setObjectName(QStringLiteral("cabezaComponente"));
-    const QString radios = abierto ? QStringLiteral("border-top-left-radius: 14px; border-top-right-radius: 14px;")
-                                   : QStringLiteral("border-radius: 14px;");
-    cabeza->setStyleSheet(QStringLiteral("#cabezaComponente { background: %1; %2 }").arg(Tema::kPrimario.name(), radios));
+    cabeza->setProperty("abierto", abierto);
     auto *lc = new QHBoxLayout(cabeza);
     lc->setContentsMargins(18, 12, 10, 12);
     lc->setSpacing(6);
@@ -336,51 +400,47 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     textos->setSpacing(8);
     auto *nombre = new QLabel(rubrica.value(QStringLiteral("nombre")).toString());
     nombre->setObjectName(QStringLiteral("nombreComponente"));
-    nombre->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: 600; background: transparent;"));
     textos->addWidget(nombre);
-    QString etiqueta;
-    QColor colorBarra, colorEtiqueta;
+    QString etiqueta, estado;
+    QColor colorBarra;
     if (totalC > kCompleto) {
         etiqueta = QStringLiteral("⚠️ ") + entero(total) + QStringLiteral("%");
+        estado = QStringLiteral("sobre");
         colorBarra = Tema::kError;
-        colorEtiqueta = Tema::kErrorClaro;
     } else if (totalC == kCompleto) {
         etiqueta = QStringLiteral("✅ 100%");
+        estado = QStringLiteral("completo");
         colorBarra = Tema::kExito;
-        colorEtiqueta = Qt::white;
     } else {
         etiqueta = entero(total) + QStringLiteral("%");
+        estado = QStringLiteral("parcial");
         colorBarra = Qt::white;
-        colorEtiqueta = Qt::white;
     }
     auto *filaBarra = new QHBoxLayout();
     filaBarra->setSpacing(12);
     filaBarra->addWidget(new _BarraSuma(numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
     auto *sumaEtiqueta = new QLabel(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
+    sumaEtiqueta->setProperty("estado", estado);
     sumaEtiqueta->setMinimumWidth(72);
-    // The check and the warning sign in colour where the emoji font has them.
-    QFont fuente = sumaEtiqueta->font();
-    fuente.setFamilies({QFontInfo(fuente).family(), QStringLiteral("Noto Color Emoji")});
-    sumaEtiqueta->setFont(fuente);
     sumaEtiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sumaEtiqueta->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
-                                    .arg(colorEtiqueta.name()));
+    sumaEtiqueta->setFont(fuenteSuma());
     filaBarra->addWidget(sumaEtiqueta);
     textos->addLayout(filaBarra);
     lc->addLayout(textos, 1);
     lc->addSpacing(10);
-    auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Qt::white, 20,
-                              QStringLiteral("rgba(255,255,255,40)"));
-    auto *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Qt::white, 20,
-                                QStringLiteral("rgba(255,255,255,40)"));
+    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Qt::white, true);
+    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Qt::white, true);
     connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
     connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
     lc->addWidget(editar);
     lc->addWidget(eliminar);
-    auto *flecha = Tema::etiquetaIcono(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), 26,
-                                       Qt::white);
+    auto *flecha = new QLabel();
     flecha->setObjectName(QStringLiteral("flechaComponente"));
+    flecha->setPixmap(iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26)
+                          .pixmap(26, 26));
+    flecha->setFixedSize(30, 30);
+    flecha->setAlignment(Qt::AlignCenter);
     flecha->setAttribute(Qt::WA_TransparentForMouseEvents);
     lc->addWidget(flecha);
     lt->addWidget(cabeza);
@@ -392,16 +452,13 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         auto *vacio = new QLabel(QStringLiteral("Sin subcomponentes. Agrega el primero"));
         vacio->setObjectName(QStringLiteral("sinSubcomponentes"));
         vacio->setContentsMargins(18, 16, 18, 8);
-        vacio->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-style: italic; background: transparent;")
-                                 .arg(Tema::kTextoSecundario.name()));
         lt->addWidget(vacio);
     }
     int n = 0;
     for (const Fila &rubro : componente.subcomponentes) {
         auto *fila = new QFrame();
         fila->setObjectName(QStringLiteral("filaSubcomponente"));
-        fila->setStyleSheet(QStringLiteral("#filaSubcomponente { background: %1; border: none; }")
-                                .arg(n++ % 2 ? Tema::kFondo.name() : Tema::kSuperficie.name()));
+        fila->setProperty("sombreada", n++ % 2 == 1);
         auto *lf = new QHBoxLayout(fila);
         lf->setContentsMargins(18, 6, 10, 6);
         lf->setSpacing(14);
@@ -409,17 +466,12 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         peso->setObjectName(QStringLiteral("pesoSubcomponente"));
         peso->setAlignment(Qt::AlignCenter);
         peso->setFixedSize(58, 28);
-        peso->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 14px; font-size: 13px;"
-                                           " font-weight: 700;")
-                                .arg(Tema::kPrimarioOscuro.name(), Tema::kPrimarioClaro.name()));
         lf->addWidget(peso);
         auto *nombreRow = new QLabel(nombreVisible(rubro));
         nombreRow->setObjectName(QStringLiteral("nombreSubcomponente"));
-        nombreRow->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;")
-                                     .arg(Tema::kTexto.name()));
         lf->addWidget(nombreRow, 1);
-        auto *editarRow = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, 20);
-        auto *eliminarRow = botonIcono(QStringLiteral("delete_outline"), QStringLiteral("Eliminar"), Tema::kError, 20);
+        auto *editarRow = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, false);
+        auto *eliminarRow = botonAccion(QStringLiteral("delete_outline"), QStringLiteral("Eliminar"), Tema::kError, false);
         connect(editarRow, &QToolButton::clicked, this, [this, rubro] { _editarSubcomponente(rubro); });
         connect(eliminarRow, &QToolButton::clicked, this, [this, rubro] { _eliminarSubcomponente(rubro); });
         lf->addWidget(editarRow);
@@ -434,16 +486,14 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         auto *agregar = new QPushButton(QStringLiteral("Agregar Subcomponente (") + entero(disponibleC / 100.0)
                                         + QStringLiteral("% disponible)"));
         agregar->setObjectName(QStringLiteral("agregarSubcomponente"));
-        agregar->setIcon(Tema::icono(QStringLiteral("add"), Tema::kPrimario, 18));
+        agregar->setIcon(iconoGuardado(QStringLiteral("add"), Tema::kPrimario, 18));
         agregar->setCursor(Qt::PointingHandCursor);
-        agregar->setStyleSheet(Tema::estiloBotonTexto(Tema::kPrimario));
         connect(agregar, &QPushButton::clicked, this, [this, componente] { _crearSubcomponente(componente); });
         lp->addWidget(agregar);
     } else {
         auto *completo = new QLabel(QStringLiteral("Componente completo (100%)"));
         completo->setObjectName(QStringLiteral("componenteCompleto"));
         completo->setContentsMargins(14, 7, 14, 7);
-        completo->setStyleSheet(QStringLiteral("color: #9E9E9E; font-weight: 600; background: transparent;"));
         lp->addWidget(completo);
     }
     lp->addStretch();
