@@ -83,6 +83,15 @@ std::optional<double> leerPorcentaje(const QString &texto)
     return v;
 }
 
+// A hint or confirmation of the questions in its own colour.
+void aviso(QWidget *origen, const QString &texto, const QColor &color, int duracionMs)
+{
+    BarraMensajes::Opciones o;
+    o.duracionMs = duracionMs;
+    o.color = color;
+    BarraMensajes::mostrar(origen, texto, TipoMensaje::Normal, o);
+}
+
 // `color` laid over white at `alfa` (0..255): the fill of a tinted box.
 QColor tinte(const QColor &color, int alfa)
 {
@@ -813,13 +822,10 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
             asincrono::llamar(
                 this, Api::guardarModoPortafolioRubrica(id),
                 [this, alTerminar] {
-                    BarraMensajes::Opciones o;
-                    o.duracionMs = 4000;
-                    o.color = Tema::kTeal;
-                    BarraMensajes::mostrar(this,
-                                           QStringLiteral("✅ Portafolio de evidencias activado. Accedé desde el panel "
-                                                          "principal --> botón Portafolio."),
-                                           TipoMensaje::Info, o);
+                    aviso(this,
+                          QStringLiteral("✅ Portafolio de evidencias activado. Accedé desde el panel principal --> "
+                                         "botón Portafolio."),
+                          Tema::kTeal, 4000);
                     alTerminar();
                 },
                 // The mode was not stored: no confirmation of it.
@@ -829,15 +835,11 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
                 });
             return;
         }
-        if (respuesta == QLatin1String("no")) {
-            BarraMensajes::Opciones o;
-            o.duracionMs = 5000;
-            o.color = Tema::kGrisOscuro;
-            BarraMensajes::mostrar(this,
-                                   QStringLiteral("Para deshabilitar el boton Portafolio del grupo, presionalo desde el "
-                                                  "panel principal y elegi \"No necesito portafolio\"."),
-                                   TipoMensaje::Normal, o);
-        }
+        if (respuesta == QLatin1String("no"))
+            aviso(this,
+                  QStringLiteral("Para deshabilitar el boton Portafolio del grupo, presionalo desde el panel principal "
+                                 "y elegi \"No necesito portafolio\"."),
+                  Tema::kGrisOscuro, 5000);
         alTerminar();
     });
     d->abrir();
@@ -878,13 +880,10 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
                                 Api::deshabilitarProyectoGrupo(c, idDe(g));
                         }),
                         [this] {
-                            BarraMensajes::Opciones o;
-                            o.duracionMs = 4000;
-                            o.color = Tema::kGrisOscuro;
-                            BarraMensajes::mostrar(this,
-                                                   QStringLiteral("El botón Proyecto quedó deshabilitado en el panel "
-                                                                  "principal para los grupos con este componente."),
-                                                   TipoMensaje::Normal, o);
+                            aviso(this,
+                                  QStringLiteral("El botón Proyecto quedó deshabilitado en el panel principal para "
+                                                 "los grupos con este componente."),
+                                  Tema::kGrisOscuro, 4000);
                         },
                         [this](const QString &e) {
                             _mostrarError(QStringLiteral("Error al deshabilitar proyecto: ") + e);
