@@ -998,6 +998,7 @@ protected:
         p.setPen(QPen(mezcla(Tema::kBorde, Tema::kAdvertencia), grosor));
         p.drawPath(camino);
     }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
