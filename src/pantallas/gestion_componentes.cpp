@@ -1,8 +1,1148 @@
 #include "gestion_componentes.h"
 
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "widgets/asincrono.h"
+#include "widgets/boton_flotante.h"
+#include "widgets/campo_texto.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/pulsable.h"
+#include "widgets/tema.h"
+
+#include <QFontInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QHash>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace {
+
+constexpr int kDuracionExito = 2000;
+constexpr int kDuracionError = 3000;
+constexpr qint64 kCompleto = 10000; // 100 % in hundredths
+// One or more digits, an optional point and at most two decimals.
+const QString kFiltroPorcentaje = QStringLiteral("[0-9]+\\.?[0-9]{0,2}");
+
+// Weights are compared in whole hundredths: a double sum of 82.79 + 8.06 +
+// 9.15 is not exactly 100.
+qint64 centesimas(double x) { return qint64(std::llround(numeros::redondear(x * 100.0, 0))); }
+
+// A percentage shown as a whole number, ties up (12.5 -> "13").
+QString entero(double x) { return Formato::numero(x, 0); }
+
+double valorDe(const Fila &rubro) { return numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
+qint64 idDe(const Fila &f) { return numeros::aEntero(f.value(QStringLiteral("id"))); }
+QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
+QString nombreVisible(const Fila &rubro)
+{
+    const QString n = nombreRubro(rubro);
+    return n.isEmpty() ? QStringLiteral("Sin nombre") : n;
+}
+
+double suma(const Filas &rubros)
+{
+    double s = 0.0;
+    for (const Fila &r : rubros)
+        s += valorDe(r);
+    return s;
+}
+
+bool algunoContiene(const Filas &rubros, const QString &palabra)
+{
+    for (const Fila &r : rubros)
+        if (nombreRubro(r).toLower().contains(palabra))
+            return true;
+    return false;
+}
+
+// The typed percentage, or nothing when it does not read as a number.
+std::optional<double> leerPorcentaje(const QString &texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// A hint or confirmation of the questions in its own colour.
+void aviso(QWidget *origen, const QString &texto, const QColor &color, int duracionMs)
+{
+    BarraMensajes::Opciones o;
+    o.duracionMs = duracionMs;
+    o.color = color;
+    BarraMensajes::mostrar(origen, texto, TipoMensaje::Normal, o);
+}
+
+// `color` laid over white at `alfa` (0..255): the fill of a tinted box.
+QColor tinte(const QColor &color, int alfa)
+{
+    auto mezcla = [alfa](int c) { return (c * alfa + 255 * (255 - alfa)) / 255; };
+    return QColor(mezcla(color.red()), mezcla(color.green()), mezcla(color.blue()));
+}
+
+QLabel *texto(const QString &t, const QString &estilo)
+{
+    auto *l = new QLabel(t);
+    l->setWordWrap(true);
+    l->setStyleSheet(estilo);
+    return l;
+}
+
+// A box of coloured text on a light fill, with an optional icon.
+QFrame *caja(const QString &icono, const QString &t, const QColor &color, const QColor &fondo)
+{
+    auto *f = new QFrame();
+    f->setObjectName(QStringLiteral("caja"));
+    f->setStyleSheet(QStringLiteral("#caja { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                         .arg(fondo.name(), color.lighter(150).name()));
+    auto *l = new QHBoxLayout(f);
+    l->setContentsMargins(12, 10, 12, 10);
+    l->setSpacing(10);
+    if (!icono.isEmpty())
+        l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
+    auto *e = texto(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(color.darker(130).name()));
+    e->setObjectName(QStringLiteral("textoCaja"));
+    l->addWidget(e, 1);
+    return f;
+}
+
+// Icons drawn once per name, colour and size: a reload draws them again otherwise.
+QIcon iconoGuardado(const QString &nombre, const QColor &color, int px)
+{
+    static QHash<QString, QIcon> guardados;
+    const QString clave = nombre + QLatin1Char('|') + color.name() + QLatin1Char('|') + QString::number(px);
+    auto it = guardados.find(clave);
+    if (it == guardados.end())
+        it = guardados.insert(clave, Tema::icono(nombre, color, px));
+    return *it;
+}
+
+// A round icon button of a card (its look is in the list's style sheet).
+QToolButton *botonAccion(const QString &icono, const QString &tooltip, const QColor &color, bool enCabeza)
+{
+    auto *b = new QToolButton();
+    b->setObjectName(enCabeza ? QStringLiteral("accionCabeza") : QStringLiteral("accionFila"));
+    b->setIcon(iconoGuardado(icono, color, 20));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(34, 34);
+    return b;
+}
+
+// The sum label's font: the check mark in colour where the emoji font has it.
+QFont fuenteSuma()
+{
+    static const QFont f = [] {
+        QFont base;
+        base.setFamilies({QFontInfo(base).family(), QStringLiteral("Noto Color Emoji")});
+        return base;
+    }();
+    return f;
+}
+
+// The look of every card, row and footer of the list.
+QString estiloLista()
+{
+    const QString boton = Tema::estiloBotonTexto(Tema::kPrimario);
+    return QStringLiteral(
+               "#tarjetaComponente { background: %1; border: 1px solid %2; border-radius: 14px; }"
+               " #cabezaComponente { background: %3; border: none; border-top-left-radius: 14px;"
+               " border-top-right-radius: 14px; }"
+               " #cabezaComponente[abierto=\"false\"] { border-radius: 14px; }"
+               " QLabel#nombreComponente { color: white; font-size: 17px; font-weight: 600; background: transparent; }"
+               " QLabel#sumaComponente { color: white; font-size: 15px; font-weight: 700; background: transparent; }"
+               " QLabel#sumaComponente[estado=\"sobre\"] { color: %4; }"
+               " QToolButton#accionCabeza, QToolButton#accionFila { border: none; padding: 0; border-radius: 17px; }"
+               " QToolButton#accionCabeza:hover { background: rgba(255,255,255,40); }"
+               " QToolButton#accionFila:hover { background: rgba(0,0,0,20); }"
+               " #filaSubcomponente { background: %1; border: none; }"
+               " #filaSubcomponente[sombreada=\"true\"] { background: %5; }"
+               " QLabel#pesoSubcomponente { color: %6; background: %7; border-radius: 14px; font-size: 13px;"
+               " font-weight: 700; }"
+               " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
+               " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
+               " QLabel#componenteCompleto { color: #9E9E9E; font-weight: 600; background: transparent; }")
+               .arg(Tema::kSuperficie.name(), Tema::kBorde.name(), Tema::kPrimario.name(), Tema::kErrorClaro.name(),
+                    Tema::kFondo.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimarioClaro.name(),
+                    Tema::kTexto.name(), Tema::kTextoSecundario.name())
+           + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the sum bar
+
+// The bar of a scheme's total on the coloured header of its card.
+class _BarraSuma : public QWidget {
+public:
+    _BarraSuma(double fraccion, const QColor &color) : _fraccion(fraccion), _color(color)
+    {
+        setObjectName(QStringLiteral("barraSuma"));
+        setProperty("fraccion", fraccion);
+        setProperty("color", color.name());
+        setFixedHeight(8);
+        setMinimumWidth(80);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const qreal r = height() / 2.0;
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawRoundedRect(rect(), r, r);
+        if (_fraccion > 0) {
+            p.setBrush(_color);
+            p.drawRoundedRect(QRectF(0, 0, qMax(qreal(height()), width() * _fraccion), height()), r, r);
+        }
+    }
+
+private:
+    double _fraccion;
+    QColor _color;
+};
+
+// ---------------------------------------------------------------- screen
 
 PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiteral("Gestión de componentes"))
 {
-    cuerpo()->addStretch();
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
+                                QStringLiteral("rgba(255,255,255,40)"));
+    accionesBarra()->addWidget(recargar);
+    connect(recargar, &QToolButton::clicked, this, &PantallaGestionComponentes::_cargarComponentes);
+
+    auto *contenedor = new QWidget();
+    _pila = new QStackedLayout(contenedor);
+
+    auto *carga = new QWidget();
+    auto *lc = new QVBoxLayout(carga);
+    lc->addStretch();
+    lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
+    auto *cargando = new QLabel(QStringLiteral("Cargando componentes..."));
+    cargando->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::kTextoSecundario.name()));
+    lc->addSpacing(12);
+    lc->addWidget(cargando, 0, Qt::AlignCenter);
+    lc->addStretch();
+    _pila->addWidget(carga);
+    _pila->addWidget(_construirPantallaVacia());
+
+    _lista = new QWidget();
+    _lista->setObjectName(QStringLiteral("listaComponentes"));
+    _lista->setStyleSheet(estiloLista());
+    auto *ll = new QVBoxLayout(_lista);
+    // Room at the bottom for the floating button.
+    ll->setContentsMargins(24, 20, 24, 96);
+    ll->setSpacing(14);
+    _area = areaDesplazable(_lista);
+    _pila->addWidget(_area);
+    cuerpo()->addWidget(contenedor, 1);
+
+    auto *nuevo = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo componente"), Tema::kPrimario, this);
+    connect(nuevo, &QPushButton::clicked, this, &PantallaGestionComponentes::_crearComponente);
+
+    _cargarComponentes();
+}
+
+void PantallaGestionComponentes::_mostrarExito(const QString &texto)
+{
+    BarraMensajes::mostrar(this, QStringLiteral("✅ ") + texto, TipoMensaje::Exito, kDuracionExito);
+}
+
+void PantallaGestionComponentes::_mostrarError(const QString &texto)
+{
+    BarraMensajes::mostrar(this, QStringLiteral("❌ ") + texto, TipoMensaje::Error, kDuracionError);
+}
+
+// ---------------------------------------------------------------- names
+
+std::optional<QString> PantallaGestionComponentes::_normalizarNombre(const QString &texto)
+{
+    static const QHash<QString, QString> aceptados = {
+        {QStringLiteral("tarea"), QStringLiteral("Tareas")},
+        {QStringLiteral("tareas"), QStringLiteral("Tareas")},
+        {QStringLiteral("examen"), QStringLiteral("Examenes")},
+        {QStringLiteral("exámenes"), QStringLiteral("Examenes")},
+        {QStringLiteral("examenes"), QStringLiteral("Examenes")},
+        {QStringLiteral("cotidiano"), QStringLiteral("Cotidiano")},
+        {QStringLiteral("trabajo cotidiano"), QStringLiteral("Cotidiano")},
+        {QStringLiteral("proyecto"), QStringLiteral("Proyecto")},
+        {QStringLiteral("portafolio"), QStringLiteral("Portafolio")},
+        {QStringLiteral("asistencia"), QStringLiteral("Asistencia")},
+    };
+    const auto it = aceptados.constFind(texto.trimmed().toLower());
+    if (it == aceptados.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString PantallaGestionComponentes::_nombresValidosTexto()
+{
+    static const QStringList nombres = {
+        QStringLiteral("Tareas"),   QStringLiteral("Tarea"),    QStringLiteral("Examenes"),
+        QStringLiteral("Examen"),   QStringLiteral("Cotidiano"), QStringLiteral("Trabajo Cotidiano"),
+        QStringLiteral("Proyecto"), QStringLiteral("Portafolio"), QStringLiteral("Asistencia"),
+    };
+    QStringList lineas;
+    for (const QString &n : nombres)
+        lineas << QStringLiteral("• ") + n;
+    return lineas.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------- loading
+
+void PantallaGestionComponentes::_cargarComponentes()
+{
+    if (!_cargando || _pila->currentIndex() != 0)
+        _desplazamiento = _area->verticalScrollBar()->value();
+    _cargando = true;
+    _pila->setCurrentIndex(0);
+    asincrono::llamar(
+        this, BaseDatos::trabajo([](Conexion &c) {
+            QList<Componente> r;
+            for (const Fila &rubrica : Api::obtenerRubricas(c))
+                r.append({rubrica, Api::obtenerRubros(c, idDe(rubrica))});
+            return r;
+        }),
+        [this](const QList<Componente> &componentes) {
+            _componentes = componentes;
+            _cargando = false;
+            if (!_componentes.isEmpty() && _expandidos.isEmpty())
+                _expandidos.insert(idDe(_componentes.first().fila));
+            _construirLista();
+        },
+        [this](const QString &e) {
+            _cargando = false;
+            _construirLista();
+            _mostrarError(QStringLiteral("Error cargando componentes: ") + e);
+        });
+}
+
+void PantallaGestionComponentes::_construirLista()
+{
+    if (_componentes.isEmpty()) {
+        _pila->setCurrentIndex(1);
+        return;
+    }
+    auto *l = static_cast<QVBoxLayout *>(_lista->layout());
+    // Rebuilding while a card's own button is being clicked: the old cards
+    // go once control returns to the loop.
+    vaciarLayout(l);
+    // Each card as wide as the list allows, up to its maximum, centred.
+    for (const Componente &c : _componentes) {
+        auto *fila = new QHBoxLayout();
+        fila->addStretch(1);
+        fila->addWidget(_construirCardComponente(c), 100);
+        fila->addStretch(1);
+        l->addLayout(fila);
+    }
+    l->addStretch();
+    _pila->setCurrentIndex(2);
+    // The list keeps its place once its new height is laid out.
+    const int posicion = _desplazamiento;
+    QTimer::singleShot(0, _area, [area = _area, posicion] { area->verticalScrollBar()->setValue(posicion); });
+}
+
+QWidget *PantallaGestionComponentes::_construirPantallaVacia()
+{
+    return avisoVacio(QStringLiteral("assignment"), QStringLiteral("No hay componentes"),
+                      QStringLiteral("Crea tu primer componente presionando el botón Azul"), true);
+}
+
+QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &componente)
+{
+    // The look comes from the list's one style sheet (estiloLista): a style
+    // sheet per widget would cost more than the whole load.
+    const Fila &rubrica = componente.fila;
+    const qint64 id = idDe(rubrica);
+    const bool abierto = _expandidos.contains(id);
+    const double total = suma(componente.subcomponentes);
+    const qint64 totalC = centesimas(total);
+    const qint64 disponibleC = kCompleto - totalC;
+
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(QStringLiteral("tarjetaComponente"));
+    tarjeta->setProperty("rubricaId", id);
+    tarjeta->setMaximumWidth(880);
+    auto *lt = new QVBoxLayout(tarjeta);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(0);
+
+    // Header: a click outside its buttons opens or closes the card.
+    auto *cabeza = new Pulsable([this, id] {
+        if (_expandidos.contains(id))
+            _expandidos.remove(id);
+        else
+            _expandidos.insert(id);
+        _desplazamiento = _area->verticalScrollBar()->value();
+        _construirLista();
+    });
+    cabeza->setObjectName(QStringLiteral("cabezaComponente"));
+    cabeza->setProperty("abierto", abierto);
+    auto *lc = new QHBoxLayout(cabeza);
+    lc->setContentsMargins(18, 12, 10, 12);
+    lc->setSpacing(6);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(8);
+    auto *nombre = new QLabel(rubrica.value(QStringLiteral("nombre")).toString());
+    nombre->setObjectName(QStringLiteral("nombreComponente"));
+    textos->addWidget(nombre);
+    QString etiqueta, estado;
+    QColor colorBarra;
+    if (totalC > kCompleto) {
+        etiqueta = QStringLiteral("⚠️ ") + entero(total) + QStringLiteral("%");
+        estado = QStringLiteral("sobre");
+        colorBarra = Tema::kError;
+    } else if (totalC == kCompleto) {
+        etiqueta = QStringLiteral("✅ 100%");
+        estado = QStringLiteral("completo");
+        colorBarra = Tema::kExito;
+    } else {
+        etiqueta = entero(total) + QStringLiteral("%");
+        estado = QStringLiteral("parcial");
+        colorBarra = Qt::white;
+    }
+    auto *filaBarra = new QHBoxLayout();
+    filaBarra->setSpacing(12);
+    filaBarra->addWidget(new _BarraSuma(numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
+    auto *sumaEtiqueta = new QLabel(etiqueta);
+    sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
+    sumaEtiqueta->setProperty("estado", estado);
+    sumaEtiqueta->setMinimumWidth(72);
+    sumaEtiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sumaEtiqueta->setFont(fuenteSuma());
+    filaBarra->addWidget(sumaEtiqueta);
+    textos->addLayout(filaBarra);
+    lc->addLayout(textos, 1);
+    lc->addSpacing(10);
+    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Qt::white, true);
+    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Qt::white, true);
+    connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
+    connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
+    lc->addWidget(editar);
+    lc->addWidget(eliminar);
+    auto *flecha = new QLabel();
+    flecha->setObjectName(QStringLiteral("flechaComponente"));
+    flecha->setPixmap(iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26)
+                          .pixmap(26, 26));
+    flecha->setFixedSize(30, 30);
+    flecha->setAlignment(Qt::AlignCenter);
+    flecha->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lc->addWidget(flecha);
+    lt->addWidget(cabeza);
+
+    if (!abierto)
+        return tarjeta;
+
+    if (componente.subcomponentes.isEmpty()) {
+        auto *vacio = new QLabel(QStringLiteral("Sin subcomponentes. Agrega el primero"));
+        vacio->setObjectName(QStringLiteral("sinSubcomponentes"));
+        vacio->setContentsMargins(18, 16, 18, 8);
+        lt->addWidget(vacio);
+    }
+    int n = 0;
+    for (const Fila &rubro : componente.subcomponentes) {
+        auto *fila = new QFrame();
+        fila->setObjectName(QStringLiteral("filaSubcomponente"));
+        fila->setProperty("sombreada", n++ % 2 == 1);
+        auto *lf = new QHBoxLayout(fila);
+        lf->setContentsMargins(18, 6, 10, 6);
+        lf->setSpacing(14);
+        auto *peso = new QLabel(entero(valorDe(rubro)) + QStringLiteral("%"));
+        peso->setObjectName(QStringLiteral("pesoSubcomponente"));
+        peso->setAlignment(Qt::AlignCenter);
+        peso->setFixedSize(58, 28);
+        lf->addWidget(peso);
+        auto *nombreRow = new QLabel(nombreVisible(rubro));
+        nombreRow->setObjectName(QStringLiteral("nombreSubcomponente"));
+        lf->addWidget(nombreRow, 1);
+        auto *editarRow = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, false);
+        auto *eliminarRow = botonAccion(QStringLiteral("delete_outline"), QStringLiteral("Eliminar"), Tema::kError, false);
+        connect(editarRow, &QToolButton::clicked, this, [this, rubro] { _editarSubcomponente(rubro); });
+        connect(eliminarRow, &QToolButton::clicked, this, [this, rubro] { _eliminarSubcomponente(rubro); });
+        lf->addWidget(editarRow);
+        lf->addWidget(eliminarRow);
+        lt->addWidget(fila);
+    }
+
+    auto *pie = new QWidget();
+    auto *lp = new QHBoxLayout(pie);
+    lp->setContentsMargins(10, 6, 10, 8);
+    if (disponibleC > 0) {
+        auto *agregar = new QPushButton(QStringLiteral("Agregar Subcomponente (") + entero(disponibleC / 100.0)
+                                        + QStringLiteral("% disponible)"));
+        agregar->setObjectName(QStringLiteral("agregarSubcomponente"));
+        agregar->setIcon(iconoGuardado(QStringLiteral("add"), Tema::kPrimario, 18));
+        agregar->setCursor(Qt::PointingHandCursor);
+        connect(agregar, &QPushButton::clicked, this, [this, componente] { _crearSubcomponente(componente); });
+        lp->addWidget(agregar);
+    } else {
+        auto *completo = new QLabel(QStringLiteral("Componente completo (100%)"));
+        completo->setObjectName(QStringLiteral("componenteCompleto"));
+        completo->setContentsMargins(14, 7, 14, 7);
+        lp->addWidget(completo);
+    }
+    lp->addStretch();
+    lt->addWidget(pie);
+    return tarjeta;
+}
+
+// ---------------------------------------------------------------- writes
+
+void PantallaGestionComponentes::_escribir(QFuture<void> trabajo, const QString &exito, const QString &prefijo)
+{
+    asincrono::llamar(
+        this, trabajo,
+        [this, exito] {
+            _cargarComponentes();
+            _mostrarExito(exito);
+        },
+        [this, prefijo](const QString &e) { _mostrarError(prefijo + e); });
+}
+
+namespace {
+// The one-field dialog of naming a scheme.
+struct DialogoNombre {
+    Dialogo *dialogo;
+    CampoTexto *campo;
+    QPushButton *guardar;
+};
+DialogoNombre dialogoNombre(QWidget *origen, const QString &titulo, const QString &inicial, const QString &textoGuardar)
+{
+    auto *d = new Dialogo(origen, titulo);
+    d->setAncho(400, 480);
+    auto *campo = new CampoTexto(QStringLiteral("Nombre del componente"));
+    campo->setTexto(inicial);
+    d->contenido()->addWidget(campo);
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *guardar = d->agregarBotonRelleno(textoGuardar, Tema::kPrimario);
+    QObject::connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    QObject::connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    QObject::connect(campo, &CampoTexto::enviado, guardar, &QPushButton::click);
+    return {d, campo, guardar};
+}
+} // namespace
+
+void PantallaGestionComponentes::_crearComponente()
+{
+    const DialogoNombre d = dialogoNombre(this, QStringLiteral("Nuevo componente"), QString(), QStringLiteral("Crear"));
+    connect(d.guardar, &QPushButton::clicked, this, [this, d] {
+        const QString nombre = d.campo->texto().trimmed();
+        if (nombre.isEmpty())
+            return;
+        d.dialogo->aceptar();
+        asincrono::llamar(
+            this, Api::crearRubrica(nombre),
+            [this, nombre](qint64) {
+                _cargarComponentes();
+                _mostrarExito(QStringLiteral("Componente \"") + nombre + QStringLiteral("\" creado"));
+            },
+            [this](const QString &e) { _mostrarError(QStringLiteral("Error al crear: ") + e); });
+    });
+    d.dialogo->abrir();
+}
+
+void PantallaGestionComponentes::_editarComponente(const Componente &componente)
+{
+    const qint64 id = idDe(componente.fila);
+    const QString actual = componente.fila.value(QStringLiteral("nombre")).toString();
+    const DialogoNombre d = dialogoNombre(this, QStringLiteral("Editar Componente"), actual, QStringLiteral("Guardar"));
+    connect(d.guardar, &QPushButton::clicked, this, [this, d, id, actual] {
+        const QString nombre = d.campo->texto().trimmed();
+        d.dialogo->aceptar();
+        if (nombre.isEmpty() || nombre == actual)
+            return;
+        _escribir(Api::actualizarNombreComponente(id, nombre), QStringLiteral("Nombre actualizado"),
+                  QStringLiteral("Error al editar: "));
+    });
+    d.dialogo->abrir();
+}
+
+void PantallaGestionComponentes::_eliminarComponente(const Componente &componente)
+{
+    const qint64 id = idDe(componente.fila);
+    auto *detalle = new QWidget();
+    auto *l = new QVBoxLayout(detalle);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    auto *nombre = new QLabel(QStringLiteral("\"") + componente.fila.value(QStringLiteral("nombre")).toString()
+                              + QStringLiteral("\""));
+    nombre->setObjectName(QStringLiteral("nombreAEliminar"));
+    nombre->setWordWrap(true);
+    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::kTexto.name()));
+    l->addWidget(nombre);
+    l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
+                      Tema::kError, tinte(Tema::kError, 22)));
+    DetallesConfirmacion detalles;
+    detalles.iconoTitulo = QStringLiteral("warning");
+    detalles.colorIconoTitulo = Tema::kError;
+    detalles.detalle = detalle;
+    QPointer<PantallaGestionComponentes> yo(this);
+    if (!confirmar(this, QStringLiteral("Eliminar componente"), QStringLiteral("¿Eliminar el componente:"),
+                   QStringLiteral("Eliminar"), Tema::kError, detalles)
+        || !yo)
+        return;
+    asincrono::llamar(
+        this, Api::eliminarComponente(id),
+        [this, id] {
+            _expandidos.remove(id);
+            _cargarComponentes();
+            _mostrarExito(QStringLiteral("Componente eliminado"));
+        },
+        [this](const QString &e) { _mostrarError(QStringLiteral("Error al eliminar: ") + e); });
+}
+
+PantallaGestionComponentes::CamposSubcomponente
+PantallaGestionComponentes::_dialogoSubcomponente(const QString &titulo, const QString &etiquetaNombre,
+                                                  const QString &textoGuardar)
+{
+    auto *d = new Dialogo(this, titulo);
+    d->setAncho(420, 500);
+    auto *nombre = new CampoTexto(etiquetaNombre);
+    nombre->setObjectName(QStringLiteral("campoNombre"));
+    auto *porcentaje = new CampoTexto(QStringLiteral("Porcentaje"));
+    porcentaje->setObjectName(QStringLiteral("campoPorcentaje"));
+    porcentaje->setSufijo(QStringLiteral("%"));
+    porcentaje->setFiltro(kFiltroPorcentaje);
+    porcentaje->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *guardar = d->agregarBotonRelleno(textoGuardar, Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    connect(nombre, &CampoTexto::enviado, guardar, &QPushButton::click);
+    connect(porcentaje, &CampoTexto::enviado, guardar, &QPushButton::click);
+    return {d, nombre, porcentaje, guardar};
+}
+
+void PantallaGestionComponentes::_crearSubcomponente(const Componente &componente)
+{
+    const Fila rubrica = componente.fila;
+    const qint64 id = idDe(rubrica);
+    const qint64 usadoC = centesimas(suma(componente.subcomponentes));
+    const QString disponible = entero((kCompleto - usadoC) / 100.0);
+
+    const CamposSubcomponente c = _dialogoSubcomponente(QStringLiteral("Nuevo subcomponente"),
+                                                        QStringLiteral("Nombre del subcomponente"),
+                                                        QStringLiteral("Agregar"));
+    QFrame *aviso = caja(QStringLiteral("info"), QStringLiteral("Disponible: ") + disponible + QStringLiteral("%"),
+                         Tema::kPrimario, Tema::kPrimarioClaro);
+    aviso->setObjectName(QStringLiteral("cajaDisponible"));
+    c.dialogo->contenido()->addWidget(aviso);
+    c.nombre->setPista(QStringLiteral("Tareas, Exámenes, Cotidiano, Proyecto..."));
+    c.dialogo->contenido()->addWidget(c.nombre);
+    auto *validos = texto(QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
+                          QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::kTextoSecundario.name()));
+    validos->setMaximumHeight(validos->fontMetrics().lineSpacing() * 2 + 4);
+    c.dialogo->contenido()->addWidget(validos);
+    c.porcentaje->setPista(disponible);
+    c.dialogo->contenido()->addWidget(c.porcentaje);
+
+    connect(c.guardar, &QPushButton::clicked, this, [this, c, rubrica, id, usadoC] {
+        const QString nombre = c.nombre->texto().trimmed();
+        if (nombre.isEmpty()) {
+            _mostrarError(QStringLiteral("Ingrese un nombre"));
+            return;
+        }
+        const std::optional<QString> canonico = _normalizarNombre(nombre);
+        if (!canonico) {
+            _mostrarError(QStringLiteral("Nombre no válido. Usá uno de los siguientes:\n") + _nombresValidosTexto());
+            return;
+        }
+        const std::optional<double> pct = leerPorcentaje(c.porcentaje->texto());
+        if (!pct || *pct <= 0) {
+            _mostrarError(QStringLiteral("Porcentaje inválido"));
+            return;
+        }
+        if (usadoC + centesimas(*pct) > kCompleto) {
+            _mostrarError(QStringLiteral("Excede el 100% (disponible: ") + entero((kCompleto - usadoC) / 100.0)
+                          + QStringLiteral("%)"));
+            return;
+        }
+        c.dialogo->aceptar();
+        const double valor = *pct;
+        const QString guardado = *canonico;
+        // The insert and the fresh reading of the parts, in one job.
+        asincrono::llamar(
+            this, BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
+                Api::crearRubro(cx, id, valor, guardado);
+                return Api::obtenerRubros(cx, id);
+            }),
+            [this, rubrica, nombre](const Filas &rubros) {
+                _cargarComponentes();
+                _mostrarExito(QStringLiteral("Subcomponente \"") + nombre + QStringLiteral("\" agregado"));
+                if (centesimas(suma(rubros)) >= kCompleto)
+                    _preguntarDespuesDeAgregar(rubrica, rubros);
+            },
+            [this](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e); });
+    });
+    c.dialogo->abrir();
+}
+
+void PantallaGestionComponentes::_editarSubcomponente(const Fila &rubro)
+{
+    const qint64 id = idDe(rubro);
+    const CamposSubcomponente c =
+        _dialogoSubcomponente(QStringLiteral("Editar subcomponente"), QStringLiteral("Nombre"), QStringLiteral("Guardar"));
+    c.nombre->setTexto(nombreRubro(rubro));
+    // The stored weight exactly, so that a rename keeps it.
+    c.porcentaje->setTexto(Formato::numeroCompacto(valorDe(rubro), 2));
+    c.dialogo->contenido()->addWidget(c.nombre);
+    c.dialogo->contenido()->addWidget(c.porcentaje);
+    connect(c.guardar, &QPushButton::clicked, this, [this, c, id] {
+        const QString nombre = c.nombre->texto().trimmed();
+        const std::optional<double> pct = leerPorcentaje(c.porcentaje->texto());
+        if (nombre.isEmpty() || !pct || *pct <= 0) {
+            _mostrarError(QStringLiteral("Datos inválidos"));
+            return;
+        }
+        const std::optional<QString> canonico = _normalizarNombre(nombre);
+        if (!canonico) {
+            _mostrarError(QStringLiteral("Nombre no válido. Usá uno de los siguientes:\n") + _nombresValidosTexto());
+            return;
+        }
+        c.dialogo->aceptar();
+        _escribir(Api::actualizarSubcomponente(id, *pct, *canonico), QStringLiteral("Subcomponente actualizado"),
+                  QStringLiteral("Error al actualizar: "));
+    });
+    c.dialogo->abrir();
+}
+
+void PantallaGestionComponentes::_eliminarSubcomponente(const Fila &rubro)
+{
+    const qint64 id = idDe(rubro);
+    DetallesConfirmacion detalles;
+    detalles.iconoTitulo = QStringLiteral("warning");
+    detalles.colorIconoTitulo = Tema::kError;
+    QPointer<PantallaGestionComponentes> yo(this);
+    if (!confirmar(this, QStringLiteral("Eliminar subcomponente"),
+                   QStringLiteral("¿Eliminar el subcomponente \"") + nombreVisible(rubro) + QStringLiteral("\" (")
+                       + entero(valorDe(rubro)) + QStringLiteral("%)?"),
+                   QStringLiteral("Eliminar"), Tema::kError, detalles)
+        || !yo)
+        return;
+    _escribir(Api::eliminarRubro(id), QStringLiteral("Subcomponente eliminado"), QStringLiteral("Error al eliminar: "));
+}
+
+// ---------------------------------------------------------------- questions
+
+void PantallaGestionComponentes::_preguntarDespuesDeAgregar(const Fila &componente, const Filas &rubros)
+{
+    const bool preguntarProyecto = !algunoContiene(rubros, QStringLiteral("proyecto"));
+    auto proyecto = [this, componente, preguntarProyecto] {
+        if (preguntarProyecto)
+            _preguntarProyecto(componente,
+                               [this](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e); });
+    };
+    if (!algunoContiene(rubros, QStringLiteral("portafolio")))
+        _preguntarPortafolio(componente, rubros, proyecto);
+    else
+        proyecto();
+}
+
+QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo,
+                                                            const QString &icono, const QString &titulo,
+                                                            const QString &subtitulo, const QString &valor)
+{
+    auto *opcion = new Pulsable([dialogo, valor] {
+        dialogo->setProperty("respuesta", valor);
+        dialogo->aceptar();
+    });
+    opcion->setObjectName(QStringLiteral("opcionPortafolio"));
+    opcion->setProperty("valor", valor);
+    opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: white; border: 1.5px solid %1;"
+                                         " border-radius: 12px; }"
+                                         " #opcionPortafolio:hover { background: %2; }")
+                              .arg(color.lighter(140).name(), QColor(color.red(), color.green(), color.blue(), 18)
+                                                                  .name(QColor::HexArgb)));
+    auto *l = new QHBoxLayout(opcion);
+    l->setContentsMargins(14, 12, 12, 12);
+    l->setSpacing(14);
+    l->addWidget(Tema::iconoCircular(icono, color, 40));
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(3);
+    auto *t = new QLabel(titulo);
+    t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
+                         .arg(Tema::kTexto.name()));
+    auto *s = texto(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
+                                   .arg(Tema::kTextoSecundario.name()));
+    textos->addWidget(t);
+    textos->addWidget(s);
+    l->addLayout(textos, 1);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("chevron_right"), 24, color));
+    for (QWidget *w : opcion->findChildren<QWidget *>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return opcion;
+}
+
+void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, const Filas &rubros,
+                                                      std::function<void()> alTerminar)
+{
+    Q_UNUSED(rubros);
+    const qint64 id = idDe(componente);
+    auto *d = new Dialogo(this, QStringLiteral("¿Portafolio de evidencias?"));
+    d->setObjectName(QStringLiteral("preguntaPortafolio"));
+    d->setAncho(460, 520);
+    d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
+    d->setCerrarAlPulsarFuera(false);
+    d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
+                                    QStringLiteral("color: #444; font-size: 14px;")));
+    d->contenido()->addWidget(_buildOpcionPortafolio(
+        Tema::kTeal, d, QStringLiteral("photo_library"), QStringLiteral("Solo registro de evidencias"),
+        QStringLiteral("Sin calificación. El profe lleva anotaciones por estudiante."), QStringLiteral("evidencias")));
+    d->contenido()->addWidget(_buildOpcionPortafolio(
+        QColor(0x75, 0x75, 0x75), d, QStringLiteral("block"), QStringLiteral("No, no necesito portafolio"),
+        QStringLiteral("Deshabilita el botón Portafolio en el Dashboard para este grupo."), QStringLiteral("no")));
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    connect(d, &Dialogo::cerrado, this, [this, d, id, alTerminar](int) {
+        const QString respuesta = d->property("respuesta").toString();
+        if (respuesta == QLatin1String("evidencias")) {
+            asincrono::llamar(
+                this, Api::guardarModoPortafolioRubrica(id),
+                [this, alTerminar] {
+                    aviso(this,
+                          QStringLiteral("✅ Portafolio de evidencias activado. Accedé desde el panel principal --> "
+                                         "botón Portafolio."),
+                          Tema::kTeal, 4000);
+                    alTerminar();
+                },
+                // The mode was not stored: no confirmation of it.
+                [this, alTerminar](const QString &e) {
+                    _mostrarError(QStringLiteral("Error: ") + e);
+                    alTerminar();
+                });
+            return;
+        }
+        if (respuesta == QLatin1String("no"))
+            aviso(this,
+                  QStringLiteral("Para deshabilitar el boton Portafolio del grupo, presionalo desde el panel principal "
+                                 "y elegi \"No necesito portafolio\"."),
+                  Tema::kGrisOscuro, 5000);
+        alTerminar();
+    });
+    d->abrir();
+}
+
+void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
+                                                    std::function<void(const QString &)> alFallar)
+{
+    const qint64 id = idDe(componente);
+    asincrono::llamar(
+        this, Api::obtenerRubros(id),
+        [this, id](const Filas &rubros) {
+            auto *d = new Dialogo(this, QStringLiteral("¿Agregar subcomponente de Proyecto?"));
+            d->setObjectName(QStringLiteral("preguntaProyecto"));
+            d->setAncho(460, 540);
+            d->setIconoTitulo(QStringLiteral("engineering"), Tema::kAdvertencia);
+            d->setCerrarAlPulsarFuera(false);
+            d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
+                                            QStringLiteral("color: #444; font-size: 14px;")));
+            d->contenido()->addWidget(
+                caja(QStringLiteral("lightbulb"),
+                     QStringLiteral("Si tu planificación incluye un proyecto, podés agregar el subcomponente ahora. Si "
+                                    "no, el botón Proyecto se deshabilitará en el panel principal."),
+                     Tema::kAdvertencia, Tema::kAdvertenciaClaro));
+            QPushButton *no = d->agregarBotonTexto(QStringLiteral("No, no tengo proyecto"));
+            QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Sí, agregar Proyecto"), Tema::kAdvertencia);
+            si->setIcon(Tema::icono(QStringLiteral("add"), Qt::white, 18));
+            connect(no, &QPushButton::clicked, d, &Dialogo::rechazar);
+            connect(si, &QPushButton::clicked, d, &Dialogo::aceptar);
+            connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+            connect(d, &Dialogo::cerrado, this, [this, id, rubros](int respuesta) {
+                if (respuesta == Dialogo::Rechazado) {
+                    // The scheme's flag and every active group's, all or nothing.
+                    asincrono::llamar(
+                        this, BaseDatos::trabajo([id](Conexion &c) {
+                            Api::deshabilitarProyectoRubrica(c, id);
+                            for (const Fila &g : Api::obtenerGruposPorRubrica(c, id))
+                                Api::deshabilitarProyectoGrupo(c, idDe(g));
+                        }),
+                        [this] {
+                            aviso(this,
+                                  QStringLiteral("El botón Proyecto quedó deshabilitado en el panel principal para "
+                                                 "los grupos con este componente."),
+                                  Tema::kGrisOscuro, 4000);
+                        },
+                        [this](const QString &e) {
+                            _mostrarError(QStringLiteral("Error al deshabilitar proyecto: ") + e);
+                        });
+                    return;
+                }
+                if (respuesta != Dialogo::Aceptado)
+                    return;
+                auto *reparto = new _DialogoRepartirPorcentaje(rubros, this);
+                connect(reparto, &Dialogo::cerrado, reparto, &QObject::deleteLater);
+                connect(reparto, &Dialogo::cerrado, this, [this, reparto, id](int) {
+                    const Fila r = reparto->respuesta();
+                    if (r.isEmpty())
+                        return;
+                    const Fila donante = r.value(QStringLiteral("rubro")).toMap();
+                    const qint64 donanteId = idDe(donante);
+                    const QVariant nombre = donante.value(QStringLiteral("observaciones"));
+                    const std::optional<QString> nombreDonante =
+                        nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
+                    const double pct = r.value(QStringLiteral("pctProyecto")).toDouble();
+                    const double nuevo = r.value(QStringLiteral("nuevoPct")).toDouble();
+                    // The donor's new weight, the part "Proyecto" and the
+                    // flags: all of it or nothing.
+                    asincrono::llamar(
+                        this, BaseDatos::trabajo([id, donanteId, nombreDonante, pct, nuevo](Conexion &c) {
+                            Api::actualizarSubcomponente(c, donanteId, nuevo, nombreDonante);
+                            Api::crearRubro(c, id, pct, QStringLiteral("Proyecto"));
+                            Api::habilitarProyectoRubrica(c, id);
+                            for (const Fila &g : Api::obtenerGruposPorRubrica(c, id))
+                                Api::habilitarProyectoGrupo(c, idDe(g));
+                        }),
+                        [this, pct] {
+                            _cargarComponentes();
+                            _mostrarExito(QStringLiteral("Subcomponente \"Proyecto\" agregado (") + entero(pct)
+                                          + QStringLiteral("%)"));
+                        },
+                        [this](const QString &e) { _mostrarError(QStringLiteral("Error al agregar proyecto: ") + e); });
+                });
+                reparto->abrir();
+            });
+            d->abrir();
+        },
+        [alFallar](const QString &e) { alFallar(e); });
+}
+
+// ---------------------------------------------------------------- the split dialog
+
+// One donor of the split: a radio mark, the part's name and its weight. The
+// chosen one turns orange with a short animation.
+class _OpcionDonante : public QWidget {
+public:
+    _OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
+        : _rubro(rubro), _alPulsar(std::move(alPulsar)), _animacion(new QVariantAnimation(this))
+    {
+        setObjectName(QStringLiteral("opcionDonante"));
+        setCursor(Qt::PointingHandCursor);
+        setProperty("rubroId", idDe(rubro));
+        setMinimumHeight(46);
+        auto *l = new QHBoxLayout(this);
+        l->setContentsMargins(12, 8, 16, 8);
+        l->setSpacing(10);
+        _radio = Tema::etiquetaIcono(QStringLiteral("radio_button_unchecked"), 22, Tema::kTextoSecundario);
+        _nombre = new QLabel(nombreVisible(rubro));
+        _nombre->setObjectName(QStringLiteral("nombreDonante"));
+        auto *peso = new QLabel(entero(valorDe(rubro)) + QStringLiteral("%"));
+        peso->setObjectName(QStringLiteral("pesoDonante"));
+        peso->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; background: transparent;")
+                                .arg(Tema::kTextoSecundario.name()));
+        l->addWidget(_radio);
+        l->addWidget(_nombre, 1);
+        l->addWidget(peso);
+        for (QWidget *w : findChildren<QWidget *>())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _animacion->setDuration(150);
+        connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            _avance = v.toDouble();
+            update();
+        });
+        _pintarTexto();
+    }
+
+    qint64 id() const { return idDe(_rubro); }
+    bool elegido() const { return _elegido; }
+    void setElegido(bool elegido)
+    {
+        if (elegido == _elegido)
+            return;
+        _elegido = elegido;
+        setProperty("elegido", elegido);
+        _animacion->stop();
+        _animacion->setStartValue(_avance);
+        _animacion->setEndValue(elegido ? 1.0 : 0.0);
+        _animacion->start();
+        _pintarTexto();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        auto mezcla = [this](const QColor &a, const QColor &b) {
+            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * _avance,
+                                    a.greenF() + (b.greenF() - a.greenF()) * _avance,
+                                    a.blueF() + (b.blueF() - a.blueF()) * _avance);
+        };
+        const qreal grosor = 1.0 + _avance;
+        const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
+        QPainterPath camino;
+        camino.addRoundedRect(r, 10, 10);
+        p.fillPath(camino, mezcla(Tema::kSuperficie, Tema::kAdvertenciaClaro));
+        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kAdvertencia), grosor));
+        p.drawPath(camino);
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            _alPulsar();
+    }
+
+private:
+    void _pintarTexto()
+    {
+        _radio->setText(_elegido ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));
+        _radio->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                  .arg((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario).name()));
+        _nombre->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
+                                   .arg(Tema::kTexto.name(), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
+    }
+
+    Fila _rubro;
+    std::function<void()> _alPulsar;
+    QVariantAnimation *_animacion;
+    QLabel *_radio;
+    QLabel *_nombre;
+    bool _elegido = false;
+    double _avance = 0.0;
+};
+
+_DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
+    : Dialogo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
+{
+    setObjectName(QStringLiteral("dialogoRepartir"));
+    setAncho(440, 520);
+    setIconoTitulo(QStringLiteral("call_split"), Tema::kAdvertencia);
+    contenido()->addWidget(texto(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
+                                                "porcentaje al Proyecto."),
+                                 QStringLiteral("color: #444; font-size: 14px;")));
+    contenido()->addWidget(texto(QStringLiteral("Subcomponente que cede:"),
+                                 QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::kTexto.name())));
+    auto *opciones = new QVBoxLayout();
+    opciones->setSpacing(8);
+    for (const Fila &rubro : _rubrosDonantes) {
+        auto *o = new _OpcionDonante(rubro, [this, rubro] { _elegir(rubro); });
+        _opciones.append(o);
+        opciones->addWidget(o);
+    }
+    contenido()->addLayout(opciones);
+
+    _pctController = new CampoTexto(QStringLiteral("¿Cuánto % le damos al Proyecto?"));
+    _pctController->setObjectName(QStringLiteral("campoPctProyecto"));
+    _pctController->setPista(QStringLiteral("Ej: 20"));
+    _pctController->setSufijo(QStringLiteral("%"));
+    _pctController->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(_pctController, &CampoTexto::textoCambiado, this, [this] {
+        _error.clear();
+        _actualizar();
+    });
+    contenido()->addWidget(_pctController);
+
+    _vistaPrevia = new QFrame();
+    _vistaPrevia->setObjectName(QStringLiteral("vistaPrevia"));
+    auto *lv = new QVBoxLayout(_vistaPrevia);
+    lv->setContentsMargins(14, 10, 14, 10);
+    lv->setSpacing(4);
+    _lineaDonante = new QLabel();
+    _lineaDonante->setObjectName(QStringLiteral("lineaDonante"));
+    _lineaProyecto = new QLabel();
+    _lineaProyecto->setObjectName(QStringLiteral("lineaProyecto"));
+    lv->addWidget(_lineaDonante);
+    lv->addWidget(_lineaProyecto);
+    contenido()->addWidget(_vistaPrevia);
+
+    _etiquetaError = texto(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kError.name()));
+    _etiquetaError->setObjectName(QStringLiteral("errorReparto"));
+    contenido()->addWidget(_etiquetaError);
+
+    QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *confirmar = agregarBotonRelleno(QStringLiteral("Confirmar"), Tema::kAdvertencia);
+    confirmar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+    connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(confirmar, &QPushButton::clicked, this, &_DialogoRepartirPorcentaje::_validarYConfirmar);
+    connect(_pctController, &CampoTexto::enviado, confirmar, &QPushButton::click);
+    _actualizar();
+}
+
+double _DialogoRepartirPorcentaje::_pctProyecto() const
+{
+    const std::optional<double> v = leerPorcentaje(_pctController->texto());
+    return v ? numeros::redondear(*v, 2) : 0.0;
+}
+
+double _DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
+
+double _DialogoRepartirPorcentaje::_nuevoPctSub() const { return numeros::redondear(_pctSub() - _pctProyecto(), 2); }
+
+void _DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
+{
+    _rubroSeleccionado = rubro;
+    _error.clear();
+    _actualizar();
+}
+
+void _DialogoRepartirPorcentaje::_actualizar()
+{
+    const qint64 elegido = _rubroSeleccionado ? idDe(*_rubroSeleccionado) : -1;
+    for (_OpcionDonante *o : _opciones)
+        o->setElegido(o->id() == elegido);
+
+    const double pct = _pctProyecto();
+    const bool vista = _rubroSeleccionado && pct > 0;
+    if (vista) {
+        const bool alcanza = centesimas(_pctSub()) - centesimas(pct) > 0;
+        const QColor color = alcanza ? Tema::kExito : Tema::kError;
+        _vistaPrevia->setProperty("alcanza", alcanza);
+        _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
+                                                   " border-radius: 10px; }"
+                                                   " QLabel { color: %3; font-size: 14px; background: transparent; }")
+                                        .arg(tinte(color, 26).name(), tinte(color, 120).name(),
+                                             color.darker(125).name()));
+        _lineaDonante->setText(nombreVisible(*_rubroSeleccionado) + QStringLiteral(" quedará en: ")
+                               + entero(_nuevoPctSub()) + QStringLiteral("%"));
+        _lineaProyecto->setText(QStringLiteral("Proyecto: ") + entero(pct) + QStringLiteral("%"));
+    }
+    _vistaPrevia->setVisible(vista);
+    _etiquetaError->setText(_error);
+    _etiquetaError->setVisible(!_error.isEmpty());
+    ajustarTamano();
+}
+
+void _DialogoRepartirPorcentaje::_validarYConfirmar()
+{
+    const std::optional<double> leido = leerPorcentaje(_pctController->texto());
+    // The percentage is checked and stored to hundredths, as typed weights are.
+    const double pct = leido ? numeros::redondear(*leido, 2) : 0.0;
+    if (!_rubroSeleccionado)
+        _error = QStringLiteral("Seleccioná un subcomponente.");
+    else if (!leido || pct <= 0)
+        _error = QStringLiteral("Ingresá un porcentaje válido.");
+    else if (centesimas(pct) >= centesimas(_pctSub()))
+        _error = QStringLiteral("El porcentaje del proyecto debe ser menor al del subcomponente seleccionado (")
+                 + entero(_pctSub()) + QStringLiteral("%).");
+    if (!_error.isEmpty()) {
+        _actualizar();
+        return;
+    }
+    _respuesta = {{QStringLiteral("rubro"), *_rubroSeleccionado},
+                  {QStringLiteral("pctProyecto"), pct},
+                  {QStringLiteral("nuevoPct"), numeros::redondear(_pctSub() - pct, 2)}};
+    aceptar();
 }

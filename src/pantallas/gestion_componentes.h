@@ -1,10 +1,121 @@
 #pragma once
-// The editor of grading schemes and their weighted parts.
+// The editor of grading schemes ("componentes") and their weighted parts
+// ("subcomponentes"): one card per scheme with its total, the dialogs that
+// create, rename, edit and delete, and, after an addition completes a
+// scheme, the portfolio and project questions with the percentage split.
 
+#include "servicios/base_datos.h"
+#include "widgets/dialogos.h"
 #include "widgets/navegacion.h"
+
+#include <QFuture>
+#include <QList>
+#include <QSet>
+#include <functional>
+#include <optional>
+
+class CampoTexto;
+class QFrame;
+class QPushButton;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class _OpcionDonante;
 
 class PantallaGestionComponentes : public Pantalla {
     Q_OBJECT
 public:
     PantallaGestionComponentes();
+
+    // The stored name of a typed part name (trimmed and lower-cased, it must
+    // be one of the accepted forms), or nothing.
+    static std::optional<QString> _normalizarNombre(const QString &texto);
+    // The names a teacher may type, one "• " line each.
+    static QString _nombresValidosTexto();
+
+    // Whether a load is running (the loading view is shown).
+    bool cargando() const { return _cargando; }
+
+private:
+    // A scheme as loaded: its row and its active parts by id.
+    struct Componente {
+        Fila fila;
+        Filas subcomponentes;
+    };
+
+    void _cargarComponentes();
+    void _construirLista();
+    QWidget *_construirCardComponente(const Componente &componente);
+    QWidget *_construirPantallaVacia();
+    void _crearComponente();
+    void _editarComponente(const Componente &componente);
+    void _eliminarComponente(const Componente &componente);
+    void _crearSubcomponente(const Componente &componente);
+    void _editarSubcomponente(const Fila &rubro);
+    void _eliminarSubcomponente(const Fila &rubro);
+    // The questions that follow an addition whose fresh parts reach 100 %.
+    void _preguntarDespuesDeAgregar(const Fila &componente, const Filas &rubros);
+    void _preguntarPortafolio(const Fila &componente, const Filas &rubros, std::function<void()> alTerminar);
+    // `alFallar` gets the failure of reading the parts; later ones are shown here.
+    void _preguntarProyecto(const Fila &componente, std::function<void(const QString &)> alFallar);
+    QWidget *_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo, const QString &icono,
+                                    const QString &titulo, const QString &subtitulo, const QString &valor);
+    // The name and percentage dialog of adding and editing a part.
+    struct CamposSubcomponente {
+        Dialogo *dialogo;
+        CampoTexto *nombre;
+        CampoTexto *porcentaje;
+        QPushButton *guardar;
+    };
+    CamposSubcomponente _dialogoSubcomponente(const QString &titulo, const QString &etiquetaNombre,
+                                              const QString &textoGuardar);
+    // Runs a write job; on success reloads and shows `exito`, on failure
+    // `prefijo` and the error.
+    void _escribir(QFuture<void> trabajo, const QString &exito, const QString &prefijo);
+    void _mostrarError(const QString &texto);
+    void _mostrarExito(const QString &texto);
+
+    bool _cargando = true;
+    QList<Componente> _componentes;
+    QSet<qint64> _expandidos;
+
+    QStackedLayout *_pila;
+    QScrollArea *_area;
+    QWidget *_lista;
+    int _desplazamiento = 0; // scroll position kept across reloads
+};
+
+// "¿De dónde tomamos el %?": which part gives how much of its weight to a
+// new part "Proyecto".
+class _DialogoRepartirPorcentaje : public Dialogo {
+    Q_OBJECT
+public:
+    _DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
+
+    // After "Confirmar": "rubro" (the donor's row), "pctProyecto" and
+    // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
+    Fila respuesta() const { return _respuesta; }
+
+    // The typed percentage to hundredths (0 when it does not read).
+    double _pctProyecto() const;
+    // The donor's weight (0 without one) and what it keeps.
+    double _pctSub() const;
+    double _nuevoPctSub() const;
+
+private:
+    void _validarYConfirmar();
+    void _elegir(const Fila &rubro);
+    // Redraws the options, the preview and the error.
+    void _actualizar();
+
+    Filas _rubrosDonantes;
+    std::optional<Fila> _rubroSeleccionado;
+    CampoTexto *_pctController;
+    QString _error;
+    QList<_OpcionDonante *> _opciones;
+    QFrame *_vistaPrevia;
+    QLabel *_lineaDonante;
+    QLabel *_lineaProyecto;
+    QLabel *_etiquetaError;
+    Fila _respuesta;
 };

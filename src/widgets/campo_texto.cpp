@@ -184,6 +184,20 @@ void CampoTexto::_actualizarOjo()
     _ojo->setToolTip(visible ? QStringLiteral("Ocultar contraseña") : QStringLiteral("Mostrar contraseña"));
 }
 
+void CampoTexto::setSufijo(const QString &sufijo)
+{
+    if (!_sufijo) {
+        _sufijo = new QLabel(_marco);
+        _sufijo->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _sufijo->setContentsMargins(4, 0, 8, 0);
+        _sufijo->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;")
+                                   .arg(Tema::kTextoSecundario.name()));
+        _sufijos->insertWidget(0, _sufijo);
+    }
+    _sufijo->setText(sufijo);
+    _sufijo->setVisible(!sufijo.isEmpty());
+}
+
 QToolButton *CampoTexto::agregarBotonSufijo(const QString &icono, const QString &ayuda)
 {
     auto *b = new QToolButton(_marco);

@@ -41,6 +41,8 @@ public:
     void setTextoVisible(bool visible);
     QToolButton *botonOjo() const { return _ojo; }
 
+    // A short text after the typed text ("%"); empty for none.
+    void setSufijo(const QString &sufijo);
     // A button at the end of the field; it never takes the keyboard focus.
     QToolButton *agregarBotonSufijo(const QString &icono, const QString &ayuda = QString());
 
@@ -70,6 +72,7 @@ private:
     QLineEdit *_edicion;
     QHBoxLayout *_sufijos;
     QToolButton *_ojo = nullptr;
+    QLabel *_sufijo = nullptr;
     QLabel *_lineaError;
     QString _error;
     Validador _validador;

@@ -132,7 +132,9 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     t2->setWordWrap(true);
     t2->setStyleSheet(QStringLiteral("font-size: 15px; color: #757575;"));
     l->addWidget(t1, 0, Qt::AlignCenter);
-    l->addWidget(t2, 0, Qt::AlignCenter);
+    // The wrapped line takes the whole width (centred in a column of its own
+    // width, its second line was cut).
+    l->addWidget(t2);
     if (flecha)
         l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_downward"), 40, Tema::kPrimario), 0, Qt::AlignCenter);
     l->addStretch();

@@ -45,6 +45,10 @@ inline const QColor kRubro5{0x8B, 0x5C, 0xF6};
 inline const QColor kRubro6{0x06, 0xB6, 0xD4};
 inline const QColor kRubro7{0xEC, 0x48, 0x99};
 inline const QColor kRubro8{0x84, 0xCC, 0x16};
+inline const QColor kErrorClaro{0xFF, 0xCD, 0xD2};  // light red (text on a coloured band)
+inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50 (fill of an orange box)
+inline const QColor kTeal{0x00, 0x79, 0x6B};        // teal 700
+inline const QColor kGrisOscuro{0x42, 0x42, 0x42};  // dark grey (hints in the message bar)
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);

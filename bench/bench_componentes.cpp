@@ -1,0 +1,153 @@
+// The grading-scheme editor on a database with twenty more six-part schemes:
+// its whole load with the first paint, and one addition with its reload.
+
+#include "comun/gui.h"
+#include "escenario.h"
+#include "pantallas/gestion_componentes.h"
+#include "servicios/api.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
+#include "widgets/tema.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The window system of the screens, offscreen, once per process.
+void conInterfaz()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nombre[] = "tulmera_bench";
+    static char *argv[] = {nombre, nullptr};
+    static QApplication app(argc, argv);
+    Tema::aplicar(app);
+}
+
+// Runs the event loop until `condicion` holds, without the sleeps of the
+// tests' helper (they would show in the figures).
+template <typename F>
+void hasta(F condicion)
+{
+    while (!condicion())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The database of `annos` years with twenty more schemes of six parts each
+// (added once to the database in place); answers an empty scheme for additions.
+qint64 prepararEsquemas(int annos)
+{
+    escenario::usar(annos);
+    const Filas hay = prueba::sql(QStringLiteral("SELECT id FROM rubrica WHERE nombre = 'Banco sin partes'"));
+    if (!hay.isEmpty())
+        return hay.first().value(QStringLiteral("id")).toLongLong();
+    return prueba::esperar(BaseDatos::trabajo([](Conexion &c) {
+        const QList<QPair<QString, double>> partes = {
+            {QStringLiteral("Tareas"), 20},   {QStringLiteral("Examenes"), 30},  {QStringLiteral("Cotidiano"), 20},
+            {QStringLiteral("Proyecto"), 10}, {QStringLiteral("Portafolio"), 10}, {QStringLiteral("Asistencia"), 10}};
+        for (int i = 1; i <= 20; ++i) {
+            const qint64 id = Api::crearRubrica(c, QStringLiteral("Banco %1").arg(i, 2, 10, QLatin1Char('0')));
+            for (const auto &[nombre, valor] : partes)
+                Api::crearRubro(c, id, valor, nombre);
+        }
+        return Api::crearRubrica(c, QStringLiteral("Banco sin partes"));
+    }));
+}
+
+void BM_CargarComponentesYPintar(benchmark::State &estado)
+{
+    conInterfaz();
+    prepararEsquemas(int(estado.range(0)));
+    prueba::Ventana v;
+    int tarjetas = 0;
+    for (auto _ : estado) {
+        auto *p = new PantallaGestionComponentes();
+        v.abrir(p);
+        hasta([p] { return !p->cargando(); });
+        v.grab(); // the first paint of the loaded list
+        tarjetas = int(p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")).size());
+        estado.PauseTiming();
+        v.nav->desapilar();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(tarjetas) + " componentes");
+}
+const bool r1 = escenario::registrar("BM_CargarComponentesYPintar", BM_CargarComponentesYPintar,
+                                     benchmark::kMillisecond);
+
+// The write of an addition alone: the insert and the fresh reading of the
+// scheme's parts, one job.
+void BM_AgregarSubcomponenteEscritura(benchmark::State &estado)
+{
+    const qint64 id = prepararEsquemas(int(estado.range(0)));
+    for (auto _ : estado) {
+        prueba::esperar(BaseDatos::trabajo([id](Conexion &c) {
+            Api::crearRubro(c, id, 0.01, QStringLiteral("Tareas"));
+            return Api::obtenerRubros(c, id);
+        }));
+        estado.PauseTiming();
+        prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
+        estado.ResumeTiming();
+    }
+}
+const bool r2 = escenario::registrar("BM_AgregarSubcomponenteEscritura", BM_AgregarSubcomponenteEscritura,
+                                     benchmark::kMillisecond);
+
+// "Agregar" in the add-part dialog until the reloaded list is on screen.
+void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
+{
+    conInterfaz();
+    const qint64 id = prepararEsquemas(int(estado.range(0)));
+    prueba::Ventana v;
+    auto *p = new PantallaGestionComponentes();
+    v.abrir(p);
+    prueba::esperarQue([p] { return !p->cargando(); });
+    // Only the empty scheme's card is open, with its footer.
+    QWidget *tarjeta = nullptr;
+    for (QWidget *t : p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")))
+        if (t->property("rubricaId").toLongLong() == id)
+            tarjeta = t;
+    if (!tarjeta) {
+        estado.SkipWithError("sin tarjeta");
+        return;
+    }
+    QTest::mouseClick(tarjeta->findChild<QWidget *>(QStringLiteral("cabezaComponente")), Qt::LeftButton, {},
+                      QPoint(30, 20));
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        QPushButton *agregar = nullptr;
+        prueba::esperarQue([&] {
+            for (QPushButton *b : p->findChildren<QPushButton *>(QStringLiteral("agregarSubcomponente")))
+                if (b->isVisible())
+                    agregar = b;
+            return agregar != nullptr;
+        });
+        prueba::pulsar(agregar);
+        Dialogo *d = prueba::esperarDialogo();
+        d->findChild<CampoTexto *>(QStringLiteral("campoNombre"))->setTexto(QStringLiteral("Tareas"));
+        d->findChild<CampoTexto *>(QStringLiteral("campoPorcentaje"))->setTexto(QStringLiteral("0.01"));
+        QPushButton *confirmar = qobject_cast<QPushButton *>(prueba::boton(d, QStringLiteral("Agregar")));
+        BarraMensajes::ocultar();
+        estado.ResumeTiming();
+        prueba::pulsar(confirmar);
+        hasta([p] { return !p->cargando() && !prueba::mensaje().isEmpty(); });
+        v.grab();
+        estado.PauseTiming();
+        prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
+        estado.ResumeTiming();
+    }
+}
+const bool r3 = escenario::registrar("BM_AgregarSubcomponenteConRecarga", BM_AgregarSubcomponenteConRecarga,
+                                     benchmark::kMillisecond);
+
+} // namespace
