@@ -1,33 +1,50 @@
 // The backup of the whole database: the export (image and file, without the
-// screen's pauses) and the restore of that image.
+// screen's pauses) and the restore of that file.
 
 #include "escenario.h"
 #include "servicios/respaldo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 const QString kDocente = QStringLiteral("Docente Sintético");
 
+QString rutaRespaldo() { return QDir(prueba::directorio()).filePath(QStringLiteral("bench.tulmera")); }
+
+qint64 exportar()
+{
+    return prueba::esperar(BaseDatos::trabajoSinTransaccion([] {
+        const QString imagen = respaldo::copiarImagen();
+        const qint64 registros = QFileInfo(imagen).size();
+        respaldo::escribirArchivo(rutaRespaldo(), respaldo::cabecera(kDocente, registros, QDateTime::currentDateTime()),
+                                  imagen);
+        QFile::remove(imagen);
+        return QFileInfo(rutaRespaldo()).size();
+    }));
+}
+
 void BM_ExportarRespaldo(benchmark::State &estado)
 {
     escenario::usar(int(estado.range(0)));
-    qsizetype bytes = 0;
+    qint64 bytes = 0;
     for (auto _ : estado)
-        bytes = prueba::esperar(BaseDatos::trabajoSinTransaccion([] {
-            return respaldo::armarArchivo(kDocente, respaldo::exportarImagen(), QDateTime::currentDateTime()).size();
-        }));
+        bytes = exportar();
     estado.SetLabel(QStringLiteral("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1).toStdString());
 }
 const bool r1 = escenario::registrar("BM_ExportarRespaldo", BM_ExportarRespaldo, benchmark::kMillisecond);
 
-// Each iteration puts the same image back: the data stay those of the size.
+// Each iteration puts the same file back: the data stay those of the size.
 void BM_RestaurarRespaldo(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    const QByteArray imagen = prueba::esperar(BaseDatos::trabajoSinTransaccion([] { return respaldo::exportarImagen(); }));
+    exportar();
     for (auto _ : estado) {
+        const respaldo::Contenido c = respaldo::leerArchivo(rutaRespaldo());
         const bool mismo = prueba::esperar(BaseDatos::trabajoSinTransaccion(
-            [&] { return respaldo::restaurar(imagen, imagen.size(), o.docente).mismoDocente; }));
+            [&] { return respaldo::restaurar(rutaRespaldo(), c, o.docente).mismoDocente; }));
         if (!mismo)
             estado.SkipWithError("la base restaurada no tiene al docente");
     }

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonValue>
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QThread>
 #include <QTimer>
@@ -389,15 +392,20 @@ void PantallaBackup::_exportar()
         avisar(QStringLiteral("Preparando base de datos..."), 0.15);
         BaseDatos::database();
         avisar(QStringLiteral("Creando copia limpia..."), 0.35);
-        const QByteArray imagen =
-            respaldo::exportarImagen([&] { avisar(QStringLiteral("Leyendo datos..."), 0.5); });
+        const QString imagen = respaldo::copiarImagen();
+        // The temporary copy goes whatever happens next.
+        const auto quitar = qScopeGuard([&] { QFile::remove(imagen); });
+        avisar(QStringLiteral("Leyendo datos..."), 0.5);
+        if (!QFile::exists(imagen))
+            throw ErrorPrograma(QStringLiteral("No se pudo crear la copia de exportación."));
+        const qint64 registros = QFileInfo(imagen).size();
         avisar(QStringLiteral("Creando metadatos..."), 0.65);
-        const QDateTime ahora = QDateTime::currentDateTime();
+        const QByteArray inicio = respaldo::cabecera(docente, registros, QDateTime::currentDateTime());
         avisar(QStringLiteral("Empaquetando archivo..."), 0.78);
-        const QByteArray archivo = respaldo::armarArchivo(docente, imagen, ahora);
         avisar(QStringLiteral("Guardando en Descargas..."), 0.9);
         const QString ruta = QDir(respaldo::carpetaDestino()).filePath(respaldo::nombreArchivo(QDate::currentDate()));
-        respaldo::escribirArchivo(ruta, archivo);
+        // The header, then the image copied into the file piece by piece.
+        respaldo::escribirArchivo(ruta, inicio, imagen);
         return ruta;
     });
     asincrono::llamar(
@@ -448,13 +456,14 @@ void PantallaBackup::importarDesde(const QString &ruta)
             return;
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
-            throw ErrorTulmera(QStringLiteral("No se pudo abrir %1: %2").arg(ruta, f.errorString()));
-        const QByteArray bytes = f.readAll();
-        if (bytes.size() < 4)
+            throw ErrorTulmera(QStringLiteral("No se pudo abrir ") + ruta + QStringLiteral(": ") + f.errorString());
+        if (f.size() < 4)
             throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto."));
         if (!_setPaso(QStringLiteral("Validando backup..."), 0.3))
             return;
-        contenido = respaldo::leerArchivo(bytes);
+        // Only the header is read here; the image stays in the file until
+        // the restore copies it, piece by piece.
+        contenido = respaldo::leerArchivo(f);
         if (!_setPaso(QStringLiteral("Esperando confirmación..."), 0.45))
             return;
     } catch (const std::exception &e) {
@@ -480,14 +489,15 @@ void PantallaBackup::importarDesde(const QString &ruta)
         p->_actualizarVista();
         emit p->pasoCambiado(paso, f);
     });
-    const QByteArray imagen = contenido.imagen;
-    const qint64 registros = contenido.cabecera.value(QStringLiteral("registros")).toInteger(-1);
     const qint64 docente = docenteId;
     auto trabajo = BaseDatos::trabajoSinTransaccion([=] {
         avisar(QStringLiteral("Cerrando conexión actual..."), 0.6);
-        avisar(QStringLiteral("Restaurando datos..."), 0.78);
-        avisar(QStringLiteral("Verificando base de datos..."), 0.9);
-        const respaldo::Restauracion r = respaldo::restaurar(imagen, registros, docente);
+        const respaldo::Restauracion r = respaldo::restaurar(ruta, contenido, docente, [&](respaldo::Etapa e) {
+            if (e == respaldo::Etapa::CopiandoImagen)
+                avisar(QStringLiteral("Restaurando datos..."), 0.78);
+            else if (e == respaldo::Etapa::VerificandoImagen)
+                avisar(QStringLiteral("Verificando base de datos..."), 0.9);
+        });
         avisar(QStringLiteral("Configurando período activo..."), 0.95);
         if (r.mismoDocente) {
             try {

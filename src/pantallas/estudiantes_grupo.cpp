@@ -631,7 +631,7 @@ void DialogoImportarExcel::_mostrarColumnas()
         s->addItem(QStringLiteral("-- No seleccionado --"));
         s->setItemData(0, QColor(0x9E, 0x9E, 0x9E), Qt::ForegroundRole);
         for (int k = 0; k < _encabezados.size(); ++k)
-            s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k)).arg(k + 1), k);
+            s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k), QString::number(k + 1)), k);
         s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
     }
 }

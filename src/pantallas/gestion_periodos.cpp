@@ -741,8 +741,7 @@ void PantallaGestionPeriodos::_confirmarEliminarLectivo(const Fila &lectivo, int
     const qint64 id = lectivo.value(QStringLiteral("id")).toLongLong();
     dialogoEliminar(this, QStringLiteral("Eliminar año lectivo"),
                     QStringLiteral("¿Eliminar el año lectivo %1 (%2)?")
-                        .arg(lectivo.value(QStringLiteral("nombre")).toString())
-                        .arg(anno),
+                        .arg(lectivo.value(QStringLiteral("nombre")).toString(), QString::number(anno)),
                     QStringLiteral("Se eliminarán todos los períodos y datos asociados."), [this, id, anno] {
                         asincrono::llamar(
                             this, Api::eliminarPeriodoLectivo(id),

@@ -2,6 +2,7 @@
 #include "esquema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThreadPool>
 #include <sqlite3.h>
 
@@ -320,11 +321,34 @@ void BaseDatos::cerrar()
 
 int BaseDatos::aperturas() { return g_aperturas.load(); }
 
+QString BaseDatos::rutaCopiaPrevia() { return rutaArchivo() + QStringLiteral(".pre_import"); }
+
+// A restore keeps the previous file beside the database until the restored
+// one has opened, and replaces the database by one rename, so the file is
+// never missing on its account. If it is missing all the same (removed by
+// hand, or left so by an older version of the restore) while that copy is
+// there, the copy is what holds the teacher's data: it is put back, rather
+// than an empty database being created in its place.
+void BaseDatos::_recuperarCopiaPrevia()
+{
+    const QString ruta = rutaArchivo();
+    if (QFile::exists(ruta) || !QFile::exists(rutaCopiaPrevia()))
+        return;
+    // A journal left beside the missing file belongs to that file, not to the copy.
+    for (const char *sufijo : {"-journal", "-wal", "-shm"})
+        QFile::remove(ruta + QLatin1String(sufijo));
+    QFile copia(rutaCopiaPrevia());
+    if (!copia.rename(ruta))
+        throw ErrorPrograma(QStringLiteral("No se pudo recuperar la copia de la base de datos ") + copia.fileName()
+                            + QStringLiteral(": ") + copia.errorString());
+}
+
 Conexion *BaseDatos::_inicializarBD()
 {
     const QString dir = carpeta();
     if (!QDir().mkpath(dir))
-        throw ErrorSqlite(QStringLiteral("unable to create folder %1").arg(dir), SQLITE_CANTOPEN);
+        throw ErrorSqlite(QStringLiteral("unable to create folder ") + dir, SQLITE_CANTOPEN);
+    _recuperarCopiaPrevia();
 
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(rutaArchivo().toUtf8().constData(), &db,
@@ -339,28 +363,33 @@ Conexion *BaseDatos::_inicializarBD()
     auto *c = new Conexion(db);
     ++g_aperturas;
     try {
-        const int version = int(c->consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
-        if (version != esquema::kVersion) {
-            c->ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
-            try {
-                const int guardada = int(c->consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
-                if (guardada == 0)
-                    _crearTablas(*c, esquema::kVersion);
-                else if (guardada < esquema::kVersion)
-                    _actualizarTablas(*c, guardada, esquema::kVersion);
-                c->ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(esquema::kVersion));
-                c->ejecutar(QStringLiteral("COMMIT"));
-            } catch (...) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
-        }
-        _verificarColumnas(*c);
+        prepararEsquema(*c);
     } catch (...) {
         delete c;
         throw;
     }
     return c;
+}
+
+void BaseDatos::prepararEsquema(Conexion &c)
+{
+    const int version = int(c.consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
+    if (version != esquema::kVersion) {
+        c.ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+        try {
+            const int guardada = int(c.consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
+            if (guardada == 0)
+                _crearTablas(c, esquema::kVersion);
+            else if (guardada < esquema::kVersion)
+                _actualizarTablas(c, guardada, esquema::kVersion);
+            c.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(esquema::kVersion));
+            c.ejecutar(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(c.bruta(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    _verificarColumnas(c);
 }
 
 void BaseDatos::_crearTablas(Conexion &c, int /*version*/)

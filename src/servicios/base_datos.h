@@ -102,6 +102,10 @@ public:
     // The databases folder: a fixed folder below the working directory.
     static QString carpeta();
     static QString rutaArchivo();
+    // The copy of the previous file that a restore keeps beside the database
+    // until the restored one has opened. An open that finds the database
+    // file missing and this copy there puts the copy back first.
+    static QString rutaCopiaPrevia();
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.
@@ -130,6 +134,10 @@ public:
     static void cerrar();
     // How many times the file has been opened by this process (diagnostics).
     static int aperturas();
+    // The open sequence on a connection: the schema version check (creating
+    // the tables of a new file, upgrading an older one), then the column
+    // additions. Every open runs it; a restore runs it on the copy it checks.
+    static void prepararEsquema(Conexion &c);
 
 private:
     BaseDatos() = default;
@@ -162,6 +170,7 @@ private:
     }
     static void _iniciar(std::function<void()> tarea);
     static Conexion *_inicializarBD();
+    static void _recuperarCopiaPrevia();
     static void _crearTablas(Conexion &c, int version);
     static void _actualizarTablas(Conexion &c, int anterior, int nueva);
     static void _verificarColumnas(Conexion &c);

@@ -39,7 +39,7 @@ private:
 class ErrorSqlite : public ErrorTulmera {
 public:
     ErrorSqlite(const QString &mensaje, int codigoExtendido)
-        : ErrorTulmera(QStringLiteral("%1 (code %2)").arg(mensaje).arg(codigoExtendido)),
+        : ErrorTulmera(mensaje + QStringLiteral(" (code ") + QString::number(codigoExtendido) + u')'),
           _codigo(codigoExtendido) {}
     int codigo() const { return _codigo; }
     void raise() const override { throw *this; }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -11,19 +13,38 @@
 #include <QtEndian>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-QString textoJson(const QString &s)
+// Images move between files in pieces of this size.
+constexpr qint64 kTrozo = qint64(1) << 20;
+
+QByteArray textoJson(const QString &s)
 {
     // A JSON string literal, UTF-8 letters written as themselves.
-    QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(a.mid(1, a.size() - 2));
+    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+[[noreturn]] void fallar(const QString &que, const QFileDevice &f)
+{
+    throw ErrorPrograma(que + f.fileName() + QStringLiteral(": ") + f.errorString());
 }
 
 void quitarArchivo(const QString &ruta)
 {
     if (QFile::exists(ruta) && !QFile::remove(ruta))
-        throw ErrorPrograma(QStringLiteral("No se pudo eliminar %1.").arg(ruta));
+        throw ErrorPrograma(QStringLiteral("No se pudo eliminar ") + ruta + u'.');
 }
 
 // Journal files a closed connection may leave beside its database.
@@ -33,26 +54,146 @@ void quitarDiarios(const QString &ruta)
         QFile::remove(ruta + QLatin1String(sufijo));
 }
 
-void renombrar(const QString &de, const QString &a)
+// Copies `largo` bytes from where `origen` stands to `destino`, in pieces.
+void volcar(QFileDevice &origen, qint64 largo, QFileDevice &destino)
 {
-    if (!QFile::rename(de, a))
-        throw ErrorPrograma(QStringLiteral("No se pudo reemplazar el archivo %1.").arg(a));
+    QByteArray trozo(int(std::min(largo, kTrozo)), Qt::Uninitialized);
+    while (largo > 0) {
+        const qint64 n = origen.read(trozo.data(), std::min<qint64>(largo, trozo.size()));
+        if (n <= 0)
+            fallar(QStringLiteral("No se pudo leer "), origen);
+        if (destino.write(trozo.constData(), n) != n)
+            fallar(QStringLiteral("No se pudo escribir "), destino);
+        largo -= n;
+    }
 }
 
-// The tables every database of this system holds, whatever its age.
-const char *const kTablasEsenciales[] = {"docente", "periodo_lectivo", "periodo", "grupo", "estudiante",
-                                         "grupo_estudiante", "rubrica", "rubro", "evaluacion"};
+// Flushes what was written to an open file down to the disk.
+void aDisco(QFile &f)
+{
+    bool bien = f.flush();
+#ifdef Q_OS_WIN
+    bien = bien && _commit(f.handle()) == 0;
+#else
+    bien = bien && ::fsync(f.handle()) == 0;
+#endif
+    if (!bien)
+        fallar(QStringLiteral("No se pudo guardar en el disco "), f);
+}
 
-// Opens `ruta` on a connection of its own and checks it is a sound database
-// of this system.
-void verificarImagen(const QString &ruta)
+// Flushes a folder's entries (a rename or a new file in it) down to the disk.
+void carpetaADisco(const QString &carpeta)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
+    const bool bien = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!bien)
+        throw ErrorPrograma(QStringLiteral("No se pudo guardar en el disco la carpeta ") + carpeta + u'.');
+#else
+    Q_UNUSED(carpeta);
+#endif
+}
+
+// Writes `largo` bytes of the file `origen` from `desde` as the whole file
+// `destino`; flushed to disk when `alDisco`.
+void copiarTramo(const QString &origen, qint64 desde, qint64 largo, const QString &destino, bool alDisco = true)
+{
+    QFile de(origen);
+    if (!de.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se pudo abrir "), de);
+    if (!de.seek(desde))
+        fallar(QStringLiteral("No se pudo leer "), de);
+    QFile a(destino);
+    if (!a.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fallar(QStringLiteral("No se pudo escribir "), a);
+    volcar(de, largo, a);
+    if (alDisco)
+        aDisco(a);
+}
+
+// Keeps the closed database file `bd` under the name `copia` as well: a
+// second link to the same data where the file system allows it (the rename
+// that follows gives `bd` a new file and leaves these data untouched), a
+// copy flushed to disk otherwise.
+void guardarCopia(const QString &bd, const QString &copia)
+{
+    quitarArchivo(copia);
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(bd).toStdString(), QFile::encodeName(copia).toStdString(),
+                                      error);
+    if (error)
+        copiarTramo(bd, 0, QFileInfo(bd).size(), copia);
+}
+
+// Puts `de` in the place of `a` in one step, replacing it.
+void reemplazar(const QString &de, const QString &a)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(de).toStdString(), QFile::encodeName(a).toStdString(), error);
+    if (error)
+        throw ErrorPrograma(QStringLiteral("No se pudo reemplazar el archivo ") + a + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(error.message()));
+}
+
+// A connection of its own to a file that must already exist.
+std::unique_ptr<Conexion> abrirAparte(const QString &ruta, int modo)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, modo | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto."));
     }
-    Conexion c(db);
+    sqlite3_extended_result_codes(db, 1);
+    return std::make_unique<Conexion>(db);
+}
+
+QStringList columnas(Conexion &c, const QString &tabla)
+{
+    QStringList nombres;
+    for (const Fila &f : c.consultar(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla}))
+        nombres << f.value(QStringLiteral("name")).toString();
+    return nombres;
+}
+
+// Every table of the schema with its columns, as an open leaves a new file.
+const QList<std::pair<QString, QStringList>> &esquemaCompleto()
+{
+    static const QList<std::pair<QString, QStringList>> tablas = [] {
+        QList<std::pair<QString, QStringList>> t;
+        auto c = abrirAparte(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        BaseDatos::prepararEsquema(*c);
+        for (const Fila &f : c->consultar(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"))) {
+            const QString nombre = f.value(QStringLiteral("name")).toString();
+            t.append({nombre, columnas(*c, nombre)});
+        }
+        return t;
+    }();
+    return tablas;
+}
+
+// The tables that tell a database of this system, whatever its age, from
+// any other SQLite file (which the open would otherwise fill with new tables).
+const char *const kTablasEsenciales[] = {"docente", "periodo_lectivo", "periodo", "grupo", "estudiante",
+                                         "grupo_estudiante", "rubrica", "rubro", "evaluacion"};
+
+void compararEsquema(Conexion &c)
+{
+    for (const auto &[tabla, esperadas] : esquemaCompleto()) {
+        const QStringList tiene = columnas(c, tabla);
+        if (tiene.isEmpty())
+            throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: falta la tabla ") + tabla + u'.');
+        for (const QString &columna : esperadas)
+            if (!tiene.contains(columna))
+                throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: falta la columna ") + tabla + u'.'
+                                    + columna + u'.');
+    }
+}
+
+void verificarAbierta(Conexion &c)
+{
     QString resultado;
     try {
         resultado = c.consultarValor(QStringLiteral("PRAGMA integrity_check")).toString();
@@ -61,42 +202,76 @@ void verificarImagen(const QString &ruta)
     }
     if (resultado != QLatin1String("ok"))
         throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: la base de datos está dañada."));
-    for (const char *tabla : kTablasEsenciales) {
-        const QVariant existe = c.consultarValor(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {QLatin1String(tabla)});
-        if (existe.isNull())
+    for (const char *tabla : kTablasEsenciales)
+        if (c.consultarValor(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                             {QLatin1String(tabla)})
+                .isNull())
             throw ErrorPrograma(
                 QStringLiteral("Archivo inválido o corrupto: no contiene los datos de Rovavad Dirov TULMERA."));
+
+    // What an open does to an older file, then every table and column. When
+    // the upgrade fails, the schema tells why (the table it needed is missing).
+    try {
+        BaseDatos::prepararEsquema(c);
+    } catch (const ErrorTulmera &) {
+        compararEsquema(c);
+        throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: la base de datos no se puede actualizar."));
+    }
+    compararEsquema(c);
+}
+
+// Checks the image at `ruta` on a connection of its own and leaves it
+// upgraded as an open would. No text of SQLite's gets through: every
+// failure says the file is invalid.
+void verificarImagen(const QString &ruta)
+{
+    auto c = abrirAparte(ruta, SQLITE_OPEN_READWRITE);
+    try {
+        verificarAbierta(*c);
+    } catch (const ErrorPrograma &) {
+        throw;
+    } catch (const ErrorTulmera &) {
+        throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto."));
     }
 }
 
 } // namespace
 
-QByteArray respaldo::armarArchivo(const QString &docente, const QByteArray &imagen, const QDateTime &fecha)
+QByteArray respaldo::cabecera(const QString &docente, qint64 registros, const QDateTime &fecha)
 {
-    const QString cabecera = QStringLiteral("{\"app\":%1,\"version_bd\":%2,\"docente\":%3,\"fecha\":%4,\"registros\":%5}")
-                                 .arg(textoJson(QLatin1String(kApp)))
-                                 .arg(kVersionBd)
-                                 .arg(textoJson(docente), textoJson(fecha.toString(Qt::ISODateWithMs)))
-                                 .arg(imagen.size());
-    const QByteArray json = cabecera.toUtf8();
-    QByteArray archivo(4, '\0');
-    qToBigEndian<quint32>(quint32(json.size()), archivo.data());
-    archivo += json;
-    archivo += imagen;
-    return archivo;
+    const QByteArray json = "{\"app\":" + textoJson(QLatin1String(kApp)) + ",\"version_bd\":"
+                            + QByteArray::number(kVersionBd) + ",\"docente\":" + textoJson(docente)
+                            + ",\"fecha\":" + textoJson(fecha.toString(Qt::ISODateWithMs))
+                            + ",\"registros\":" + QByteArray::number(registros) + '}';
+    QByteArray inicio(4, '\0');
+    qToBigEndian<quint32>(quint32(json.size()), inicio.data());
+    return inicio + json;
 }
 
-respaldo::Contenido respaldo::leerArchivo(const QByteArray &archivo)
+std::optional<qint64> respaldo::Contenido::registros() const
 {
-    if (archivo.size() < 4)
+    const QJsonValue v = cabecera.value(QStringLiteral("registros"));
+    if (!v.isDouble())
+        return std::nullopt;
+    return v.toInteger(-1);
+}
+
+respaldo::Contenido respaldo::leerArchivo(QIODevice &archivo)
+{
+    const qint64 total = archivo.size();
+    if (total < 4)
         throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto."));
-    const qint32 n = qFromBigEndian<qint32>(archivo.constData());
+    const QByteArray largo = archivo.read(4);
+    if (largo.size() != 4)
+        throw ErrorTulmera(QStringLiteral("No se pudo leer el archivo: ") + archivo.errorString());
+    const qint32 n = qFromBigEndian<qint32>(largo.constData());
     if (n < 0)
         throw ErrorPrograma(QStringLiteral("Archivo corrupto: longitud de metadatos inválida."));
-    if (archivo.size() < qint64(n) + 4)
+    if (total < qint64(n) + 4)
         throw ErrorPrograma(QStringLiteral("Archivo corrupto: metadatos incompletos."));
-    const QByteArray bytes = archivo.mid(4, n);
+    const QByteArray bytes = archivo.read(n);
+    if (bytes.size() != n)
+        throw ErrorTulmera(QStringLiteral("No se pudo leer el archivo: ") + archivo.errorString());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8(bytes);
     if (utf8.hasError())
@@ -105,18 +280,33 @@ respaldo::Contenido respaldo::leerArchivo(const QByteArray &archivo)
     const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         throw ErrorPrograma(QStringLiteral("Metadatos ilegibles: %1 (posición %2).")
-                                .arg(error.errorString())
-                                .arg(error.offset));
+                                .arg(error.errorString(), QString::number(error.offset)));
     if (!doc.isObject())
         throw ErrorPrograma(QStringLiteral("Metadatos inválidos: se esperaba un objeto JSON."));
     Contenido c;
     c.cabecera = doc.object();
     if (c.cabecera.value(QStringLiteral("app")) != QJsonValue(QLatin1String(kApp)))
         throw ErrorPrograma(QStringLiteral("Este archivo no es un backup de Rovavad Dirov TULMERA."));
-    c.imagen = archivo.mid(4 + n);
-    if (c.imagen.isEmpty())
+    c.inicioImagen = 4 + qint64(n);
+    c.largoImagen = total - c.inicioImagen;
+    if (c.largoImagen == 0)
         throw ErrorPrograma(QStringLiteral("Archivo corrupto: base de datos vacía."));
+    // "registros" may be missing; when given, the image must be that long.
+    if (const auto registros = c.registros()) {
+        if (c.largoImagen < *registros)
+            throw ErrorPrograma(QStringLiteral("Archivo corrupto: la base de datos está incompleta."));
+        if (c.largoImagen > *registros)
+            throw ErrorPrograma(QStringLiteral("Archivo corrupto: la base de datos no tiene el tamaño indicado."));
+    }
     return c;
+}
+
+respaldo::Contenido respaldo::leerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorTulmera(QStringLiteral("No se pudo abrir ") + ruta + QStringLiteral(": ") + f.errorString());
+    return leerArchivo(f);
 }
 
 QString respaldo::carpetaDestino()
@@ -131,93 +321,124 @@ QString respaldo::carpetaDestino()
 
 QString respaldo::nombreArchivo(const QDate &fecha)
 {
-    return QStringLiteral("backup_tulmera_%1.tulmera").arg(fecha.toString(QStringLiteral("yyyy-MM-dd")));
+    return QStringLiteral("backup_tulmera_") + fecha.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(".tulmera");
 }
 
-QByteArray respaldo::exportarImagen(const std::function<void()> &antesDeLeer)
+QString respaldo::copiarImagen()
 {
     Conexion &c = BaseDatos::database();
     const QString temporal = BaseDatos::rutaArchivo() + QStringLiteral(".export_tmp");
     // A copy left by an interrupted export would make VACUUM INTO refuse.
     quitarArchivo(temporal);
     c.ejecutar(QStringLiteral("VACUUM INTO ?"), {temporal});
-    if (antesDeLeer)
-        antesDeLeer();
-    QFile f(temporal);
-    if (!f.exists())
-        throw ErrorPrograma(QStringLiteral("No se pudo crear la copia de exportación."));
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorPrograma(QStringLiteral("No se pudo leer la copia de exportación: %1").arg(f.errorString()));
-    const QByteArray imagen = f.readAll();
-    f.close();
-    f.remove();
-    return imagen;
+    return temporal;
 }
 
-void respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
+void respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, const QString &imagen)
 {
+    QFile origen(imagen);
+    if (!origen.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se pudo leer la copia de exportación "), origen);
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
-        throw ErrorPrograma(QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
+    if (!f.open(QIODevice::WriteOnly) || f.write(inicio) != inicio.size())
+        fallar(QStringLiteral("No se pudo escribir "), f);
+    volcar(origen, origen.size(), f);
+    // The commit flushes the file to disk before its rename.
+    if (!f.commit())
+        fallar(QStringLiteral("No se pudo escribir "), f);
+    carpetaADisco(QFileInfo(ruta).absolutePath());
 }
 
-respaldo::Restauracion respaldo::restaurar(const QByteArray &imagen, qint64 registros, qint64 docenteId)
+respaldo::Restauracion respaldo::restaurar(const QString &ruta, const Contenido &contenido, qint64 docenteId,
+                                           const std::function<void(Etapa)> &alPasar)
 {
-    if (registros != imagen.size())
-        throw ErrorPrograma(QStringLiteral("Archivo corrupto: la base de datos está incompleta."));
+    const auto pasar = [&](Etapa e) {
+        if (alPasar)
+            alPasar(e);
+    };
+    const QString bd = BaseDatos::rutaArchivo();
+    const QString carpeta = BaseDatos::carpeta();
+    const QString nueva = bd + QStringLiteral(".import_tmp");
+    const QString previa = BaseDatos::rutaCopiaPrevia();
 
-    const QString ruta = BaseDatos::rutaArchivo();
-    const QString nueva = ruta + QStringLiteral(".import_tmp");
-    const QString previa = ruta + QStringLiteral(".pre_import");
-
-    // 1. The new image, alone, beside the database.
-    {
-        quitarArchivo(nueva);
-        QFile f(nueva);
-        if (!f.open(QIODevice::WriteOnly) || f.write(imagen) != imagen.size()) {
-            f.close();
-            QFile::remove(nueva);
-            throw ErrorPrograma(QStringLiteral("No se pudo escribir la base de datos restaurada: %1").arg(f.errorString()));
-        }
-        f.close();
-    }
+    // 1. The image in a file of its own beside the database, checked and
+    //    upgraded there, on disk. Nothing of the database is touched yet.
     try {
+        pasar(Etapa::CopiandoImagen);
+        copiarTramo(ruta, contenido.inicioImagen, contenido.largoImagen, nueva, false);
+        pasar(Etapa::VerificandoImagen);
         verificarImagen(nueva);
+        // On disk as the check and upgrade left it.
+        QFile f(nueva);
+        if (!f.open(QIODevice::ReadWrite))
+            fallar(QStringLiteral("No se pudo abrir "), f);
+        aDisco(f);
     } catch (...) {
+        quitarDiarios(nueva);
         QFile::remove(nueva);
         throw;
     }
 
-    // 2. Who is logged in, to tell afterwards whether the teacher is still there.
+    // Who is logged in, to tell afterwards whether the teacher is still there.
     const QString cedula =
         BaseDatos::database().consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId}).toString();
 
-    // 3. Close, swap by renames, reopen. This is one job on the database
-    //    worker, so no other request reaches the file in between.
-    BaseDatos::cerrar();
-    quitarDiarios(ruta);
-    QFile::remove(previa);
-    const bool habiaPrevia = QFile::exists(ruta);
+    // 2. The previous file kept as a copy beside it, both on disk, then one
+    //    rename over the database file. This is one job on the database
+    //    worker, so no other request reaches the file in between; the file
+    //    is there at every moment, the previous one or the new one.
+    const bool habia = QFile::exists(bd);
     try {
-        if (habiaPrevia)
-            renombrar(ruta, previa);
-        renombrar(nueva, ruta);
-        BaseDatos::database();
-    } catch (...) {
+        pasar(Etapa::CerrandoConexion);
         BaseDatos::cerrar();
+        // A closed connection leaves no journal that belongs to the new file.
+        quitarDiarios(bd);
+        pasar(Etapa::GuardandoCopia);
+        // Without a database file, a copy that an earlier restore kept is
+        // left as it is: it may be all there is of the previous data.
+        if (habia)
+            guardarCopia(bd, previa);
+        carpetaADisco(carpeta);
+        pasar(Etapa::Reemplazando);
+        reemplazar(nueva, bd);
+    } catch (...) {
+        // The database file is still the previous one.
         QFile::remove(nueva);
-        if (habiaPrevia) {
-            QFile::remove(ruta);
-            quitarDiarios(ruta);
-            if (QFile::rename(previa, ruta)) {
-                try {
-                    BaseDatos::database();
-                } catch (...) {
-                }
-            }
+        if (habia)
+            QFile::remove(previa);
+        try {
+            BaseDatos::database();
+        } catch (...) {
         }
         throw;
     }
+
+    // 3. The restored file opens, or the previous one goes back.
+    try {
+        carpetaADisco(carpeta);
+        pasar(Etapa::Abriendo);
+        try {
+            BaseDatos::database();
+        } catch (const ErrorPrograma &) {
+            throw;
+        } catch (const ErrorTulmera &) {
+            throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: la base de datos restaurada no se pudo abrir."));
+        }
+    } catch (...) {
+        BaseDatos::cerrar();
+        if (habia) {
+            quitarDiarios(bd);
+            reemplazar(previa, bd);
+            carpetaADisco(carpeta);
+        }
+        try {
+            BaseDatos::database();
+        } catch (...) {
+        }
+        throw;
+    }
+    pasar(Etapa::QuitandoCopia);
     QFile::remove(previa);
 
     Restauracion r;

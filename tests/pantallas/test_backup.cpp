@@ -1,6 +1,8 @@
 // The backup screen driven through its cards and its confirmation dialog.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
+#include "servicios/respaldo.h"
 #include "pantallas/backup.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
@@ -28,7 +30,7 @@ void esperarFin(PantallaBackup &p)
     QTRY_VERIFY_WITH_TIMEOUT(!p.procesando(), 20000);
 }
 
-QPushButton *boton(Dialogo *d, const QString &texto)
+QPushButton *botonDe(Dialogo *d, const QString &texto)
 {
     for (QPushButton *b : d->findChildren<QPushButton *>())
         if (b->text() == texto)
@@ -73,12 +75,10 @@ private slots:
         // Cancel first: nothing changes and no message is left.
         pasos.clear();
         bool fueraNoCierra = false;
-        QTimer::singleShot(400, [&] {
-            Dialogo *d = Dialogo::activo();
-            QVERIFY(d);
+        alAbrirse([&](Dialogo *d) {
             QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3)); // the barrier
             fueraNoCierra = Dialogo::activo() == d;
-            boton(d, "Cancelar")->click();
+            botonDe(d, "Cancelar")->click();
         });
         p.importarDesde(ruta);
         esperarFin(p);
@@ -88,13 +88,54 @@ private slots:
 
         // Then confirm: the data of the backup are back.
         pasos.clear();
-        QTimer::singleShot(400, [&] { boton(Dialogo::activo(), "Sí, importar")->click(); });
+        alAbrirse([](Dialogo *d) { botonDe(d, "Sí, importar")->click(); });
         p.importarDesde(ruta);
         esperarFin(p);
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
         QCOMPARE(p.mensaje(), QString("Backup importado exitosamente.\nLos datos han sido restaurados."));
         QCOMPARE(pasos, (QList<int>{15, 30, 45, 60, 78, 90, 95, 100}));
         QCOMPARE(sql("SELECT count(*) AS n FROM materia WHERE nombre = 'Robótica'").first().value("n").toInt(), 0);
+    }
+
+    // After a restore the teacher has an active period when the restored
+    // data hold a current one; one already stored stays.
+    void restauracionConfiguraPeriodoActivo_data()
+    {
+        QTest::addColumn<bool>("yaTenia");
+        QTest::newRow("sin período guardado") << false;
+        QTest::newRow("con período guardado") << true;
+    }
+    void restauracionConfiguraPeriodoActivo()
+    {
+        QFETCH(bool, yaTenia);
+        ejecutar("INSERT INTO docente (cedula, nombre, apellido1, password) VALUES ('1', 'Ana', 'Mora', 'x')");
+        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"}, {"anno", 2000}, {"fecha_inicio", "2000-01-01"},
+                                                            {"fecha_fin", "2999-12-31"}, {"activo", 1}});
+        QVariantMap periodo{{"periodo_lectivo_id", lectivo}, {"nombre", "I Semestre"}, {"numero", 1},
+                            {"fecha_inicio", "2000-01-01"}, {"fecha_fin", "2999-12-31"}, {"activo", 1}};
+        const qint64 actual = insertar("periodo", periodo);
+        periodo["nombre"] = "II Semestre";
+        periodo["numero"] = 2;
+        const qint64 otro = insertar("periodo", periodo);
+        if (yaTenia)
+            insertar("periodo_activo_docente", {{"docente_id", 1}, {"periodo_lectivo_id", lectivo}, {"periodo_id", otro}});
+        const QString ruta = QDir(directorio()).filePath("con_periodo.tulmera");
+        esperar(BaseDatos::trabajoSinTransaccion([=] {
+            const QString imagen = respaldo::copiarImagen();
+            respaldo::escribirArchivo(ruta, respaldo::cabecera("Ana Mora", QFileInfo(imagen).size(), QDateTime::currentDateTime()),
+                                      imagen);
+            QFile::remove(imagen);
+        }));
+        ejecutar("DELETE FROM periodo_activo_docente");
+
+        PantallaBackup p(QStringLiteral("Ana Mora"), 1);
+        p.show();
+        alAbrirse([](Dialogo *d) { botonDe(d, "Sí, importar")->click(); });
+        p.importarDesde(ruta);
+        esperarFin(p);
+        QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
+        QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente WHERE docente_id = 1"),
+                 QString::number(yaTenia ? otro : actual));
     }
 
     void archivoCortoSeRechaza()
