@@ -146,17 +146,16 @@ private slots:
         reloj.start();
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         QVERIFY(!registro()->cargando());
+
+        // During the wait the button works again: the same cédula is refused.
+        // (Asked at once: the screen leaves 2 seconds after the success.)
+        QVERIFY(registro());
+        registrar();
+        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));
         QCOMPARE(shell("SELECT cedula||'|'||nombre||'|'||apellido1||'|'||apellido2||'|'||email||'|'||telefono"
                        "||'|'||activo FROM docente"),
                  QString("1-1111-1111|José|Núñez|-|-|8888-8888|1"));
         QVERIFY(!shell("SELECT password FROM docente").contains("clave"));
-
-        // During the wait the button works again: the same cédula is refused.
-        QTest::qWait(300);
-        QVERIFY(registro());
-        registrar();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));
-        QCOMPARE(shell("SELECT count(*) FROM docente"), QString("1"));
 
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PantallaLogin *>(nav()->actual()), 3000);
         QVERIFY(reloj.elapsed() >= 1500); // not at once: after the 2-second wait
