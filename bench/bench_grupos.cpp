@@ -1,7 +1,8 @@
-// The screens' first reads: the teacher's groups and a group's grades of one
-// period.
+// The screens' first reads: the main screen's load, the teacher's groups and
+// a group's grades of one period.
 
 #include "escenario.h"
+#include "pantallas/dashboard.h"
 #include "servicios/api.h"
 
 namespace {
@@ -26,5 +27,18 @@ void BM_ObtenerEvaluacionesGrupoPeriodo(benchmark::State &estado)
 }
 const bool r2 = escenario::registrar("BM_ObtenerEvaluacionesGrupoPeriodo", BM_ObtenerEvaluacionesGrupoPeriodo,
                                      benchmark::kMillisecond);
+
+void BM_CargaDashboard(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const qint64 docente = o.docente;
+    qsizetype grupos = 0;
+    for (auto _ : estado)
+        grupos = prueba::esperar(BaseDatos::trabajo([docente](Conexion &c) {
+                     return PantallaDashboard::cargar(c, docente);
+                 })).grupos.value("grupos").toList().size();
+    estado.SetLabel(std::to_string(grupos) + " grupos");
+}
+const bool r3 = escenario::registrar("BM_CargaDashboard", BM_CargaDashboard, benchmark::kMillisecond);
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        QColor fondo = _habilitado ? _color : QColor(0xBD, 0xBD, 0xBD);
+        QColor fondo = _habilitado ? _color : Tema::kGris400;
         if (_habilitado && underMouse())
             fondo = fondo.darker(108);
         p.setBrush(fondo);
@@ -104,16 +104,16 @@ public:
     explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _animacion(new QPropertyAnimation(this, "relleno", this))
     {
         setObjectName(QStringLiteral("barraProgreso"));
-        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid #DADCE0; border-radius: 12px; }"));
+        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }").arg(Tema::css(Tema::kBorde)));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(16, 14, 16, 16);
         l->setSpacing(10);
         auto *fila = new QHBoxLayout();
         fila->addWidget(new AnilloProgreso(18));
         _paso = new QLabel();
-        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: #1F1F1F; background: transparent; border: none;"));
+        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kTexto)));
         _porcentaje = new QLabel();
-        _porcentaje->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #1976D2; background: transparent; border: none;"));
+        _porcentaje->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kPrimario)));
         fila->addWidget(_paso, 1);
         fila->addWidget(_porcentaje);
         l->addLayout(fila);
@@ -178,7 +178,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF pista = QRectF(_pista->geometry());
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE3, 0xE7, 0xEE));
+        p.setBrush(Tema::kGrisPista);
         p.drawRoundedRect(pista, 4, 4);
         QRectF lleno = pista;
         lleno.setWidth(pista.width() * qBound(0.0, _relleno, 1.0));
@@ -266,8 +266,8 @@ PantallaBackup::PantallaBackup(const QString &nombreDocente, qint64 docenteId, Q
 
     auto *info = new QFrame();
     info->setObjectName(QStringLiteral("infoBackup"));
-    info->setStyleSheet(QStringLiteral("#infoBackup { background: #E3F2FD; border: 1px solid #90CAF9; border-radius: 12px; }"
-                                       " QLabel { background: transparent; border: none; color: #0D47A1; }"));
+    info->setStyleSheet(QStringLiteral("#infoBackup { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                       " QLabel { background: transparent; border: none; color: %3; }").arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kAzul200), Tema::css(Tema::kPrimarioOscuro)));
     auto *li = new QVBoxLayout(info);
     li->setContentsMargins(16, 14, 16, 14);
     auto *cabeza = new QHBoxLayout();
@@ -553,7 +553,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addLayout(titulo);
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("datosBackup"));
-    caja->setStyleSheet(QStringLiteral("#datosBackup { background: #F5F5F5; border-radius: 8px; }"));
+    caja->setStyleSheet(QStringLiteral("#datosBackup { background: %1; border-radius: 8px; }").arg(Tema::css(Tema::kGris100)));
     auto *lc = new QVBoxLayout(caja);
     auto *encabezado = new QLabel(QStringLiteral("Datos del backup:"));
     encabezado->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));

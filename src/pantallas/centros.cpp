@@ -135,7 +135,7 @@ void PantallaCentros::_construirLista()
     if (centros.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay centros activos."));
         vacio->setAlignment(Qt::AlignCenter);
-        vacio->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px; padding: 32px;"));
+        vacio->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; padding: 32px;").arg(Tema::css(Tema::kGris500)));
         l->addWidget(vacio);
     }
     for (const Fila &centro : centros) {
@@ -153,7 +153,7 @@ void PantallaCentros::_construirLista()
         nombre->setObjectName(QStringLiteral("nombreCentro"));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
         auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());
-        id->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px; border: none;"));
+        id->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(id);
         lt->addLayout(textos, 1);

@@ -35,17 +35,19 @@ QPushButton *chip(const QString &texto, bool elegido)
     b->setStyleSheet(elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
                                               " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
                                    .arg(Tema::kPrimario.name())
-                             : QStringLiteral("QPushButton { background: #F1F3F4; color: #1F1F1F; border: 1px solid"
-                                              " #DADCE0; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
+                             : QStringLiteral("QPushButton { background: %3; color: %4; border: 1px solid"
+                                              " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
                                               " QPushButton:hover { background: %1; border-color: %2; }")
-                                   .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name()));
+                                   .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name(),
+                                        Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto),
+                                        Tema::css(Tema::kBorde)));
     return b;
 }
 
 QLabel *indicacion(const QString &texto)
 {
     auto *l = new QLabel(texto);
-    l->setStyleSheet(QStringLiteral("color: #3C4043; font-size: 14px; font-weight: 600;"));
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris)));
     return l;
 }
 
@@ -53,7 +55,7 @@ QFrame *divisor()
 {
     auto *f = new QFrame();
     f->setFrameShape(QFrame::HLine);
-    f->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    f->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris300)));
     return f;
 }
 
@@ -330,9 +332,9 @@ void PantallaCrearGrupo::_reconstruir()
 
     auto *cabecera = new QHBoxLayout();
     auto *titulo = new QLabel(QStringLiteral("Complete la información del grupo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700; color: #1F1F1F;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     auto *nota = new QLabel(QStringLiteral("(* obligatorios)"));
-    nota->setStyleSheet(QStringLiteral("font-size: 12px; color: #9E9E9E;"));
+    nota->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kGris500)));
     cabecera->addWidget(titulo);
     cabecera->addWidget(nota, 0, Qt::AlignBottom);
     cabecera->addStretch();
@@ -378,7 +380,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     tarjeta->setProperty("habilitado", habilitado);
     tarjeta->setStyleSheet(QStringLiteral("#paso%1 { background: white; border: %2; border-radius: 12px; }")
                                .arg(badge, completado ? QStringLiteral("2px solid %1").arg(Tema::kPrimario.name())
-                                                      : QStringLiteral("1px solid #E0E0E0")));
+                                                      : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kGris300))));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1);
     l->setSpacing(0);
@@ -387,7 +389,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     cabecera->setObjectName(QStringLiteral("cabeceraPaso"));
     cabecera->setStyleSheet(QStringLiteral("#cabeceraPaso { background: %1; border-top-left-radius: 10px;"
                                            " border-top-right-radius: 10px; }")
-                                .arg(completado ? QStringLiteral("#E3F2FD") : QStringLiteral("#F5F5F5")));
+                                .arg(completado ? Tema::css(Tema::kPrimarioClaro) : Tema::css(Tema::kGris100)));
     auto *lc = new QHBoxLayout(cabecera);
     lc->setContentsMargins(14, 10, 14, 10);
     lc->setSpacing(12);
@@ -402,7 +404,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     insignia->setFixedSize(28, 28);
     insignia->setStyleSheet(QStringLiteral("#insigniaPaso { background: %1; color: white; border-radius: 14px;"
                                            " font-weight: 700; }")
-                                .arg(completado ? Tema::kPrimario.name() : QStringLiteral("#9E9E9E")));
+                                .arg(completado ? Tema::kPrimario.name() : Tema::css(Tema::kGris500)));
     if (completado) {
         QFont f(Tema::familiaIconos());
         f.setPixelSize(18);
@@ -411,7 +413,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     auto *etiqueta = new QLabel(titulo);
     etiqueta->setObjectName(QStringLiteral("tituloPaso"));
     etiqueta->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1; background: transparent;")
-                                .arg(completado ? QStringLiteral("#0D47A1") : QStringLiteral("#3C4043")));
+                                .arg(completado ? Tema::css(Tema::kPrimarioOscuro) : Tema::css(Tema::kTextoGris)));
     lc->addWidget(insignia);
     lc->addWidget(etiqueta, 1);
     l->addWidget(cabecera);
@@ -436,9 +438,9 @@ QWidget *PantallaCrearGrupo::_construirBloqueado()
     w->setObjectName(QStringLiteral("bloqueado"));
     auto *l = new QHBoxLayout(w);
     l->addStretch();
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("lock"), 16, QColor(0x9E, 0x9E, 0x9E)));
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("lock"), 16, Tema::kGris500));
     auto *t = new QLabel(QStringLiteral("Complete el paso anterior"));
-    t->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris500)));
     l->addWidget(t);
     l->addStretch();
     return w;
@@ -449,8 +451,8 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
 {
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("seleccionado"));
-    caja->setStyleSheet(QStringLiteral("#seleccionado { background: #F5F9FF; border: 1px solid #BBDEFB;"
-                                       " border-radius: 10px; }"));
+    caja->setStyleSheet(QStringLiteral("#seleccionado { background: %1; border: 1px solid %2;"
+                                       " border-radius: 10px; }").arg(Tema::css(Tema::kAzulTenue), Tema::css(Tema::kAzul100)));
     auto *l = new QHBoxLayout(caja);
     l->setContentsMargins(12, 8, 6, 8);
     l->setSpacing(12);
@@ -544,18 +546,9 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
             },
             _periodoLectivoNombre.isEmpty() ? QStringLiteral("Año seleccionado") : _periodoLectivoNombre);
     if (_periodosLectivos.isEmpty()) {
-        auto *aviso = new QFrame();
-        aviso->setObjectName(QStringLiteral("avisoSinAnios"));
-        aviso->setStyleSheet(QStringLiteral("#avisoSinAnios { background: #FFF3E0; border: 1px solid #FFB74D;"
-                                            " border-radius: 10px; }"));
-        auto *l = new QHBoxLayout(aviso);
-        l->setContentsMargins(12, 10, 12, 10);
-        l->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 22, Tema::kAdvertencia));
-        auto *t = new QLabel(QStringLiteral("No hay años lectivos creados. Creá uno primero en Períodos Lectivos."));
-        t->setWordWrap(true);
-        t->setStyleSheet(QStringLiteral("color: #E65100; background: transparent;"));
-        l->addWidget(t, 1);
-        return aviso;
+        return avisoTenido(QStringLiteral("avisoSinAnios"), QStringLiteral("warning"),
+                           QStringLiteral("No hay años lectivos creados. Creá uno primero en Períodos Lectivos."),
+                           Tema::kNaranja50, Tema::kNaranja300, Tema::kAdvertencia, Tema::kNaranja900, 22, 10, 0);
     }
     auto *w = new QWidget();
     auto *l = new QVBoxLayout(w);
@@ -569,8 +562,8 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
             _reconstruir();
         });
         fila->setObjectName(QStringLiteral("filaAnio"));
-        fila->setStyleSheet(QStringLiteral("#filaAnio { background: white; border: 1px solid #E0E0E0;"
-                                           " border-radius: 10px; } #filaAnio:hover { background: #F5F9FF; }"));
+        fila->setStyleSheet(QStringLiteral("#filaAnio { background: white; border: 1px solid %1;"
+                                           " border-radius: 10px; } #filaAnio:hover { background: %2; }").arg(Tema::css(Tema::kGris300), Tema::css(Tema::kAzulTenue)));
         auto *lf = new QHBoxLayout(fila);
         lf->setContentsMargins(14, 10, 10, 10);
         auto *textos = new QVBoxLayout();
@@ -578,7 +571,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         auto *nombre = new QLabel(nombreDe(lectivo));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
         auto *anno = new QLabel(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString());
-        anno->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px; background: transparent;"));
+        anno->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(anno);
         lf->addLayout(textos, 1);
@@ -695,15 +688,15 @@ QWidget *PantallaCrearGrupo::_construirSeccionRubrica()
     if (_rubricas.isEmpty()) {
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoSinRubricas"));
-        aviso->setStyleSheet(QStringLiteral("#avisoSinRubricas { background: #F5F5F5; border-radius: 10px; }"));
+        aviso->setStyleSheet(QStringLiteral("#avisoSinRubricas { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
         auto *la = new QHBoxLayout(aviso);
         la->setContentsMargins(12, 10, 12, 10);
         la->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 22, Tema::kTextoSecundario));
         auto *textos = new QVBoxLayout();
         auto *t1 = new QLabel(QStringLiteral("No hay componentes definidos"));
-        t1->setStyleSheet(QStringLiteral("font-weight: 600; color: #5F6368; background: transparent;"));
+        t1->setStyleSheet(QStringLiteral("font-weight: 600; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
         auto *t2 = new QLabel(QStringLiteral("Puede asignar un componente más tarde"));
-        t2->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; background: transparent;"));
+        t2->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kGris600)));
         textos->addWidget(t1);
         textos->addWidget(t2);
         la->addLayout(textos, 1);

@@ -1,4 +1,3 @@
-#include "widgets/flujo.h"
 #include "dashboard.h"
 #include "backup.h"
 #include "centros.h"
@@ -22,8 +21,12 @@
 #include "widgets/alerta_periodo.h"
 #include "widgets/asincrono.h"
 #include "widgets/dialogo_horario_grupo.h"
+#include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/flujo.h"
 #include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/menu_lateral.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
@@ -53,26 +56,9 @@
 #include <algorithm>
 
 namespace {
-const QColor kAzul700(0x19, 0x76, 0xD2);
-const QColor kAzul600(0x1E, 0x88, 0xE5);
-const QColor kGris300(0xE0, 0xE0, 0xE0);
-const QColor kGris500(0x9E, 0x9E, 0x9E);
-const QColor kNaranja(0xF5, 0x7C, 0x00);
-const QColor kNaranjaOscuro(0xE6, 0x51, 0x00);
-const QColor kNaranjaClaro(0xFF, 0xF3, 0xE0);
-const QColor kVerde(0x43, 0xA0, 0x47);
-const QColor kRojoClaro(0xE5, 0x73, 0x73);
 
 const QString kSinCentro = QStringLiteral("Sin centro");
 
-QString hex(const QColor &c) { return c.name(); }
-
-QColor mezclar(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
 
 bool falta(const Fila &f, const QString &clave)
 {
@@ -104,327 +90,10 @@ QString plural(qint64 n, const QString &singular, const QString &pluralTexto)
     return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : pluralTexto);
 }
 
-QLabel *etiqueta(const QString &t, const QString &estilo)
-{
-    auto *l = new QLabel(t);
-    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
-    return l;
-}
+using Tema::etiqueta;
+using Tema::iconoEnFondo;
 
-// An icon on a coloured square or circle.
-QLabel *iconoEnFondo(const QString &icono, const QColor &fondo, const QColor &color, int lado, int px, int radio)
-{
-    QLabel *l = Tema::etiquetaIcono(icono, px, color);
-    l->setFixedSize(lado, lado);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                         .arg(hex(color), fondo.name(QColor::HexArgb))
-                         .arg(radio));
-    return l;
-}
-
-// A heading that opens and closes the content under it; the content is
-// built each time it opens and dropped when it closes.
-class _Desplegable : public QWidget {
-public:
-    _Desplegable(QWidget *cabeza, std::function<QWidget *()> construir, bool abierto,
-                 std::function<void(bool)> alCambiar)
-        : _construir(std::move(construir)), _alCambiar(std::move(alCambiar))
-    {
-        setObjectName(QStringLiteral("desplegable"));
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        auto *fila = new Pulsable([this] { setAbierto(!_abierto, true); });
-        fila->setObjectName(QStringLiteral("cabezaDesplegable"));
-        fila->setAttribute(Qt::WA_Hover, true);
-        fila->setStyleSheet(QStringLiteral("#cabezaDesplegable { background: transparent; border: none; }"
-                                           " #cabezaDesplegable:hover { background: rgba(25,118,210,12); }"));
-        auto *lf = new QHBoxLayout(fila);
-        lf->setContentsMargins(12, 10, 12, 10);
-        lf->addWidget(cabeza, 1);
-        _flecha = Tema::etiquetaIcono(QStringLiteral("expand_more"), 24, Tema::kTextoSecundario);
-        lf->addWidget(_flecha);
-        l->addWidget(fila);
-        _cuerpo = new QVBoxLayout();
-        _cuerpo->setContentsMargins(0, 0, 0, 0);
-        l->addLayout(_cuerpo);
-        setAbierto(abierto, false);
-    }
-
-    bool abierto() const { return _abierto; }
-
-    void setAbierto(bool abierto, bool porUsuario)
-    {
-        _abierto = abierto;
-        setProperty("abierto", abierto);
-        _flecha->setText(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
-        if (_contenido) {
-            _contenido->deleteLater();
-            _contenido = nullptr;
-        }
-        if (abierto) {
-            _contenido = _construir();
-            _cuerpo->addWidget(_contenido);
-        }
-        if (porUsuario && _alCambiar)
-            _alCambiar(abierto);
-    }
-
-private:
-    std::function<QWidget *()> _construir;
-    std::function<void(bool)> _alCambiar;
-    bool _abierto = false;
-    QLabel *_flecha;
-    QVBoxLayout *_cuerpo;
-    QPointer<QWidget> _contenido;
-};
 } // namespace
-
-// ---------------------------------------------------------------- side menu
-
-class _MenuLateral : public QWidget {
-public:
-    struct Entrada {
-        QString icono, titulo, subtitulo;
-        std::function<void()> accion;
-    };
-
-    _MenuLateral(QWidget *padre, const QString &nombre, const QString &email, const QList<Entrada> &entradas)
-        : QWidget(padre), _panel(new QFrame(this))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        _panel->setObjectName(QStringLiteral("menuLateral"));
-        _panel->setStyleSheet(QStringLiteral("#menuLateral { background: white; }"));
-        _panel->setFixedWidth(304);
-        auto *l = new QVBoxLayout(_panel);
-        l->setContentsMargins(0, 0, 0, 8);
-        l->setSpacing(0);
-
-        auto *cabeza = new QFrame();
-        cabeza->setObjectName(QStringLiteral("cabezaMenu"));
-        cabeza->setStyleSheet(QStringLiteral("#cabezaMenu { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                             " stop:0 #1565C0, stop:1 #1E88E5); }"));
-        auto *lc = new QVBoxLayout(cabeza);
-        lc->setContentsMargins(20, 28, 20, 20);
-        lc->setSpacing(6);
-        lc->addWidget(iconoEnFondo(QStringLiteral("person"), Qt::white, Tema::kPrimario, 64, 40, 32));
-        lc->addSpacing(6);
-        QLabel *n = etiqueta(nombre, QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
-        n->setWordWrap(true);
-        lc->addWidget(n);
-        lc->addWidget(etiqueta(email, QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
-        l->addWidget(cabeza);
-        l->addSpacing(8);
-
-        for (const Entrada &e : entradas) {
-            auto *fila = new Pulsable([this, accion = e.accion] {
-                cerrar();
-                accion();
-            });
-            fila->setObjectName(QStringLiteral("entradaMenu"));
-            fila->setProperty("titulo", e.titulo);
-            fila->setStyleSheet(QStringLiteral("#entradaMenu { background: transparent; }"
-                                               " #entradaMenu:hover { background: #E3F2FD; }"));
-            auto *lf = new QHBoxLayout(fila);
-            lf->setContentsMargins(20, 10, 16, 10);
-            lf->setSpacing(20);
-            lf->addWidget(Tema::etiquetaIcono(e.icono, 24, Tema::kPrimario));
-            auto *textos = new QVBoxLayout();
-            textos->setSpacing(0);
-            textos->addWidget(etiqueta(e.titulo, QStringLiteral("color: #1F1F1F; font-size: 14px; font-weight: 600;")));
-            if (!e.subtitulo.isEmpty()) {
-                QLabel *sub = etiqueta(e.subtitulo, QStringLiteral("color: #5F6368; font-size: 12px;"));
-                sub->setWordWrap(true);
-                textos->addWidget(sub);
-            }
-            lf->addLayout(textos, 1);
-            l->addWidget(fila);
-        }
-        auto *divisor = new QFrame();
-        divisor->setFixedHeight(1);
-        divisor->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-        l->addSpacing(8);
-        l->addWidget(divisor);
-        auto *version = new QWidget();
-        version->setEnabled(false);
-        auto *lv = new QHBoxLayout(version);
-        lv->setContentsMargins(20, 12, 16, 12);
-        lv->setSpacing(20);
-        lv->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 24, kGris500));
-        lv->addWidget(etiqueta(QStringLiteral("Versión 1.0.0"), QStringLiteral("color: #9E9E9E; font-size: 14px;")), 1);
-        l->addWidget(version);
-        l->addStretch();
-
-        _animacion = new QPropertyAnimation(_panel, "pos", this);
-        _animacion->setDuration(200);
-        _animacion->setEasingCurve(QEasingCurve::OutCubic);
-        hide();
-    }
-
-    void abrir()
-    {
-        setGeometry(parentWidget()->rect());
-        _panel->setFixedHeight(height());
-        _animacion->stop();
-        _animacion->setStartValue(QPoint(-_panel->width(), 0));
-        _animacion->setEndValue(QPoint(0, 0));
-        show();
-        raise();
-        setFocus();
-        _animacion->start();
-    }
-
-    void cerrar()
-    {
-        _animacion->stop();
-        hide();
-    }
-
-    void recolocar()
-    {
-        setGeometry(parentWidget()->rect());
-        _panel->setFixedHeight(height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 110));
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (!_panel->geometry().contains(e->position().toPoint()))
-            cerrar();
-        e->accept();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_Escape)
-            cerrar();
-        else
-            QWidget::keyPressEvent(e);
-    }
-
-private:
-    QFrame *_panel;
-    QPropertyAnimation *_animacion;
-};
-
-// ---------------------------------------------------------------- BotonConHover
-
-BotonConHover::BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiquetaTexto,
-                             bool conEtiqueta, QWidget *padre)
-    : QWidget(padre), _onPressed(std::move(onPressed)), _icono(icono), _etiqueta(etiquetaTexto),
-      _conEtiqueta(conEtiqueta), _animacion(new QVariantAnimation(this)), _sombra(new QGraphicsDropShadowEffect(this))
-{
-    setAttribute(Qt::WA_Hover, true);
-    setCursor(habilitado() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    setFocusPolicy(habilitado() ? Qt::TabFocus : Qt::NoFocus);
-    if (!conEtiqueta)
-        setToolTip(etiquetaTexto);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _sombra->setOffset(0, 3);
-    _sombra->setBlurRadius(6);
-    _sombra->setEnabled(false);
-    setGraphicsEffect(_sombra);
-    _animacion->setDuration(180);
-    _animacion->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        _progreso = v.toDouble();
-        QColor c = kAzul700;
-        c.setAlphaF(float(0.4 * _progreso));
-        _sombra->setColor(c);
-        _sombra->setEnabled(habilitado() && _progreso > 0.0);
-        update();
-    });
-}
-
-QSize BotonConHover::sizeHint() const
-{
-    if (!_conEtiqueta)
-        return {36, 36};
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    return {12 + 16 + 6 + QFontMetrics(f).horizontalAdvance(_etiqueta) + 12, 36};
-}
-
-QColor BotonConHover::colorFondo() const
-{
-    return habilitado() ? mezclar(kAzul700, kAzul600, _progreso) : kGris300;
-}
-
-QColor BotonConHover::colorIcono() const { return habilitado() ? QColor(Qt::white) : kGris500; }
-
-bool BotonConHover::sombraVisible() const { return _sombra->isEnabled(); }
-
-void BotonConHover::_setHover(bool hover)
-{
-    if (_enHover == hover)
-        return;
-    _enHover = hover;
-    // A disabled button keeps its look.
-    if (!habilitado())
-        return;
-    _animacion->stop();
-    _animacion->setStartValue(_progreso);
-    _animacion->setEndValue(hover ? 1.0 : 0.0);
-    _animacion->start();
-}
-
-void BotonConHover::enterEvent(QEnterEvent *) { _setHover(true); }
-void BotonConHover::leaveEvent(QEvent *) { _setHover(false); }
-
-void BotonConHover::mousePressEvent(QMouseEvent *e)
-{
-    _presionado = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void BotonConHover::mouseReleaseEvent(QMouseEvent *e)
-{
-    const bool pulsado = _presionado && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    _presionado = false;
-    e->accept();
-    if (pulsado && _onPressed)
-        _onPressed();
-}
-
-void BotonConHover::keyPressEvent(QKeyEvent *e)
-{
-    if (_onPressed && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        _onPressed();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void BotonConHover::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colorFondo());
-    p.drawRoundedRect(rect(), 8, 8);
-    QFont fi(Tema::familiaIconos());
-    fi.setPixelSize(_conEtiqueta ? 16 : 18);
-    p.setFont(fi);
-    p.setPen(colorIcono());
-    if (!_conEtiqueta) {
-        p.drawText(rect(), Qt::AlignCenter, _icono);
-        return;
-    }
-    p.drawText(QRect(12, 0, 16, height()), Qt::AlignCenter, _icono);
-    QFont ft = font();
-    ft.setPixelSize(13);
-    ft.setWeight(QFont::Medium);
-    p.setFont(ft);
-    p.setPen(Qt::white);
-    p.drawText(QRect(12 + 16 + 6, 0, width() - 12 - 16 - 6 - 12 + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               _etiqueta);
-}
 
 // ---------------------------------------------------------------- PantallaDashboard
 
@@ -467,11 +136,11 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setFixedSize(56, 56);
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                               " QToolButton:hover { background: %2; }")
-                                   .arg(hex(Tema::kPrimario), hex(kAzul600)));
+                                   .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600)));
     Tema::sombrear(_botonCrear, 12, 4, QColor(0, 0, 0, 90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
-    _menu = new _MenuLateral(
+    _menu = new MenuLateral(
         this, _nombreDocente, _email,
         {{QStringLiteral("calendar_today"), QStringLiteral("Períodos lectivos"),
           QStringLiteral("Gestión de años y periodos"), [this] { _abrir(new PantallaGestionPeriodos(), true); }},
@@ -505,6 +174,27 @@ void PantallaDashboard::resizeEvent(QResizeEvent *e)
 
 // ---------------------------------------------------------------- the load
 
+PantallaDashboard::Carga PantallaDashboard::cargar(Conexion &c, qint64 docenteId)
+{
+    Carga r;
+    r.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docenteId);
+    if (!r.periodoActivo.isEmpty()) {
+        if (!falta(r.periodoActivo, QStringLiteral("anno")))
+            r.periodoLectivoAnno = int(numeros::aEntero(r.periodoActivo.value(QStringLiteral("anno"))));
+        r.estadoPeriodo =
+            Api::verificarEstadoPeriodo(c, numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
+    } else if (const Fila detectado = Api::detectarPeriodoActual(c); !detectado.isEmpty()) {
+        Api::establecerPeriodoActivoDocente(c, docenteId, numeros::aEntero(detectado.value(QStringLiteral("id"))),
+                                            numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));
+        // The record as the stored active period reads back.
+        r.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docenteId);
+        if (!falta(detectado, QStringLiteral("anno")))
+            r.periodoLectivoAnno = int(numeros::aEntero(detectado.value(QStringLiteral("anno"))));
+    }
+    r.grupos = Api::obtenerGruposDocente(c, docenteId);
+    return r;
+}
+
 void PantallaDashboard::_inicializarDashboard()
 {
     // Each load starts from nothing, so that a period deleted meanwhile is
@@ -514,105 +204,54 @@ void PantallaDashboard::_inicializarDashboard()
     _estadoPeriodo = Fila();
     _periodoLectivoAnno.reset();
     _redibujar();
+    const qint64 docente = _docenteId;
     asincrono::llamar(
-        this, Api::obtenerPeriodoActivoDocente(_docenteId),
-        [this](const Fila &activo) {
-            if (activo.isEmpty()) {
-                _detectarPeriodo();
-                return;
-            }
-            _periodoActivo = activo;
-            if (!falta(activo, QStringLiteral("anno")))
-                _periodoLectivoAnno = int(numeros::aEntero(activo.value(QStringLiteral("anno"))));
+        this, BaseDatos::trabajo([docente](Conexion &c) { return cargar(c, docente); }),
+        [this](const Carga &carga) {
+            _periodoActivo = carga.periodoActivo;
+            _estadoPeriodo = carga.estadoPeriodo;
+            _periodoLectivoAnno = carga.periodoLectivoAnno;
+            _tomarGrupos(carga.grupos);
+        },
+        [this](const QString &error) {
+            qWarning().noquote() << "Error cargando el panel principal:" << error;
+            _cargando = false;
             _redibujar();
-            _verificarEstado();
-        },
-        [this](const QString &error) { _terminarCargaFallida(error); });
-}
-
-void PantallaDashboard::_detectarPeriodo()
-{
-    asincrono::llamar(
-        this, Api::detectarPeriodoActual(),
-        [this](const Fila &detectado) {
-            if (detectado.isEmpty()) {
-                _cargarGrupos();
-                return;
-            }
-            asincrono::llamar(
-                this,
-                Api::establecerPeriodoActivoDocente(_docenteId, numeros::aEntero(detectado.value(QStringLiteral("id"))),
-                                                    numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id")))),
-                [this, detectado] {
-                    // The record as the stored active period reads back.
-                    asincrono::llamar(
-                        this, Api::obtenerPeriodoActivoDocente(_docenteId),
-                        [this, detectado](const Fila &activo) {
-                            _periodoActivo = activo;
-                            if (!falta(detectado, QStringLiteral("anno")))
-                                _periodoLectivoAnno = int(numeros::aEntero(detectado.value(QStringLiteral("anno"))));
-                            _redibujar();
-                            _cargarGrupos();
-                        },
-                        [this](const QString &error) { _terminarCargaFallida(error); });
-                },
-                [this](const QString &error) { _terminarCargaFallida(error); });
-        },
-        [this](const QString &error) { _terminarCargaFallida(error); });
-}
-
-void PantallaDashboard::_verificarEstado()
-{
-    asincrono::llamar(
-        this, Api::verificarEstadoPeriodo(numeros::aEntero(_periodoActivo.value(QStringLiteral("periodo_id")))),
-        [this](const Fila &estado) {
-            _estadoPeriodo = estado;
-            _redibujar();
-            _cargarGrupos();
-        },
-        [this](const QString &error) { _terminarCargaFallida(error); });
-}
-
-void PantallaDashboard::_terminarCargaFallida(const QString &error)
-{
-    qWarning().noquote() << "Error cargando el panel principal:" << error;
-    _cargando = false;
-    _redibujar();
+        });
 }
 
 void PantallaDashboard::_cargarGrupos()
 {
     asincrono::llamar(
-        this, Api::obtenerGruposDocente(_docenteId),
-        [this](const Fila &respuesta) {
-            if (!bandera(respuesta, QStringLiteral("exito"))) {
-                _cargando = false;
-                _redibujar();
-                return;
-            }
-            Filas grupos;
-            for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
-                grupos.append(g.toMap());
-            QList<QPair<QString, Filas>> porCentro;
-            for (const Fila &g : grupos) {
-                const QString centro = centroDe(g);
-                auto it = std::find_if(porCentro.begin(), porCentro.end(),
-                                       [&centro](const QPair<QString, Filas> &p) { return p.first == centro; });
-                if (it == porCentro.end())
-                    porCentro.append({centro, {g}});
-                else
-                    it->second.append(g);
-            }
-            _grupos = grupos;
-            _gruposPorCentro = porCentro;
-            _cargando = false;
-            _redibujar();
-        },
+        this, Api::obtenerGruposDocente(_docenteId), [this](const Fila &respuesta) { _tomarGrupos(respuesta); },
         [this](const QString &error) {
             qWarning().noquote() << "Error cargando grupos: " + error;
             _cargando = false;
             _redibujar();
         });
+}
+
+void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
+{
+    if (bandera(respuesta, QStringLiteral("exito"))) {
+        Filas grupos;
+        for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
+            grupos.append(g.toMap());
+        QList<QPair<QString, Filas>> porCentro;
+        for (const Fila &g : grupos) {
+            const QString centro = centroDe(g);
+            auto it = std::find_if(porCentro.begin(), porCentro.end(),
+                                   [&centro](const QPair<QString, Filas> &p) { return p.first == centro; });
+            if (it == porCentro.end())
+                porCentro.append({centro, {g}});
+            else
+                it->second.append(g);
+        }
+        _grupos = grupos;
+        _gruposPorCentro = porCentro;
+    }
+    _cargando = false;
+    _redibujar();
 }
 
 // Several fields may change in one turn of the event loop: the view is
@@ -681,10 +320,7 @@ void PantallaDashboard::_construir()
 
 QWidget *PantallaDashboard::_construirEncabezado()
 {
-    auto *encabezado = new QFrame();
-    encabezado->setObjectName(QStringLiteral("encabezado"));
-    encabezado->setStyleSheet(QStringLiteral("#encabezado { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                             " stop:0 #1976D2, stop:1 #1E88E5); }"));
+    QFrame *encabezado = Tema::bandaDegradada(QStringLiteral("encabezado"), Tema::kPrimario, Tema::kAzul600);
     auto *l = new QVBoxLayout(encabezado);
     l->setContentsMargins(24, 20, 24, 20);
     l->setSpacing(16);
@@ -753,7 +389,7 @@ void PantallaDashboard::_mostrarSelectorPeriodo()
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
     auto *texto = new QLabel(QStringLiteral("Usa el selector de periodo en el encabezado del Panel principal"));
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
+    texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d->contenido()->addWidget(texto);
     connect(d->agregarBotonTexto(QStringLiteral("Entendido")), &QPushButton::clicked, d, &Dialogo::aceptar);
     d->abrir();
@@ -806,12 +442,12 @@ QWidget *PantallaDashboard::_construirPantallaVacia()
             w->setObjectName(QStringLiteral("sinGrupos"));
             auto *l = new QVBoxLayout(w);
             l->addStretch();
-            l->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 80, kGris500), 0, Qt::AlignCenter);
+            l->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 80, Tema::kGris500), 0, Qt::AlignCenter);
             l->addWidget(etiqueta(QStringLiteral("No hay grupos en este periodo"),
-                                  QStringLiteral("color: #424242; font-size: 18px; font-weight: bold;")),
+                                  QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(Tema::css(Tema::kGris800))),
                          0, Qt::AlignCenter);
             l->addWidget(etiqueta(QStringLiteral("Crea tu primer grupo presionando el botón +"),
-                                  QStringLiteral("color: #757575; font-size: 14px;")),
+                                  QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kGris600))),
                          0, Qt::AlignCenter);
             l->addStretch();
         } else {
@@ -840,18 +476,18 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaRecordatorio"));
     tarjeta->setMaximumWidth(600);
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaRecordatorio { background: %1; border: 2px solid #FFB74D;"
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaRecordatorio { background: %1; border: 2px solid %2;"
                                           " border-radius: 16px; }")
-                               .arg(hex(kNaranjaClaro)));
+                               .arg(Tema::css(Tema::kNaranja50), Tema::css(Tema::kNaranja300)));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(28, 24, 28, 24);
     l->setSpacing(12);
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 48, kNaranja), 0, Qt::AlignCenter);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 48, Tema::kAdvertencia), 0, Qt::AlignCenter);
     l->addWidget(etiqueta(QStringLiteral("⚠️ Configuración Pendiente"),
-                          QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(hex(kNaranjaOscuro))),
+                          QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(Tema::css(Tema::kNaranja900))),
                  0, Qt::AlignCenter);
     l->addWidget(etiqueta(QStringLiteral("Para crear grupos, primero debes configurar:"),
-                          QStringLiteral("color: #5D4037; font-size: 14px;")),
+                          QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kMarron))),
                  0, Qt::AlignCenter);
     auto *lista = new QFrame();
     lista->setObjectName(QStringLiteral("listaRecordatorio"));
@@ -880,7 +516,7 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
     botones->addWidget(boton(QStringLiteral("Períodos"), QStringLiteral("calendar_today"), Tema::kPrimario,
                              [] { return new PantallaGestionPeriodos(); }),
                        1);
-    botones->addWidget(boton(QStringLiteral("Componentes"), QStringLiteral("list"), kNaranja,
+    botones->addWidget(boton(QStringLiteral("Componentes"), QStringLiteral("list"), Tema::kAdvertencia,
                              [] { return new PantallaGestionComponentes(); }),
                        1);
     l->addSpacing(4);
@@ -903,30 +539,30 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     l->setSpacing(12);
     QLabel *marca = nullptr;
     if (listo) {
-        marca = iconoEnFondo(QStringLiteral("check"), kVerde, Qt::white, 28, 18, 14);
+        marca = iconoEnFondo(QStringLiteral("check"), Tema::kVerde600, Qt::white, 28, 18, 14);
     } else {
         marca = new QLabel(QStringLiteral("●"));
         marca->setAlignment(Qt::AlignCenter);
         marca->setFixedSize(28, 28);
         marca->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 2px solid %1; border-radius: 14px;"
                                             " font-size: 9px;")
-                                 .arg(hex(kNaranja), hex(kNaranjaClaro)));
+                                 .arg(Tema::css(Tema::kAdvertencia), Tema::css(Tema::kNaranja50)));
     }
     l->addWidget(marca);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     QLabel *t = etiqueta(titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;%2")
-                                     .arg(hex(listo ? QColor(0x2E, 0x7D, 0x32) : kNaranjaOscuro),
+                                     .arg(Tema::css(listo ? Tema::kVerde800 : Tema::kNaranja900),
                                           listo ? QStringLiteral(" text-decoration: line-through;") : QString()));
     textos->addWidget(t);
-    textos->addWidget(etiqueta(subtitulo, QStringLiteral("color: #757575; font-size: 12px;")));
+    textos->addWidget(etiqueta(subtitulo, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600))));
     l->addLayout(textos, 1);
     if (listo) {
         QLabel *insignia = new QLabel(QStringLiteral("Listo"));
         insignia->setObjectName(QStringLiteral("insigniaListo"));
         insignia->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
                                                " font-size: 11px; font-weight: bold;")
-                                    .arg(hex(kVerde)));
+                                    .arg(Tema::css(Tema::kVerde600)));
         l->addWidget(insignia);
     }
     return item;
@@ -981,7 +617,7 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *interior = new QWidget();
     interior->setObjectName(QStringLiteral("interiorLista"));
-    interior->setStyleSheet(QStringLiteral("#interiorLista { background: %1; }").arg(hex(Tema::kFondo)));
+    interior->setStyleSheet(QStringLiteral("#interiorLista { background: %1; }").arg(Tema::css(Tema::kFondo)));
     auto *l = new QVBoxLayout(interior);
     l->setContentsMargins(20, 20, 20, 88); // room under the last card for the floating button
     l->setSpacing(16);
@@ -998,7 +634,7 @@ QWidget *PantallaDashboard::_construirTarjetaAnio(int anno, const Filas &grupos)
     tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
     tarjeta->setProperty("anno", anno);
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 14px; }")
-                               .arg(hex(Tema::kBorde)));
+                               .arg(Tema::css(Tema::kBorde)));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(4, 4, 4, 4);
 
@@ -1010,11 +646,11 @@ QWidget *PantallaDashboard::_construirTarjetaAnio(int anno, const Filas &grupos)
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     QLabel *titulo = etiqueta(QStringLiteral("Año lectivo ") + QString::number(anno),
-                              QStringLiteral("color: #1F1F1F; font-size: 17px; font-weight: bold;"));
+                              QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(Tema::css(Tema::kTexto)));
     titulo->setObjectName(QStringLiteral("tituloAnio"));
     textos->addWidget(titulo);
     QLabel *cuenta = etiqueta(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")),
-                              QStringLiteral("color: #5F6368; font-size: 13px;"));
+                              QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
     cuenta->setObjectName(QStringLiteral("cuentaAnio"));
     textos->addWidget(cuenta);
     lc->addLayout(textos, 1);
@@ -1022,7 +658,7 @@ QWidget *PantallaDashboard::_construirTarjetaAnio(int anno, const Filas &grupos)
     const QString clave = QString::number(anno);
     const int annoAbierto = _periodoLectivoAnno ? *_periodoLectivoAnno : QDate::currentDate().year();
     const bool abierto = _abiertos.value(clave, anno == annoAbierto);
-    auto *desplegable = new _Desplegable(
+    auto *desplegable = new Desplegable(
         cabeza,
         [this, anno, grupos] {
             QStringList centros;
@@ -1051,8 +687,8 @@ QWidget *PantallaDashboard::_construirSeccionCentro(int anno, const QString &cen
     auto *seccion = new QFrame();
     seccion->setObjectName(QStringLiteral("seccionCentro"));
     seccion->setProperty("centro", centro);
-    seccion->setStyleSheet(QStringLiteral("#seccionCentro { background: #FAFBFC; border: 1px solid #E8EAED;"
-                                          " border-radius: 10px; }"));
+    seccion->setStyleSheet(QStringLiteral("#seccionCentro { background: %1; border: 1px solid %2;"
+                                          " border-radius: 10px; }").arg(Tema::css(Tema::kGrisFondoSeccion), Tema::css(Tema::kGrisLinea)));
     auto *l = new QVBoxLayout(seccion);
     l->setContentsMargins(0, 0, 0, 0);
 
@@ -1061,17 +697,17 @@ QWidget *PantallaDashboard::_construirSeccionCentro(int anno, const QString &cen
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
     lc->addWidget(Tema::etiquetaIcono(QStringLiteral("location_city"), 22, Tema::kPrimario));
-    lc->addWidget(etiqueta(centro, QStringLiteral("color: #1F1F1F; font-size: 15px; font-weight: 600;")));
+    lc->addWidget(etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     QLabel *insignia = new QLabel(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")));
     insignia->setObjectName(QStringLiteral("insigniaCentro"));
     insignia->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
                                            " font-size: 12px; font-weight: 600;")
-                                .arg(hex(Tema::kPrimario), hex(Tema::kPrimarioClaro)));
+                                .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro)));
     lc->addWidget(insignia);
     lc->addStretch();
 
     const QString clave = QString::number(anno) + QLatin1Char('|') + centro;
-    auto *desplegable = new _Desplegable(
+    auto *desplegable = new Desplegable(
         cabeza,
         [this, grupos] {
             auto *filas = new QWidget();
@@ -1092,7 +728,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
     auto *fila = new QFrame();
     fila->setObjectName(QStringLiteral("filaGrupo"));
     fila->setProperty("grupoId", numeros::aEntero(grupo.value(QStringLiteral("id"))));
-    fila->setStyleSheet(QStringLiteral("#filaGrupo { background: white; border: none; border-top: 1px solid #E8EAED; }"));
+    fila->setStyleSheet(QStringLiteral("#filaGrupo { background: white; border: none; border-top: 1px solid %1; }").arg(Tema::css(Tema::kGrisLinea)));
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(14);
@@ -1101,13 +737,13 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
 
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    QLabel *titulo = etiqueta(tituloCompleto(grupo), QStringLiteral("color: #1F1F1F; font-size: 15px; font-weight: 600;"));
+    QLabel *titulo = etiqueta(tituloCompleto(grupo), QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto)));
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
     auto *sub = new QHBoxLayout();
     sub->setSpacing(0);
-    const QString gris = QStringLiteral("color: #5F6368; font-size: 12px;");
+    const QString gris = QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario));
     QLabel *periodos = etiqueta(_formatearPeriodos(grupo), gris);
     periodos->setObjectName(QStringLiteral("periodosGrupo"));
     sub->addWidget(periodos);
@@ -1165,16 +801,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
                               QStringLiteral("grading"), QStringLiteral("Cotidiano"), true));
     const auto botonIcono = [this, grupo](const QString &icono, const QColor &color, const QString &tooltip,
                                           void (PantallaDashboard::*metodo)(const Fila &)) {
-        auto *b = new QToolButton();
-        b->setIcon(Tema::icono(icono, color, 22));
-        b->setIconSize(QSize(22, 22));
-        b->setFixedSize(36, 36);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setToolTip(tooltip);
-        b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
-                                        " QToolButton:hover { background: %1; }")
-                             .arg(QColor(color.red(), color.green(), color.blue(), 30).name(QColor::HexArgb)));
+        QToolButton *b = ::botonIcono(icono, tooltip, color, 22, Tema::cssAlfa(color, 30));
         connect(b, &QToolButton::clicked, this, [this, grupo, metodo] { (this->*metodo)(grupo); });
         return b;
     };
@@ -1182,7 +809,7 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
                        &PantallaDashboard::_configurarHorario));
     agregar(botonIcono(QStringLiteral("visibility"), Tema::kPrimario, QStringLiteral("Ver detalle"),
                        &PantallaDashboard::_verDetalleGrupo));
-    agregar(botonIcono(QStringLiteral("delete_outline"), kRojoClaro, QStringLiteral("Eliminar grupo"),
+    agregar(botonIcono(QStringLiteral("delete_outline"), Tema::kRojo300, QStringLiteral("Eliminar grupo"),
                        &PantallaDashboard::_eliminarGrupo));
     textos->addSpacing(6);
     textos->addWidget(acciones);
@@ -1197,7 +824,7 @@ QWidget *PantallaDashboard::_obtenerEstadisticasLecciones(const Fila &grupo)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
     QLabel *reloj = Tema::etiquetaIcono(QStringLiteral("access_time"), 14, Tema::kTextoSecundario);
-    QLabel *texto = etiqueta(QString(), QStringLiteral("color: #5F6368; font-size: 12px;"));
+    QLabel *texto = etiqueta(QString(), QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(reloj);
     l->addWidget(texto);
     // Nothing shows until the answer comes.
@@ -1205,10 +832,10 @@ QWidget *PantallaDashboard::_obtenerEstadisticasLecciones(const Fila &grupo)
     texto->hide();
     const auto mostrar = [item, reloj, texto](const QString &t) {
         const bool sinHorario = t.contains(QLatin1String("Sin horario"));
-        const QColor color = sinHorario ? kNaranja : Tema::kTextoSecundario;
-        reloj->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(hex(color)));
+        const QColor color = sinHorario ? Tema::kAdvertencia : Tema::kTextoSecundario;
+        reloj->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
         texto->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
-                                 .arg(hex(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
+                                 .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
         texto->setText(t);
         item->setProperty("texto", t);
         reloj->show();
@@ -1278,14 +905,14 @@ void PantallaDashboard::_irAIngresoDirov(const Fila &grupo)
            true);
 }
 
-void PantallaDashboard::_buscarRubro(const Fila &grupo, std::function<bool(const QString &)> coincide,
+void PantallaDashboard::_buscarRubro(const Fila &grupo, TipoRubro tipo,
                                      std::function<void(const Filas &, const Fila &)> alEncontrar)
 {
     asincrono::llamar(
         this, Api::obtenerRubros(numeros::aEntero(grupo.value(QStringLiteral("rubrica_id")))),
-        [coincide, alEncontrar](const Filas &rubros) {
+        [tipo, alEncontrar](const Filas &rubros) {
             for (const Fila &r : rubros)
-                if (coincide(r.value(QStringLiteral("observaciones")).toString().toLower())) {
+                if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), tipo)) {
                     alEncontrar(rubros, r);
                     return;
                 }
@@ -1298,28 +925,25 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, Instrumento tipo)
 {
     struct Datos {
         QString sinRubrica;
-        std::function<bool(const QString &)> coincide;
+        TipoRubro tipo;
         bool primeroSiNinguno;
         QString nombre;
     };
     const Datos d = tipo == Instrumento::Examen
                         ? Datos{QStringLiteral("Este grupo no tiene un componente asignado"),
-                                [](const QString &n) {
-                                    return n.contains(QLatin1String("examen")) || n.contains(QStringLiteral("exámenes"));
-                                },
-                                true, QStringLiteral("Examen")}
+                                TipoRubro::Examenes, true, QStringLiteral("Examen")}
                     : tipo == Instrumento::Tareas
                         ? Datos{QStringLiteral("Este grupo no tiene rúbrica asignada"),
-                                [](const QString &n) { return n.contains(QLatin1String("tarea")); }, false,
+                                TipoRubro::Tareas, false,
                                 QStringLiteral("Tareas")}
                         : Datos{QStringLiteral("Este grupo no tiene compoenentes asignados"),
-                                [](const QString &n) { return n.contains(QLatin1String("proyecto")); }, true,
+                                TipoRubro::Proyecto, true,
                                 QStringLiteral("Proyecto")};
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
         BarraMensajes::advertencia(this, d.sinRubrica);
         return;
     }
-    _buscarRubro(grupo, d.coincide, [this, grupo, tipo, d](const Filas &rubros, const Fila &encontrado) {
+    _buscarRubro(grupo, d.tipo, [this, grupo, tipo, d](const Filas &rubros, const Fila &encontrado) {
         if (rubros.isEmpty()) {
             BarraMensajes::advertencia(this, QStringLiteral("No hay componenetes configurados"));
             return;
@@ -1383,7 +1007,7 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
         return;
     }
     _buscarRubro(
-        grupo, [](const QString &n) { return n.contains(QLatin1String("portafolio")); },
+        grupo, TipoRubro::Portafolio,
         [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
 }
 
@@ -1411,7 +1035,7 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
         return;
     }
     _buscarRubro(
-        grupo, [](const QString &n) { return n.contains(QLatin1String("cotidiano")); },
+        grupo, TipoRubro::Cotidiano,
         [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
 }
 
@@ -1454,30 +1078,30 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
         l->setSpacing(12);
         auto *caja = new QFrame();
         caja->setObjectName(QStringLiteral("cajaGrupoEliminar"));
-        caja->setStyleSheet(QStringLiteral("#cajaGrupoEliminar { background: #F5F5F5; border-radius: 10px; }"));
+        caja->setStyleSheet(QStringLiteral("#cajaGrupoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
         auto *lc = new QVBoxLayout(caja);
         lc->setContentsMargins(14, 12, 14, 12);
         lc->setSpacing(2);
-        lc->addWidget(etiqueta(titulo, QStringLiteral("color: #1F1F1F; font-size: 15px; font-weight: bold;")));
+        lc->addWidget(etiqueta(titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(Tema::kTexto))));
         lc->addWidget(etiqueta(grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
-                               QStringLiteral("color: #5F6368; font-size: 13px;")));
+                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
         if (estudiantes > 0) {
             QLabel *e = etiqueta(QString::number(estudiantes) + QStringLiteral(" estudiante(s) matriculado(s)"),
-                                 QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(hex(kNaranja)));
+                                 QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia)));
             e->setObjectName(QStringLiteral("estudiantesEliminar"));
             lc->addWidget(e);
         }
         l->addWidget(caja);
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoEliminar"));
-        aviso->setStyleSheet(QStringLiteral("#avisoEliminar { background: #FFEBEE; border-radius: 10px; }"));
+        aviso->setStyleSheet(QStringLiteral("#avisoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kRojo50)));
         auto *la = new QHBoxLayout(aviso);
         la->setContentsMargins(12, 10, 12, 10);
         la->setSpacing(10);
         la->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 22, Tema::kError), 0, Qt::AlignTop);
         QLabel *t = etiqueta(QStringLiteral("Esta acción es permanente. Se eliminarán todas las notas, asistencia, "
                                             "tareas, exámenes, proyecto, portafolio e indicadores del grupo."),
-                             QStringLiteral("color: #B71C1C; font-size: 13px;"));
+                             QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kRojo900)));
         t->setWordWrap(true);
         la->addWidget(t, 1);
         l->addWidget(aviso);

@@ -6,6 +6,8 @@
 // button open the set-up screens, backup and logout.
 
 #include "servicios/base_datos.h"
+#include "servicios/tipo_rubro.h"
+#include "widgets/boton_con_hover.h"
 #include "widgets/navegacion.h"
 
 #include <QHash>
@@ -13,56 +15,11 @@
 #include <functional>
 #include <optional>
 
-class QGraphicsDropShadowEffect;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
-class QVariantAnimation;
-class _MenuLateral;
-
-// The action button of a group row: blue with a white icon (and label), a
-// lighter blue with a shadow under the pointer; grey with the forbidden
-// cursor when it has no action.
-class BotonConHover : public QWidget {
-    Q_OBJECT
-public:
-    // `onPressed` empty means disabled. `etiqueta` is the label of the
-    // labelled form and the tooltip of the icon form.
-    BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiqueta, bool conEtiqueta,
-                  QWidget *padre = nullptr);
-
-    bool habilitado() const { return bool(_onPressed); }
-    bool enHover() const { return _enHover; }
-    QString etiqueta() const { return _etiqueta; }
-    bool conEtiqueta() const { return _conEtiqueta; }
-    QColor colorFondo() const;
-    QColor colorIcono() const;
-    bool sombraVisible() const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    void _setHover(bool hover);
-
-    std::function<void()> _onPressed;
-    QString _icono;
-    QString _etiqueta;
-    bool _conEtiqueta;
-    bool _enHover = false;
-    bool _presionado = false;
-    double _progreso = 0.0; // 0 = at rest, 1 = under the pointer
-    QVariantAnimation *_animacion;
-    QGraphicsDropShadowEffect *_sombra;
-};
+class MenuLateral;
 
 class PantallaDashboard : public Pantalla {
     Q_OBJECT
@@ -82,8 +39,17 @@ public:
     bool mostrarAlerta() const { return _mostrarAlerta; }
     std::optional<int> periodoLectivoAnno() const { return _periodoLectivoAnno; }
 
-    // The load: the active period (read, or detected and stored), its state,
-    // then the groups.
+    // What the load reads, in one job: the active period (read, or detected
+    // and stored), the state of one that was already active, the year of the
+    // period's school year, and the groups (as obtenerGruposDocente answers).
+    struct Carga {
+        Fila periodoActivo;
+        Fila estadoPeriodo;
+        std::optional<int> periodoLectivoAnno;
+        Fila grupos;
+    };
+    static Carga cargar(Conexion &c, qint64 docenteId);
+    // The load, answered once.
     void _inicializarDashboard();
     // The groups alone.
     void _cargarGrupos();
@@ -101,9 +67,7 @@ protected:
 
 private:
     // Loading.
-    void _terminarCargaFallida(const QString &error);
-    void _detectarPeriodo();
-    void _verificarEstado();
+    void _tomarGrupos(const Fila &respuesta);
     void _redibujar();
     void _construir();
 
@@ -139,8 +103,8 @@ private:
     void _eliminarGrupo(const Fila &grupo);
     // Reads the active parts of the group's scheme and answers them with the
     // first one whose lower-cased name passes `coincide` (empty when none).
-    void _buscarRubro(const Fila &grupo, std::function<bool(const QString &)> coincide,
-                      std::function<void(const Filas &rubros, const Fila &rubro)> alEncontrar);
+    void _buscarRubro(const Fila &grupo, TipoRubro tipo,
+                      std::function<void(const Filas &, const Fila &)> alEncontrar);
 
     // Pushes a page; `recargar` runs the full load when it returns.
     void _abrir(Pantalla *pagina, bool recargar);
@@ -166,5 +130,5 @@ private:
     QWidget *_contenido = nullptr;
     QScrollArea *_lista = nullptr;
     QToolButton *_botonCrear;
-    _MenuLateral *_menu;
+    MenuLateral *_menu;
 };

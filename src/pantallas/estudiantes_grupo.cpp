@@ -43,8 +43,8 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
     b->setFixedHeight(36);
     b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
                                              " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
-                                             " QPushButton:hover { background: #E3F2FD; }")
-                                  .arg(Tema::kPrimario.name())
+                                             " QPushButton:hover { background: %2; }")
+                                  .arg(Tema::kPrimario.name(), Tema::css(Tema::kPrimarioClaro))
                             : QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white;"
                                              " border: 1px solid rgba(255,255,255,150); border-radius: 18px;"
                                              " padding: 0 16px; min-height: 34px; font-weight: 600; }"
@@ -73,10 +73,7 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
                                                    const QString &periodos, QWidget *padre)
     : Pantalla(QStringLiteral("Lista de estudiantes de grupo"), padre), _grupoId(grupoId)
 {
-    auto *banda = new QFrame();
-    banda->setObjectName(QStringLiteral("bandaGrupo"));
-    banda->setStyleSheet(QStringLiteral("#bandaGrupo { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                        " stop:0 #1976D2, stop:1 #42A5F5); }"));
+    QFrame *banda = Tema::bandaDegradada(QStringLiteral("bandaGrupo"), Tema::kPrimario, Tema::kAzul400);
     auto *lb = new QVBoxLayout(banda);
     lb->setContentsMargins(24, 18, 24, 18);
     lb->setSpacing(6);
@@ -217,7 +214,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         if (!email.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("email"), 14, Tema::kTextoSecundario));
             auto *e = new QLabel();
-            e->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+            e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             e->setMaximumWidth(320);
             e->setText(e->fontMetrics().elidedText(email, Qt::ElideRight, 320));
             e->setToolTip(email);
@@ -228,7 +225,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         if (!telefono.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("phone"), 14, Tema::kTextoSecundario));
             auto *t = new QLabel(telefono);
-            t->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+            t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             ls->addWidget(t);
         }
         ls->addStretch();
@@ -236,7 +233,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     }
     l->addLayout(textos, 1);
     QToolButton *eliminar =
-        botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22, QStringLiteral("#FFEBEE"));
+        botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22, Tema::css(Tema::kRojo50));
     const qint64 id = estudiante.value(QStringLiteral("id")).toLongLong();
     const QString nombreAviso = nombre.isEmpty() ? QStringLiteral("Estudiante") : nombre;
     connect(eliminar, &QToolButton::clicked, this, [this, id, nombreAviso] { _eliminarEstudiante(id, nombreAviso); });
@@ -366,7 +363,7 @@ void DialogoAgregarEstudiante::_construirLista()
     if (disponibles.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay estudiantes disponibles"));
         vacio->setAlignment(Qt::AlignCenter);
-        vacio->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; padding: 40px;"));
+        vacio->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 40px;").arg(Tema::css(Tema::kGris500)));
         _lista->addWidget(vacio);
     }
     for (const Fila &e : disponibles) {
@@ -387,7 +384,7 @@ void DialogoAgregarEstudiante::_construirLista()
         const QString email = texto(e, "email");
         if (!email.isEmpty()) {
             auto *correo = new QLabel(email);
-            correo->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; margin-left: 24px;"));
+            correo->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
             textos->addWidget(correo);
         }
         l->addLayout(textos, 1);
@@ -567,7 +564,7 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
                                                &Columnas::email, &Columnas::telefono};
     for (int i = 0; i < etiquetas.size(); ++i) {
         auto *e = new QLabel(etiquetas.at(i));
-        e->setStyleSheet(QStringLiteral("color: #3C4043; font-size: 13px;"));
+        e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoGris)));
         l->addWidget(e);
         auto *selector = new QComboBox();
         selector->setObjectName(QStringLiteral("columna%1").arg(i));
@@ -582,17 +579,10 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
         l->addWidget(selector);
     }
 
-    auto *aviso = new QFrame();
-    aviso->setObjectName(QStringLiteral("avisoImportar"));
-    aviso->setStyleSheet(QStringLiteral("#avisoImportar { background: #E3F2FD; border: 1px solid #90CAF9;"
-                                        " border-radius: 8px; }"));
-    auto *la = new QHBoxLayout(aviso);
-    la->setContentsMargins(10, 8, 10, 8);
-    la->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
-    auto *ta = new QLabel(QStringLiteral("Los estudiantes serán creados y matriculados automáticamente en este grupo."));
-    ta->setWordWrap(true);
-    ta->setStyleSheet(QStringLiteral("color: #0D47A1; background: transparent;"));
-    la->addWidget(ta, 1);
+    QFrame *aviso = avisoTenido(
+        QStringLiteral("avisoImportar"), QStringLiteral("info"),
+        QStringLiteral("Los estudiantes serán creados y matriculados automáticamente en este grupo."),
+        Tema::kPrimarioClaro, Tema::kAzul200, Tema::kPrimario, Tema::kPrimarioOscuro, 20, 8, 0);
     l->addSpacing(6);
     l->addWidget(aviso);
     QScrollArea *area = areaDesplazable(cuerpo, true);
@@ -629,7 +619,7 @@ void DialogoImportarExcel::_mostrarColumnas()
         QComboBox *s = _selectores.at(i);
         s->clear();
         s->addItem(QStringLiteral("-- No seleccionado --"));
-        s->setItemData(0, QColor(0x9E, 0x9E, 0x9E), Qt::ForegroundRole);
+        s->setItemData(0, Tema::kGris500, Qt::ForegroundRole);
         for (int k = 0; k < _encabezados.size(); ++k)
             s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k), QString::number(k + 1)), k);
         s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);

@@ -5,6 +5,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
+#include "widgets/desplegable.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -31,7 +32,7 @@ namespace {
 QLabel *etiquetaCampo(const QString &texto)
 {
     auto *l = new QLabel(texto);
-    l->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
     return l;
 }
 
@@ -66,57 +67,6 @@ bool lectivoEncendido(const Fila &lectivo)
 }
 
 bool periodoEncendido(const Fila &periodo) { return numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
-
-// The expandable card of one school year: a header that opens and closes it
-// on a click, and the rows of its periods.
-class TarjetaDesplegable : public QFrame {
-public:
-    TarjetaDesplegable(QWidget *encabezado, QWidget *cuerpo, bool abierta, std::function<void(bool)> alCambiar)
-        : _encabezado(encabezado), _cuerpo(cuerpo), _alCambiar(std::move(alCambiar))
-    {
-        setObjectName(QStringLiteral("tarjetaAnio"));
-        setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
-                          .arg(Tema::kBorde.name()));
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        l->addWidget(encabezado);
-        l->addWidget(cuerpo);
-        encabezado->setCursor(Qt::PointingHandCursor);
-        encabezado->installEventFilter(this);
-        _flecha = encabezado->findChild<QLabel *>(QStringLiteral("flecha"));
-        setAbierta(abierta);
-    }
-
-    bool abierta() const { return _abierta; }
-    void setAbierta(bool abierta)
-    {
-        _abierta = abierta;
-        _cuerpo->setVisible(abierta);
-        if (_flecha)
-            _flecha->setText(abierta ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"));
-    }
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override
-    {
-        if (obj == _encabezado && ev->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(ev)->button() == Qt::LeftButton) {
-            setAbierta(!_abierta);
-            if (_alCambiar)
-                _alCambiar(_abierta);
-            return true;
-        }
-        return QFrame::eventFilter(obj, ev);
-    }
-
-private:
-    QWidget *_encabezado;
-    QWidget *_cuerpo;
-    QLabel *_flecha = nullptr;
-    std::function<void(bool)> _alCambiar;
-    bool _abierta = false;
-};
 
 // What one load reads.
 struct Carga {
@@ -402,7 +352,7 @@ void PantallaGestionPeriodos::_construir()
         lc->addStretch();
         lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
         auto *texto = new QLabel(QStringLiteral("Cargando períodos..."));
-        texto->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 14px;"));
+        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoSecundario)));
         lc->addWidget(texto, 0, Qt::AlignCenter);
         lc->addStretch();
         l->addWidget(carga);
@@ -454,22 +404,22 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     auto *textos = new QVBoxLayout();
     textos->setSpacing(6);
     auto *titulo = new QLabel(QStringLiteral("Año lectivo:  %1").arg(anno));
-    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: #1F1F1F;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     textos->addWidget(titulo);
     auto *detalle = new QHBoxLayout();
     detalle->setSpacing(8);
     auto *cuenta = new QLabel(QStringLiteral("%1 período%2").arg(n).arg(n == 1 ? "" : "s"));
-    cuenta->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px;"));
+    cuenta->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
     detalle->addWidget(cuenta);
     if (encendido)
         detalle->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Lectivo activo"), Tema::kExito,
-                                    QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+                                    Tema::kVerde50, Tema::kVerde200));
     else
         detalle->addWidget(insignia(QStringLiteral("warning"), QStringLiteral("Lectivo inactivo"), Tema::kAdvertencia,
-                                    QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80)));
+                                    Tema::kNaranja50, Tema::kNaranja200));
     if (activos > 0)
         detalle->addWidget(insignia(QString(), QStringLiteral("%1 activo%2").arg(activos).arg(activos == 1 ? "" : "s"),
-                                    Tema::kPrimario, Tema::kPrimarioClaro, QColor(0x90, 0xCA, 0xF9)));
+                                    Tema::kPrimario, Tema::kPrimarioClaro, Tema::kAzul200));
     detalle->addStretch();
     textos->addLayout(detalle);
     le->addLayout(textos, 1);
@@ -518,12 +468,27 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     for (const Fila &p : periodos)
         lc->addWidget(_construirCardPeriodo(p, encendido));
 
-    return new TarjetaDesplegable(encabezado, cuerpo, abierto, [this, anno](bool abierta) {
-        if (abierta)
-            _anioExpandido = anno;
-        else
-            _anioExpandido.reset();
-    });
+    // The card of the school year: its header opens and closes it.
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
+                               .arg(Tema::kBorde.name()));
+    auto *lt = new QVBoxLayout(tarjeta);
+    lt->setContentsMargins(0, 0, 0, 0);
+    Desplegable::Opciones opciones;
+    opciones.margenes = QMargins();
+    opciones.flechaCerrado = QStringLiteral("chevron_right");
+    opciones.flechaAbierto = QStringLiteral("expand_more");
+    opciones.resaltar = false;
+    lt->addWidget(new Desplegable(encabezado, cuerpo, abierto,
+                                  [this, anno](bool abierta) {
+                                      if (abierta)
+                                          _anioExpandido = anno;
+                                      else
+                                          _anioExpandido.reset();
+                                  },
+                                  opciones));
+    return tarjeta;
 }
 
 QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, bool lectivoActivo)
@@ -532,7 +497,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     auto *w = new QFrame();
     w->setObjectName(QStringLiteral("filaPeriodo"));
     w->setStyleSheet(QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(habilitado ? QStringLiteral("white") : QStringLiteral("#F1F1F1"), Tema::kBorde.name()));
+                         .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::kBorde.name()));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(12, 8, 12, 8);
     l->setSpacing(8);
@@ -540,7 +505,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     textos->setSpacing(2);
     auto *nombre = new QLabel(periodo.value(QStringLiteral("nombre")).toString());
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; color: %1; background: transparent;")
-                              .arg(habilitado ? QStringLiteral("#1F1F1F") : QStringLiteral("#9E9E9E")));
+                              .arg(habilitado ? Tema::css(Tema::kTexto) : Tema::css(Tema::kGris500)));
     textos->addWidget(nombre);
     auto *fechas = new QHBoxLayout();
     fechas->setSpacing(4);
@@ -548,7 +513,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     auto *rango = new QLabel(QStringLiteral("%1 → %2")
                                  .arg(fechaDeFila(periodo.value(QStringLiteral("fecha_inicio"))),
                                       fechaDeFila(periodo.value(QStringLiteral("fecha_fin")))));
-    rango->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 13px; background: transparent;"));
+    rango->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
     fechas->addWidget(rango);
     fechas->addStretch();
     textos->addLayout(fechas);
@@ -556,14 +521,14 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
 
     if (habilitado)
         l->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Habilitado"), Tema::kExito,
-                              QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+                              Tema::kVerde50, Tema::kVerde200));
     else
-        l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), QColor(0x75, 0x75, 0x75),
-                              QColor(0xEE, 0xEE, 0xEE), QColor(0xBD, 0xBD, 0xBD)));
+        l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), Tema::kGris600,
+                              Tema::kGris200, Tema::kGris400));
     auto *editar = new QPushButton(Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 16), QStringLiteral("Editar"));
     editar->setEnabled(lectivoActivo);
     editar->setCursor(Qt::PointingHandCursor);
-    editar->setStyleSheet(Tema::estiloBotonTexto() + QStringLiteral(" QPushButton:disabled { color: #BDBDBD; }"));
+    editar->setStyleSheet(Tema::estiloBotonTexto() + QStringLiteral(" QPushButton:disabled { color: %1; }").arg(Tema::css(Tema::kGris400)));
     auto *eliminar =
         new QPushButton(Tema::icono(QStringLiteral("delete"), Tema::kError, 16), QStringLiteral("Eliminar"));
     eliminar->setCursor(Qt::PointingHandCursor);
@@ -708,21 +673,11 @@ void dialogoEliminar(QWidget *origen, const QString &titulo, const QString &preg
     d->setAncho(380, 460);
     auto *texto = new QLabel(pregunta);
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("font-size: 14px; color: #333;"));
+    texto->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoFuerte)));
     d->contenido()->addWidget(texto);
     if (!nota.isEmpty()) {
-        auto *caja = new QFrame();
-        caja->setObjectName(QStringLiteral("notaEliminar"));
-        caja->setStyleSheet(QStringLiteral("#notaEliminar { background: #FFEBEE; border: 1px solid #FFCDD2;"
-                                           " border-radius: 8px; }"));
-        auto *lc = new QHBoxLayout(caja);
-        lc->setContentsMargins(10, 8, 10, 8);
-        lc->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 18, Tema::kError));
-        auto *t = new QLabel(nota);
-        t->setWordWrap(true);
-        t->setStyleSheet(QStringLiteral("color: #B71C1C; font-size: 13px; background: transparent;"));
-        lc->addWidget(t, 1);
-        d->contenido()->addWidget(caja);
+        d->contenido()->addWidget(avisoTenido(QStringLiteral("notaEliminar"), QStringLiteral("info"), nota,
+                                              Tema::kRojo50, Tema::kRojo100, Tema::kError, Tema::kRojo900, 18));
     }
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Eliminar"), Tema::kError);

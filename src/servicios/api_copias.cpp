@@ -72,9 +72,8 @@ std::optional<qint64> periodoDestino(const QPair<QMap<int, qint64>, QMap<int, qi
     return *destino;
 }
 
-// After a copy the part's grade of each touched period must follow its
-// instruments. To be wired to the instruments' recomputation,
-// Api::recalcularRubroGrupo(c, grupoId, rubroId, periodoId) for each period.
+// After a copy the part's grade of each touched period follows its
+// instruments: the instruments' recomputation runs for each period.
 void seguirNotasDelRubro(Conexion &c, qint64 grupoId, qint64 rubroId, const QList<qint64> &periodos)
 {
     for (qint64 periodo : periodos)

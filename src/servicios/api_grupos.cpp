@@ -3,6 +3,7 @@
 
 #include "api.h"
 #include "numeros.h"
+#include "tipo_rubro.h"
 
 #include <QDebug>
 #include <QHash>
@@ -20,13 +21,12 @@ QString textoO(const Fila &f, const char *columna, const QString &porDefecto)
     return t.isEmpty() ? porDefecto : t;
 }
 
-// Whether some of the names contains one of the words.
-bool algunoContiene(const QStringList &nombres, std::initializer_list<const char *> palabras)
+// Whether some of the names marks a part of kind `tipo`.
+bool algunoEs(const QStringList &nombres, TipoRubro tipo)
 {
     for (const QString &n : nombres)
-        for (const char *p : palabras)
-            if (n.contains(QString::fromUtf8(p)))
-                return true;
+        if (tipo_rubro::esDeTipo(n, tipo))
+            return true;
     return false;
 }
 
@@ -42,15 +42,15 @@ _RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
     const Filas partes = c.consultar(
         QStringLiteral("SELECT observaciones FROM rubro WHERE rubrica_id = ? AND activo = 1 ORDER BY id"), {rubricaId});
     for (const Fila &p : partes)
-        nombres << texto(p, "observaciones").toLower();
+        nombres << texto(p, "observaciones");
     const QString modo =
         c.consultarValor(QStringLiteral("SELECT portafolio_modo FROM rubrica WHERE id = ?"), {rubricaId}).toString();
     _RasgosRubrica r;
-    r.tareas = algunoContiene(nombres, {"tarea"});
-    r.proyecto = algunoContiene(nombres, {"proyecto"});
-    r.examenes = algunoContiene(nombres, {"examen", "examenes", "exámenes"});
-    r.cotidiano = algunoContiene(nombres, {"cotidiano"});
-    r.portafolio = algunoContiene(nombres, {"portafolio"}) || modo == QLatin1String("evidencias");
+    r.tareas = algunoEs(nombres, TipoRubro::Tareas);
+    r.proyecto = algunoEs(nombres, TipoRubro::Proyecto);
+    r.examenes = algunoEs(nombres, TipoRubro::Examenes);
+    r.cotidiano = algunoEs(nombres, TipoRubro::Cotidiano);
+    r.portafolio = algunoEs(nombres, TipoRubro::Portafolio) || modo == QLatin1String("evidencias");
     return r;
 }
 
@@ -86,7 +86,7 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
 {
     try {
         return c.transaccion([&] {
-            const Filas filas = c.consultar(
+            Filas filas = c.consultar(
                 QStringLiteral(
                     "SELECT g.id, g.docente_id, g.centro_educativo_id, g.materia_id, g.seccion_id, g.rubrica_id,"
                     " g.periodo_lectivo_id, pl.nombre AS periodo_lectivo_nombre, pl.anno AS periodo_lectivo_anno,"
@@ -105,40 +105,38 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
                     " ORDER BY pl.anno DESC, m.nombre ASC, g.id ASC"),
                 {docenteId});
 
+            // Each row record becomes the group record in place: the rows are
+            // copied once, from the statement.
             QHash<qint64, _RasgosRubrica> rasgosPorRubrica;
             QVariantList grupos;
-            for (const Fila &f : filas) {
-                Fila g;
-                for (const char *k : {"id", "docente_id", "centro_educativo_id", "materia_id", "seccion_id",
-                                      "rubrica_id", "periodo_lectivo_id", "periodo_lectivo_anno",
-                                      "total_estudiantes"})
-                    g.insert(QLatin1String(k), f.value(QLatin1String(k)));
-                g.insert(QStringLiteral("periodo_lectivo_nombre"), texto(f, "periodo_lectivo_nombre"));
-                g.insert(QStringLiteral("centro_educativo"), textoO(f, "centro_educativo", QStringLiteral("Sin centro")));
-                g.insert(QStringLiteral("materia"), textoO(f, "materia", QStringLiteral("Sin materia")));
-                g.insert(QStringLiteral("seccion"), texto(f, "nivel") + QLatin1Char('-') + texto(f, "seccion"));
-                g.insert(QStringLiteral("rubrica_nombre"), f.value(QStringLiteral("rubrica_nombre")));
+            grupos.reserve(filas.size());
+            for (Fila &g : filas) {
+                g.insert(QStringLiteral("periodo_lectivo_nombre"), texto(g, "periodo_lectivo_nombre"));
+                g.insert(QStringLiteral("centro_educativo"), textoO(g, "centro_educativo", QStringLiteral("Sin centro")));
+                g.insert(QStringLiteral("materia"), textoO(g, "materia", QStringLiteral("Sin materia")));
+                g.insert(QStringLiteral("seccion"), texto(g, "nivel") + QLatin1Char('-') + texto(g, "seccion"));
+                g.remove(QStringLiteral("nivel"));
                 g.insert(QStringLiteral("portafolio_deshabilitado"),
-                         numeros::aEntero(f.value(QStringLiteral("portafolio_deshabilitado"))) == 1);
+                         numeros::aEntero(g.value(QStringLiteral("portafolio_deshabilitado"))) == 1);
                 g.insert(QStringLiteral("proyecto_deshabilitado"),
-                         numeros::aEntero(f.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
-                g.insert(QStringLiteral("nota_minima"), numeros::aDouble(f.value(QStringLiteral("nota_minima")), 70.0));
-                g.insert(QStringLiteral("portafolio_modo"), f.value(QStringLiteral("portafolio_modo")));
+                         numeros::aEntero(g.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
+                g.insert(QStringLiteral("nota_minima"), numeros::aDouble(g.value(QStringLiteral("nota_minima")), 70.0));
 
                 _RasgosRubrica r;
-                const QVariant rubricaId = f.value(QStringLiteral("rubrica_id"));
+                const QVariant rubricaId = g.value(QStringLiteral("rubrica_id"));
                 if (!rubricaId.isNull()) {
                     const qint64 id = rubricaId.toLongLong();
-                    if (!rasgosPorRubrica.contains(id))
-                        rasgosPorRubrica.insert(id, leerRasgos(c, rubricaId));
-                    r = rasgosPorRubrica.value(id);
+                    auto it = rasgosPorRubrica.find(id);
+                    if (it == rasgosPorRubrica.end())
+                        it = rasgosPorRubrica.insert(id, leerRasgos(c, rubricaId));
+                    r = *it;
                     g.insert(QStringLiteral("tiene_portafolio"), r.portafolio);
                 }
                 g.insert(QStringLiteral("tiene_tareas"), r.tareas);
                 g.insert(QStringLiteral("tiene_proyecto"), r.proyecto);
                 g.insert(QStringLiteral("tiene_examenes"), r.examenes);
                 g.insert(QStringLiteral("tiene_cotidiano"), r.cotidiano);
-                grupos << g;
+                grupos.append(QVariant(std::move(g)));
             }
             return Fila{{QStringLiteral("exito"), true}, {QStringLiteral("grupos"), grupos}};
         });

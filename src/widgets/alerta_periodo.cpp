@@ -16,9 +16,9 @@ struct Aspecto {
 Aspecto aspectoDe(const QString &estado)
 {
     if (estado == QLatin1String("finalizado"))
-        return {QColor(0xFF, 0xEB, 0xEE), QColor(0xE5, 0x39, 0x35), QColor(0xB7, 0x1C, 0x1C), QColor(0xD3, 0x2F, 0x2F),
+        return {Tema::kRojo50, Tema::kRojo600, Tema::kRojo900, Tema::kError,
                 QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
-    return {QColor(0xFF, 0xF3, 0xE0), QColor(0xFB, 0x8C, 0x00), QColor(0xE6, 0x51, 0x00), QColor(0xF5, 0x7C, 0x00),
+    return {Tema::kNaranja50, Tema::kNaranja600, Tema::kNaranja900, Tema::kAdvertencia,
             QStringLiteral("warning"), QStringLiteral("Cambiar Ahora")};
 }
 } // namespace

@@ -15,12 +15,12 @@ QWidget *crearAvisoSinPeriodo(Pantalla *pagina, const QString &texto, const QStr
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("event_busy"), 64, Tema::kAdvertencia), 0, Qt::AlignCenter);
     auto *titulo = new QLabel(QStringLiteral("Sin período activo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1F1F1F;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(titulo, 0, Qt::AlignCenter);
     auto *detalle = new QLabel(texto);
     detalle->setWordWrap(true);
     detalle->setAlignment(Qt::AlignCenter);
-    detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: #5F6368;"));
+    detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(detalle, 0, Qt::AlignCenter);
     auto *volver = new QPushButton(textoBoton);
     volver->setCursor(Qt::PointingHandCursor);

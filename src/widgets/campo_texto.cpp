@@ -44,7 +44,7 @@ protected:
         const bool error = !_campo->_error.isEmpty();
         QColor color = error ? Tema::kError : (foco ? Tema::kPrimario : Tema::kContorno);
         if (!isEnabled())
-            color = QColor(0xBD, 0xBD, 0xBD);
+            color = Tema::kGris400;
         const qreal grosor = (foco || error) && isEnabled() ? 2.0 : 1.0;
 
         const QFont f = fuenteEtiqueta(this);
@@ -62,7 +62,7 @@ protected:
             p.setClipRegion(QRegion(rect()).subtracted(QRegion(hueco)));
         QPainterPath camino;
         camino.addRoundedRect(borde, kRadio, kRadio);
-        p.fillPath(camino, isEnabled() ? QColor(Qt::white) : QColor(0xFA, 0xFA, 0xFA));
+        p.fillPath(camino, isEnabled() ? QColor(Qt::white) : Tema::kGris50);
         p.setPen(QPen(color, grosor));
         p.drawPath(camino);
         p.restore();
@@ -247,7 +247,7 @@ void CampoTexto::_actualizarEstado()
     // The icon turns blue with the focus; the error shows in the outline.
     QColor color = _edicion->hasFocus() ? Tema::kPrimario : Tema::kTextoSecundario;
     if (!isEnabled())
-        color = QColor(0xBD, 0xBD, 0xBD);
+        color = Tema::kGris400;
     _icono->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     _marco->update();
 }

@@ -25,6 +25,7 @@
 namespace {
 constexpr int kAnchoEliminar = 34; // the delete button of a row
 
+// A box of `fondo` with a 1 px border of `borde`, named `nombre`.
 QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
 {
     auto *f = new QFrame();
@@ -32,14 +33,6 @@ QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
     f->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
                          .arg(nombre, fondo, borde));
     return f;
-}
-
-QLabel *textoCaja(const QString &texto, const QString &color)
-{
-    auto *l = new QLabel(texto);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 13px;").arg(color));
-    return l;
 }
 } // namespace
 
@@ -151,7 +144,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     setAncho(608, 620);
     auto *subtitulo = new QLabel(tituloGrupo);
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
-    subtitulo->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     contenido()->addWidget(subtitulo);
 
     auto *marco = new QWidget();
@@ -169,23 +162,14 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     col->setContentsMargins(0, 0, 10, 0);
     col->setSpacing(10);
 
-    QFrame *info = caja(QStringLiteral("infoHorario"), QStringLiteral("#E3F2FD"), QStringLiteral("#BBDEFB"));
-    auto *li = new QHBoxLayout(info);
-    li->setContentsMargins(10, 8, 10, 8);
-    li->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
-    li->addWidget(textoCaja(QStringLiteral("Agregue un bloque por cada lección del día. Podés tener varios bloques el "
-                                           "mismo día a distinta hora."),
-                            QStringLiteral("#0D47A1")),
-                  1);
-    col->addWidget(info);
+    col->addWidget(avisoTenido(QStringLiteral("infoHorario"), QStringLiteral("info"),
+                               QStringLiteral("Agregue un bloque por cada lección del día. Podés tener varios bloques "
+                                              "el mismo día a distinta hora."),
+                               Tema::kPrimarioClaro, Tema::kAzul100, Tema::kPrimario, Tema::kPrimarioOscuro));
 
-    QFrame *aviso = caja(QStringLiteral("avisoConflicto"), QStringLiteral("#FFEBEE"), QStringLiteral("#FFCDD2"));
-    auto *la = new QHBoxLayout(aviso);
-    la->setContentsMargins(10, 8, 10, 8);
-    la->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 20, Tema::kError));
-    la->addWidget(textoCaja(QStringLiteral("Ya tiene lecciones para el día y hora seleccionado."),
-                            QStringLiteral("#B71C1C")),
-                  1);
+    QFrame *aviso = avisoTenido(QStringLiteral("avisoConflicto"), QStringLiteral("warning"),
+                                QStringLiteral("Ya tiene lecciones para el día y hora seleccionado."), Tema::kRojo50,
+                                Tema::kRojo100, Tema::kError, Tema::kRojo900);
     _aviso = aviso;
     col->addWidget(aviso);
 
@@ -195,7 +179,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     le->setSpacing(8);
     for (auto [texto, parte] : {std::pair{"Día", 3}, std::pair{"Hora inicio", 2}, std::pair{"Cantidad de lecciones", 2}}) {
         auto *t = new QLabel(QString::fromUtf8(texto));
-        t->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px; font-weight: 600;"));
+        t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(Tema::css(Tema::kTextoSecundario)));
         le->addWidget(t, parte);
     }
     le->addSpacing(kAnchoEliminar);
@@ -213,14 +197,14 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     connect(agregar, &QPushButton::clicked, this, &DialogoHorarioGrupo::_agregarBloque);
     col->addWidget(agregar, 0, Qt::AlignLeft);
 
-    _cajaTotal = caja(QStringLiteral("cajaTotal"), QStringLiteral("#E3F2FD"), QStringLiteral("#BBDEFB"));
+    _cajaTotal = caja(QStringLiteral("cajaTotal"), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kAzul100));
     auto *lt = new QHBoxLayout(_cajaTotal);
     lt->setContentsMargins(12, 8, 12, 8);
     auto *etiquetaTotal = new QLabel(QStringLiteral("Total por semana:"));
     etiquetaTotal->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
     _total = new QLabel();
     _total->setObjectName(QStringLiteral("totalSemanal"));
-    _total->setStyleSheet(QStringLiteral("font-weight: 700; color: #0D47A1; background: transparent;"));
+    _total->setStyleSheet(QStringLiteral("font-weight: 700; color: %1; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
     lt->addWidget(etiquetaTotal);
     lt->addStretch();
     lt->addWidget(_total);
@@ -315,7 +299,7 @@ void DialogoHorarioGrupo::_construirFilas()
         f.duracion->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         l->addWidget(f.duracion, 2);
         QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar bloque"), Tema::kError,
-                                           20, QStringLiteral("#FFEBEE"));
+                                           20, Tema::css(Tema::kRojo50));
         l->addWidget(eliminar);
 
         connect(f.dia, &QComboBox::activated, this, [this, i](int indice) {
@@ -355,9 +339,9 @@ void DialogoHorarioGrupo::_actualizarMarcas()
         const bool marcado = _bloqueEnConflicto(i);
         alguno = alguno || marcado;
         f.marco->setProperty("marcado", marcado);
-        f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: #FFEBEE; border: 1.5px solid %1;"
+        f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: %2; border: 1.5px solid %1;"
                                                         " border-radius: 10px; }")
-                                             .arg(Tema::kError.name())
+                                             .arg(Tema::kError.name(), Tema::css(Tema::kRojo50))
                                        : QStringLiteral("#filaBloque { background: white; border: 1px solid"
                                                         " transparent; border-radius: 10px; }"));
         f.marco->setToolTip(_tooltipConflicto(i));
@@ -370,7 +354,7 @@ void DialogoHorarioGrupo::_actualizarMarcas()
     }
     _aviso->setVisible(alguno);
     _guardarBoton->setProperty("marcado", alguno);
-    _guardarBoton->setStyleSheet(Tema::estiloBotonPrimario(alguno ? QColor(0x9E, 0x9E, 0x9E) : Tema::kPrimario));
+    _guardarBoton->setStyleSheet(Tema::estiloBotonPrimario(alguno ? Tema::kGris500 : Tema::kPrimario));
 }
 
 void DialogoHorarioGrupo::_actualizarTotal()

@@ -43,7 +43,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(QStringLiteral("font-size: 21px; color: #1F1F1F; background: transparent;"));
+    _titulo->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
     _titulo->setVisible(!titulo.isEmpty());
     auto *filaTitulo = new QHBoxLayout();
     filaTitulo->setSpacing(10);
@@ -276,13 +276,13 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
                                                                                   : color));
         auto *t = new QLabel(titulo);
         t->setObjectName(QStringLiteral("tituloConfirmacion"));
-        t->setStyleSheet(QStringLiteral("font-size: 20px; color: #1F1F1F;"));
+        t->setStyleSheet(QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
         cabeza->addWidget(t, 1);
         d.contenido()->addLayout(cabeza);
     }
     auto *texto = new QLabel(mensaje);
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: #444; font-size: 14px;"));
+    texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d.contenido()->addWidget(texto);
     if (detalles.detalle)
         d.contenido()->addWidget(detalles.detalle);

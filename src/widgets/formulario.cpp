@@ -37,12 +37,12 @@ void BotonCampo::_estilo()
 {
     setStyleSheet(QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
                                  " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
-                                 " QPushButton:hover { background: #F5F9FF; }")
+                                 " QPushButton:hover { background: %4; }")
                       .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::kError.name())
-                                    : QStringLiteral("1px solid #B0B4BA"),
-                           _marcado ? QStringLiteral("#B71C1C") : (_vacio ? QStringLiteral("#9E9E9E")
+                                    : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
+                           _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500)
                                                                           : Tema::kTexto.name()),
-                           _marcado ? QStringLiteral("bold") : QStringLiteral("normal")));
+                           _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue)));
 }
 
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
@@ -80,6 +80,30 @@ QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QCol
                          .arg((px + 14) / 2)
                          .arg(fondoAlPasar));
     return b;
+}
+
+QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &texto, const QColor &fondo,
+                    const QColor &borde, const QColor &colorIcono, const QColor &colorTexto, int px, int radio,
+                    int tamanoTexto)
+{
+    auto *aviso = new QFrame();
+    aviso->setObjectName(nombre);
+    aviso->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
+                             .arg(nombre, Tema::css(fondo),
+                                  borde.isValid() ? QStringLiteral("1px solid ") + Tema::css(borde) : QStringLiteral("none"),
+                                  QString::number(radio)));
+    auto *l = new QHBoxLayout(aviso);
+    if (px >= 22)
+        l->setContentsMargins(12, 10, 12, 10);
+    else
+        l->setContentsMargins(10, 8, 10, 8);
+    l->addWidget(Tema::etiquetaIcono(icono, px, colorIcono));
+    auto *t = new QLabel(texto);
+    t->setWordWrap(true);
+    t->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto)) +
+                     (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
+    l->addWidget(t, 1);
+    return aviso;
 }
 
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
@@ -124,13 +148,13 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     auto *w = new QWidget();
     auto *l = new QVBoxLayout(w);
     l->addStretch();
-    l->addWidget(Tema::etiquetaIcono(icono, 92, QColor(0xBD, 0xBD, 0xBD)), 0, Qt::AlignCenter);
+    l->addWidget(Tema::etiquetaIcono(icono, 92, Tema::kGris400), 0, Qt::AlignCenter);
     auto *t1 = new QLabel(titulo);
-    t1->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: #424242;"));
+    t1->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris800)));
     auto *t2 = new QLabel(linea);
     t2->setAlignment(Qt::AlignCenter);
     t2->setWordWrap(true);
-    t2->setStyleSheet(QStringLiteral("font-size: 15px; color: #757575;"));
+    t2->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kGris600)));
     l->addWidget(t1, 0, Qt::AlignCenter);
     // The wrapped line takes the whole width (centred in a column of its own
     // width, its second line was cut).

@@ -13,6 +13,7 @@ class BotonOcupado;
 class Dialogo;
 class QLabel;
 class QLayout;
+class QFrame;
 class QScrollArea;
 class QToolButton;
 
@@ -38,6 +39,14 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
 // A flat round button showing one Material icon, with a tooltip.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
                         const QString &fondoAlPasar = QStringLiteral("rgba(0,0,0,20)"));
+
+// A tinted notice: an icon of `px` in `colorIcono` and a wrapped text in
+// `colorTexto` (of `tamanoTexto` pixels, 0 for the usual size) on a box named
+// `nombre` of `fondo` with rounded corners of `radio` and a 1 px border of
+// `borde` (none when it is invalid). The margins grow with the icon.
+QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &texto, const QColor &fondo,
+                    const QColor &borde, const QColor &colorIcono, const QColor &colorTexto, int px = 20, int radio = 8,
+                    int tamanoTexto = 13);
 
 // A frameless scrolling area around `contenido`, its vertical bar always
 // shown; `transparente` lets the white card of a dialog show through.

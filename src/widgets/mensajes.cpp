@@ -31,7 +31,7 @@ QColor BarraMensajes::colorDe(TipoMensaje tipo)
     case TipoMensaje::Normal:
         break;
     }
-    return QColor(0x32, 0x32, 0x32);
+    return Tema::kFondoMensaje;
 }
 
 BarraMensajes::BarraMensajes(QWidget *ventana)

@@ -20,14 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAzulOscuro(0x0D, 0x47, 0xA1);
-const QColor kNaranjaOscuro(0xE6, 0x51, 0x00);
-const QColor kNaranja(0xFB, 0x8C, 0x00);
-const QColor kVerde(0x43, 0xA0, 0x47);
 constexpr int kAnchoMinimo = 480;
 constexpr int kAnchoMaximo = 560;
 
-QString hex(const QColor &c) { return c.name(); }
 
 // An icon on a coloured circle.
 QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &color, int diametro, int px)
@@ -59,8 +54,8 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     l->addWidget(iconoEnCirculo(icono, circulo, Qt::white, 36, 20));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(texto(etiqueta, QStringLiteral("color: #757575; font-size: 11px;")));
-    QLabel *v = texto(valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(hex(colorValor)));
+    textos->addWidget(texto(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
+    QLabel *v = texto(valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
@@ -73,8 +68,8 @@ QFrame *marcoTarjeta(const QString &nombre, const QColor &tinte, const QColor &b
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(nombre);
     tarjeta->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2,"
-                                          " stop:1 #FFFFFF); border: 1px solid %3; border-radius: 14px; }")
-                               .arg(nombre, hex(tinte), hex(borde)));
+                                          " stop:1 %4); border: 1px solid %3; border-radius: 14px; }")
+                               .arg(nombre, Tema::css(tinte), Tema::css(borde), Tema::css(Tema::kSuperficie)));
     return tarjeta;
 }
 
@@ -153,15 +148,15 @@ QWidget *SelectorPeriodoActivo::_construirTarjeta()
     l->setSpacing(10);
     l->addWidget(filaEtiquetada(QStringLiteral("school"), Tema::kPrimario, QStringLiteral("Año lectivo"),
                                 _periodoActivo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
-                                kAzulOscuro));
+                                Tema::kPrimarioOscuro));
     auto *divisor = new QFrame();
     divisor->setFixedHeight(1);
-    divisor->setStyleSheet(QStringLiteral("background: #BBDEFB; border: none;"));
+    divisor->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kAzul100)));
     l->addWidget(divisor);
     auto *segunda = new QHBoxLayout();
-    segunda->addWidget(filaEtiquetada(QStringLiteral("calendar_today"), kNaranja, QStringLiteral("Período actual"),
+    segunda->addWidget(filaEtiquetada(QStringLiteral("calendar_today"), Tema::kNaranja600, QStringLiteral("Período actual"),
                                       _periodoActivo.value(QStringLiteral("periodo_nombre")).toString(),
-                                      kNaranjaOscuro),
+                                      Tema::kNaranja900),
                        1);
     segunda->addWidget(Tema::etiquetaIcono(QStringLiteral("touch_app"), 22, Tema::kPrimario));
     l->addLayout(segunda);
@@ -172,13 +167,13 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
 {
     // Without a stored period the card still opens the dialog, so that the
     // teacher can choose one.
-    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaSinPeriodo"), QColor(0xFF, 0xF3, 0xE0), kNaranja);
+    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaSinPeriodo"), Tema::kNaranja50, Tema::kNaranja600);
     auto *l = new QHBoxLayout(tarjeta);
     l->setContentsMargins(16, 12, 16, 12);
-    l->addWidget(filaEtiquetada(QStringLiteral("event_busy"), kNaranja, QStringLiteral("Sin período activo"),
-                                QStringLiteral("Seleccionar período"), kNaranjaOscuro),
+    l->addWidget(filaEtiquetada(QStringLiteral("event_busy"), Tema::kNaranja600, QStringLiteral("Sin período activo"),
+                                QStringLiteral("Seleccionar período"), Tema::kNaranja900),
                  1);
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("touch_app"), 22, kNaranjaOscuro));
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("touch_app"), 22, Tema::kNaranja900));
     return tarjeta;
 }
 
@@ -218,7 +213,7 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     cabeza->setSpacing(10);
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("school"), 26, Tema::kPrimario));
     auto *titulo = new QLabel(QStringLiteral("Seleccionar período"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 19px; font-weight: bold; color: #1F1F1F;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 19px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     cabeza->addWidget(titulo, 1);
     auto *cerrar = new QToolButton();
     cerrar->setObjectName(QStringLiteral("cerrarDialogo"));
@@ -233,12 +228,12 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     auto *franja = new QFrame();
     franja->setObjectName(QStringLiteral("franjaInfo"));
     franja->setStyleSheet(QStringLiteral("#franjaInfo { background: %1; border-radius: 10px; }")
-                              .arg(hex(Tema::kPrimarioClaro)));
+                              .arg(Tema::css(Tema::kPrimarioClaro)));
     auto *lf = new QHBoxLayout(franja);
     lf->setContentsMargins(12, 8, 12, 8);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
     auto *info = texto(QStringLiteral("Selecciona el año lectivo y período de evaluación"),
-                       QStringLiteral("color: %1; font-size: 13px;").arg(hex(kAzulOscuro)));
+                       QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kPrimarioOscuro)));
     info->setWordWrap(true);
     lf->addWidget(info, 1);
     d->contenido()->addWidget(franja);
@@ -266,8 +261,8 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaLectivo(Dialogo *dialogo, const
     tarjeta->setProperty("lectivoId", lectivoId);
     tarjeta->setProperty("actual", actual);
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaLectivo { background: %1; border-radius: 14px; }")
-                               .arg(actual ? hex(Tema::kPrimario) : QStringLiteral("#F1F3F4")));
-    const QColor colorTexto = actual ? QColor(Qt::white) : QColor(0x61, 0x61, 0x61);
+                               .arg(actual ? Tema::css(Tema::kPrimario) : Tema::css(Tema::kGrisSuperficie)));
+    const QColor colorTexto = actual ? QColor(Qt::white) : Tema::kGris700;
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(8);
@@ -279,15 +274,15 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaLectivo(Dialogo *dialogo, const
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     textos->addWidget(texto(lectivo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(hex(colorTexto))));
+                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
     textos->addWidget(texto(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
-                            QStringLiteral("color: %1; font-size: 12px;").arg(hex(colorTexto))));
+                            QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
     cabeza->addLayout(textos, 1);
     if (actual) {
         QLabel *insignia = texto(QStringLiteral("activo"), QStringLiteral("color: %1; font-size: 11px; font-weight: bold;"
                                                                           " background: white; border-radius: 8px;"
                                                                           " padding: 2px 8px;")
-                                                               .arg(hex(Tema::kPrimario)));
+                                                               .arg(Tema::css(Tema::kPrimario)));
         insignia->setStyleSheet(insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString()));
         cabeza->addWidget(insignia, 0, Qt::AlignTop);
     }
@@ -334,11 +329,11 @@ QWidget *SelectorPeriodoActivo::_construirFilaPeriodo(Dialogo *dialogo, const Fi
     fila->setObjectName(QStringLiteral("filaPeriodo"));
     fila->setProperty("periodoId", numeros::aEntero(periodo.value(QStringLiteral("id"))));
     fila->setProperty("actual", actual);
-    fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: #E8F5E9; border: 2px solid %1;"
+    fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %2; border: 2px solid %1;"
                                                 " border-radius: 10px; }")
-                                     .arg(hex(kVerde))
-                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid #E0E0E0;"
-                                                " border-radius: 10px; }"));
+                                     .arg(Tema::css(Tema::kVerde600), Tema::css(Tema::kVerde50))
+                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid %1;"
+                                                " border-radius: 10px; }").arg(Tema::css(Tema::kGris300)));
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
@@ -348,24 +343,24 @@ QWidget *SelectorPeriodoActivo::_construirFilaPeriodo(Dialogo *dialogo, const Fi
     numero->setFixedSize(28, 28);
     numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
                           + QStringLiteral("background: %1; border-radius: 14px;")
-                                .arg(actual ? hex(kNaranja) : QStringLiteral("#9E9E9E")));
+                                .arg(actual ? Tema::css(Tema::kNaranja600) : Tema::css(Tema::kGris500)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     textos->addWidget(texto(periodo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: #1F1F1F; font-size: 14px; font-weight: 600;")));
+                            QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     const QString fechas =
         FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
                                       FechaPantalla::kDiaMesCorto)
         + QStringLiteral(" - ")
         + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
                                         FechaPantalla::kDiaMesAnnoLargo);
-    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: #757575; font-size: 12px;"));
+    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
     lineaFechas->setObjectName(QStringLiteral("fechasPeriodo"));
     textos->addWidget(lineaFechas);
     l->addLayout(textos, 1);
-    l->addWidget(actual ? Tema::etiquetaIcono(QStringLiteral("check_circle"), 22, kNaranja)
-                        : Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 14, QColor(0x9E, 0x9E, 0x9E)));
+    l->addWidget(actual ? Tema::etiquetaIcono(QStringLiteral("check_circle"), 22, Tema::kNaranja600)
+                        : Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 14, Tema::kGris500));
     return fila;
 }
 

@@ -75,7 +75,7 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
         QObject::connect(bajar, &QToolButton::clicked, campo, &QSpinBox::stepDown);
         auto *leyenda = new QLabel(nombre);
         leyenda->setAlignment(Qt::AlignCenter);
-        leyenda->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 12px;"));
+        leyenda->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
         col->addWidget(subir, 0, Qt::AlignHCenter);
         col->addWidget(campo, 0, Qt::AlignHCenter);
         col->addWidget(bajar, 0, Qt::AlignHCenter);

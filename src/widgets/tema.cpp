@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QIconEngine>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,12 +21,13 @@
 namespace {
 QString g_familiaIconos;
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
-QString cssAlfa(const QColor &c, int alfa)
+} // namespace
+
+QString Tema::css(const QColor &c) { return c.name(QColor::HexRgb); }
+QString Tema::cssAlfa(const QColor &c, int alfa)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
-} // namespace
 
 QString Tema::familiaIconos()
 {
@@ -36,23 +41,74 @@ QString Tema::familiaIconos()
     return g_familiaIconos;
 }
 
-QIcon Tema::icono(const QString &nombre, const QColor &color, int px)
-{
-    QIcon resultado;
-    for (int escala : {1, 2}) {
-        QPixmap pm(px * escala, px * escala);
+namespace {
+
+// An icon of the icon font, painted the first time it is drawn at each size
+// and kept in the pixmap cache: no glyph is rendered for icons that are
+// never shown, and none twice.
+class _MotorIcono : public QIconEngine {
+public:
+    _MotorIcono(const QString &nombre, const QColor &color, int px) : _nombre(nombre), _color(color), _px(px) {}
+
+    QIconEngine *clone() const override { return new _MotorIcono(*this); }
+
+    // Never larger than the size it was made for, as a pixmap icon would be.
+    QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State) override
+    {
+        return QSize(qMin(tamano.width(), _px), qMin(tamano.height(), _px));
+    }
+
+    // `tamano` is in device pixels.
+    QPixmap pixmap(const QSize &tamano, QIcon::Mode modo, QIcon::State) override
+    {
+        const int lado = qMin(tamano.width(), tamano.height());
+        if (lado <= 0)
+            return QPixmap();
+        const QString clave = QStringLiteral("tema-icono:") + _nombre + QLatin1Char(':') +
+                              _color.name(QColor::HexArgb) + QLatin1Char(':') + QString::number(lado) +
+                              QLatin1Char(':') + QString::number(int(modo));
+        QPixmap pm;
+        if (QPixmapCache::find(clave, &pm))
+            return pm;
+        pm = QPixmap(lado, lado);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        QFont f(familiaIconos());
-        f.setPixelSize(px * escala);
+        QFont f(Tema::familiaIconos());
+        f.setPixelSize(lado);
         p.setFont(f);
-        p.setPen(color);
-        p.drawText(pm.rect(), Qt::AlignCenter, nombre);
+        p.setPen(_color);
+        p.drawText(pm.rect(), Qt::AlignCenter, _nombre);
         p.end();
-        pm.setDevicePixelRatio(escala);
-        resultado.addPixmap(pm);
+        if (modo != QIcon::Normal && modo != QIcon::Active) {
+            QStyleOption opcion;
+            opcion.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(modo, pm, &opcion);
+        }
+        QPixmapCache::insert(clave, pm);
+        return pm;
     }
-    return resultado;
+
+    void paint(QPainter *p, const QRect &rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        const qreal escala = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * escala, modo, estado);
+        pm.setDevicePixelRatio(escala);
+        p->drawPixmap(rect, pm);
+    }
+
+    QString key() const override { return QStringLiteral("tema-icono"); }
+
+private:
+    QString _nombre;
+    QColor _color;
+    int _px;
+};
+
+} // namespace
+
+QIcon Tema::icono(const QString &nombre, const QColor &color, int px)
+{
+    return QIcon(new _MotorIcono(nombre, color, px));
 }
 
 QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre)
@@ -64,6 +120,33 @@ QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, 
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(color)));
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(px + 4, px + 4);
+    return l;
+}
+
+QFrame *Tema::bandaDegradada(const QString &nombre, const QColor &desde, const QColor &hasta)
+{
+    auto *banda = new QFrame();
+    banda->setObjectName(nombre);
+    banda->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                        " stop:0 %2, stop:1 %3); }")
+                             .arg(nombre, css(desde), css(hasta)));
+    return banda;
+}
+
+QLabel *Tema::etiqueta(const QString &texto, const QString &estilo, QWidget *padre)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
+    return l;
+}
+
+QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio)
+{
+    QLabel *l = etiquetaIcono(nombre, px, color);
+    l->setFixedSize(lado, lado);
+    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                         .arg(css(color), fondo.name(QColor::HexArgb))
+                         .arg(radio));
     return l;
 }
 

@@ -29,11 +29,8 @@ inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
 inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
 // Material shades that carry meaning in grades and statistics.
-inline const QColor kGris400{0xBD, 0xBD, 0xBD};
-inline const QColor kGris600{0x75, 0x75, 0x75};
 inline const QColor kVerde700{0x38, 0x8E, 0x3C};
 inline const QColor kNaranja700{0xF5, 0x7C, 0x00};
-inline const QColor kRojo600{0xE5, 0x39, 0x35};
 inline const QColor kMorado{0x8B, 0x5C, 0xF6};
 inline const QColor kFondoBarra{0xEC, 0xEF, 0xF1}; // the empty part of a bar
 // The colours of a scheme's parts, by position (cycling after eight).
@@ -49,6 +46,52 @@ inline const QColor kErrorClaro{0xFF, 0xCD, 0xD2};  // light red (text on a colo
 inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50 (fill of an orange box)
 inline const QColor kTeal{0x00, 0x79, 0x6B};        // teal 700
 inline const QColor kGrisOscuro{0x42, 0x42, 0x42};  // dark grey (hints in the message bar)
+inline const QColor kTextoFuerte{0x33, 0x33, 0x33};
+inline const QColor kTextoMedio{0x44, 0x44, 0x44};
+inline const QColor kTextoGris{0x3C, 0x40, 0x43};
+inline const QColor kTextoDeshabilitado{0xB0, 0xB4, 0xBA};
+inline const QColor kMarron{0x5D, 0x40, 0x37};        // text on an orange notice
+
+// Material tones the screens use beside the roles above.
+inline const QColor kAzulTenue{0xF5, 0xF9, 0xFF};
+inline const QColor kAzul100{0xBB, 0xDE, 0xFB};
+inline const QColor kAzul200{0x90, 0xCA, 0xF9};
+inline const QColor kAzul400{0x42, 0xA5, 0xF5};
+inline const QColor kAzul600{0x1E, 0x88, 0xE5};
+inline const QColor kAzul800{0x15, 0x65, 0xC0};
+inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
+inline const QColor kGrisSuave{0xF1, 0xF1, 0xF1};
+inline const QColor kGrisSuperficie{0xF1, 0xF3, 0xF4};
+inline const QColor kGrisLinea{0xE8, 0xEA, 0xED};
+inline const QColor kGris100{0xF5, 0xF5, 0xF5};
+inline const QColor kGris300{0xE0, 0xE0, 0xE0};
+inline const QColor kGris400{0xBD, 0xBD, 0xBD};
+inline const QColor kGris500{0x9E, 0x9E, 0x9E};
+inline const QColor kGris600{0x75, 0x75, 0x75};
+inline const QColor kGris700{0x61, 0x61, 0x61};
+inline const QColor kGris800{0x42, 0x42, 0x42};
+inline const QColor kRojo50{0xFF, 0xEB, 0xEE};
+inline const QColor kRojo100{0xFF, 0xCD, 0xD2};
+inline const QColor kRojo300{0xE5, 0x73, 0x73};
+inline const QColor kRojo900{0xB7, 0x1C, 0x1C};
+inline const QColor kNaranja50{0xFF, 0xF3, 0xE0};
+inline const QColor kNaranja300{0xFF, 0xB7, 0x4D};
+inline const QColor kNaranja600{0xFB, 0x8C, 0x00};
+inline const QColor kNaranja900{0xE6, 0x51, 0x00};
+inline const QColor kVerde50{0xE8, 0xF5, 0xE9};
+inline const QColor kVerde600{0x43, 0xA0, 0x47};
+inline const QColor kVerde800{0x2E, 0x7D, 0x32};
+inline const QColor kVerde200{0xA5, 0xD6, 0xA7};
+inline const QColor kNaranja200{0xFF, 0xCC, 0x80};
+inline const QColor kRojo600{0xE5, 0x39, 0x35};
+inline const QColor kGris50{0xFA, 0xFA, 0xFA};
+inline const QColor kGris200{0xEE, 0xEE, 0xEE};
+inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};    // track of a progress bar
+inline const QColor kFondoMensaje{0x32, 0x32, 0x32}; // a plain message of the message bar
+
+// A colour as style sheets write it ("#1976d2"), and with an alpha (0-255).
+QString css(const QColor &c);
+QString cssAlfa(const QColor &c, int alfa);
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
@@ -59,6 +102,10 @@ QString familiaIconos();
 QIcon icono(const QString &nombre, const QColor &color = kTextoSecundario, int px = 24);
 // A label that shows one Material icon.
 QLabel *etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre = nullptr);
+// A transparent, borderless label with the style `estilo` ("color: ...; font-size: ...").
+QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = nullptr);
+// A Material icon of `px` in `color` on a `lado` square of `fondo` with corners of `radio`.
+QLabel *iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio);
 // A white Material icon on a filled circle of `fondo` (the emblem on top of a form card).
 QLabel *iconoCircular(const QString &nombre, const QColor &fondo, int diametro = 80, QWidget *padre = nullptr);
 
@@ -74,6 +121,11 @@ void encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const QColor 
 void estilizarBotonGrande(QPushButton *boton, const QColor &color = kPrimario);
 // A text button that reads as a link; it takes the focus with Tab.
 void estilizarEnlace(QPushButton *boton, const QColor &color = kPrimario);
+
+// A band (a frame named `nombre`) filled with a diagonal gradient from
+// `desde` to `hasta`: the headers of the main screen, its side menu and a
+// group's screens.
+QFrame *bandaDegradada(const QString &nombre, const QColor &desde, const QColor &hasta);
 
 // Gives `w` the soft drop shadow of a raised card or button.
 void sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color);

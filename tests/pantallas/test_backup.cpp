@@ -29,14 +29,6 @@ void esperarFin(PantallaBackup &p)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!p.procesando(), 20000);
 }
-
-QPushButton *botonDe(Dialogo *d, const QString &texto)
-{
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->text() == texto)
-            return b;
-    return nullptr;
-}
 } // namespace
 
 class TestBackup : public QObject {
@@ -78,7 +70,7 @@ private slots:
         alAbrirse([&](Dialogo *d) {
             QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3)); // the barrier
             fueraNoCierra = Dialogo::activo() == d;
-            botonDe(d, "Cancelar")->click();
+            boton(d, "Cancelar")->click();
         });
         p.importarDesde(ruta);
         esperarFin(p);
@@ -88,7 +80,7 @@ private slots:
 
         // Then confirm: the data of the backup are back.
         pasos.clear();
-        alAbrirse([](Dialogo *d) { botonDe(d, "Sí, importar")->click(); });
+        alAbrirse([](Dialogo *d) { boton(d, "Sí, importar")->click(); });
         p.importarDesde(ruta);
         esperarFin(p);
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
@@ -130,7 +122,7 @@ private slots:
 
         PantallaBackup p(QStringLiteral("Ana Mora"), 1);
         p.show();
-        alAbrirse([](Dialogo *d) { botonDe(d, "Sí, importar")->click(); });
+        alAbrirse([](Dialogo *d) { boton(d, "Sí, importar")->click(); });
         p.importarDesde(ruta);
         esperarFin(p);
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));

@@ -658,20 +658,26 @@ private slots:
     {
         QTest::addColumn<QStringList>("partes");
         QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("renombrada"); // a part renamed "Final" once the screen has loaded
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("esperado"); // the part's name, "evidencias" or "ninguno"
+        QTest::newRow("examen toma el de exámenes") << QStringList({"Tareas", "Exámenes"}) << QString() << QString()
+                                                    << "Examen" << "Exámenes";
         QTest::newRow("examen toma el primero si no hay examen")
-            << QStringList({"Tareas", "Exámenes"}) << QString() << "Examen" << "Exámenes";
+            << QStringList({"Tareas", "Exámenes"}) << QString() << "Exámenes" << "Examen" << "Tareas";
+        QTest::newRow("tareas no toma el primero")
+            << QStringList({"Exámenes", "Tareas"}) << QString() << "Tareas" << "Tareas" << "ninguno";
         QTest::newRow("evidencias sin parte de portafolio")
-            << QStringList({"Tareas"}) << "evidencias" << "Portafolio" << "evidencias";
-        QTest::newRow("indicadores sin cotidiano") << QStringList({"Tareas"}) << QString() << "Indicadores"
-                                                   << "ninguno";
+            << QStringList({"Tareas"}) << "evidencias" << QString() << "Portafolio" << "evidencias";
+        QTest::newRow("indicadores sin cotidiano")
+            << QStringList({"Tareas"}) << QString() << QString() << "Indicadores" << "ninguno";
     }
 
     void busquedaDelComponente()
     {
         QFETCH(QStringList, partes);
         QFETCH(QString, modo);
+        QFETCH(QString, renombrada);
         QFETCH(QString, boton);
         QFETCH(QString, esperado);
         const auto [lectivo, periodo] = conPeriodoActivo("Lectivo", "P", 40);
@@ -679,9 +685,14 @@ private slots:
         const qint64 g = _b.grupo(lectivo, _b.centroA, r);
         abrir();
         abrirTodo();
+        if (!renombrada.isEmpty())
+            ejecutar("UPDATE rubro SET observaciones = 'Final' WHERE id = ?", {idRubro(r, renombrada)});
         pulsar(g, boton);
         if (boton == "Examen") {
             QCOMPARE(paginaArriba<PantallaExamen>()->rubroId(), idRubro(r, esperado));
+        } else if (boton == "Tareas") {
+            QTRY_COMPARE(BarraMensajes::textoActual(), QString("No se encontró un componente de tareas"));
+            QCOMPARE(nav()->actual(), _dash.data());
         } else if (boton == "Portafolio") {
             auto *p = paginaArriba<PantallaPortafolioEvidencias>();
             QCOMPARE(p->periodoId(), periodo);

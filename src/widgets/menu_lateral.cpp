@@ -1,0 +1,129 @@
+#include "menu_lateral.h"
+
+#include "pulsable.h"
+#include "tema.h"
+
+#include <QEasingCurve>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &email, const QList<Entrada> &entradas)
+    : QWidget(padre), _panel(new QFrame(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    _panel->setObjectName(QStringLiteral("menuLateral"));
+    _panel->setStyleSheet(QStringLiteral("#menuLateral { background: white; }"));
+    _panel->setFixedWidth(304);
+    auto *l = new QVBoxLayout(_panel);
+    l->setContentsMargins(0, 0, 0, 8);
+    l->setSpacing(0);
+
+    QFrame *cabeza = Tema::bandaDegradada(QStringLiteral("cabezaMenu"), Tema::kAzul800, Tema::kAzul600);
+    auto *lc = new QVBoxLayout(cabeza);
+    lc->setContentsMargins(20, 28, 20, 20);
+    lc->setSpacing(6);
+    lc->addWidget(Tema::iconoEnFondo(QStringLiteral("person"), Qt::white, Tema::kPrimario, 64, 40, 32));
+    lc->addSpacing(6);
+    QLabel *n = Tema::etiqueta(nombre, QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    n->setWordWrap(true);
+    lc->addWidget(n);
+    lc->addWidget(Tema::etiqueta(email, QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
+    l->addWidget(cabeza);
+    l->addSpacing(8);
+
+    for (const Entrada &e : entradas) {
+        auto *fila = new Pulsable([this, accion = e.accion] {
+            cerrar();
+            accion();
+        });
+        fila->setObjectName(QStringLiteral("entradaMenu"));
+        fila->setProperty("titulo", e.titulo);
+        fila->setStyleSheet(QStringLiteral("#entradaMenu { background: transparent; }"
+                                           " #entradaMenu:hover { background: %1; }").arg(Tema::css(Tema::kPrimarioClaro)));
+        auto *lf = new QHBoxLayout(fila);
+        lf->setContentsMargins(20, 10, 16, 10);
+        lf->setSpacing(20);
+        lf->addWidget(Tema::etiquetaIcono(e.icono, 24, Tema::kPrimario));
+        auto *textos = new QVBoxLayout();
+        textos->setSpacing(0);
+        textos->addWidget(Tema::etiqueta(e.titulo, QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
+        if (!e.subtitulo.isEmpty()) {
+            QLabel *sub = Tema::etiqueta(e.subtitulo, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+            sub->setWordWrap(true);
+            textos->addWidget(sub);
+        }
+        lf->addLayout(textos, 1);
+        l->addWidget(fila);
+    }
+    auto *divisor = new QFrame();
+    divisor->setFixedHeight(1);
+    divisor->setStyleSheet(QStringLiteral("background: %1;").arg(Tema::css(Tema::kGris300)));
+    l->addSpacing(8);
+    l->addWidget(divisor);
+    auto *version = new QWidget();
+    version->setEnabled(false);
+    auto *lv = new QHBoxLayout(version);
+    lv->setContentsMargins(20, 12, 16, 12);
+    lv->setSpacing(20);
+    lv->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 24, Tema::kGris500));
+    lv->addWidget(Tema::etiqueta(QStringLiteral("Versión 1.0.0"), QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kGris500))), 1);
+    l->addWidget(version);
+    l->addStretch();
+
+    _animacion = new QPropertyAnimation(_panel, "pos", this);
+    _animacion->setDuration(200);
+    _animacion->setEasingCurve(QEasingCurve::OutCubic);
+    hide();
+}
+
+void MenuLateral::abrir()
+{
+    setGeometry(parentWidget()->rect());
+    _panel->setFixedHeight(height());
+    _animacion->stop();
+    _animacion->setStartValue(QPoint(-_panel->width(), 0));
+    _animacion->setEndValue(QPoint(0, 0));
+    show();
+    raise();
+    setFocus();
+    _animacion->start();
+}
+
+void MenuLateral::cerrar()
+{
+    _animacion->stop();
+    hide();
+}
+
+void MenuLateral::recolocar()
+{
+    setGeometry(parentWidget()->rect());
+    _panel->setFixedHeight(height());
+}
+
+void MenuLateral::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void MenuLateral::mousePressEvent(QMouseEvent *e)
+{
+    if (!_panel->geometry().contains(e->position().toPoint()))
+        cerrar();
+    e->accept();
+}
+
+void MenuLateral::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape)
+        cerrar();
+    else
+        QWidget::keyPressEvent(e);
+}
