@@ -97,7 +97,9 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     tarjeta->setObjectName(QStringLiteral("tarjetaFormulario"));
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
     tarjeta->setMaximumWidth(anchoMaximo);
-    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Its height follows its width (a heading that wraps takes its lines);
+    // the stretches around it keep it from growing further.
+    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     sombrear(tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(32, 32, 32, 28);
@@ -233,6 +235,16 @@ void Tema::aplicar(QApplication &app)
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
             " QLineEdit:disabled, QComboBox:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            // Drop-downs: the arrow inside the rounded outline with no box of
+            // its own, and an open list that shows up to ten items.
+            " QComboBox { combobox-popup: 0; padding-right: 28px; }"
+            " QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 26px;"
+            " border: none; background: transparent; }"
+            " QComboBox::down-arrow { image: url(:/qt-project.org/styles/commonstyle/images/down-16.png);"
+            " width: 12px; height: 12px; }"
+            " QComboBox QAbstractItemView { border: 1px solid %2; border-radius: 0; padding: 4px 0;"
+            " background: white; outline: none; selection-background-color: %3; selection-color: %6; }"
+            " QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 10px; }"
             " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
             " background: white; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"

@@ -3,12 +3,16 @@
 
 #include "widgets/campo_texto.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/formulario.h"
 #include "widgets/interfaz_prueba.h"
 #include "widgets/progreso.h"
+#include "widgets/tema.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace prueba;
 
@@ -115,6 +119,39 @@ private slots:
         QVERIFY(b->isEnabled());
         QCOMPARE(b->text(), QString("Guardar cambios"));
         QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
+    }
+
+    // Texts that wrap get the height of all their lines: the notice of an
+    // empty list, and the heading of a form card.
+    void textosQueSeAjustan()
+    {
+        const QString linea = "Crea tu primer año lectivo presionando el botón Azul";
+        QWidget caja;
+        auto *l = new QVBoxLayout(&caja);
+        l->addWidget(avisoVacio("calendar_month", "No hay períodos lectivos", linea, true));
+        caja.resize(260, 600);
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        QLabel *aviso = nullptr;
+        for (QLabel *e : caja.findChildren<QLabel *>())
+            if (e->text() == linea)
+                aviso = e;
+        QVERIFY(aviso);
+        const int unaLinea = aviso->fontMetrics().height();
+        QTRY_VERIFY(aviso->height() >= aviso->heightForWidth(aviso->width()));
+        QVERIFY(aviso->height() >= 2 * unaLinea);
+
+        QWidget pagina;
+        auto *lp = new QVBoxLayout(&pagina);
+        QFrame *tarjeta = Tema::tarjetaCentrada(lp, 450);
+        Tema::encabezadoTarjeta(static_cast<QVBoxLayout *>(tarjeta->layout()), "lock_open", Tema::kExito,
+                                "Hola, María Fernanda de los Ángeles Rodríguez Montealegre", "Ingrese");
+        pagina.resize(1024, 768);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+        auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
+        QTRY_VERIFY(titulo->height() >= titulo->heightForWidth(titulo->width()));
+        QVERIFY(titulo->height() >= 2 * titulo->fontMetrics().height());
     }
 };
 
