@@ -337,7 +337,7 @@ private slots:
                     boton = QRect(b->mapTo(d, QPoint(0, 0)), b->size());
             d->terminar(Dialogo::SinRespuesta);
         });
-        QVERIFY(!confirmar(v.actual(), "Eliminar Estudiante", texto));
+        QVERIFY(!::confirmar(v.actual(), "Eliminar Estudiante", texto));
         QVERIFY(mostrado.contains("…") && mostrado.startsWith("¿Desea eliminar a \"Luis ñ"));
         QCOMPARE(ayuda, texto);
         QVERIFY(v.ventana.rect().contains(tarjeta));
