@@ -1,6 +1,7 @@
 #include "tema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,6 +23,20 @@ QString css(const QColor &c) { return c.name(QColor::HexRgb); }
 QString cssAlfa(const QColor &c, int alfa)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
+}
+} // namespace
+
+namespace {
+// The arrow of the drop-downs, as a file: a style sheet takes its images from
+// files only. Drawn at twice its size for sharp screens.
+QString flechaDesplegable()
+{
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString ruta = carpeta + QStringLiteral("/flecha_desplegable.png");
+    if (!QDir().mkpath(carpeta)
+        || !Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, 40).pixmap(40, 40).save(ruta))
+        return QString();
+    return ruta;
 }
 } // namespace
 
@@ -240,8 +256,7 @@ void Tema::aplicar(QApplication &app)
             " QComboBox { combobox-popup: 0; padding-right: 28px; }"
             " QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 26px;"
             " border: none; background: transparent; }"
-            " QComboBox::down-arrow { image: url(:/qt-project.org/styles/commonstyle/images/down-16.png);"
-            " width: 12px; height: 12px; }"
+            " QComboBox::down-arrow { image: url(\"%7\"); width: 20px; height: 20px; }"
             " QComboBox QAbstractItemView { border: 1px solid %2; border-radius: 0; padding: 4px 0;"
             " background: white; outline: none; selection-background-color: %3; selection-color: %6; }"
             " QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 10px; }"
@@ -270,5 +285,5 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
-                 css(kTexto)));
+                 css(kTexto), flechaDesplegable()));
 }
