@@ -8,9 +8,12 @@
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -119,6 +122,22 @@ private slots:
         QVERIFY(b->isEnabled());
         QCOMPARE(b->text(), QString("Guardar cambios"));
         QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
+    }
+
+    // An open drop-down shows all its items up to ten, without scrolling.
+    void desplegableMuestraSusElementos()
+    {
+        configurarInterfaz();
+        QComboBox dias;
+        dias.addItems({"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"});
+        dias.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dias));
+        dias.showPopup();
+        QAbstractItemView *lista = dias.view();
+        QTRY_VERIFY(lista->isVisible());
+        QTRY_COMPARE(lista->verticalScrollBar()->maximum(), 0);
+        QVERIFY(lista->visualRect(dias.model()->index(6, 0)).bottom() <= lista->viewport()->height());
+        dias.hidePopup();
     }
 
     // Texts that wrap get the height of all their lines: the notice of an
