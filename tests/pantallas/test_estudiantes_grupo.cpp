@@ -45,17 +45,6 @@ qint64 estudiante(const QString &nombre, const QString &ap1, std::optional<QStri
     return esperar(Api::insertarEstudiante(nombre, ap1, ap2, email, tel));
 }
 
-PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
-{
-    auto *p = new PantallaEstudiantesGrupo(grupo, "Matemáticas - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
-    v.abrir(p);
-    esperarQue([p] {
-        return muestra(p, "No hay estudiantes en este grupo")
-               || !p->findChildren<QLabel *>(QStringLiteral("nombreEstudiante")).isEmpty();
-    });
-    return p;
-}
-
 QStringList nombresEnLista(QWidget *p)
 {
     QStringList r;
@@ -63,6 +52,17 @@ QStringList nombresEnLista(QWidget *p)
         if (l->isVisible())
             r << l->text();
     return r;
+}
+
+PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
+{
+    auto *p = new PantallaEstudiantesGrupo(grupo, "Matemáticas - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
+    v.abrir(p);
+    // The cards show once laid out, a moment after they are made: wait for
+    // what the tests read (names that are visible).
+    esperarQue([p] { return muestra(p, "No hay estudiantes en este grupo") || !nombresEnLista(p).isEmpty(); },
+               30000);
+    return p;
 }
 
 void esperarLista(QWidget *p, const QStringList &nombres)
