@@ -3,6 +3,7 @@
 
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
+#include "widgets/campo_texto.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
@@ -85,20 +86,21 @@ QString nombreDe(const Fila &f) { return f.value(QStringLiteral("nombre")).toStr
 
 PantallaCrearGrupo::PantallaCrearGrupo(qint64 docenteId, QWidget *padre)
     : Pantalla(QStringLiteral("Crear Nuevo Grupo"), padre), _docenteId(docenteId),
-      _centroController(new QLineEdit(this)), _materiaController(new QLineEdit(this)),
-      _seccionController(new QLineEdit(this))
+      _centroController(new CampoTexto(QStringLiteral("Nombre del centro"), QString(), this)),
+      _materiaController(new CampoTexto(QStringLiteral("Nombre de la materia"), QString(), this)),
+      _seccionController(new CampoTexto(QStringLiteral("Nombre de la sección"), QString(), this))
 {
-    _centroController->setObjectName(QStringLiteral("nuevoCentro"));
-    _centroController->setPlaceholderText(QStringLiteral("Ej: Escuela Lirvano"));
-    _materiaController->setObjectName(QStringLiteral("nuevaMateria"));
-    _materiaController->setPlaceholderText(QStringLiteral("Ej: Matemáticas"));
-    _seccionController->setObjectName(QStringLiteral("nuevaSeccion"));
-    _seccionController->setPlaceholderText(QStringLiteral("Ej: 1, 2, A, B"));
-    for (QLineEdit *campo : {_centroController, _materiaController, _seccionController})
+    _centroController->edicion()->setObjectName(QStringLiteral("nuevoCentro"));
+    _centroController->setPista(QStringLiteral("Ej: Escuela Lirvano"));
+    _materiaController->edicion()->setObjectName(QStringLiteral("nuevaMateria"));
+    _materiaController->setPista(QStringLiteral("Ej: Matemáticas"));
+    _seccionController->edicion()->setObjectName(QStringLiteral("nuevaSeccion"));
+    _seccionController->setPista(QStringLiteral("Ej: 1, 2, A, B"));
+    for (CampoTexto *campo : {_centroController, _materiaController, _seccionController})
         campo->hide();
-    connect(_centroController, &QLineEdit::returnPressed, this, &PantallaCrearGrupo::_crearCentro);
-    connect(_materiaController, &QLineEdit::returnPressed, this, &PantallaCrearGrupo::_crearMateria);
-    connect(_seccionController, &QLineEdit::returnPressed, this, &PantallaCrearGrupo::_crearSeccion);
+    connect(_centroController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearCentro);
+    connect(_materiaController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearMateria);
+    connect(_seccionController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearSeccion);
 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
@@ -201,11 +203,11 @@ void PantallaCrearGrupo::_crearMateria()
                   _materiaId, _materiaNombre, _mostrarNuevaMateria, QStringLiteral("✅ Materia creada"));
 }
 
-void PantallaCrearGrupo::_crearEnSitio(QLineEdit *campo, const QString &faltaNombre,
+void PantallaCrearGrupo::_crearEnSitio(CampoTexto *campo, const QString &faltaNombre,
                                        QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
                                        QString &nombre, bool &mostrarCampo, const QString &aviso)
 {
-    const QString texto = campo->text().trimmed();
+    const QString texto = campo->texto().trimmed();
     if (texto.isEmpty()) {
         _mostrarError(faltaNombre);
         return;
@@ -217,7 +219,7 @@ void PantallaCrearGrupo::_crearEnSitio(QLineEdit *campo, const QString &faltaNom
             nombre = texto;
             mostrarCampo = false;
             _cargarDatos([this, campo, aviso] {
-                campo->clear();
+                campo->setTexto(QString());
                 BarraMensajes::info(this, aviso);
             });
         },
@@ -230,7 +232,7 @@ void PantallaCrearGrupo::_crearSeccion()
         _mostrarError(QStringLiteral("Seleccione un nivel"));
         return;
     }
-    const QString texto = _seccionController->text().trimmed();
+    const QString texto = _seccionController->texto().trimmed();
     if (texto.isEmpty()) {
         _mostrarError(QStringLiteral("Ingrese el nombre de la sección"));
         return;
@@ -248,7 +250,7 @@ void PantallaCrearGrupo::_crearSeccion()
             _mostrarNuevaSeccion = false;
             _reconstruir();
             _cargarSecciones([this] {
-                _seccionController->clear();
+                _seccionController->setTexto(QString());
                 BarraMensajes::info(this, QStringLiteral("✅ Sección creada"));
             });
         },
@@ -311,7 +313,7 @@ void PantallaCrearGrupo::_reconstruir()
     }
     const int desplazamiento = _area->verticalScrollBar()->value();
     // The new-item fields live on across rebuilds.
-    for (QLineEdit *campo : {_centroController, _materiaController, _seccionController}) {
+    for (CampoTexto *campo : {_centroController, _materiaController, _seccionController}) {
         campo->hide();
         campo->setParent(this);
     }
@@ -515,7 +517,7 @@ QWidget *PantallaCrearGrupo::_construirCatalogo(const Catalogo &k)
         bool *mostrar = k.mostrarNuevo;
         connect(cancelar, &QToolButton::clicked, this, [this, mostrar, campo = k.campoNuevo] {
             *mostrar = false;
-            campo->clear();
+            campo->setTexto(QString());
             _reconstruir();
         });
         fila->addWidget(guardar);

@@ -11,7 +11,7 @@
 #include <optional>
 
 class BotonOcupado;
-class QLineEdit;
+class CampoTexto;
 class QScrollArea;
 class QStackedLayout;
 
@@ -27,7 +27,7 @@ private:
     void _crearMateria();
     void _crearSeccion();
     // A school or a subject typed in its step: found or inserted, then chosen.
-    void _crearEnSitio(QLineEdit *campo, const QString &faltaNombre,
+    void _crearEnSitio(CampoTexto *campo, const QString &faltaNombre,
                        QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
                        QString &nombre, bool &mostrarCampo, const QString &aviso);
     void _guardarGrupo();
@@ -52,7 +52,7 @@ private:
         std::function<void(const Fila &)> elegir;
         QString textoAgregar;                        // "Agregar nuevo centro educativo"
         bool *mostrarNuevo;
-        QLineEdit *campoNuevo;
+        CampoTexto *campoNuevo;
         std::function<void()> crear;
     };
     QWidget *_construirCatalogo(const Catalogo &catalogo);
@@ -66,12 +66,12 @@ private:
     std::optional<qint64> _centroId;
     QString _centroNombre;
     Filas _centros;
-    QLineEdit *_centroController;
+    CampoTexto *_centroController;
     bool _mostrarNuevoCentro = false;
     std::optional<qint64> _materiaId;
     QString _materiaNombre;
     Filas _materias;
-    QLineEdit *_materiaController;
+    CampoTexto *_materiaController;
     bool _mostrarNuevaMateria = false;
     std::optional<qint64> _nivelId;
     QString _nivelNombre;
@@ -79,7 +79,7 @@ private:
     QString _seccionNombre;
     Filas _niveles;
     Filas _secciones;
-    QLineEdit *_seccionController;
+    CampoTexto *_seccionController;
     bool _mostrarNuevaSeccion = false;
     std::optional<qint64> _rubricaId;
     QString _rubricaNombre;

@@ -4,6 +4,7 @@
 #include "servicios/errores.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
@@ -198,7 +199,9 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
     QString nombre = texto(estudiante, "nombre_completo");
-    auto *etiqueta = new QLabel(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
+    // A long name is cut in the card (whole in its tooltip): the delete
+    // button stays in reach.
+    auto *etiqueta = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     etiqueta->setObjectName(QStringLiteral("nombreEstudiante"));
     etiqueta->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
     textos->addWidget(etiqueta);
@@ -376,7 +379,11 @@ void DialogoAgregarEstudiante::_construirLista()
         const QString nombre = QStringList{texto(e, "nombre"), texto(e, "apellido1"), texto(e, "apellido2")}
                                    .join(QLatin1Char(' '))
                                    .trimmed();
-        marca->setText(nombre);
+        // The list is 500 wide: a longer name is cut, whole in its tooltip.
+        const QString visible = marca->fontMetrics().elidedText(nombre, Qt::ElideRight, 420);
+        marca->setText(visible);
+        if (visible != nombre)
+            marca->setToolTip(nombre);
         marca->setCursor(Qt::PointingHandCursor);
         auto *textos = new QVBoxLayout();
         textos->setSpacing(0);

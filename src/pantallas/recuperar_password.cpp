@@ -2,11 +2,13 @@
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,8 +95,17 @@ QWidget *PantallaRecuperarPassword::_paso2()
     const QString nombre = (_docenteEncontrado.value(QStringLiteral("nombre")).toString() + QLatin1Char(' ')
                             + _docenteEncontrado.value(QStringLiteral("apellido1")).toString())
                                .trimmed();
-    Tema::encabezadoTarjeta(l, QStringLiteral("lock_open"), Tema::kExito, QStringLiteral("Hola, ") + nombre,
+    // The heading wraps; a word too long for the card is cut, whole in the tooltip.
+    QFont fuente = font();
+    fuente.setPixelSize(22);
+    fuente.setBold(true);
+    bool recortado = false;
+    const QString saludo = QStringLiteral("Hola, ") + nombre;
+    Tema::encabezadoTarjeta(l, QStringLiteral("lock_open"), Tema::kExito,
+                            recortarPalabras(saludo, fuente, 360, &recortado),
                             QStringLiteral("Ingreguese su nueva contraseña"));
+    if (recortado)
+        paso->findChild<QLabel *>(QStringLiteral("tituloTarjeta"))->setToolTip(saludo);
 
     _nueva = campo("nueva", QStringLiteral("Nueva contraseña *"));
     _nueva->setContrasena();

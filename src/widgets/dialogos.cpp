@@ -1,4 +1,5 @@
 #include "dialogos.h"
+#include "etiqueta_recortada.h"
 #include "mensajes.h"
 #include "navegacion.h"
 #include "tema.h"
@@ -57,6 +58,9 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     _tarjeta->setMaximumWidth(560);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
+    // The card follows its content: an error line under a field or a list
+    // that filled in makes it grow instead of squeezing what it holds.
+    _tarjeta->installEventFilter(this);
     hide();
 }
 
@@ -201,13 +205,27 @@ void Dialogo::_colocar()
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
     const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), height() - 48);
-    _tarjeta->setGeometry((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+    const QRect lugar((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+    if (_tarjeta->geometry() != lugar)
+        _tarjeta->setGeometry(lugar);
 }
 
 bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible())
         _colocar();
+    if (obj == _tarjeta && ev->type() == QEvent::LayoutRequest && isVisible() && !_recolocar) {
+        // Once the card's layout has taken the change in.
+        _recolocar = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                _recolocar = false;
+                if (isVisible())
+                    _colocar();
+            },
+            Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(obj, ev);
 }
 
@@ -280,7 +298,14 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
         cabeza->addWidget(t, 1);
         d.contenido()->addLayout(cabeza);
     }
-    auto *texto = new QLabel(mensaje);
+    // A word too long for the card (a long name) is cut, the whole message
+    // in the tooltip: the card stays within the window.
+    QFont fuente = d.font();
+    fuente.setPixelSize(14);
+    bool recortado = false;
+    auto *texto = new QLabel(recortarPalabras(mensaje, fuente, 400, &recortado));
+    if (recortado)
+        texto->setToolTip(mensaje);
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d.contenido()->addWidget(texto);

@@ -75,6 +75,7 @@ private:
     bool _cerrarFuera = true;
     int _resultado = SinRespuesta;
     bool _abierto = false;
+    bool _recolocar = false;
     QPointer<QWidget> _focoAnterior;
     QEventLoop *_bucle = nullptr;
 };

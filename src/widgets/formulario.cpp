@@ -149,15 +149,17 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(icono, 92, Tema::kGris400), 0, Qt::AlignCenter);
+    // The texts take the whole width and centre their lines: a label placed
+    // with an alignment gets its one-line height and loses what wraps.
     auto *t1 = new QLabel(titulo);
+    t1->setAlignment(Qt::AlignCenter);
+    t1->setWordWrap(true);
     t1->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris800)));
     auto *t2 = new QLabel(linea);
     t2->setAlignment(Qt::AlignCenter);
     t2->setWordWrap(true);
     t2->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kGris600)));
-    l->addWidget(t1, 0, Qt::AlignCenter);
-    // The wrapped line takes the whole width (centred in a column of its own
-    // width, its second line was cut).
+    l->addWidget(t1);
     l->addWidget(t2);
     if (flecha)
         l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_downward"), 40, Tema::kPrimario), 0, Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "servicios/numeros.h"
 #include "tema.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,22 @@ public:
         return {s.width() + verticalScrollBar()->sizeHint().width(), qMin(s.height() + 8, _altoMaximo)};
     }
     QSize minimumSizeHint() const override { return {0, qMin(sizeHint().height(), _altoMaximo)}; }
+
+protected:
+    // The content grew or shrank (its periods came in): the list asks its
+    // dialog for the new height.
+    bool viewportEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(e);
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::event(e);
+    }
 
 private:
     int _altoMaximo;

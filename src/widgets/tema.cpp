@@ -1,6 +1,7 @@
 #include "tema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +30,20 @@ QString Tema::cssAlfa(const QColor &c, int alfa)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
+
+namespace {
+// The arrow of the drop-downs, as a file: a style sheet takes its images from
+// files only. Drawn at twice its size for sharp screens.
+QString flechaDesplegable()
+{
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString ruta = carpeta + QStringLiteral("/flecha_desplegable.png");
+    if (!QDir().mkpath(carpeta)
+        || !Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, 40).pixmap(40, 40).save(ruta))
+        return QString();
+    return ruta;
+}
+} // namespace
 
 QString Tema::familiaIconos()
 {
@@ -180,7 +196,9 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     tarjeta->setObjectName(QStringLiteral("tarjetaFormulario"));
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
     tarjeta->setMaximumWidth(anchoMaximo);
-    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Its height follows its width (a heading that wraps takes its lines);
+    // the stretches around it keep it from growing further.
+    tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     sombrear(tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(32, 32, 32, 28);
@@ -316,6 +334,15 @@ void Tema::aplicar(QApplication &app)
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
             " QLineEdit:disabled, QComboBox:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            // Drop-downs: the arrow inside the rounded outline with no box of
+            // its own, and an open list that shows up to ten items.
+            " QComboBox { combobox-popup: 0; padding-right: 28px; }"
+            " QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 26px;"
+            " border: none; background: transparent; }"
+            " QComboBox::down-arrow { image: url(\"%7\"); width: 20px; height: 20px; }"
+            " QComboBox QAbstractItemView { border: 1px solid %2; border-radius: 0; padding: 4px 0;"
+            " background: white; outline: none; selection-background-color: %3; selection-color: %6; }"
+            " QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 10px; }"
             " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
             " background: white; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
@@ -341,5 +368,5 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
-                 css(kTexto)));
+                 css(kTexto), flechaDesplegable()));
 }

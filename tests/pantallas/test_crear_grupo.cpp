@@ -4,6 +4,7 @@
 #include "comun/gui.h"
 #include "pantallas/crear_grupo.h"
 #include "servicios/api.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 
 #include <QFrame>
@@ -85,6 +86,16 @@ void crearEnSitio(QWidget *p, const QString &botonAgregar, const QString &campo,
     pulsar(boton(p, botonAgregar));
     QLineEdit *c = campoVisible(p, campo);
     QVERIFY(c);
+    // The field carries its label as well as its hint.
+    static const QHash<QString, QString> etiquetas{{"nuevoCentro", "Nombre del centro"},
+                                                   {"nuevaMateria", "Nombre de la materia"},
+                                                   {"nuevaSeccion", "Nombre de la sección"}};
+    QWidget *w = c;
+    while (w && !qobject_cast<CampoTexto *>(w))
+        w = w->parentWidget();
+    QVERIFY(w);
+    QCOMPARE(static_cast<CampoTexto *>(w)->etiqueta(), etiquetas.value(campo));
+    QVERIFY(!c->placeholderText().isEmpty());
     escribir(c, texto);
     pulsar(boton(p, "Guardar"));
     QVERIFY2(esperarQue([&] { return mensaje() == aviso; }), qPrintable(mensaje()));

@@ -7,6 +7,7 @@
 #include "servicios/api.h"
 #include "servicios/libro_xlsx.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 using namespace prueba;
 
@@ -43,17 +45,6 @@ qint64 estudiante(const QString &nombre, const QString &ap1, std::optional<QStri
     return esperar(Api::insertarEstudiante(nombre, ap1, ap2, email, tel));
 }
 
-PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
-{
-    auto *p = new PantallaEstudiantesGrupo(grupo, "Matemáticas - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
-    v.abrir(p);
-    esperarQue([p] {
-        return muestra(p, "No hay estudiantes en este grupo")
-               || !p->findChildren<QLabel *>(QStringLiteral("nombreEstudiante")).isEmpty();
-    });
-    return p;
-}
-
 QStringList nombresEnLista(QWidget *p)
 {
     QStringList r;
@@ -63,16 +54,28 @@ QStringList nombresEnLista(QWidget *p)
     return r;
 }
 
+PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
+{
+    auto *p = new PantallaEstudiantesGrupo(grupo, "Matemáticas - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
+    v.abrir(p);
+    // The cards show once laid out, a moment after they are made: wait for
+    // what the tests read (names that are visible).
+    esperarQue([p] { return muestra(p, "No hay estudiantes en este grupo") || !nombresEnLista(p).isEmpty(); },
+               30000);
+    return p;
+}
+
 void esperarLista(QWidget *p, const QStringList &nombres)
 {
     QVERIFY2(esperarQue([&] { return nombresEnLista(p) == nombres; }), qPrintable(nombresEnLista(p).join(", ")));
 }
 
-// Answers the next file dialog with `ruta`.
+// Answers the next file dialog with `ruta`. The watcher belongs to the
+// application, so that one whose dialog never came is freed at the end.
 void elegirArchivo(const QString &ruta)
 {
-    auto *reloj = new QTimer();
-    auto *hecho = new bool(false);
+    auto *reloj = new QTimer(qApp);
+    auto hecho = std::make_shared<bool>(false);
     QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, ruta, hecho] {
         if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             qWarning() << mb->text();
@@ -84,7 +87,6 @@ void elegirArchivo(const QString &ruta)
             if (*hecho) {
                 reloj->stop();
                 reloj->deleteLater();
-                delete hecho;
             }
             return;
         }
@@ -157,6 +159,28 @@ private slots:
         QVERIFY(muestra(p, "Agrega estudiantes para comenzar"));
         QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante") + shell("SELECT count(*) FROM estudiante"),
                  QString("01"));
+    }
+
+    // A very long surname is cut in its card, whole in the tooltip; the card
+    // and its delete button stay on the screen at the smallest window, and
+    // the notice of an empty group shows every line it wraps to.
+    void nombreLargo()
+    {
+        const qint64 g = crearGrupo();
+        const QString apellido = QString("Montealegre-").repeated(9).left(106);
+        esperar(Api::matricularEstudiante(g, estudiante("Luis", apellido)));
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, g);
+        auto *nombre = p->findChild<EtiquetaRecortada *>("nombreEstudiante");
+        QVERIFY(nombre);
+        QCOMPARE(nombre->text(), "Luis " + apellido);
+        QTRY_VERIFY(nombre->recortada());
+        QCOMPARE(nombre->toolTip(), nombre->text());
+        QAbstractButton *eliminar = boton(p, "Eliminar");
+        QVERIFY(p->rect().contains(QRect(eliminar->mapTo(p, QPoint(0, 0)), eliminar->size())));
+        auto *tarjeta = p->findChild<QWidget *>("tarjetaEstudiante");
+        QVERIFY(tarjeta->mapTo(p, QPoint(tarjeta->width(), 0)).x() <= p->width());
     }
 
     void matricularAMano()

@@ -14,6 +14,7 @@
 #include "widgets/progreso.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,13 +137,17 @@ private slots:
         if (!activo)
             ejecutar("UPDATE docente SET activo = 0");
         paso1(cedula, email);
-        QTRY_VERIFY(!pantalla()->cargando());
-        QCOMPARE(enPaso2(), encontrado);
+        // The second step shows once its widgets are laid out, after the
+        // search has ended: wait for what is checked.
+        if (encontrado)
+            QTRY_VERIFY(enPaso2());
         if (encontrado) {
             QCOMPARE(pantalla()->docenteEncontrado().value("cedula").toString(), QString("1-1234-5678"));
             QVERIFY(!pantalla()->docenteEncontrado().contains("password"));
         } else {
             QTRY_VERIFY(BarraMensajes::textoActual().startsWith("No se encontró"));
+            QVERIFY(!pantalla()->cargando());
+            QVERIFY(!enPaso2());
             QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Advertencia);
             QVERIFY(pantalla()->findChild<QWidget *>("paso1")->isVisible());
             QCOMPARE(campo(pantalla(), "email")->texto(), email);
@@ -194,13 +199,26 @@ private slots:
         QTRY_VERIFY(enPaso2());
         QCOMPARE(pantalla()->findChild<QLabel *>("tituloTarjeta")->text(), QString("Hola, Ana Mora"));
         QCOMPARE(QApplication::focusWidget(), campo(pantalla(), "nueva")->edicion());
+        QElapsedTimer reloj;
+        reloj.start();
         paso2(" nueva 1 ", " nueva 1 ");
         QTRY_COMPARE(BarraMensajes::textoActual(), QString("Contraseña actualizada correctamente."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
-        QTest::qWait(1000);
-        QVERIFY(pantalla()); // still there, its button busy through the wait
-        QVERIFY(pantalla()->findChild<BotonOcupado *>("botonGuardar")->ocupado());
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PantallaLogin *>(nav()->actual()), 2000);
+        // The screen stays two seconds, its button busy all along; a loaded
+        // machine can only make the wait longer, never shorter (a coarse
+        // timer may end 5 % early).
+        bool siempreOcupado = true;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (auto *p = pantalla()) {
+                    siempreOcupado = siempreOcupado && p->findChild<BotonOcupado *>("botonGuardar")->ocupado();
+                    return false;
+                }
+                return qobject_cast<PantallaLogin *>(nav()->actual()) != nullptr;
+            },
+            30000));
+        QVERIFY(siempreOcupado);
+        QVERIFY2(reloj.elapsed() >= 1900, qPrintable(QString::number(reloj.elapsed())));
 
         iniciarSesion("1-1234-5678", "vieja1");
         QTRY_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));

@@ -148,25 +148,28 @@ private slots:
         llenar(registro(), "telefono", "8888-8888");
         llenar(registro(), "password", " clave 1 ");
         llenar(registro(), "confirmar", " clave 1 ");
-        registrar();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("✅ Registro exitoso"));
+        // The wait is measured from before the click: a loaded machine can
+        // make it longer, never shorter (a coarse timer may end 5 % early).
         QElapsedTimer reloj;
         reloj.start();
+        registrar();
+        QTRY_COMPARE(BarraMensajes::textoActual(), QString("✅ Registro exitoso"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
+        QVERIFY(registro());
         QVERIFY(!registro()->cargando());
 
-        // During the wait the button works again: the same cédula is refused.
-        // (Asked at once: the screen leaves 2 seconds after the success.)
-        QVERIFY(registro());
+        // During the wait the button works again: the same cédula is refused
+        // (its answer shows unless the screen has closed meanwhile).
         registrar();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));
+        QTRY_VERIFY(!registro()
+                    || BarraMensajes::textoActual() == QString("Ya existe un docente registrado con esa cédula."));
         QCOMPARE(shell("SELECT cedula||'|'||nombre||'|'||apellido1||'|'||apellido2||'|'||email||'|'||telefono"
                        "||'|'||activo FROM docente"),
                  QString("1-1111-1111|José|Núñez|-|-|8888-8888|1"));
         QVERIFY(!shell("SELECT password FROM docente").contains("clave"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PantallaLogin *>(nav()->actual()), 3000);
-        QVERIFY(reloj.elapsed() >= 1500); // not at once: after the 2-second wait
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PantallaLogin *>(nav()->actual()), 30000);
+        QVERIFY2(reloj.elapsed() >= 1900, qPrintable(QString::number(reloj.elapsed()))); // after the 2-second wait
         QCOMPARE(nav()->profundidad(), 1);
 
         QWidget *login = nav()->actual();

@@ -4,14 +4,21 @@
 #include "widgets/campo_texto.h"
 #include "widgets/filtro_entrada.h"
 #include "comun/gui.h"
+#include "widgets/formulario.h"
 #include "widgets/progreso.h"
+#include "widgets/tema.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace prueba;
 
@@ -118,6 +125,55 @@ private slots:
         QVERIFY(b->isEnabled());
         QCOMPARE(b->text(), QString("Guardar cambios"));
         QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
+    }
+
+    // An open drop-down shows all its items up to ten, without scrolling.
+    void desplegableMuestraSusElementos()
+    {
+        configurarInterfaz();
+        QComboBox dias;
+        dias.addItems({"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"});
+        dias.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dias));
+        dias.showPopup();
+        QAbstractItemView *lista = dias.view();
+        QTRY_VERIFY(lista->isVisible());
+        QTRY_COMPARE(lista->verticalScrollBar()->maximum(), 0);
+        QVERIFY(lista->visualRect(dias.model()->index(6, 0)).bottom() <= lista->viewport()->height());
+        dias.hidePopup();
+    }
+
+    // Texts that wrap get the height of all their lines: the notice of an
+    // empty list, and the heading of a form card.
+    void textosQueSeAjustan()
+    {
+        const QString linea = "Crea tu primer año lectivo presionando el botón Azul";
+        QWidget caja;
+        auto *l = new QVBoxLayout(&caja);
+        l->addWidget(avisoVacio("calendar_month", "No hay períodos lectivos", linea, true));
+        caja.resize(260, 600);
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        QLabel *aviso = nullptr;
+        for (QLabel *e : caja.findChildren<QLabel *>())
+            if (e->text() == linea)
+                aviso = e;
+        QVERIFY(aviso);
+        const int unaLinea = aviso->fontMetrics().height();
+        QTRY_VERIFY(aviso->height() >= aviso->heightForWidth(aviso->width()));
+        QVERIFY(aviso->height() >= 2 * unaLinea);
+
+        QWidget pagina;
+        auto *lp = new QVBoxLayout(&pagina);
+        QFrame *tarjeta = Tema::tarjetaCentrada(lp, 450);
+        Tema::encabezadoTarjeta(static_cast<QVBoxLayout *>(tarjeta->layout()), "lock_open", Tema::kExito,
+                                "Hola, María Fernanda de los Ángeles Rodríguez Montealegre", "Ingrese");
+        pagina.resize(1024, 768);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+        auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
+        QTRY_VERIFY(titulo->height() >= titulo->heightForWidth(titulo->width()));
+        QVERIFY(titulo->height() >= 2 * titulo->fontMetrics().height());
     }
 };
 

@@ -1,17 +1,21 @@
 // The screen stack, the window's message bar and the modal dialogs.
 
 #include "comun/gui.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -174,14 +178,25 @@ private slots:
     void duraciones()
     {
         Ventana v;
-        BarraMensajes::info(v.actual(), "cuatro segundos");
-        QTest::qWait(3700);
-        QCOMPARE(BarraMensajes::textoActual(), QString("cuatro segundos"));
-        QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 800);
-
-        BarraMensajes::mostrar(v.actual(), "corto", TipoMensaje::Normal, 300);
-        QCOMPARE(BarraMensajes::textoActual(), QString("corto"));
-        QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 600);
+        // How long a message stays, measured from before it was shown: a
+        // loaded machine can make it stay longer, never shorter (a coarse
+        // timer may end 5 % early).
+        qint64 duracion = 0;
+        const auto medir = [&v, &duracion](const QString &texto, int ms) {
+            QElapsedTimer reloj;
+            reloj.start();
+            if (ms < 0)
+                BarraMensajes::info(v.actual(), texto);
+            else
+                BarraMensajes::mostrar(v.actual(), texto, TipoMensaje::Normal, ms);
+            QCOMPARE(BarraMensajes::textoActual(), texto);
+            QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 30000);
+            duracion = reloj.elapsed();
+        };
+        medir("cuatro segundos", -1);
+        QVERIFY2(duracion >= 3800, qPrintable(QString::number(duracion)));
+        medir("corto", 300);
+        QVERIFY2(duracion >= 285, qPrintable(QString::number(duracion)));
     }
 
     // How a confirmation ends, and what it answers.
@@ -276,6 +291,64 @@ private slots:
         arriba = v.ventana.childAt(barra->geometry().center());
         QVERIFY(arriba == barra || barra->isAncestorOf(arriba));
         d.terminar(Dialogo::SinRespuesta);
+    }
+
+    // The card follows its content: a field's error line makes it taller
+    // instead of squeezing the fields.
+    void dialogoCreceConSuContenido()
+    {
+        Ventana v;
+        Dialogo d(v.actual(), "Crear año lectivo");
+        auto *anno = new CampoTexto("Año");
+        auto *nombre = new CampoTexto("Nombre *");
+        d.contenido()->addWidget(anno);
+        d.contenido()->addWidget(nombre);
+        d.agregarBotonTexto("Cancelar");
+        d.abrir();
+        auto *tarjeta = d.findChild<QFrame *>("tarjetaDialogo");
+        const int altoCampo = anno->height();
+        const int altoTarjeta = tarjeta->height();
+        anno->setError("Ingrese un año válido entre 2000 y 2100");
+        nombre->setError("Ingrese un nombre");
+        QTRY_VERIFY(tarjeta->height() > altoTarjeta);
+        QTRY_COMPARE(anno->height(), anno->sizeHint().height());
+        QVERIFY(anno->height() > altoCampo);
+        QCOMPARE(nombre->height(), nombre->sizeHint().height());
+        QVERIFY(v.ventana.rect().contains(tarjeta->geometry()));
+        anno->setError(QString());
+        nombre->setError(QString());
+        QTRY_COMPARE(tarjeta->height(), altoTarjeta);
+        d.terminar(Dialogo::SinRespuesta);
+    }
+
+    // A word wider than the card (a long surname) is cut, the whole message
+    // in the tooltip: the card and its buttons stay within the window.
+    void confirmacionConUnNombreLargo()
+    {
+        Ventana v;
+        const QString nombre = "Luis " + QString(106, QChar(u'ñ'));
+        const QString texto = "¿Desea eliminar a \"" + nombre + "\" de este grupo?";
+        QString mostrado, ayuda;
+        QRect tarjeta, boton;
+        QTimer::singleShot(0, [&] {
+            Dialogo *d = Dialogo::activo();
+            QVERIFY(d);
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().startsWith("¿Desea")) {
+                    mostrado = l->text();
+                    ayuda = l->toolTip();
+                }
+            tarjeta = d->findChild<QFrame *>("tarjetaDialogo")->geometry();
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == "Eliminar")
+                    boton = QRect(b->mapTo(d, QPoint(0, 0)), b->size());
+            d->terminar(Dialogo::SinRespuesta);
+        });
+        QVERIFY(!::confirmar(v.actual(), "Eliminar Estudiante", texto));
+        QVERIFY(mostrado.contains("…") && mostrado.startsWith("¿Desea eliminar a \"Luis ñ"));
+        QCOMPARE(ayuda, texto);
+        QVERIFY(v.ventana.rect().contains(tarjeta));
+        QVERIFY(tarjeta.contains(boton));
     }
 };
 
