@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -284,29 +285,19 @@ void PantallaEstudiantesGrupo::_importarDesdeExcel()
                                                       QStringLiteral("Excel (*.xlsx *.xls)"));
     if (ruta.isEmpty())
         return;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: No se pudo abrir el archivo (%1).")
-                                       .arg(archivo.errorString()));
-        return;
-    }
-    HojaXlsx hoja;
-    try {
-        hoja = LibroXlsx::decodificar(archivo.readAll()).primeraHoja();
-    } catch (const std::exception &e) {
-        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: ") + textoDeError(e));
-        return;
-    }
-    if (hoja.numeroFilas() == 0) {
-        BarraMensajes::error(this, QStringLiteral("El archivo Excel está vacío"));
-        return;
-    }
-    _mostrarDialogoMapeoColumnas(hoja);
-}
-
-void PantallaEstudiantesGrupo::_mostrarDialogoMapeoColumnas(const HojaXlsx &hoja)
-{
-    (new DialogoImportarExcel(hoja, _grupoId, _recargar(), this))->abrir();
+    // The dialog opens at once, busy, while a worker thread reads the file:
+    // a large or hostile file never holds up the window.
+    auto *dialogo = new DialogoImportarExcel(_grupoId, _recargar(), this);
+    dialogo->abrir();
+    asincrono::llamar(
+        dialogo, QtConcurrent::run([ruta] { return LibroXlsx::primeraHojaDeArchivo(ruta); }),
+        [dialogo](const HojaXlsx &hoja) {
+            if (hoja.numeroFilas() == 0)
+                dialogo->descartar(QStringLiteral("El archivo Excel está vacío"));
+            else
+                dialogo->mostrarHoja(hoja);
+        },
+        [dialogo](const QString &e) { dialogo->descartar(QStringLiteral("Error leyendo archivo: ") + e); });
 }
 
 // ================================================================ DialogoAgregarEstudiante
@@ -528,12 +519,55 @@ QString DialogoImportarExcel::textoResultado(int creados, int matriculados, cons
     return t;
 }
 
-DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
-                                           QWidget *origen)
-    : DialogoTrabajo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _hoja(hoja), _grupoId(grupoId),
+DialogoImportarExcel::DialogoImportarExcel(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen)
+    : DialogoTrabajo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _grupoId(grupoId),
       _onActualizar(std::move(onActualizar))
 {
     setAncho(480, 600);
+    _zona = new QVBoxLayout();
+    _zona->setContentsMargins(0, 0, 0, 0);
+    contenido()->addLayout(_zona);
+    auto *leyendo = new QWidget();
+    leyendo->setObjectName(QStringLiteral("leyendoArchivo"));
+    leyendo->setMinimumHeight(140);
+    auto *ll = new QVBoxLayout(leyendo);
+    ll->addStretch();
+    ll->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
+    auto *texto = new QLabel(QStringLiteral("Leyendo archivo…"));
+    texto->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 14px;"));
+    ll->addWidget(texto, 0, Qt::AlignCenter);
+    ll->addStretch();
+    _zona->addWidget(leyendo);
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
+    _importarBoton->setOcupado(true);
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
+    alCambiarOcupado = [this](bool ocupado) {
+        _importarBoton->setOcupado(ocupado);
+        _cancelar->setEnabled(!ocupado);
+    };
+}
+
+DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
+                                           QWidget *origen)
+    : DialogoImportarExcel(grupoId, std::move(onActualizar), origen)
+{
+    mostrarHoja(hoja);
+}
+
+void DialogoImportarExcel::descartar(const QString &aviso)
+{
+    BarraMensajes::error(this, aviso);
+    rechazar();
+}
+
+void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
+{
+    _hoja = hoja;
+    _leida = true;
+    vaciarLayout(_zona);
     auto *cuerpo = new QWidget();
     auto *l = new QVBoxLayout(cuerpo);
     l->setContentsMargins(0, 0, 8, 0);
@@ -598,17 +632,11 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
     QScrollArea *area = areaDesplazable(cuerpo, true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
-    contenido()->addWidget(area);
+    _zona->addWidget(area);
 
-    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
-    _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
-    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
-    connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
-    alCambiarOcupado = [this](bool ocupado) {
-        _importarBoton->setOcupado(ocupado);
-        _cancelar->setEnabled(!ocupado);
-    };
+    _importarBoton->setOcupado(false);
     _cargarEncabezados();
+    ajustarTamano();
 }
 
 void DialogoImportarExcel::_cargarEncabezados()
@@ -631,14 +659,15 @@ void DialogoImportarExcel::_mostrarColumnas()
         s->addItem(QStringLiteral("-- No seleccionado --"));
         s->setItemData(0, QColor(0x9E, 0x9E, 0x9E), Qt::ForegroundRole);
         for (int k = 0; k < _encabezados.size(); ++k)
-            s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k)).arg(k + 1), k);
+            s->addItem(_encabezados.at(k) + QStringLiteral(" (Columna ") + QString::number(k + 1) + QLatin1Char(')'),
+                       k);
         s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
     }
 }
 
 void DialogoImportarExcel::_importar()
 {
-    if (ocupado())
+    if (ocupado() || !_leida)
         return;
     if (!_columnas.nombre || !_columnas.apellido1) {
         BarraMensajes::advertencia(this, QStringLiteral("Debe seleccionar al menos Nombre y Primer Apellido"));
@@ -653,11 +682,7 @@ void DialogoImportarExcel::_importar()
 
 void DialogoImportarExcel::_importarFila(int fila)
 {
-    if (fila >= _hoja.numeroFilas()) {
-        _terminarImportacion();
-        return;
-    }
-    const auto valor = [this, fila](const std::optional<int> &columna) -> std::optional<QString> {
+    const auto valor = [this, &fila](const std::optional<int> &columna) -> std::optional<QString> {
         if (!columna)
             return std::nullopt;
         const QString celda = _hoja.celda(fila, *columna);
@@ -665,14 +690,21 @@ void DialogoImportarExcel::_importarFila(int fila)
             return std::nullopt;
         return celda.trimmed();
     };
-    const auto nombre = valor(_columnas.nombre);
-    const auto apellido1 = valor(_columnas.apellido1);
-    if (!nombre || nombre->isEmpty() || !apellido1 || apellido1->isEmpty()) {
-        _importarFila(fila + 1);
-        return;
+    // Rows without a name or a first surname are passed over here, in a
+    // loop: a sheet may hold a great many of them.
+    std::optional<QString> nombre, apellido1;
+    for (;; ++fila) {
+        if (fila >= _hoja.numeroFilas()) {
+            _terminarImportacion();
+            return;
+        }
+        nombre = valor(_columnas.nombre);
+        apellido1 = valor(_columnas.apellido1);
+        if (nombre && !nombre->isEmpty() && apellido1 && !apellido1->isEmpty())
+            break;
     }
     const auto fallar = [this, fila](const QString &e) {
-        _errores.append(QStringLiteral("Fila %1: %2").arg(fila + 1).arg(e));
+        _errores.append(QStringLiteral("Fila ") + QString::number(fila + 1) + QStringLiteral(": ") + e);
         _importarFila(fila + 1);
     };
     asincrono::llamar(

@@ -2,6 +2,7 @@
 
 #include "errores.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QXmlStreamReader>
@@ -14,8 +15,13 @@ namespace {
 // Limits of the format (and of what a damaged file may claim).
 constexpr int kMaxColumnas = 16384;
 constexpr int kMaxFilas = 1048576;
-constexpr qint64 kMaxCeldas = 5'000'000;
-constexpr zip_uint64_t kMaxEntrada = 256ull * 1024 * 1024;
+constexpr int kMaxLargoCelda = 32767;
+// Limits of this reader, far above any class list (a list of a thousand
+// students is a sheet of well under a megabyte), so that a small file that
+// unpacks into a huge one is refused at once instead of being read whole.
+constexpr zip_uint64_t kMaxEntrada = 32ull * 1024 * 1024;
+constexpr qint64 kMaxCeldas = 2'000'000;
+constexpr qint64 kMaxCadenas = 1'000'000;
 
 [[noreturn]] void fallar(const QString &motivo) { throw ErrorTulmera(motivo); }
 
@@ -23,6 +29,8 @@ QString textoDanado(const QString &que)
 {
     return QStringLiteral("El libro está dañado: no se pudo leer %1.").arg(que);
 }
+
+QString textoDemasiadoGrande() { return QStringLiteral("El libro es demasiado grande para leerlo."); }
 
 // The archive, opened read-only over bytes held by the caller.
 class Archivo {
@@ -65,7 +73,7 @@ public:
         if (zip_stat_index(_zip, zip_uint64_t(indice), 0, &st) != 0)
             fallar(textoDanado(que));
         if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntrada)
-            fallar(QStringLiteral("El libro es demasiado grande para leerlo."));
+            fallar(textoDemasiadoGrande());
         zip_file_t *f = zip_fopen_index(_zip, zip_uint64_t(indice), 0);
         if (!f)
             fallar(textoDanado(que));
@@ -81,7 +89,7 @@ public:
                 break;
             if (zip_uint64_t(datos.size()) + zip_uint64_t(n) > kMaxEntrada) {
                 zip_fclose(f);
-                fallar(QStringLiteral("El libro es demasiado grande para leerlo."));
+                fallar(textoDemasiadoGrande());
             }
             datos.append(buf, qsizetype(n));
         }
@@ -174,8 +182,11 @@ QStringList leerCadenas(const QByteArray &xml)
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
+        if (x.isStartElement() && x.name() == QLatin1String("si")) {
+            if (cadenas.size() >= kMaxCadenas)
+                fallar(textoDemasiadoGrande());
             cadenas.append(leerTextoRico(x));
+        }
     }
     if (x.hasError())
         fallar(textoDanado(QStringLiteral("la lista de textos")));
@@ -241,6 +252,17 @@ QString LibroXlsx::textoFormatoXls()
 QString LibroXlsx::textoNoEsXlsx()
 {
     return QStringLiteral("El archivo no es un libro de Excel (.xlsx) o está dañado.");
+}
+
+HojaXlsx LibroXlsx::primeraHojaDeArchivo(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se pudo abrir el archivo (") + archivo.errorString() + QStringLiteral(")."));
+    const QByteArray bytes = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        fallar(QStringLiteral("No se pudo leer el archivo (") + archivo.errorString() + QStringLiteral(")."));
+    return decodificar(bytes).primeraHoja();
 }
 
 LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
@@ -315,7 +337,11 @@ HojaXlsx LibroXlsx::hoja(int indice) const
                                     ? leerCadenas(zip.leer(_rutaCadenas, QStringLiteral("la lista de textos")))
                                     : QStringList();
 
+    const QString demasiadasFilas =
+        QStringLiteral("La hoja \"%1\" tiene más filas de las que admite un libro de Excel.").arg(h.nombre);
+    const QString demasiadoGrande = QStringLiteral("La hoja \"%1\" es demasiado grande para leerla.").arg(h.nombre);
     QMap<int, QMap<int, QString>> valores; // row -> column -> text
+    qint64 celdasLeidas = 0;
     int ultimaColumna = -1;
     int fila = -1;
     int columna = -1;
@@ -325,11 +351,19 @@ HojaXlsx LibroXlsx::hoja(int indice) const
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            if (ok && (r < 1 || r > kMaxFilas))
-                fallar(textoDanado(que));
-            fila = ok ? r - 1 : fila + 1;
+            // A row without its number follows the one before it.
+            const QStringView numero = x.attributes().value(QLatin1String("r"));
+            if (numero.isEmpty()) {
+                ++fila;
+            } else {
+                bool ok = false;
+                const qint64 r = numero.toLongLong(&ok);
+                if (!ok || r < 1)
+                    fallar(textoDanado(que));
+                fila = int(qMin<qint64>(r, kMaxFilas + 1) - 1);
+            }
+            if (fila >= kMaxFilas)
+                fallar(demasiadasFilas);
             columna = -1;
             continue;
         }
@@ -382,6 +416,11 @@ HojaXlsx LibroXlsx::hoja(int indice) const
         }
         if (texto.isEmpty())
             continue;
+        if (texto.size() > kMaxLargoCelda)
+            fallar(QStringLiteral("La hoja \"%1\" tiene una celda con más texto del que admite un libro de Excel.")
+                       .arg(h.nombre));
+        if (++celdasLeidas > kMaxCeldas)
+            fallar(demasiadoGrande);
         valores[fila][columna] = texto;
         ultimaColumna = qMax(ultimaColumna, columna);
     }
@@ -395,7 +434,7 @@ HojaXlsx LibroXlsx::hoja(int indice) const
     const int numFilas = valores.lastKey() + 1;
     const int numColumnas = ultimaColumna + 1;
     if (qint64(numFilas) * numColumnas > kMaxCeldas)
-        fallar(QStringLiteral("La hoja \"%1\" es demasiado grande para leerla.").arg(h.nombre));
+        fallar(demasiadoGrande);
     resultado.filas.reserve(numFilas);
     for (int f = 0; f < numFilas; ++f) {
         QStringList celdas(numColumnas);
