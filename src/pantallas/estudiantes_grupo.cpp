@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -599,12 +600,14 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
                                    QStringLiteral("Teléfono")};
     std::optional<int> Columnas::*campos[] = {&Columnas::nombre, &Columnas::apellido1, &Columnas::apellido2,
                                                &Columnas::email, &Columnas::telefono};
+    _modeloColumnas = new QStandardItemModel(this);
     for (int i = 0; i < etiquetas.size(); ++i) {
         auto *e = new QLabel(etiquetas.at(i));
         e->setStyleSheet(QStringLiteral("color: #3C4043; font-size: 13px;"));
         l->addWidget(e);
         auto *selector = new QComboBox();
         selector->setObjectName(QStringLiteral("columna%1").arg(i));
+        selector->setModel(_modeloColumnas);
         selector->setPlaceholderText(QStringLiteral("Seleccionar columna"));
         const auto campo = campos[i];
         connect(selector, &QComboBox::activated, this, [this, selector, campo](int indice) {
@@ -644,6 +647,18 @@ void DialogoImportarExcel::_cargarEncabezados()
     if (_hoja.numeroFilas() == 0)
         return;
     _encabezados = encabezadosDe(_hoja, _filaEncabezado);
+    // One list of columns serves the five selectors, filled at once.
+    QList<QStandardItem *> items;
+    items.reserve(_encabezados.size() + 1);
+    items.append(new QStandardItem(QStringLiteral("-- No seleccionado --")));
+    items.first()->setForeground(QColor(0x9E, 0x9E, 0x9E));
+    for (int k = 0; k < _encabezados.size(); ++k) {
+        items.append(new QStandardItem(_encabezados.at(k) + QStringLiteral(" (Columna ") + QString::number(k + 1)
+                                       + QLatin1Char(')')));
+        items.last()->setData(k, Qt::UserRole);
+    }
+    _modeloColumnas->clear();
+    _modeloColumnas->appendColumn(items);
     detectarColumnas(_encabezados, _columnas);
     _mostrarColumnas();
 }
@@ -653,16 +668,8 @@ void DialogoImportarExcel::_mostrarColumnas()
     _selectorFila->setCurrentIndex(_filaEncabezado);
     const std::optional<int> elegidas[] = {_columnas.nombre, _columnas.apellido1, _columnas.apellido2, _columnas.email,
                                            _columnas.telefono};
-    for (int i = 0; i < _selectores.size(); ++i) {
-        QComboBox *s = _selectores.at(i);
-        s->clear();
-        s->addItem(QStringLiteral("-- No seleccionado --"));
-        s->setItemData(0, QColor(0x9E, 0x9E, 0x9E), Qt::ForegroundRole);
-        for (int k = 0; k < _encabezados.size(); ++k)
-            s->addItem(_encabezados.at(k) + QStringLiteral(" (Columna ") + QString::number(k + 1) + QLatin1Char(')'),
-                       k);
-        s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
-    }
+    for (int i = 0; i < _selectores.size(); ++i)
+        _selectores.at(i)->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
 }
 
 void DialogoImportarExcel::_importar()

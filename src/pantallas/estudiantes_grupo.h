@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItemModel;
 class QVBoxLayout;
 
 class PantallaEstudiantesGrupo : public Pantalla {
@@ -137,6 +138,7 @@ private:
     QVBoxLayout *_zona;             // the reading ring, then the sheet's choices
     QComboBox *_selectorFila = nullptr;
     QList<QComboBox *> _selectores; // in the order of Columnas
+    QStandardItemModel *_modeloColumnas = nullptr; // the columns all selectors offer
     QPushButton *_cancelar;
     BotonOcupado *_importarBoton;
 };

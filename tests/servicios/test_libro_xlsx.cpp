@@ -50,7 +50,7 @@ QString errorDe(const QByteArray &bytes)
 
 // A workbook of the fewest parts the reader needs: `hoja` as its one sheet,
 // and `cadenas` as its shared strings when given.
-QByteArray libroMinimo(const QByteArray &hoja, const QByteArray &cadenas = {})
+QByteArray libroMinimo(const QByteArray &hoja, const QByteArray &cadenas = {}, const QByteArray &indice = {})
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -65,7 +65,7 @@ QByteArray libroMinimo(const QByteArray &hoja, const QByteArray &cadenas = {})
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     agregar("xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel
-                                   + "\"><sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+                                   + "\"><sheets>" + indice + "<sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     agregar("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
@@ -268,21 +268,23 @@ zout.close()
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("motivo");
         const QByteArray fila = "<row><c t=\"inlineStr\"><is><t>Ana</t></is></c></row>";
-        const QByteArray grande = repetir(fila, 40 * 1024 * 1024 / fila.size());
+        const QByteArray grande = repetir(fila, 24 * 1024 * 1024 / fila.size());
         const QString libroGrande = QStringLiteral("El libro es demasiado grande para leerlo.");
         const QString hojaGrande = QStringLiteral("La hoja \"Hoja1\" es demasiado grande para leerla.");
         const QString muchasFilas =
             QStringLiteral("La hoja \"Hoja1\" tiene más filas de las que admite un libro de Excel.");
-        QTest::newRow("hoja de 40 MiB") << libroMinimo(grande) << libroGrande;
-        QTest::newRow("hoja de 40 MiB que dice ser pequeña") << conTamanoFalso(libroMinimo(grande), 4096)
+        QTest::newRow("hoja de 24 MiB") << libroMinimo(grande) << libroGrande;
+        QTest::newRow("hoja de 24 MiB que dice ser pequeña") << conTamanoFalso(libroMinimo(grande), 4096)
                                                              << libroGrande;
-        QTest::newRow("un millón de textos compartidos")
-            << libroMinimo("<row><c t=\"s\"><v>0</v></c></row>", repetir("<si/>", 1'000'001)) << libroGrande;
-        QTest::newRow("dos millones de celdas")
-            << libroMinimo(repetir("<row>" + repetir("<c><v>1</v></c>", 1000) + "</row>", 2001)) << hojaGrande;
-        QTest::newRow("dos esquinas lejanas")
-            << libroMinimo("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
-                           "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>")
+        QTest::newRow("índice de 2 MiB")
+            << libroMinimo(fila, {}, repetir("<a/>", 512 * 1024)) << libroGrande;
+        QTest::newRow("doscientos mil textos compartidos")
+            << libroMinimo("<row><c t=\"s\"><v>0</v></c></row>", repetir("<si/>", 200'001)) << libroGrande;
+        QTest::newRow("doscientas mil celdas")
+            << libroMinimo(repetir("<row>" + repetir("<c><v>1</v></c>", 1000) + "</row>", 201)) << hojaGrande;
+        // Each row that holds a value is as wide as the widest.
+        QTest::newRow("filas tan anchas como la más ancha")
+            << libroMinimo(repetir("<row><c><v>1</v></c></row>", 122) + "<row><c r=\"XFD123\"><v>1</v></c></row>")
             << hojaGrande;
         QTest::newRow("filas sin número tras la última") << libroMinimo("<row r=\"1048576\"/>" + fila) << muchasFilas;
         QTest::newRow("filas sin número, una tras otra") << libroMinimo(repetir("<row/>", 1048576) + fila)
@@ -304,15 +306,21 @@ zout.close()
         qInfo("rechazado en %lld ms", reloj.elapsed());
     }
 
-    // Right at the limits, a sheet is still read.
+    // Right at the limits, a sheet is still read: the last row and column
+    // of the format, a text as long as the format allows.
     void enLosLimites()
     {
         const HojaXlsx h = LibroXlsx::decodificar(
-                               libroMinimo("<row r=\"1048575\"/><row><c t=\"inlineStr\"><is><t>"
-                                           + QByteArray(32767, 'a') + "</t></is></c></row>"))
+                               libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a')
+                                           + "</t></is></c></row><row r=\"1048575\"/>"
+                                             "<row><c r=\"XFD1048576\"><v>7</v></c></row>"))
                                .primeraHoja();
         QCOMPARE(h.numeroFilas(), 1048576);
-        QCOMPARE(h.celda(1048575, 0).size(), 32767);
+        QCOMPARE(h.numeroColumnas(), 16384);
+        QCOMPARE(h.celda(0, 0).size(), 32767);
+        QCOMPARE(h.filas.at(1048575).size(), 16384);
+        QCOMPARE(h.celda(1048575, 16383), QString("7"));
+        QVERIFY(h.celda(1048574, 0).isNull());
     }
 };
 
