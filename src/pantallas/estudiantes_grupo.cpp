@@ -528,16 +528,8 @@ DialogoImportarExcel::DialogoImportarExcel(qint64 grupoId, std::function<void()>
     _zona = new QVBoxLayout();
     _zona->setContentsMargins(0, 0, 0, 0);
     contenido()->addLayout(_zona);
-    auto *leyendo = new QWidget();
-    leyendo->setObjectName(QStringLiteral("leyendoArchivo"));
+    QWidget *leyendo = crearCargaCentrada(nullptr, QStringLiteral("Leyendo archivo…"));
     leyendo->setMinimumHeight(140);
-    auto *ll = new QVBoxLayout(leyendo);
-    ll->addStretch();
-    ll->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
-    auto *texto = new QLabel(QStringLiteral("Leyendo archivo…"));
-    texto->setStyleSheet(QStringLiteral("color: #5F6368; font-size: 14px;"));
-    ll->addWidget(texto, 0, Qt::AlignCenter);
-    ll->addStretch();
     _zona->addWidget(leyendo);
 
     _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));

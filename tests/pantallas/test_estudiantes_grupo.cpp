@@ -99,6 +99,15 @@ void elegirArchivo(const QString &ruta)
     reloj->start(20);
 }
 
+// Presses "Importar" on the list and answers the file dialog with `ruta`:
+// the import dialog that opens.
+Dialogo *importar(QWidget *lista, const QString &ruta)
+{
+    elegirArchivo(ruta);
+    pulsar(boton(lista, "Importar"));
+    return esperarDialogo();
+}
+
 QString escribirLibro(const QString &nombre, const QString &script)
 {
     const QString ruta = QDir(directorio()).filePath(nombre);
@@ -311,9 +320,7 @@ wb.save(sys.argv[1])
 )");
         Ventana v;
         auto *p = abrir(v, g);
-        elegirArchivo(ruta);
-        pulsar(boton(p, "Importar"));
-        Dialogo *d = esperarDialogo();
+        Dialogo *d = importar(p, ruta);
         QVERIFY(d);
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Importar Estudiantes desde Excel"));
         QVERIFY(esperarQue([d] { return muestra(d, "Total de filas: <b>6</b>"); }));
@@ -407,27 +414,23 @@ wb.save(sys.argv[1])
         Ventana v;
         auto *p = abrir(v, g);
 
-        elegirArchivo(tubo);
-        pulsar(boton(p, "Importar"));
-        Dialogo *d = esperarDialogo();
+        Dialogo *d = importar(p, tubo);
         QVERIFY(d);
         QVERIFY(muestra(d, "Leyendo archivo…"));
-        auto *importar = d->findChild<BotonOcupado *>();
-        QVERIFY(importar->ocupado() && !importar->isEnabled());
+        auto *botonImportar = d->findChild<BotonOcupado *>();
+        QVERIFY(botonImportar->ocupado() && !botonImportar->isEnabled());
         QVERIFY(boton(d, "Cancelar")->isEnabled());
         QProcess escritor;
         llenarTubo(escritor);
         QVERIFY(esperarQue([d] { return muestra(d, "Total de filas: <b>2</b>"); }));
-        QVERIFY(!importar->ocupado() && importar->isEnabled());
+        QVERIFY(!botonImportar->ocupado() && botonImportar->isEnabled());
         QCOMPARE(d->findChild<QComboBox *>("columna1")->currentText(), QString("Apellido1 (Columna 2)"));
         QVERIFY(!muestra(d, "Leyendo archivo…"));
         QVERIFY(terminado(escritor));
         pulsar(boton(d, "Cancelar"));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
 
-        elegirArchivo(tubo);
-        pulsar(boton(p, "Importar"));
-        d = esperarDialogo();
+        d = importar(p, tubo);
         QVERIFY(d && muestra(d, "Leyendo archivo…"));
         pulsar(boton(d, "Cancelar"));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
