@@ -631,6 +631,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
 
     _importarBoton->setOcupado(false);
     _cargarEncabezados();
+    area->show(); // so that the card fits it now, not when it would show on its own
     ajustarTamano();
 }
 
