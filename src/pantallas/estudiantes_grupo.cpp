@@ -24,9 +24,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -284,29 +286,19 @@ void PantallaEstudiantesGrupo::_importarDesdeExcel()
                                                       QStringLiteral("Excel (*.xlsx *.xls)"));
     if (ruta.isEmpty())
         return;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: No se pudo abrir el archivo (%1).")
-                                       .arg(archivo.errorString()));
-        return;
-    }
-    HojaXlsx hoja;
-    try {
-        hoja = LibroXlsx::decodificar(archivo.readAll()).primeraHoja();
-    } catch (const std::exception &e) {
-        BarraMensajes::error(this, QStringLiteral("Error leyendo archivo: ") + textoDeError(e));
-        return;
-    }
-    if (hoja.numeroFilas() == 0) {
-        BarraMensajes::error(this, QStringLiteral("El archivo Excel está vacío"));
-        return;
-    }
-    _mostrarDialogoMapeoColumnas(hoja);
-}
-
-void PantallaEstudiantesGrupo::_mostrarDialogoMapeoColumnas(const HojaXlsx &hoja)
-{
-    (new DialogoImportarExcel(hoja, _grupoId, _recargar(), this))->abrir();
+    // The dialog opens at once, busy, while a worker thread reads the file:
+    // a large or hostile file never holds up the window.
+    auto *dialogo = new DialogoImportarExcel(_grupoId, _recargar(), this);
+    dialogo->abrir();
+    asincrono::llamar(
+        dialogo, QtConcurrent::run([ruta] { return LibroXlsx::primeraHojaDeArchivo(ruta); }),
+        [dialogo](const HojaXlsx &hoja) {
+            if (hoja.numeroFilas() == 0)
+                dialogo->descartar(QStringLiteral("El archivo Excel está vacío"));
+            else
+                dialogo->mostrarHoja(hoja);
+        },
+        [dialogo](const QString &e) { dialogo->descartar(QStringLiteral("Error leyendo archivo: ") + e); });
 }
 
 // ================================================================ DialogoAgregarEstudiante
@@ -532,12 +524,47 @@ QString DialogoImportarExcel::textoResultado(int creados, int matriculados, cons
     return t;
 }
 
-DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
-                                           QWidget *origen)
-    : DialogoTrabajo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _hoja(hoja), _grupoId(grupoId),
+DialogoImportarExcel::DialogoImportarExcel(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen)
+    : DialogoTrabajo(origen, QStringLiteral("Importar Estudiantes desde Excel")), _grupoId(grupoId),
       _onActualizar(std::move(onActualizar))
 {
     setAncho(480, 600);
+    _zona = new QVBoxLayout();
+    _zona->setContentsMargins(0, 0, 0, 0);
+    contenido()->addLayout(_zona);
+    QWidget *leyendo = crearCargaCentrada(nullptr, QStringLiteral("Leyendo archivo…"));
+    leyendo->setMinimumHeight(140);
+    _zona->addWidget(leyendo);
+
+    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
+    _importarBoton->setOcupado(true);
+    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
+    alCambiarOcupado = [this](bool ocupado) {
+        _importarBoton->setOcupado(ocupado);
+        _cancelar->setEnabled(!ocupado);
+    };
+}
+
+DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
+                                           QWidget *origen)
+    : DialogoImportarExcel(grupoId, std::move(onActualizar), origen)
+{
+    mostrarHoja(hoja);
+}
+
+void DialogoImportarExcel::descartar(const QString &aviso)
+{
+    BarraMensajes::error(this, aviso);
+    rechazar();
+}
+
+void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
+{
+    _hoja = hoja;
+    _leida = true;
+    vaciarLayout(_zona);
     auto *cuerpo = new QWidget();
     auto *l = new QVBoxLayout(cuerpo);
     l->setContentsMargins(0, 0, 8, 0);
@@ -569,12 +596,14 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
                                    QStringLiteral("Teléfono")};
     std::optional<int> Columnas::*campos[] = {&Columnas::nombre, &Columnas::apellido1, &Columnas::apellido2,
                                                &Columnas::email, &Columnas::telefono};
+    _modeloColumnas = new QStandardItemModel(this);
     for (int i = 0; i < etiquetas.size(); ++i) {
         auto *e = new QLabel(etiquetas.at(i));
         e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoGris)));
         l->addWidget(e);
         auto *selector = new QComboBox();
         selector->setObjectName(QStringLiteral("columna%1").arg(i));
+        selector->setModel(_modeloColumnas);
         selector->setPlaceholderText(QStringLiteral("Seleccionar columna"));
         const auto campo = campos[i];
         connect(selector, &QComboBox::activated, this, [this, selector, campo](int indice) {
@@ -595,17 +624,12 @@ DialogoImportarExcel::DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId,
     QScrollArea *area = areaDesplazable(cuerpo, true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
-    contenido()->addWidget(area);
+    _zona->addWidget(area);
 
-    _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
-    _importarBoton = botonConfirmar(this, QStringLiteral("Importar"));
-    connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
-    connect(_importarBoton, &QPushButton::clicked, this, &DialogoImportarExcel::_importar);
-    alCambiarOcupado = [this](bool ocupado) {
-        _importarBoton->setOcupado(ocupado);
-        _cancelar->setEnabled(!ocupado);
-    };
+    _importarBoton->setOcupado(false);
     _cargarEncabezados();
+    area->show(); // so that the card fits it now, not when it would show on its own
+    ajustarTamano();
 }
 
 void DialogoImportarExcel::_cargarEncabezados()
@@ -613,6 +637,18 @@ void DialogoImportarExcel::_cargarEncabezados()
     if (_hoja.numeroFilas() == 0)
         return;
     _encabezados = encabezadosDe(_hoja, _filaEncabezado);
+    // One list of columns serves the five selectors, filled at once.
+    QList<QStandardItem *> items;
+    items.reserve(_encabezados.size() + 1);
+    items.append(new QStandardItem(QStringLiteral("-- No seleccionado --")));
+    items.first()->setForeground(Tema::kGris500);
+    for (int k = 0; k < _encabezados.size(); ++k) {
+        items.append(new QStandardItem(_encabezados.at(k) + QStringLiteral(" (Columna ") + QString::number(k + 1)
+                                       + QLatin1Char(')')));
+        items.last()->setData(k, Qt::UserRole);
+    }
+    _modeloColumnas->clear();
+    _modeloColumnas->appendColumn(items);
     detectarColumnas(_encabezados, _columnas);
     _mostrarColumnas();
 }
@@ -622,20 +658,13 @@ void DialogoImportarExcel::_mostrarColumnas()
     _selectorFila->setCurrentIndex(_filaEncabezado);
     const std::optional<int> elegidas[] = {_columnas.nombre, _columnas.apellido1, _columnas.apellido2, _columnas.email,
                                            _columnas.telefono};
-    for (int i = 0; i < _selectores.size(); ++i) {
-        QComboBox *s = _selectores.at(i);
-        s->clear();
-        s->addItem(QStringLiteral("-- No seleccionado --"));
-        s->setItemData(0, Tema::kGris500, Qt::ForegroundRole);
-        for (int k = 0; k < _encabezados.size(); ++k)
-            s->addItem(QStringLiteral("%1 (Columna %2)").arg(_encabezados.at(k), QString::number(k + 1)), k);
-        s->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
-    }
+    for (int i = 0; i < _selectores.size(); ++i)
+        _selectores.at(i)->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
 }
 
 void DialogoImportarExcel::_importar()
 {
-    if (ocupado())
+    if (ocupado() || !_leida)
         return;
     if (!_columnas.nombre || !_columnas.apellido1) {
         BarraMensajes::advertencia(this, QStringLiteral("Debe seleccionar al menos Nombre y Primer Apellido"));
@@ -650,11 +679,7 @@ void DialogoImportarExcel::_importar()
 
 void DialogoImportarExcel::_importarFila(int fila)
 {
-    if (fila >= _hoja.numeroFilas()) {
-        _terminarImportacion();
-        return;
-    }
-    const auto valor = [this, fila](const std::optional<int> &columna) -> std::optional<QString> {
+    const auto valor = [this, &fila](const std::optional<int> &columna) -> std::optional<QString> {
         if (!columna)
             return std::nullopt;
         const QString celda = _hoja.celda(fila, *columna);
@@ -662,14 +687,21 @@ void DialogoImportarExcel::_importarFila(int fila)
             return std::nullopt;
         return celda.trimmed();
     };
-    const auto nombre = valor(_columnas.nombre);
-    const auto apellido1 = valor(_columnas.apellido1);
-    if (!nombre || nombre->isEmpty() || !apellido1 || apellido1->isEmpty()) {
-        _importarFila(fila + 1);
-        return;
+    // Rows without a name or a first surname are passed over here, in a
+    // loop: a sheet may hold a great many of them.
+    std::optional<QString> nombre, apellido1;
+    for (;; ++fila) {
+        if (fila >= _hoja.numeroFilas()) {
+            _terminarImportacion();
+            return;
+        }
+        nombre = valor(_columnas.nombre);
+        apellido1 = valor(_columnas.apellido1);
+        if (nombre && !nombre->isEmpty() && apellido1 && !apellido1->isEmpty())
+            break;
     }
     const auto fallar = [this, fila](const QString &e) {
-        _errores.append(QStringLiteral("Fila %1: %2").arg(fila + 1).arg(e));
+        _errores.append(QStringLiteral("Fila ") + QString::number(fila + 1) + QStringLiteral(": ") + e);
         _importarFila(fila + 1);
     };
     asincrono::llamar(

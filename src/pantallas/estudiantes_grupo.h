@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItemModel;
 class QVBoxLayout;
 
 class PantallaEstudiantesGrupo : public Pantalla {
@@ -34,7 +35,6 @@ private:
     void _mostrarDialogoAgregarEstudiante();
     void _mostrarDialogoNuevoEstudiante();
     void _importarDesdeExcel();
-    void _mostrarDialogoMapeoColumnas(const HojaXlsx &hoja);
     std::function<void()> _recargar();
 
     qint64 _grupoId;
@@ -93,8 +93,17 @@ private:
 class DialogoImportarExcel : public DialogoTrabajo {
     Q_OBJECT
 public:
+    // Opens busy, while the workbook is being read; mostrarHoja() or
+    // descartar() follows.
+    DialogoImportarExcel(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen = nullptr);
+    // Opens on a sheet already read.
     DialogoImportarExcel(const HojaXlsx &hoja, qint64 grupoId, std::function<void()> onActualizar,
                          QWidget *origen = nullptr);
+
+    // The sheet has been read: the dialog shows it and offers the import.
+    void mostrarHoja(const HojaXlsx &hoja);
+    // The sheet cannot be imported: `aviso` in red, and the dialog closes.
+    void descartar(const QString &aviso);
 
     // The column (0-based) each student field takes its value from.
     struct Columnas {
@@ -116,6 +125,7 @@ private:
     void _terminarImportacion();
 
     HojaXlsx _hoja;
+    bool _leida = false;
     qint64 _grupoId;
     std::function<void()> _onActualizar;
     int _filaEncabezado = 0;
@@ -125,8 +135,10 @@ private:
     int _matriculados = 0;
     QStringList _errores;
 
-    QComboBox *_selectorFila;
+    QVBoxLayout *_zona;             // the reading ring, then the sheet's choices
+    QComboBox *_selectorFila = nullptr;
     QList<QComboBox *> _selectores; // in the order of Columnas
+    QStandardItemModel *_modeloColumnas = nullptr; // the columns all selectors offer
     QPushButton *_cancelar;
     BotonOcupado *_importarBoton;
 };

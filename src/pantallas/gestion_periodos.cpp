@@ -347,15 +347,7 @@ void PantallaGestionPeriodos::_construir()
     QLayout *l = _vista->layout();
     vaciarLayout(l);
     if (_cargando) {
-        auto *carga = new QWidget();
-        auto *lc = new QVBoxLayout(carga);
-        lc->addStretch();
-        lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
-        auto *texto = new QLabel(QStringLiteral("Cargando períodos..."));
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoSecundario)));
-        lc->addWidget(texto, 0, Qt::AlignCenter);
-        lc->addStretch();
-        l->addWidget(carga);
+        l->addWidget(crearCargaCentrada(nullptr, QStringLiteral("Cargando períodos...")));
     } else if (_periodosPorAnio.isEmpty()) {
         l->addWidget(_construirPantallaVacia());
     } else {

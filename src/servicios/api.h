@@ -442,11 +442,14 @@ public:
                                                         const QString &fechaEvaluacion);
     static qint64 guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64 estudianteId, int nota,
                                                const QString &fechaEvaluacion);
+    // The student's daily-work grade of the part and period, from the scores
+    // of its active indicators; without any such score the grade row goes.
     static QFuture<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId,
                                                                  qint64 periodoId, qint64 rubroId);
     static void actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId,
                                                         qint64 periodoId, qint64 rubroId);
-    // Updates the first grade row of the enrolment, period and part, or inserts one.
+    // Updates the first grade row of the enrolment, period and part, or
+    // inserts one; the grade is kept within 0..100.
     static QFuture<void> guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
                                            const QString &observacion);
     static void guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId,

@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <cmath>
+
 namespace {
 
 const QString kColumnasIndicador = QStringLiteral(
@@ -462,14 +464,13 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
         {grupoId, estudianteId});
     if (matricula.isNull())
         return;
-    // Without a counted score a student gets no grade; one already stored
-    // (its indicators since removed) is brought up to date.
-    if (notas.isEmpty()
-        && c.consultarValor(QStringLiteral("SELECT id FROM evaluacion"
-                                           " WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ? LIMIT 1"),
-                            {matricula, periodoId, rubroId})
-               .isNull())
+    // Without a counted score a student has no daily-work grade: not a 0,
+    // and not one left from indicators since removed.
+    if (notas.isEmpty()) {
+        c.ejecutar(QStringLiteral("DELETE FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
+                   {matricula, periodoId, rubroId});
         return;
+    }
 
     const qint64 activos = numeros::aEntero(c.consultarValor(
         QStringLiteral("SELECT COUNT(*) FROM indicador WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ?"
@@ -508,6 +509,10 @@ void Api::_recalcularCotidianoGrupo(Conexion &c, qint64 grupoId, qint64 periodoI
 void Api::guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
                             const QString &observacion)
 {
+    // Every grade is on the 0..100 scale; a value that is no number at all is refused.
+    if (!std::isfinite(nota))
+        throw ErrorPrograma(QStringLiteral("La nota no es un número válido"));
+    nota = numeros::acotar(nota, 0.0, 100.0);
     const QVariant texto = observacion.isNull() ? QVariant() : QVariant(observacion);
     const QVariant id = c.consultarValor(
         QStringLiteral("SELECT id FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"

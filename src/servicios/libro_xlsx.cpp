@@ -2,11 +2,13 @@
 
 #include "errores.h"
 
+#include <QFile>
 #include <QHash>
-#include <QMap>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <zip.h>
 
 namespace {
@@ -14,8 +16,15 @@ namespace {
 // Limits of the format (and of what a damaged file may claim).
 constexpr int kMaxColumnas = 16384;
 constexpr int kMaxFilas = 1048576;
-constexpr qint64 kMaxCeldas = 5'000'000;
-constexpr zip_uint64_t kMaxEntrada = 256ull * 1024 * 1024;
+constexpr int kMaxLargoCelda = 32767;
+// Limits of this reader, far above any class list (the sheet of a thousand
+// students is well under a megabyte, its index parts a few kilobytes), so
+// that a small file that unpacks into a huge one is refused within a
+// fraction of a second instead of being read whole.
+constexpr zip_uint64_t kMaxEntrada = 16ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxIndice = 1024 * 1024;
+constexpr qint64 kMaxCeldas = 200'000;       // cells with a value; texts of the workbook
+constexpr qint64 kMaxRectangulo = 2'000'000; // rows with a value times the widest row
 
 [[noreturn]] void fallar(const QString &motivo) { throw ErrorTulmera(motivo); }
 
@@ -23,6 +32,8 @@ QString textoDanado(const QString &que)
 {
     return QStringLiteral("El libro está dañado: no se pudo leer %1.").arg(que);
 }
+
+QString textoDemasiadoGrande() { return QStringLiteral("El libro es demasiado grande para leerlo."); }
 
 // The archive, opened read-only over bytes held by the caller.
 class Archivo {
@@ -55,7 +66,7 @@ public:
     }
 
     // The whole entry; `que` names it in the failure.
-    QByteArray leer(const QString &ruta, const QString &que) const
+    QByteArray leer(const QString &ruta, const QString &que, zip_uint64_t limite = kMaxEntrada) const
     {
         const zip_int64_t indice = zip_name_locate(_zip, ruta.toUtf8().constData(), ZIP_FL_NOCASE);
         if (indice < 0)
@@ -64,12 +75,14 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(_zip, zip_uint64_t(indice), 0, &st) != 0)
             fallar(textoDanado(que));
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntrada)
-            fallar(QStringLiteral("El libro es demasiado grande para leerlo."));
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > limite)
+            fallar(textoDemasiadoGrande());
         zip_file_t *f = zip_fopen_index(_zip, zip_uint64_t(indice), 0);
         if (!f)
             fallar(textoDanado(que));
         QByteArray datos;
+        if (st.valid & ZIP_STAT_SIZE)
+            datos.reserve(qsizetype(st.size));
         char buf[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(f, buf, sizeof buf);
@@ -79,9 +92,9 @@ public:
             }
             if (n == 0)
                 break;
-            if (zip_uint64_t(datos.size()) + zip_uint64_t(n) > kMaxEntrada) {
+            if (zip_uint64_t(datos.size()) + zip_uint64_t(n) > limite) {
                 zip_fclose(f);
-                fallar(QStringLiteral("El libro es demasiado grande para leerlo."));
+                fallar(textoDemasiadoGrande());
             }
             datos.append(buf, qsizetype(n));
         }
@@ -174,8 +187,11 @@ QStringList leerCadenas(const QByteArray &xml)
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
+        if (x.isStartElement() && x.name() == QLatin1String("si")) {
+            if (cadenas.size() >= kMaxCeldas)
+                fallar(textoDemasiadoGrande());
             cadenas.append(leerTextoRico(x));
+        }
     }
     if (x.hasError())
         fallar(textoDanado(QStringLiteral("la lista de textos")));
@@ -214,6 +230,14 @@ bool leerReferencia(QStringView ref, int &columna, int &fila)
 // a telephone number stays as typed), others with up to 15 significant digits.
 QString textoDeNumero(const QString &crudo)
 {
+    // A whole number already written as it is shown (the usual case) is
+    // taken as it is.
+    const qsizetype signo = crudo.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype cifras = crudo.size() - signo;
+    if (cifras > 0 && cifras < 16 && (crudo.at(signo) != QLatin1Char('0') || crudo.size() == 1)
+        && std::all_of(crudo.cbegin() + signo, crudo.cend(),
+                       [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
+        return crudo;
     bool ok = false;
     const double v = crudo.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
@@ -243,6 +267,17 @@ QString LibroXlsx::textoNoEsXlsx()
     return QStringLiteral("El archivo no es un libro de Excel (.xlsx) o está dañado.");
 }
 
+HojaXlsx LibroXlsx::primeraHojaDeArchivo(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se pudo abrir el archivo (") + archivo.errorString() + QStringLiteral(")."));
+    const QByteArray bytes = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        fallar(QStringLiteral("No se pudo leer el archivo (") + archivo.errorString() + QStringLiteral(")."));
+    return decodificar(bytes).primeraHoja();
+}
+
 LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
 {
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
@@ -254,7 +289,7 @@ LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
     // The workbook part, named by the package relationships.
     QString rutaLibro = QStringLiteral("xl/workbook.xml");
     if (zip.existe(QStringLiteral("_rels/.rels"))) {
-        const auto raiz = leerRelaciones(zip.leer(QStringLiteral("_rels/.rels"), QStringLiteral("el índice del libro")),
+        const auto raiz = leerRelaciones(zip.leer(QStringLiteral("_rels/.rels"), QStringLiteral("el índice del libro"), kMaxIndice),
                                          QString(), QStringLiteral("el índice del libro"));
         for (const Relacion &r : raiz)
             if (r.tipo.endsWith(QLatin1String("/officeDocument"))) {
@@ -267,14 +302,14 @@ LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
     const QString carpetaLibro = carpetaDe(rutaLibro);
     const QString rutaRel = resolver(carpetaLibro, QStringLiteral("_rels/") + rutaLibro.section(QLatin1Char('/'), -1)
                                                        + QStringLiteral(".rels"));
-    const auto relaciones = leerRelaciones(zip.leer(rutaRel, QStringLiteral("el índice de hojas")), carpetaLibro,
+    const auto relaciones = leerRelaciones(zip.leer(rutaRel, QStringLiteral("el índice de hojas"), kMaxIndice), carpetaLibro,
                                            QStringLiteral("el índice de hojas"));
     for (const Relacion &r : relaciones)
         if (r.tipo.endsWith(QLatin1String("/sharedStrings")))
             libro._rutaCadenas = r.destino;
 
     // The sheets, in the order of <sheets>.
-    QXmlStreamReader x(zip.leer(rutaLibro, QStringLiteral("el libro")));
+    QXmlStreamReader x(zip.leer(rutaLibro, QStringLiteral("el libro"), kMaxIndice));
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement() || x.name() != QLatin1String("sheet"))
@@ -315,7 +350,18 @@ HojaXlsx LibroXlsx::hoja(int indice) const
                                     ? leerCadenas(zip.leer(_rutaCadenas, QStringLiteral("la lista de textos")))
                                     : QStringList();
 
-    QMap<int, QMap<int, QString>> valores; // row -> column -> text
+    const QString demasiadasFilas =
+        QStringLiteral("La hoja \"%1\" tiene más filas de las que admite un libro de Excel.").arg(h.nombre);
+    const QString demasiadoGrande = QStringLiteral("La hoja \"%1\" es demasiado grande para leerla.").arg(h.nombre);
+    // The cells with a value, in the order read: a later cell of the same
+    // place replaces an earlier one.
+    struct Celda {
+        int fila;
+        int columna;
+        QString texto;
+    };
+    QList<Celda> valores;
+    int ultimaFila = -1;
     int ultimaColumna = -1;
     int fila = -1;
     int columna = -1;
@@ -325,17 +371,25 @@ HojaXlsx LibroXlsx::hoja(int indice) const
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            if (ok && (r < 1 || r > kMaxFilas))
-                fallar(textoDanado(que));
-            fila = ok ? r - 1 : fila + 1;
+            // A row without its number follows the one before it.
+            const QStringView numero = x.attributes().value(QLatin1String("r"));
+            if (numero.isEmpty()) {
+                ++fila;
+            } else {
+                bool ok = false;
+                const qint64 r = numero.toLongLong(&ok);
+                if (!ok || r < 1)
+                    fallar(textoDanado(que));
+                fila = int(qMin<qint64>(r, kMaxFilas + 1) - 1);
+            }
+            if (fila >= kMaxFilas)
+                fallar(demasiadasFilas);
             columna = -1;
             continue;
         }
         if (x.name() != QLatin1String("c"))
             continue;
-        const auto atributos = x.attributes();
+        const QXmlStreamAttributes atributos = x.attributes();
         const QStringView ref = atributos.value(QLatin1String("r"));
         if (!ref.isEmpty()) {
             if (!leerReferencia(ref, columna, fila))
@@ -345,7 +399,7 @@ HojaXlsx LibroXlsx::hoja(int indice) const
             if (++columna >= kMaxColumnas)
                 fallar(textoDanado(que));
         }
-        const QString tipo = atributos.value(QLatin1String("t")).toString();
+        const QStringView tipo = atributos.value(QLatin1String("t"));
         QString crudo;
         bool hayValor = false;
         while (!x.atEnd()) {
@@ -382,7 +436,13 @@ HojaXlsx LibroXlsx::hoja(int indice) const
         }
         if (texto.isEmpty())
             continue;
-        valores[fila][columna] = texto;
+        if (texto.size() > kMaxLargoCelda)
+            fallar(QStringLiteral("La hoja \"%1\" tiene una celda con más texto del que admite un libro de Excel.")
+                       .arg(h.nombre));
+        if (valores.size() >= kMaxCeldas)
+            fallar(demasiadoGrande);
+        valores.append({fila, columna, texto});
+        ultimaFila = qMax(ultimaFila, fila);
         ultimaColumna = qMax(ultimaColumna, columna);
     }
     if (x.hasError())
@@ -392,18 +452,19 @@ HojaXlsx LibroXlsx::hoja(int indice) const
     resultado.nombre = h.nombre;
     if (valores.isEmpty())
         return resultado;
-    const int numFilas = valores.lastKey() + 1;
+    // Rows without a value share one list of empty cells; each of the others
+    // is as wide as the widest row.
+    const int numFilas = ultimaFila + 1;
     const int numColumnas = ultimaColumna + 1;
-    if (qint64(numFilas) * numColumnas > kMaxCeldas)
-        fallar(QStringLiteral("La hoja \"%1\" es demasiado grande para leerla.").arg(h.nombre));
-    resultado.filas.reserve(numFilas);
-    for (int f = 0; f < numFilas; ++f) {
-        QStringList celdas(numColumnas);
-        const auto it = valores.constFind(f);
-        if (it != valores.constEnd())
-            for (auto c = it->constBegin(); c != it->constEnd(); ++c)
-                celdas[c.key()] = c.value();
-        resultado.filas.append(celdas);
-    }
+    QList<bool> conValor(numFilas, false);
+    qint64 filasConValor = 0;
+    for (const Celda &c : valores)
+        if (!std::exchange(conValor[c.fila], true))
+            ++filasConValor;
+    if (filasConValor * numColumnas > kMaxRectangulo)
+        fallar(demasiadoGrande);
+    resultado.filas = QList<QStringList>(numFilas, QStringList(numColumnas));
+    for (const Celda &c : valores)
+        resultado.filas[c.fila][c.columna] = c.texto;
     return resultado;
 }

@@ -4,7 +4,9 @@
 //
 // A file that cannot be read as a workbook raises ErrorTulmera with a plain
 // Spanish reason (an old .xls file is told apart); nothing here ever crashes
-// on a damaged or foreign file.
+// on a damaged or foreign file. A small file that unpacks into a huge sheet
+// (far beyond any class list) is refused as soon as that shows, with little
+// memory and time spent on it.
 
 #include <QByteArray>
 #include <QList>
@@ -27,6 +29,9 @@ public:
 
 class LibroXlsx {
 public:
+    // Reads the file whole and answers its first sheet: the whole import
+    // read, meant for a worker thread.
+    static HojaXlsx primeraHojaDeArchivo(const QString &ruta);
     // Checks that `bytes` hold a workbook and reads its list of sheets.
     static LibroXlsx decodificar(const QByteArray &bytes);
 

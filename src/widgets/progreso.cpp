@@ -1,5 +1,6 @@
 #include "progreso.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,12 +39,17 @@ void AnilloProgreso::paintEvent(QPaintEvent *)
     p.drawArc(r, -_angulo * 16, 270 * 16);
 }
 
-QWidget *crearCargaCentrada(QWidget *padre)
+QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
 {
     auto *w = new QWidget(padre);
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
+    if (!texto.isEmpty()) {
+        auto *t = new QLabel(texto);
+        t->setStyleSheet(QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario) + QStringLiteral("; font-size: 14px;"));
+        l->addWidget(t, 0, Qt::AlignCenter);
+    }
     l->addStretch();
     return w;
 }

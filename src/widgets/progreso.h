@@ -28,8 +28,9 @@ private:
     QTimer *_timer;
 };
 
-// A centred ring filling its parent area, for screens that are loading.
-QWidget *crearCargaCentrada(QWidget *padre = nullptr);
+// A centred ring filling its parent area, for screens that are loading;
+// with `texto` in grey under it when given.
+QWidget *crearCargaCentrada(QWidget *padre = nullptr, const QString &texto = QString());
 
 // A button that, while busy, is disabled and shows a small ring in place of
 // its label.

@@ -8,6 +8,7 @@
 #include "servicios/libro_xlsx.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
+#include "widgets/progreso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +21,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace prueba;
 
@@ -70,13 +74,12 @@ void esperarLista(QWidget *p, const QStringList &nombres)
     QVERIFY2(esperarQue([&] { return nombresEnLista(p) == nombres; }), qPrintable(nombresEnLista(p).join(", ")));
 }
 
-// Answers the next file dialog with `ruta`. The watcher belongs to the
-// application, so that one whose dialog never came is freed at the end.
+// Answers the next file dialog with `ruta`. The watch belongs to the
+// application, so that it goes with it even when a test ends first.
 void elegirArchivo(const QString &ruta)
 {
-    auto *reloj = new QTimer(qApp);
-    auto hecho = std::make_shared<bool>(false);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, ruta, hecho] {
+    auto *reloj = new QTimer(QCoreApplication::instance());
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, ruta, hecho = false]() mutable {
         if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             qWarning() << mb->text();
             mb->accept();
@@ -84,18 +87,27 @@ void elegirArchivo(const QString &ruta)
         }
         auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!fd) {
-            if (*hecho) {
+            if (hecho) {
                 reloj->stop();
                 reloj->deleteLater();
             }
             return;
         }
-        *hecho = true;
+        hecho = true;
         // The name typed into the dialog's own field, as a user would.
         fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(ruta);
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
     });
     reloj->start(20);
+}
+
+// Presses "Importar" on the list and answers the file dialog with `ruta`:
+// the import dialog that opens.
+Dialogo *importar(QWidget *lista, const QString &ruta)
+{
+    elegirArchivo(ruta);
+    pulsar(boton(lista, "Importar"));
+    return esperarDialogo();
 }
 
 QString escribirLibro(const QString &nombre, const QString &script)
@@ -105,6 +117,24 @@ QString escribirLibro(const QString &nombre, const QString &script)
     py.start("/usr/bin/python3", {"-c", script, ruta});
     py.waitForFinished(60000);
     return ruta;
+}
+
+// A workbook of openpyxl whose sheet data is the Python expression `filas`.
+QString conHoja(const QString &nombre, const QString &filas)
+{
+    return escribirLibro(nombre, QStringLiteral(R"(
+import sys, openpyxl, zipfile
+tmp = sys.argv[1] + '.tmp'
+openpyxl.Workbook().save(tmp)
+zin = zipfile.ZipFile(tmp)
+zout = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+for item in zin.infolist():
+    data = zin.read(item.filename)
+    if item.filename == 'xl/worksheets/sheet1.xml':
+        data = data.replace(b'<sheetData></sheetData>', b'<sheetData>' + (%1).encode() + b'</sheetData>')
+    zout.writestr(item, data, zipfile.ZIP_DEFLATED)
+zout.close()
+)").arg(filas));
 }
 
 QString escribirBytes(const QString &nombre, const QByteArray &bytes)
@@ -305,7 +335,7 @@ import sys, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
 ws.append(['Lista del grupo 7-1'])
-ws.append(['Nombre', None, 'Apellido2', 'Correo', 'Teléfono', 'Apellido1'])
+ws.append(['Nombre', None, 'Apellido2', 'Correo', 'Teléfono', 'Apellido1', 'Nota %1'])
 ws.append(['  María ', None, 'Ávila', 'maria@correo.cr', 88887777, 'Núñez'])
 ws.append(['   ', None, 'X', None, None, 'Sin nombre'])
 ws.append(['Falla', None, None, None, None, 'Mora'])
@@ -314,12 +344,10 @@ wb.save(sys.argv[1])
 )");
         Ventana v;
         auto *p = abrir(v, g);
-        elegirArchivo(ruta);
-        pulsar(boton(p, "Importar"));
-        Dialogo *d = esperarDialogo();
+        Dialogo *d = importar(p, ruta);
         QVERIFY(d);
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Importar Estudiantes desde Excel"));
-        QVERIFY(muestra(d, "Total de filas: <b>6</b>"));
+        QVERIFY(esperarQue([d] { return muestra(d, "Total de filas: <b>6</b>"); }));
         auto *fila = d->findChild<QComboBox *>("filaEncabezado");
         QCOMPARE(fila->count(), 5);
         // Row 1 names nothing known: the required columns are missing.
@@ -332,6 +360,7 @@ wb.save(sys.argv[1])
         QCOMPARE(nombre->currentText(), QString("Nombre (Columna 1)"));
         QCOMPARE(nombre->itemText(0), QString("-- No seleccionado --"));
         QCOMPARE(nombre->itemText(2), QString("Columna 2 (Columna 2)"));
+        QCOMPARE(nombre->itemText(7), QString("Nota %1 (Columna 7)")); // the title is taken as it is
         QCOMPARE(d->findChild<QComboBox *>("columna1")->currentText(), QString("Apellido1 (Columna 6)"));
         QCOMPARE(d->findChild<QComboBox *>("columna4")->currentText(), QString("Teléfono (Columna 5)"));
 
@@ -363,6 +392,12 @@ wb.save(sys.argv[1])
                                 << "Error leyendo archivo: " + LibroXlsx::textoNoEsXlsx();
         QTest::newRow("hoja vacía") << escribirLibro("vacio.xlsx", "import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])")
                                     << "El archivo Excel está vacío";
+        // Small files that unpack into far more than any class list.
+        QTest::newRow("hoja enorme") << conHoja("enorme.xlsx", "'<row><c t=\"inlineStr\"><is><t>Ana</t></is></c></row>' * 800000")
+                                     << "Error leyendo archivo: El libro es demasiado grande para leerlo.";
+        QTest::newRow("filas sin número") << conHoja("filas.xlsx", "'<row r=\"1048576\"/><row><c><v>1</v></c></row>'")
+                                          << "Error leyendo archivo: La hoja \"Sheet\" tiene más filas de las que"
+                                             " admite un libro de Excel.";
     }
 
     void archivoQueNoSeImporta()
@@ -376,6 +411,60 @@ wb.save(sys.argv[1])
         QVERIFY(esperarQue([] { return !mensaje().isEmpty(); }));
         QTEST(mensaje(), "aviso");
         QVERIFY(!Dialogo::activo());
+        QCOMPARE(shell("SELECT count(*) FROM estudiante"), QString("0"));
+    }
+
+    // The file is read off the window's thread: here it is a pipe that holds
+    // the reader until the test writes the workbook into it, and meanwhile
+    // the dialog is open and busy. Closed while it reads, nothing follows.
+    void leeSinDetenerLaVentana()
+    {
+        const qint64 g = crearGrupo();
+        const QString libro = escribirLibro("corta.xlsx", R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+wb.active.append(['Nombre', 'Apellido1'])
+wb.active.append(['Ana', 'Mora'])
+wb.save(sys.argv[1])
+)");
+        const QString tubo = QDir(directorio()).filePath("tubo.xlsx");
+        QCOMPARE(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+        const auto llenarTubo = [&](QProcess &escritor) {
+            escritor.start("/bin/sh", {"-c", "cat \"$1\" > \"$2\"", "sh", libro, tubo});
+        };
+        const auto terminado = [](QProcess &escritor) {
+            return escritor.state() == QProcess::NotRunning || escritor.waitForFinished();
+        };
+        Ventana v;
+        auto *p = abrir(v, g);
+
+        Dialogo *d = importar(p, tubo);
+        QVERIFY(d);
+        QVERIFY(muestra(d, "Leyendo archivo…"));
+        auto *botonImportar = d->findChild<BotonOcupado *>();
+        QVERIFY(botonImportar->ocupado() && !botonImportar->isEnabled());
+        QVERIFY(boton(d, "Cancelar")->isEnabled());
+        QProcess escritor;
+        llenarTubo(escritor);
+        QVERIFY(esperarQue([d] { return muestra(d, "Total de filas: <b>2</b>"); }));
+        QVERIFY(!botonImportar->ocupado() && botonImportar->isEnabled());
+        QCOMPARE(d->findChild<QComboBox *>("columna1")->currentText(), QString("Apellido1 (Columna 2)"));
+        QVERIFY(!muestra(d, "Leyendo archivo…"));
+        QVERIFY(terminado(escritor));
+        pulsar(boton(d, "Cancelar"));
+        QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
+
+        d = importar(p, tubo);
+        QVERIFY(d && muestra(d, "Leyendo archivo…"));
+        pulsar(boton(d, "Cancelar"));
+        QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
+        QProcess otro;
+        llenarTubo(otro);
+        QVERIFY(terminado(otro));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!Dialogo::activo());
+        QVERIFY(mensaje().isEmpty());
         QCOMPARE(shell("SELECT count(*) FROM estudiante"), QString("0"));
     }
 };

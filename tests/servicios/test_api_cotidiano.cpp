@@ -202,10 +202,9 @@ private slots:
         QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador").first()["n"].toInt(), 2);
         QCOMPARE(sql("SELECT activo FROM indicador WHERE id = ?", {b}).first()["activo"].toInt(), 0);
 
-        // With no scored indicator left, the stored grade does not linger.
+        // With no scored indicator left, neither is the grade (not a 0).
         esperar(Api::eliminarIndicador(a));
-        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 0.0);
-        QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 0 indicadores"));
+        QVERIFY(notaDe(g, ana).isEmpty());
         QVERIFY(notaDe(g, luis).isEmpty());
     }
 
@@ -245,6 +244,73 @@ private slots:
         QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 90.0);
 
         QCOMPARE(sql("SELECT count(*) AS n FROM calificacion_indicador").first()["n"].toInt(), 2);
+    }
+
+    // A student without a counted score has no daily-work grade: a new topic
+    // removes a grade row left for such a student instead of writing a 0,
+    // and touches no other part, period or student.
+    void sinCalificacionNoHayNota()
+    {
+        const Grupo g = crearGrupo();
+        const qint64 ana = matricular(g, "Ana", "Rojas");
+        const qint64 luis = matricular(g, "Luis", "Soto");
+        const qint64 a = indicador(g, tema(g, g.rubro), 10, g.rubro);
+        esperar(Api::guardarCalificacionIndicador(a, ana, 8, "2024-03-05"));
+        const qint64 matriculaLuis =
+            sql("SELECT id FROM grupo_estudiante WHERE estudiante_id = ?", {luis}).first()["id"].toLongLong();
+        const qint64 examenes = sql("SELECT id FROM rubro WHERE observaciones = 'Examenes'").first()["id"].toLongLong();
+        // Grades of Luis written elsewhere (grade entry writes back every part).
+        esperar(Api::guardarEvaluacion(matriculaLuis, g.periodo, g.rubro, 0, QString()));
+        esperar(Api::guardarEvaluacion(matriculaLuis, g.periodo, examenes, 75, QString()));
+        esperar(Api::guardarEvaluacion(matriculaLuis, g.periodo + 1, g.rubro, 40, QString()));
+
+        const qint64 t = tema(g, g.rubro, "2024-03-05");
+        indicador(g, t, 10, g.rubro);
+        QVERIFY(notaDe(g, luis).isEmpty());
+        QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 40.0);
+        QCOMPARE(sql("SELECT group_concat(nota) AS n FROM (SELECT nota FROM evaluacion"
+                     " WHERE grupo_estudiante_id = ? ORDER BY id)",
+                     {matriculaLuis})
+                     .first()["n"]
+                     .toString(),
+                 QString("75,40"));
+    }
+
+    void notaGuardadaSeAcota_data()
+    {
+        QTest::addColumn<double>("nota");
+        QTest::addColumn<QVariant>("guardada");
+        QTest::newRow("dentro") << 85.5 << QVariant(85.5);
+        QTest::newRow("sobre 100") << 150.0 << QVariant(100.0);
+        QTest::newRow("bajo 0") << -5.0 << QVariant(0.0);
+        QTest::newRow("infinita") << qInf() << QVariant();
+        QTest::newRow("no es número") << qQNaN() << QVariant();
+    }
+    void notaGuardadaSeAcota()
+    {
+        QFETCH(double, nota);
+        QFETCH(QVariant, guardada);
+        const Grupo g = crearGrupo();
+        matricular(g, "Ana", "Rojas");
+        const qint64 m = sql("SELECT id FROM grupo_estudiante").first()["id"].toLongLong();
+        const auto guardar = [&](double n) {
+            try {
+                esperar(Api::guardarEvaluacion(m, g.periodo, g.rubro, n, "a mano"));
+            } catch (const ErrorPrograma &e) {
+                QCOMPARE(e.mensaje(), QString("La nota no es un número válido"));
+                QVERIFY(guardada.isNull());
+                return;
+            }
+            QVERIFY(!guardada.isNull());
+        };
+        // Inserted, then updated over an earlier grade: both within 0..100.
+        guardar(nota);
+        const QString enArchivo = prueba::shell("SELECT quote(nota) FROM evaluacion");
+        QCOMPARE(enArchivo.isEmpty() ? QVariant() : QVariant(enArchivo.toDouble()), guardada);
+        esperar(Api::guardarEvaluacion(m, g.periodo, g.rubro, 50, "a mano"));
+        guardar(nota);
+        QCOMPARE(sql("SELECT nota FROM evaluacion").first()["nota"].toDouble(),
+                 guardada.isNull() ? 50.0 : guardada.toDouble());
     }
 
     void celdaDeLaMatriz_data()

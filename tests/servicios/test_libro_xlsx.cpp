@@ -6,11 +6,14 @@
 #include "servicios/libro_xlsx.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QtEndian>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -43,6 +46,67 @@ QString errorDe(const QByteArray &bytes)
         return e.texto();
     }
     return QString();
+}
+
+// A workbook of the fewest parts the reader needs: `hoja` as its one sheet,
+// and `cadenas` as its shared strings when given.
+QByteArray libroMinimo(const QByteArray &hoja, const QByteArray &cadenas = {}, const QByteArray &indice = {})
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *memoria = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *zip = zip_open_from_source(memoria, ZIP_TRUNCATE, &error);
+    QList<QByteArray> datos; // alive until the archive is written
+    const auto agregar = [&](const char *nombre, const QByteArray &contenido) {
+        datos.append(contenido);
+        zip_file_add(zip, nombre, zip_source_buffer(zip, datos.last().constData(), datos.last().size(), 0),
+                     ZIP_FL_OVERWRITE);
+    };
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    agregar("xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel
+                                   + "\"><sheets>" + indice + "<sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    agregar("xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+            "</Relationships>");
+    agregar("xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + hoja + "</sheetData></worksheet>");
+    if (!cadenas.isEmpty())
+        agregar("xl/sharedStrings.xml", "<sst " + ns + ">" + cadenas + "</sst>");
+    zip_source_keep(memoria);
+    zip_close(zip);
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_source_stat(memoria, &st);
+    bytes.resize(qsizetype(st.size));
+    zip_source_open(memoria);
+    zip_source_read(memoria, bytes.data(), st.size);
+    zip_source_close(memoria);
+    zip_source_free(memoria);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+// The same archive, its entries claiming to unpack into `tamano` bytes each.
+QByteArray conTamanoFalso(QByteArray zip, quint32 tamano)
+{
+    const auto poner = [&](const QByteArray &firma, int desplazamiento) {
+        for (qsizetype i = zip.indexOf(firma); i >= 0; i = zip.indexOf(firma, i + 4))
+            qToLittleEndian(tamano, zip.data() + i + desplazamiento);
+    };
+    poner(QByteArray("PK\x03\x04", 4), 22); // local headers
+    poner(QByteArray("PK\x01\x02", 4), 24); // central directory
+    return zip;
+}
+
+QByteArray repetir(const QByteArray &trozo, qint64 veces)
+{
+    QByteArray r;
+    r.reserve(trozo.size() * veces);
+    for (qint64 i = 0; i < veces; ++i)
+        r += trozo;
+    return r;
 }
 
 const char *kScriptLista = R"(
@@ -195,6 +259,68 @@ zout.close()
         QFETCH(QByteArray, bytes);
         QFETCH(QString, motivo);
         QCOMPARE(errorDe(bytes), motivo);
+    }
+
+    // Small files that unpack into far more than any class list: refused
+    // with a plain reason, without reading them whole.
+    void bombas_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("motivo");
+        const QByteArray fila = "<row><c t=\"inlineStr\"><is><t>Ana</t></is></c></row>";
+        const QByteArray grande = repetir(fila, 24 * 1024 * 1024 / fila.size());
+        const QString libroGrande = QStringLiteral("El libro es demasiado grande para leerlo.");
+        const QString hojaGrande = QStringLiteral("La hoja \"Hoja1\" es demasiado grande para leerla.");
+        const QString muchasFilas =
+            QStringLiteral("La hoja \"Hoja1\" tiene más filas de las que admite un libro de Excel.");
+        QTest::newRow("hoja de 24 MiB") << libroMinimo(grande) << libroGrande;
+        QTest::newRow("hoja de 24 MiB que dice ser pequeña") << conTamanoFalso(libroMinimo(grande), 4096)
+                                                             << libroGrande;
+        QTest::newRow("índice de 2 MiB")
+            << libroMinimo(fila, {}, repetir("<a/>", 512 * 1024)) << libroGrande;
+        QTest::newRow("doscientos mil textos compartidos")
+            << libroMinimo("<row><c t=\"s\"><v>0</v></c></row>", repetir("<si/>", 200'001)) << libroGrande;
+        QTest::newRow("doscientas mil celdas")
+            << libroMinimo(repetir("<row>" + repetir("<c><v>1</v></c>", 1000) + "</row>", 201)) << hojaGrande;
+        // Each row that holds a value is as wide as the widest.
+        QTest::newRow("filas tan anchas como la más ancha")
+            << libroMinimo(repetir("<row><c><v>1</v></c></row>", 122) + "<row><c r=\"XFD123\"><v>1</v></c></row>")
+            << hojaGrande;
+        QTest::newRow("filas sin número tras la última") << libroMinimo("<row r=\"1048576\"/>" + fila) << muchasFilas;
+        QTest::newRow("filas sin número, una tras otra") << libroMinimo(repetir("<row/>", 1048576) + fila)
+                                                          << muchasFilas;
+        QTest::newRow("fila de número enorme") << libroMinimo("<row r=\"99999999999\"/>" + fila) << muchasFilas;
+        QTest::newRow("celda más larga que las de Excel")
+            << libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32768, 'a') + "</t></is></c></row>")
+            << QStringLiteral("La hoja \"Hoja1\" tiene una celda con más texto del que admite un libro de Excel.");
+    }
+
+    void bombas()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, motivo);
+        QVERIFY2(bytes.size() < 2 * 1024 * 1024, qPrintable(QString::number(bytes.size())));
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(errorDe(bytes), motivo);
+        qInfo("rechazado en %lld ms", reloj.elapsed());
+    }
+
+    // Right at the limits, a sheet is still read: the last row and column
+    // of the format, a text as long as the format allows.
+    void enLosLimites()
+    {
+        const HojaXlsx h = LibroXlsx::decodificar(
+                               libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a')
+                                           + "</t></is></c></row><row r=\"1048575\"/>"
+                                             "<row><c r=\"XFD1048576\"><v>7</v></c></row>"))
+                               .primeraHoja();
+        QCOMPARE(h.numeroFilas(), 1048576);
+        QCOMPARE(h.numeroColumnas(), 16384);
+        QCOMPARE(h.celda(0, 0).size(), 32767);
+        QCOMPARE(h.filas.at(1048575).size(), 16384);
+        QCOMPARE(h.celda(1048575, 16383), QString("7"));
+        QVERIFY(h.celda(1048574, 0).isNull());
     }
 };
 
