@@ -3,6 +3,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/progreso.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
 
 // A rounded bar filled to a share of its width.
 class _Barra : public QWidget {
@@ -59,52 +58,6 @@ private:
     double _fraccion;
     QColor _color;
 };
-
-// A label that cuts its text with an ellipsis to the width it is given and
-// shows the whole text in a tooltip when it does not fit.
-class _EtiquetaRecortada : public QLabel {
-public:
-    explicit _EtiquetaRecortada(const QString &texto, QWidget *padre = nullptr) : QLabel(padre), _completo(texto)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(40);
-        setObjectName(QStringLiteral("nombreRubro"));
-        setProperty("textoCompleto", texto);
-        QLabel::setText(texto);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QLabel::resizeEvent(e);
-        const QString visible = fontMetrics().elidedText(_completo, Qt::ElideRight, width());
-        QLabel::setText(visible);
-        setToolTip(visible == _completo ? QString() : _completo);
-    }
-
-private:
-    QString _completo;
-};
-
-// Labels take their size and colour from font and palette, not from a style
-// sheet of their own: the page builds many of them at every load.
-void estilizar(QLabel *l, int px, const QColor &color, bool negrita = false)
-{
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-}
-
-QLabel *etiqueta(const QString &texto, int px, const QColor &color, bool negrita = false)
-{
-    auto *l = new QLabel(texto);
-    estilizar(l, px, color, negrita);
-    return l;
-}
 
 // A white card; its look comes from the sheet of the page's body.
 QFrame *tarjeta(const QString &nombre = QStringLiteral("tarjetaEstadistica"))
@@ -150,9 +103,9 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
     _area = new QScrollArea();
     _area->setWidgetResizable(true);
     _area->setFrameShape(QFrame::NoFrame);
-    _area->setStyleSheet(QStringLiteral("QScrollArea { background: ") + css(Tema::kFondo)
+    _area->setStyleSheet(QStringLiteral("QScrollArea { background: ") + Tema::css(Tema::kFondo)
                          + QStringLiteral("; } QScrollArea > QWidget > QWidget#cuerpoDetalle { background: ")
-                         + css(Tema::kFondo) + QStringLiteral("; }"));
+                         + Tema::css(Tema::kFondo) + QStringLiteral("; }"));
     _pila->addWidget(_area);
     cuerpo()->addWidget(contenedor, 1);
 
@@ -327,7 +280,7 @@ void PantallaDetalleGrupo::_reconstruir()
     } else if (_rubros.isEmpty()) {
         contenido = new QWidget();
         auto *l = new QVBoxLayout(contenido);
-        auto *t = etiqueta(QStringLiteral("Sin rúbrica configurada."), 15, Tema::kTextoSecundario);
+        auto *t = etiquetaTexto(QStringLiteral("Sin rúbrica configurada."), 15, Tema::kTextoSecundario);
         t->setObjectName(QStringLiteral("sinRubrica"));
         l->addWidget(t, 0, Qt::AlignCenter);
     } else {
@@ -405,7 +358,7 @@ QWidget *PantallaDetalleGrupo::_buildSeccion(const QString &titulo, const QStrin
     auto *cabecera = new QHBoxLayout();
     cabecera->setSpacing(8);
     cabecera->addWidget(Tema::etiquetaIcono(icono, 22, color));
-    auto *t = etiqueta(titulo, 17, Tema::kTexto, true);
+    auto *t = etiquetaTexto(titulo, 17, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloSeccion"));
     cabecera->addWidget(t);
     cabecera->addStretch();
@@ -435,8 +388,8 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(caption, 13, Tema::kTextoSecundario));
-    auto *v = etiqueta(valor, 26, color, true);
+    textos->addWidget(etiquetaTexto(caption, 13, Tema::kTextoSecundario));
+    auto *v = etiquetaTexto(valor, 26, color, true);
     v->setObjectName(QStringLiteral("valorEstadistica"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
@@ -451,15 +404,15 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(8);
-    l->addWidget(etiqueta(caption, 13, Tema::kTextoSecundario));
-    auto *n = etiqueta(QString::number(cantidad), 26, color, true);
+    l->addWidget(etiquetaTexto(caption, 13, Tema::kTextoSecundario));
+    auto *n = etiquetaTexto(QString::number(cantidad), 26, color, true);
     n->setObjectName(QStringLiteral("valorEstadistica"));
     l->addWidget(n);
     const double parte = total > 0 ? static_cast<double>(cantidad) / total : 0.0;
     auto *barra = new _Barra(parte, color, 8);
     barra->setObjectName(QStringLiteral("barraDistribucion"));
     l->addWidget(barra);
-    auto *pie = etiqueta(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
+    auto *pie = etiquetaTexto(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
                          Tema::kTextoSecundario);
     pie->setObjectName(QStringLiteral("parteGrupo"));
     l->addWidget(pie);
@@ -478,7 +431,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         g->setColumnStretch(c, 1);
 
     auto celda = [&](int fila, int columna, const QString &texto, const QColor &color, bool negrita = false) {
-        auto *l = etiqueta(texto, 14, color, negrita);
+        auto *l = etiquetaTexto(texto, 14, color, negrita);
         l->setObjectName(QStringLiteral("celda_%1_%2").arg(fila).arg(columna));
         l->setAlignment(columna == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         g->addWidget(l, fila, columna);
@@ -506,8 +459,8 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         punto->setFixedWidth(10);
         ln->addWidget(punto);
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
-        auto *n = new _EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        estilizar(n, 14, Tema::kTexto);
+        auto *n = new EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
+        estilizarEtiqueta(n, 14, Tema::kTexto);
         ln->addWidget(n, 1);
         g->addWidget(nombre, fila, 0);
         const auto promedio = _promedio(notas);
@@ -543,14 +496,14 @@ QWidget *PantallaDetalleGrupo::_buildBarras()
     for (int i = 0; i < _rubros.size(); ++i) {
         const Fila &r = _rubros[i];
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
-        auto *n = new _EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        estilizar(n, 14, Tema::kTexto);
+        auto *n = new EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
+        estilizarEtiqueta(n, 14, Tema::kTexto);
         g->addWidget(n, i, 0);
         const auto promedio = _promedio(_dirovRubro(r.value(QStringLiteral("id")).toLongLong()));
         auto *barra = new _Barra(promedio ? *promedio / 100.0 : 0.0, colorRubro(i), 12);
         barra->setObjectName(QStringLiteral("barraRubro"));
         g->addWidget(barra, i, 1);
-        auto *v = etiqueta(_fmt(promedio), 14, _colorNota(promedio), true);
+        auto *v = etiquetaTexto(_fmt(promedio), 14, _colorNota(promedio), true);
         v->setObjectName(QStringLiteral("promedioRubro"));
         v->setMinimumWidth(44);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

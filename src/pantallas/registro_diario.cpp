@@ -4,6 +4,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/formato.h"
+#include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
@@ -35,21 +36,6 @@ namespace {
 
 constexpr int kAltoFila = 56;
 constexpr int kAnchoMaximo = 1600;
-
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
-
-QLabel *etiqueta(const QString &texto, int px, const QColor &color, bool negrita = false)
-{
-    auto *l = new QLabel(texto);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
 
 QFrame *tarjeta()
 {
@@ -171,7 +157,7 @@ private:
     void _pintar()
     {
         const QColor fondo = resaltado() ? Tema::kAdvertencia : Tema::kPrimario;
-        setStyleSheet(QStringLiteral("QPushButton#botonGuardarRegistros { background: ") + css(fondo)
+        setStyleSheet(QStringLiteral("QPushButton#botonGuardarRegistros { background: ") + Tema::css(fondo)
                       + QStringLiteral("; border: none; border-radius: 14px; }"));
         Tema::sombrear(this, resaltado() ? 24 : 12, resaltado() ? 6 : 3,
                        resaltado() ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 50));
@@ -446,7 +432,7 @@ void PantallaRegistroDiario::_reconstruir()
 
     auto *pagina = new QWidget();
     pagina->setObjectName(QStringLiteral("paginaRegistro"));
-    pagina->setStyleSheet(QStringLiteral("QWidget#paginaRegistro { background: ") + css(Tema::kFondo)
+    pagina->setStyleSheet(QStringLiteral("QWidget#paginaRegistro { background: ") + Tema::css(Tema::kFondo)
                           + QStringLiteral("; }"));
     auto *raiz = new QHBoxLayout(pagina);
     raiz->setContentsMargins(16, 16, 16, 24);
@@ -486,7 +472,7 @@ QWidget *PantallaRegistroDiario::_buildHeader()
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(8);
-    auto *titulo = etiqueta(_tituloGrupo, 20, Tema::kTexto, true);
+    auto *titulo = etiquetaTexto(_tituloGrupo, 20, Tema::kTexto, true);
     titulo->setWordWrap(true);
     l->addWidget(titulo);
     for (const auto &[icono, texto] : {std::pair<QString, QString>(QStringLiteral("school"), _centro),
@@ -494,7 +480,7 @@ QWidget *PantallaRegistroDiario::_buildHeader()
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
         fila->addWidget(Tema::etiquetaIcono(icono, 18, Tema::kTextoSecundario));
-        auto *t = etiqueta(texto, 14, Tema::kTextoSecundario);
+        auto *t = etiquetaTexto(texto, 14, Tema::kTextoSecundario);
         t->setWordWrap(true);
         fila->addWidget(t, 1);
         l->addLayout(fila);
@@ -508,16 +494,16 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(20, 12, 20, 12);
     l->setSpacing(12);
-    l->addWidget(etiqueta(QStringLiteral("Fecha:"), 15, Tema::kTexto, true));
+    l->addWidget(etiquetaTexto(QStringLiteral("Fecha:"), 15, Tema::kTexto, true));
     auto *caja = new Pulsable([this] { _seleccionarFecha(); });
     caja->setObjectName(QStringLiteral("cajaFecha"));
-    caja->setStyleSheet(QStringLiteral("QFrame#cajaFecha { background: ") + css(Tema::kPrimarioClaro)
-                        + QStringLiteral("; border: 1px solid ") + css(Tema::kPrimario)
+    caja->setStyleSheet(QStringLiteral("QFrame#cajaFecha { background: ") + Tema::css(Tema::kPrimarioClaro)
+                        + QStringLiteral("; border: 1px solid ") + Tema::css(Tema::kPrimario)
                         + QStringLiteral("; border-radius: 8px; }"));
     auto *lc = new QHBoxLayout(caja);
     lc->setContentsMargins(12, 8, 12, 8);
     lc->setSpacing(8);
-    auto *texto = etiqueta(FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(),
+    auto *texto = etiquetaTexto(FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(),
                            15, Tema::kPrimarioOscuro, true);
     texto->setObjectName(QStringLiteral("textoFecha"));
     lc->addWidget(texto);
@@ -534,11 +520,11 @@ QWidget *PantallaRegistroDiario::_buildSinBloques()
     l->setContentsMargins(20, 32, 20, 32);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("schedule"), 48, Tema::kTextoSecundario), 0, Qt::AlignHCenter);
-    auto *t = etiqueta(QStringLiteral("No hay lecciones configuradas para este dia"), 16, Tema::kTexto, true);
+    auto *t = etiquetaTexto(QStringLiteral("No hay lecciones configuradas para este dia"), 16, Tema::kTexto, true);
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
     l->addWidget(t);
-    auto *d = etiqueta(QStringLiteral("Configura el horario del grupo en Periodos Lectivos -> Horario"), 14,
+    auto *d = etiquetaTexto(QStringLiteral("Configura el horario del grupo en Periodos Lectivos -> Horario"), 14,
                        Tema::kTextoSecundario);
     d->setAlignment(Qt::AlignCenter);
     d->setWordWrap(true);
@@ -556,20 +542,20 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         const Fila &b = _bloques.first();
         auto *franja = new QFrame();
         franja->setObjectName(QStringLiteral("franjaBloque"));
-        franja->setStyleSheet(QStringLiteral("QFrame#franjaBloque { background: ") + css(Tema::kPrimarioClaro)
+        franja->setStyleSheet(QStringLiteral("QFrame#franjaBloque { background: ") + Tema::css(Tema::kPrimarioClaro)
                               + QStringLiteral("; border-radius: 8px; }"));
         auto *lf = new QHBoxLayout(franja);
         lf->setContentsMargins(12, 8, 12, 8);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("schedule"), 20, Tema::kPrimario));
-        lf->addWidget(etiqueta(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(), 15,
+        lf->addWidget(etiquetaTexto(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(), 15,
                                Tema::kPrimarioOscuro, true));
         lf->addStretch();
-        auto *insignia = etiqueta(
+        auto *insignia = etiquetaTexto(
             _textoDuracion(numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))) + QStringLiteral(
                                                                                                    " leccion(es)"),
             13, Qt::white, true);
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
-        insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + css(Tema::kPrimario)
+        insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + Tema::css(Tema::kPrimario)
                                 + QStringLiteral("; border-radius: 10px; padding: 2px 10px; }"));
         lf->addWidget(insignia);
         l->addWidget(franja);
@@ -582,11 +568,11 @@ QWidget *PantallaRegistroDiario::_buildBloques()
     pestanas->setDrawBase(false);
     pestanas->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 18px; margin-right: 4px; border: none;"
                                            " border-bottom: 3px solid transparent; color: ")
-                            + css(Tema::kTextoSecundario)
+                            + Tema::css(Tema::kTextoSecundario)
                             + QStringLiteral("; font-weight: 600; }"
                                              " QTabBar::tab:selected { color: ")
-                            + css(Tema::kPrimario) + QStringLiteral("; border-bottom-color: ")
-                            + css(Tema::kPrimario) + QStringLiteral("; }"));
+                            + Tema::css(Tema::kPrimario) + QStringLiteral("; border-bottom-color: ")
+                            + Tema::css(Tema::kPrimario) + QStringLiteral("; }"));
     for (const Fila &b : _bloques)
         pestanas->addTab(b.value(QStringLiteral("hora_inicio")).toString() + QLatin1Char('\n')
                          + _textoDuracion(numeros::aDouble(b.value(QStringLiteral("duracion_lecciones"))))
@@ -621,7 +607,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
 QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
 {
     if (_estudiantes.isEmpty()) {
-        auto *t = etiqueta(QStringLiteral("No hay estudiantes en este grupo"), 15, Tema::kTextoSecundario);
+        auto *t = etiquetaTexto(QStringLiteral("No hay estudiantes en este grupo"), 15, Tema::kTextoSecundario);
         t->setAlignment(Qt::AlignCenter);
         t->setMinimumHeight(60);
         return t;
@@ -629,7 +615,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
     auto *tabla = new QWidget();
     tabla->setObjectName(QStringLiteral("tablaBloque"));
     tabla->setProperty("bloqueId", bloqueId);
-    tabla->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid ") + css(Tema::kBorde)
+    tabla->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid ") + Tema::css(Tema::kBorde)
                          + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
     auto *g = new QGridLayout(tabla);
     g->setContentsMargins(4, 4, 4, 4);
@@ -641,7 +627,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
                                   QStringLiteral("Trajo\nTarea"), QStringLiteral("Participo"),
                                   QStringLiteral("Observaciones")};
     for (int c = 0; c < encabezados.size(); ++c) {
-        auto *h = etiqueta(encabezados[c], 13, Tema::kTextoSecundario, true);
+        auto *h = etiquetaTexto(encabezados[c], 13, Tema::kTextoSecundario, true);
         h->setAlignment(c == 0 || c == 8 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         h->setMinimumHeight(44);
         g->addWidget(h, 0, c);
@@ -657,7 +643,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
         const qint64 ge = e.value(QStringLiteral("grupo_estudiante_id")).toLongLong();
         const Marca &m = delBloque[ge];
         g->setRowMinimumHeight(fila, kAltoFila);
-        auto *nombre = etiqueta(nombreDe(e), 14, Tema::kTexto);
+        auto *nombre = etiquetaTexto(nombreDe(e), 14, Tema::kTexto);
         nombre->setMinimumWidth(200);
         nombre->setWordWrap(true);
         g->addWidget(nombre, fila, 0);

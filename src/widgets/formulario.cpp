@@ -166,3 +166,21 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     l->addStretch();
     return w;
 }
+
+void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita)
+{
+    QFont f = etiqueta->font();
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    etiqueta->setFont(f);
+    QPalette p = etiqueta->palette();
+    p.setColor(QPalette::WindowText, color);
+    etiqueta->setPalette(p);
+}
+
+QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita)
+{
+    auto *l = new QLabel(texto);
+    estilizarEtiqueta(l, px, color, negrita);
+    return l;
+}

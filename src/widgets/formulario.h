@@ -36,6 +36,11 @@ private:
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
                   const QColor &borde, QWidget *padre = nullptr);
 
+// A label whose size and colour come from its font and palette rather than a
+// style sheet of its own: for pages that build many labels at each load.
+QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita = false);
+void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
+
 // A flat round button showing one Material icon, with a tooltip.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
                         const QString &fondoAlPasar = QStringLiteral("rgba(0,0,0,20)"));
