@@ -28,6 +28,19 @@ inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
 inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
 inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
+// Material shades of the report cards and the final-grades workbook.
+inline const QColor kAzul200{0x90, 0xCA, 0xF9};  // border of a period's section
+inline const QColor kAzul800{0x15, 0x65, 0xC0};  // title band of the workbook
+inline const QColor kVerde50{0xE8, 0xF5, 0xE9};  // fill of a passing result
+inline const QColor kVerde100{0xC8, 0xE6, 0xC9}; // cell of "Aprobado"
+inline const QColor kVerde900{0x1B, 0x5E, 0x20}; // title of a passing result
+inline const QColor kRojo50{0xFF, 0xEB, 0xEE};   // fill of a failing result
+inline const QColor kRojo100{0xFF, 0xCD, 0xD2};  // cell of "Reprobado"
+inline const QColor kRojo900{0xB7, 0x1C, 0x1C};  // title of a failing result
+inline const QColor kGris100{0xF5, 0xF5, 0xF5};  // every other row
+inline const QColor kGris300{0xE0, 0xE0, 0xE0};  // light borders and dividers
+inline const QColor kGris500{0x9E, 0x9E, 0x9E};  // table lines
+inline const QColor kGris600{0x75, 0x75, 0x75};  // dividers and foot notes
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
