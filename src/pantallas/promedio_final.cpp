@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,7 +186,8 @@ void PantallaPromedioFinal::_reconstruir()
         return;
     }
     const int desplazamiento = _area->verticalScrollBar()->value();
-    auto *columna = new QWidget();
+    auto *columna = new QWidget(_area->viewport());
+    columna->hide();
     columna->setObjectName(QStringLiteral("contenidoPromedios"));
     auto *l = new QVBoxLayout(columna);
     l->setContentsMargins(0, 0, 0, 24);
@@ -200,7 +201,7 @@ void PantallaPromedioFinal::_reconstruir()
     } else {
         auto *margen = new QHBoxLayout();
         margen->setContentsMargins(24, 0, 24, 0);
-        margen->addWidget(_construirTabla());
+        margen->addWidget(_construirTabla(columna));
         l->addLayout(margen);
         l->addStretch();
     }
@@ -262,9 +263,112 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     return banda;
 }
 
-QWidget *PantallaPromedioFinal::_headerCell(const QString &texto, int ancho) const
+namespace {
+
+// The average of a row: the number in bold on a light tint of its colour,
+// a thin bar under it filled to average / 100. Painted whole: a row built
+// of styled boxes costs more than the table's whole load.
+class CeldaPromedio : public QLabel {
+public:
+    CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
+        : QLabel(Formato::numero(promedio, 1), padre), _fraccion(qBound(0.0, promedio, 100.0) / 100.0), _color(color)
+    {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(14);
+        setFont(f);
+        setFixedSize(104, 34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor tinte = _color;
+        tinte.setAlpha(30);
+        p.setBrush(tinte);
+        const QRectF caja(0, 0, width(), 26);
+        p.drawRoundedRect(caja, 6, 6);
+        tinte.setAlpha(40);
+        p.setBrush(tinte);
+        const QRectF barra(0, height() - 4, width(), 4);
+        p.drawRoundedRect(barra, 2, 2);
+        p.setBrush(_color);
+        if (_fraccion > 0)
+            p.drawRoundedRect(QRectF(barra.x(), barra.y(), barra.width() * _fraccion, barra.height()), 2, 2);
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(caja, Qt::AlignCenter, text());
+    }
+
+private:
+    double _fraccion;
+    QColor _color;
+};
+
+// The condition chip: a tick and "Aprobado" in green, or a cross and
+// "Reprobado" in red, on a light tint.
+class ChipCondicion : public QLabel {
+public:
+    ChipCondicion(bool aprobado, QWidget *padre)
+        : QLabel(aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), padre),
+          _color(aprobado ? Tema::kExito : Tema::kError),
+          _icono(Tema::icono(aprobado ? QStringLiteral("check") : QStringLiteral("close"), _color, 16))
+    {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        setFont(f);
+        setFixedSize(10 + 16 + 4 + QFontMetrics(f).horizontalAdvance(text()) + 12, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor tinte = _color;
+        tinte.setAlpha(30);
+        p.setBrush(tinte);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        _icono.paint(&p, QRect(10, (height() - 16) / 2, 16, 16));
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(QRect(30, 0, width() - 30, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    QColor _color;
+    QIcon _icono;
+};
+
+// One style sheet styles the whole table: a sheet per cell would be parsed
+// and matched again for each of the hundreds of cells.
+const QString &estiloTabla()
 {
-    auto *c = etiqueta(texto, QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(css(Tema::kPrimarioOscuro)));
+    static const QString estilo = [] {
+        return QStringLiteral(
+                        "#tablaPromedios { %1 }"
+                        " #cabeceraTabla { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
+                        " #cabeceraTabla QLabel { color: %3; font-size: 13px; font-weight: 700; }"
+                        " #filaEstudiante { border-top: 1px solid %4; background: transparent; }"
+                        " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
+                        " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
+                        " QToolButton#ojo:hover { background: rgba(0,0,0,20); }")
+                        .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro),
+                             css(Tema::kBorde), css(Tema::kTexto));
+    }();
+    return estilo;
+}
+
+} // namespace
+
+QWidget *PantallaPromedioFinal::_headerCell(const QString &texto, int ancho, QWidget *padre) const
+{
+    auto *c = new QLabel(texto, padre);
     if (ancho > 0)
         c->setFixedWidth(ancho);
     return c;
@@ -277,104 +381,81 @@ QWidget *PantallaPromedioFinal::_cell(QWidget *contenido, int ancho) const
     return contenido;
 }
 
-QWidget *PantallaPromedioFinal::_construirTabla()
+QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
 {
-    auto *tarjeta = new QFrame();
+    // Built from the top down, every widget made inside its parent: a tree
+    // built bottom-up has its style sheet resolved again at every level.
+    auto *tarjeta = new QFrame(padre);
     tarjeta->setObjectName(QStringLiteral("tablaPromedios"));
-    tarjeta->setStyleSheet(QStringLiteral("#tablaPromedios { %1 }").arg(Tema::estiloTarjeta(12)));
+    tarjeta->setStyleSheet(estiloTabla());
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
 
-    const auto nuevaFila = [](const QString &nombre, const QString &estilo) {
-        auto *f = new QFrame();
+    const auto nuevaFila = [tarjeta](const QString &nombre) {
+        auto *f = new QFrame(tarjeta);
         f->setObjectName(nombre);
-        f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(nombre, estilo));
         auto *h = new QHBoxLayout(f);
         h->setContentsMargins(16, 8, 16, 8);
         h->setSpacing(12);
         return std::make_pair(f, h);
     };
 
-    auto [cabecera, hc] = nuevaFila(QStringLiteral("cabeceraTabla"),
-                                    QStringLiteral("background: %1; border-top-left-radius: 12px;"
-                                                   " border-top-right-radius: 12px;")
-                                        .arg(css(Tema::kPrimarioClaro)));
+    auto [cabecera, hc] = nuevaFila(QStringLiteral("cabeceraTabla"));
     cabecera->setMinimumHeight(44);
-    hc->addWidget(_headerCell(QStringLiteral("#"), 50));
-    hc->addWidget(_headerCell(QStringLiteral("Estudiante"), 0), 3);
-    hc->addWidget(_headerCell(QStringLiteral("Promedio"), 120));
-    hc->addWidget(_headerCell(QStringLiteral("Condición"), 150));
-    hc->addWidget(_headerCell(QString(), 60));
+    hc->addWidget(_headerCell(QStringLiteral("#"), 50, cabecera));
+    hc->addWidget(_headerCell(QStringLiteral("Estudiante"), 0, cabecera), 3);
+    hc->addWidget(_headerCell(QStringLiteral("Promedio"), 120, cabecera));
+    hc->addWidget(_headerCell(QStringLiteral("Condición"), 150, cabecera));
+    hc->addWidget(_headerCell(QString(), 60, cabecera));
     l->addWidget(cabecera);
 
-    const QString estiloFila = QStringLiteral("border-top: 1px solid %1; background: transparent;").arg(css(Tema::kBorde));
-    const QString texto = QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTexto));
+    const QIcon iconoOjo = Tema::icono(QStringLiteral("visibility"), Tema::kPrimario, 22);
     for (qsizetype i = 0; i < _estudiantes.size(); ++i) {
         const Fila &e = _estudiantes.at(i);
         const qint64 id = e.value(QStringLiteral("id")).toLongLong();
-        auto [fila, h] = nuevaFila(QStringLiteral("filaEstudiante"), estiloFila);
+        auto [fila, h] = nuevaFila(QStringLiteral("filaEstudiante"));
         fila->setProperty("estudianteId", id);
         fila->setMinimumHeight(52);
-        h->addWidget(_cell(etiqueta(QString::number(i + 1), texto), 50));
+        h->addWidget(_cell(new QLabel(QString::number(i + 1), fila), 50));
         const auto it = _resultados.constFind(id);
         if (it == _resultados.constEnd()) {
-            h->addWidget(_cell(etiqueta(QStringLiteral("Error"), texto), 0), 3);
-            h->addWidget(_cell(etiqueta(QStringLiteral("--"), texto), 120));
-            h->addWidget(_cell(etiqueta(QStringLiteral("--"), texto), 150));
-            h->addWidget(_cell(new QWidget(), 60));
+            h->addWidget(_cell(new QLabel(QStringLiteral("Error"), fila), 0), 3);
+            h->addWidget(_cell(new QLabel(QStringLiteral("--"), fila), 120));
+            h->addWidget(_cell(new QLabel(QStringLiteral("--"), fila), 150));
+            h->addWidget(_cell(new QWidget(fila), 60));
             l->addWidget(fila);
             continue;
         }
         const ResultadoAnual &r = *it;
-        auto *nombre = etiqueta(r.nombreCompleto, texto);
+        auto *nombre = new QLabel(r.nombreCompleto, fila);
         nombre->setObjectName(QStringLiteral("nombreEstudiante"));
         h->addWidget(_cell(nombre, 0), 3);
 
         const QColor color = _colorNota(r.promedioAnual);
-        auto *celda = new QWidget();
-        auto *v = new QVBoxLayout(celda);
-        v->setContentsMargins(0, 0, 16, 0);
-        v->setSpacing(4);
-        auto *prom = new QLabel(Formato::numero(r.promedioAnual, 1));
+        auto *prom = new CeldaPromedio(r.promedioAnual, color, fila);
         prom->setObjectName(QStringLiteral("promedio"));
         prom->setProperty("colorNota", color.name());
-        prom->setAlignment(Qt::AlignCenter);
-        prom->setFixedHeight(26);
-        prom->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; font-size: 14px;"
-                                           " font-weight: 700;")
-                                .arg(css(color), tinte(color, 30)));
-        v->addWidget(prom);
-        auto *barra = new QProgressBar();
-        barra->setTextVisible(false);
-        barra->setRange(0, 1000);
-        barra->setValue(int(std::lround(qBound(0.0, r.promedioAnual, 100.0) * 10)));
-        barra->setFixedHeight(4);
-        barra->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
-                                            " QProgressBar::chunk { background: %2; border-radius: 2px; }")
-                                 .arg(tinte(color, 40), css(color)));
-        v->addWidget(barra);
-        h->addWidget(_cell(celda, 120));
+        // Each column keeps its width: the cell, then what is left of it.
+        h->addWidget(prom);
+        h->addSpacing(120 - prom->width() - h->spacing());
 
-        const QColor colorCond = r.aprobado ? Tema::kExito : Tema::kError;
-        auto *chip = pastilla(r.aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), colorCond,
-                              conAlfa(colorCond, 30), r.aprobado ? QStringLiteral("check") : QStringLiteral("close"));
+        auto *chip = new ChipCondicion(r.aprobado, fila);
         chip->setObjectName(QStringLiteral("condicion"));
-        chip->setStyleSheet(QStringLiteral("#condicion { background: %1; border-radius: 13px; }").arg(tinte(colorCond, 30)));
-        auto *cond = new QWidget();
-        auto *hcond = new QHBoxLayout(cond);
-        hcond->setContentsMargins(0, 0, 0, 0);
-        hcond->addWidget(chip);
-        hcond->addStretch();
-        h->addWidget(_cell(cond, 150));
+        h->addWidget(chip);
+        h->addSpacing(150 - chip->width() - h->spacing());
 
-        auto *ojo = botonIcono(QStringLiteral("visibility"), QStringLiteral("Ver desglose"), Tema::kPrimario, 22);
+        auto *ojo = new QToolButton(fila);
+        ojo->setObjectName(QStringLiteral("ojo"));
+        ojo->setIcon(iconoOjo);
+        ojo->setIconSize(QSize(22, 22));
+        ojo->setToolTip(QStringLiteral("Ver desglose"));
+        ojo->setAutoRaise(true);
+        ojo->setCursor(Qt::PointingHandCursor);
+        ojo->setFixedSize(36, 36);
         connect(ojo, &QToolButton::clicked, this, [this, id] { _mostrarDesglose(id); });
-        auto *celdaOjo = new QWidget();
-        auto *ho = new QHBoxLayout(celdaOjo);
-        ho->setContentsMargins(0, 0, 0, 0);
-        ho->addWidget(ojo, 0, Qt::AlignCenter);
-        h->addWidget(_cell(celdaOjo, 60));
+        h->addWidget(ojo);
+        h->addSpacing(60 - ojo->width() - h->spacing());
         l->addWidget(fila);
     }
     return tarjeta;
@@ -504,6 +585,7 @@ void PantallaPromedioFinal::_configurarNotaMinima()
     auto *d = new Dialogo(this, QStringLiteral("Configurar Nota Mínima"));
     d->setObjectName(QStringLiteral("dialogoNotaMinima"));
     d->setIconoTitulo(QStringLiteral("settings"), Tema::kPrimario);
+    d->setAncho(420, 460);
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
     d->contenido()->addWidget(etiqueta(QStringLiteral("Nota mínima para aprobar el año:"),
                                        QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTexto))));

@@ -31,10 +31,10 @@ private:
     void _mostrarDesglose(qint64 estudianteId);
     QWidget *_construirCardPeriodo(const ResultadoPeriodo &periodo) const;
     void _configurarNotaMinima();
-    QWidget *_headerCell(const QString &texto, int ancho) const;
+    QWidget *_headerCell(const QString &texto, int ancho, QWidget *padre) const;
     QWidget *_cell(QWidget *contenido, int ancho) const;
     QWidget *_construirEncabezado() const;
-    QWidget *_construirTabla();
+    QWidget *_construirTabla(QWidget *padre);
 
     // The report cards and the workbook read the state as it is when they start.
     DatosBoletas _datosSalidas() const;
