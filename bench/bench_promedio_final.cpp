@@ -65,16 +65,19 @@ void BM_PromedioFinalCargaYPintura(benchmark::State &estado)
 {
     aplicacion();
     const Grupo g = grupoDe(escenario::usar(int(estado.range(0))));
-    qsizetype estudiantes = 0;
-    for (auto _ : estado) {
+    const auto abrir = [&g] {
         PantallaPromedioFinal p(g.grupo, QStringLiteral("Grupo"), g.rubrica, g.lectivo);
         p.resize(1280, 800);
         p.show();
         while (p.cargando())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         p.grab(); // the first paint, whole
-        estudiantes = p.resultados().size();
-    }
+        return p.resultados().size();
+    };
+    abrir(); // the process's first fonts and icons are not the screen's
+    qsizetype estudiantes = 0;
+    for (auto _ : estado)
+        estudiantes = abrir();
     estado.SetLabel(std::to_string(estudiantes) + " estudiantes");
 }
 const bool r1 = escenario::registrar("BM_PromedioFinalCargaYPintura", BM_PromedioFinalCargaYPintura,
