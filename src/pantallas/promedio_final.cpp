@@ -117,14 +117,9 @@ PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &titu
     connect(_botonExcel, &QToolButton::clicked, this, &PantallaPromedioFinal::_generarExcel);
     connect(_botonMinimo, &QToolButton::clicked, this, &PantallaPromedioFinal::_configurarNotaMinima);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-    _area = new QScrollArea();
-    _area->setWidgetResizable(true);
-    _area->setFrameShape(QFrame::NoFrame);
-    _pila->addWidget(_area);
-    cuerpo()->addWidget(contenedor, 1);
+    const CuerpoConCarga c = crearCuerpoConCarga(cuerpo());
+    _pila = c.pila;
+    _area = c.area;
     _cargarDatos();
 }
 
@@ -265,6 +260,15 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
 
 namespace {
 
+// A rounded box in a light tint of `color`.
+void rellenarTinte(QPainter &p, QColor color, int alfa, const QRectF &caja, double radio)
+{
+    color.setAlpha(alfa);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(caja, radio, radio);
+}
+
 // The average of a row: the number in bold on a light tint of its colour,
 // a thin bar under it filled to average / 100. Painted whole: a row built
 // of styled boxes costs more than the table's whole load.
@@ -285,19 +289,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        QColor tinte = _color;
-        tinte.setAlpha(30);
-        p.setBrush(tinte);
         const QRectF caja(0, 0, width(), 26);
-        p.drawRoundedRect(caja, 6, 6);
-        tinte.setAlpha(40);
-        p.setBrush(tinte);
+        rellenarTinte(p, _color, 30, caja, 6);
         const QRectF barra(0, height() - 4, width(), 4);
-        p.drawRoundedRect(barra, 2, 2);
-        p.setBrush(_color);
+        rellenarTinte(p, _color, 40, barra, 2);
         if (_fraccion > 0)
-            p.drawRoundedRect(QRectF(barra.x(), barra.y(), barra.width() * _fraccion, barra.height()), 2, 2);
+            rellenarTinte(p, _color, 255, QRectF(barra.x(), barra.y(), barra.width() * _fraccion, barra.height()), 2);
         p.setPen(_color);
         p.setFont(font());
         p.drawText(caja, Qt::AlignCenter, text());
@@ -329,11 +326,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        QColor tinte = _color;
-        tinte.setAlpha(30);
-        p.setBrush(tinte);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        rellenarTinte(p, _color, 30, QRectF(rect()), height() / 2.0);
         _icono.paint(&p, QRect(10, (height() - 16) / 2, 16, 16));
         p.setPen(_color);
         p.setFont(font());
@@ -669,15 +662,22 @@ void abrirVistaPrevia(QWidget *origen, const QString &trabajo,
     vista->open();
 }
 
-} // namespace
-
-void PantallaPromedioFinal::_generarPDFGrupal()
+// The bar of an output being made: a small ring and its text, for 30 s or
+// until the output's end replaces it.
+void avisoEnCurso(QWidget *origen, const QString &texto, TipoMensaje tipo, const QColor &color)
 {
     BarraMensajes::Opciones opciones;
     opciones.duracionMs = 30000;
     opciones.anillo = true;
-    opciones.color = Tema::kPrimario;
-    BarraMensajes::mostrar(this, QStringLiteral("Generando PDF..."), TipoMensaje::Info, opciones);
+    opciones.color = color;
+    BarraMensajes::mostrar(origen, texto, tipo, opciones);
+}
+
+} // namespace
+
+void PantallaPromedioFinal::_generarPDFGrupal()
+{
+    avisoEnCurso(this, QStringLiteral("Generando PDF..."), TipoMensaje::Info, Tema::kPrimario);
     const DatosBoletas datos = _datosSalidas();
     QPointer<PantallaPromedioFinal> yo(this);
     const auto fallar = [yo](const QString &e) {
@@ -720,11 +720,7 @@ void PantallaPromedioFinal::_generarPDFIndividual(qint64 estudianteId)
 
 void PantallaPromedioFinal::_generarExcel()
 {
-    BarraMensajes::Opciones opciones;
-    opciones.duracionMs = 30000;
-    opciones.anillo = true;
-    opciones.color = Tema::kExito;
-    BarraMensajes::mostrar(this, QStringLiteral("Generando Excel..."), TipoMensaje::Exito, opciones);
+    avisoEnCurso(this, QStringLiteral("Generando Excel..."), TipoMensaje::Exito, Tema::kExito);
     const DatosBoletas datos = _datosSalidas();
     asincrono::llamar(
         this, QtConcurrent::run([datos] { return libroPromedios::guardar(datos, respaldo::carpetaDestino()); }),

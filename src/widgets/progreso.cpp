@@ -1,6 +1,9 @@
 #include "progreso.h"
 
+#include <QFrame>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,6 +49,19 @@ QWidget *crearCargaCentrada(QWidget *padre)
     l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     l->addStretch();
     return w;
+}
+
+CuerpoConCarga crearCuerpoConCarga(QVBoxLayout *destino)
+{
+    auto *contenedor = new QWidget();
+    auto *pila = new QStackedLayout(contenedor);
+    pila->addWidget(crearCargaCentrada());
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    pila->addWidget(area);
+    destino->addWidget(contenedor, 1);
+    return {pila, area};
 }
 
 BotonOcupado::BotonOcupado(const QString &texto, QWidget *padre, const QColor &colorAnillo)

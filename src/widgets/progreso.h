@@ -31,6 +31,14 @@ private:
 // A centred ring filling its parent area, for screens that are loading.
 QWidget *crearCargaCentrada(QWidget *padre = nullptr);
 
+// The body of a screen that loads, added to `destino`: a stack showing the
+// centred ring (page 0) or a frameless, resizable scroll area (page 1).
+struct CuerpoConCarga {
+    class QStackedLayout *pila;
+    class QScrollArea *area;
+};
+CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
+
 // A button that, while busy, is disabled and shows a small ring in place of
 // its label.
 class BotonOcupado : public QPushButton {

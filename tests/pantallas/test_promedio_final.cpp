@@ -77,9 +77,7 @@ class TestPromedioFinal : public QObject {
 private slots:
     void initTestCase()
     {
-        usarDirectorioTemporal();
-        qputenv("HOME", directorio().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (directorio() + "/config").toUtf8());
+        usarCarpetasPersonalesTemporales();
     }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
