@@ -429,14 +429,15 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         auto *prom = new CeldaPromedio(r.promedioAnual, color, fila);
         prom->setObjectName(QStringLiteral("promedio"));
         prom->setProperty("colorNota", color.name());
-        // Each column keeps its width: the cell, then what is left of it.
+        // Each column keeps its width: the cell, then what is left of it (a
+        // spacer takes no spacing of its own).
         h->addWidget(prom);
-        h->addSpacing(120 - prom->width() - h->spacing());
+        h->addSpacing(120 - prom->width());
 
         auto *chip = new ChipCondicion(r.aprobado, fila);
         chip->setObjectName(QStringLiteral("condicion"));
         h->addWidget(chip);
-        h->addSpacing(150 - chip->width() - h->spacing());
+        h->addSpacing(150 - chip->width());
 
         auto *ojo = new QToolButton(fila);
         ojo->setObjectName(QStringLiteral("ojo"));
@@ -448,7 +449,7 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         ojo->setFixedSize(36, 36);
         connect(ojo, &QToolButton::clicked, this, [this, id] { _mostrarDesglose(id); });
         h->addWidget(ojo);
-        h->addSpacing(60 - ojo->width() - h->spacing());
+        h->addSpacing(60 - ojo->width());
         l->addWidget(fila);
     }
     return tarjeta;
