@@ -102,15 +102,10 @@ PantallaCrearGrupo::PantallaCrearGrupo(qint64 docenteId, QWidget *padre)
     connect(_materiaController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearMateria);
     connect(_seccionController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearSeccion);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-    _area = new QScrollArea();
-    _area->setWidgetResizable(true);
-    _area->setFrameShape(QFrame::NoFrame);
+    const CuerpoConCarga c = crearCuerpoConCarga(cuerpo());
+    _pila = c.pila;
+    _area = c.area;
     _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _pila->addWidget(_area);
-    cuerpo()->addWidget(contenedor, 1);
     _reconstruir();
     _cargarDatos();
 }

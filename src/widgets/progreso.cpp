@@ -1,7 +1,10 @@
 #include "progreso.h"
 
 #include <QLabel>
+#include <QFrame>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,6 +55,19 @@ QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
     }
     l->addStretch();
     return w;
+}
+
+CuerpoConCarga crearCuerpoConCarga(QVBoxLayout *destino)
+{
+    auto *contenedor = new QWidget();
+    auto *pila = new QStackedLayout(contenedor);
+    pila->addWidget(crearCargaCentrada());
+    auto *area = new QScrollArea();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    pila->addWidget(area);
+    destino->addWidget(contenedor, 1);
+    return {pila, area};
 }
 
 BotonOcupado::BotonOcupado(const QString &texto, QWidget *padre, const QColor &colorAnillo)

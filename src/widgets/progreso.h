@@ -32,6 +32,14 @@ private:
 // with `texto` in grey under it when given.
 QWidget *crearCargaCentrada(QWidget *padre = nullptr, const QString &texto = QString());
 
+// The body of a screen that loads, added to `destino`: a stack showing the
+// centred ring (page 0) or a frameless, resizable scroll area (page 1).
+struct CuerpoConCarga {
+    class QStackedLayout *pila;
+    class QScrollArea *area;
+};
+CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
+
 // A button that, while busy, is disabled and shows a small ring in place of
 // its label.
 class BotonOcupado : public QPushButton {

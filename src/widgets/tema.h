@@ -92,6 +92,8 @@ inline const QColor kFondoMensaje{0x32, 0x32, 0x32}; // a plain message of the m
 // A colour as style sheets write it ("#1976d2"), and with an alpha (0-255).
 QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
+inline const QColor kVerde100{0xC8, 0xE6, 0xC9}; // cell of "Aprobado"
+inline const QColor kVerde900{0x1B, 0x5E, 0x20}; // title of a passing result
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);

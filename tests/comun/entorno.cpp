@@ -20,6 +20,13 @@ void prueba::usarDirectorioTemporal()
     QDir::setCurrent(g_dir->path());
 }
 
+void prueba::usarCarpetasPersonalesTemporales()
+{
+    usarDirectorioTemporal();
+    qputenv("HOME", directorio().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (directorio() + QStringLiteral("/config")).toUtf8());
+}
+
 QString prueba::directorio() { return g_dir ? g_dir->path() : QDir::currentPath(); }
 
 void prueba::nuevaBase()

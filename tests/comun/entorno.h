@@ -16,6 +16,8 @@ namespace prueba {
 // Moves the process into a new temporary directory (once per process).
 void usarDirectorioTemporal();
 QString directorio();
+// Puts the user's folders (Downloads, Documents, settings) below directorio().
+void usarCarpetasPersonalesTemporales();
 
 // Closes the database and deletes its file: the next request creates it anew.
 void nuevaBase();

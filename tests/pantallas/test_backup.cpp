@@ -36,9 +36,7 @@ class TestBackup : public QObject {
 private slots:
     void initTestCase()
     {
-        usarDirectorioTemporal();
-        qputenv("HOME", directorio().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (directorio() + "/config").toUtf8());
+        usarCarpetasPersonalesTemporales();
     }
     void init() { nuevaBase(); }
 
