@@ -131,6 +131,12 @@ public:
     // How many times the file has been opened by this process (diagnostics).
     static int aperturas();
 
+    // --- any thread but the worker ---
+    // Waits until every queued job has run. It also runs by itself when the
+    // application object goes away, so that saves queued by screens closing
+    // with the window reach the file before the process ends.
+    static void esperarTrabajos();
+
 private:
     BaseDatos() = default;
     static class QThreadPool *grupo();
