@@ -28,6 +28,13 @@ inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
 inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
 inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
+inline const QColor kErrorFondo{0xFF, 0xEB, 0xEE};  // a field marked in error (red 50)
+inline const QColor kAdvertenciaFondo{0xFF, 0xF3, 0xE0}; // orange 50
+inline const QColor kAdvertenciaOscuro{0xE6, 0x51, 0x00}; // orange 900
+inline const QColor kExitoFondo{0xE8, 0xF5, 0xE9};  // green 50
+inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7}; // every other row of a table
+inline const QColor kChip{0xEE, 0xEE, 0xEE};        // an unselected chip
+inline const QColor kTextoSobreOscuro{0xBB, 0xDE, 0xFB}; // light text on dark blue (blue 100)
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
