@@ -2,8 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 int main(int argc, char **argv)
 {
+    // The screen benchmarks draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     escenario::registrarPorTamanno();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

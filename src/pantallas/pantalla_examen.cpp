@@ -96,23 +96,13 @@ double PantallaExamen::pctUsado() const
 void PantallaExamen::_construirResumen(QVBoxLayout *l)
 {
     const double usado = pctUsado(), libre = pctLibre();
-    auto *arriba = new QHBoxLayout();
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(nombreRubro(), QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
-    auto *linea = etiqueta(QStringLiteral("Total del componente: ") + corto(valorRubro()) + QStringLiteral("%  •  Período: ") +
-                               (periodoNombre().isEmpty() ? QStringLiteral("—") : periodoNombre()),
-                           QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    linea->setObjectName(QStringLiteral("lineaResumen"));
-    textos->addWidget(linea);
-    arriba->addLayout(textos, 1);
-    if (libre > 0.01)
-        arriba->addWidget(botonNuevo(), 0, Qt::AlignVCenter);
-    else
-        arriba->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"), Tema::kExito,
-                                   Tema::kExitoFondo, Tema::kExito),
-                          0, Qt::AlignVCenter);
-    l->addLayout(arriba);
+    QWidget *derecha = libre > 0.01 ? botonNuevo()
+                                    : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
+                                               Tema::kExito, Tema::kExitoFondo, Tema::kExito);
+    encabezadoResumen(l,
+                      QStringLiteral("Total del componente: ") + corto(valorRubro()) + QStringLiteral("%  •  Período: ") +
+                          periodoOGuion(),
+                      derecha);
 
     const double parte = valorRubro() > 0 ? qBound(0.0, usado / valorRubro(), 1.0) : 0.0;
     auto *barra = new BarraProgreso(12);
@@ -125,29 +115,21 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
     abajo->addWidget(etiqueta(QStringLiteral("Asignado: ") + Formato::numero(usado, 1) + QStringLiteral("%"),
                               QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario))));
     abajo->addStretch();
-    QLabel *derecha = libre > 0.01
+    QLabel *restante = libre > 0.01
                           ? etiqueta(QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
                                      QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kAdvertencia)))
                           : etiqueta(QStringLiteral("✅ Todo el porcentaje distribuido"),
                                      QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kExito)));
-    derecha->setObjectName(QStringLiteral("lineaPresupuesto"));
-    abajo->addWidget(derecha);
+    restante->setObjectName(QStringLiteral("lineaPresupuesto"));
+    abajo->addWidget(restante);
     l->addLayout(abajo);
 }
 
 void PantallaExamen::_construirVacio(QVBoxLayout *l)
 {
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("quiz"), 72, Tema::kBorde), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(QStringLiteral("No hay exámenes configurados"),
-                          QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
-                 0, Qt::AlignCenter);
-    auto *texto = etiqueta(QStringLiteral("Presioná \"Nuevo examen\" para dividir el\n") + Formato::numero(valorRubro(), 0) +
-                               QStringLiteral("% del componente ") + nombreRubro() + QStringLiteral("."),
-                           QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setWordWrap(true);
-    l->addWidget(texto, 0, Qt::AlignCenter);
-    l->addWidget(botonNuevo(), 0, Qt::AlignCenter);
+    vistaVacia(l, QStringLiteral("quiz"), QStringLiteral("No hay exámenes configurados"),
+               QStringLiteral("Presioná \"Nuevo examen\" para dividir el\n") + Formato::numero(valorRubro(), 0) +
+                   QStringLiteral("% del componente ") + nombreRubro() + QStringLiteral("."));
 }
 
 QWidget *PantallaExamen::_insigniaTarjeta(const Fila &item, int)

@@ -227,6 +227,40 @@ QWidget *PantallaInstrumento::botonNuevo()
     return b;
 }
 
+void PantallaInstrumento::encabezadoResumen(QVBoxLayout *l, const QString &linea, QWidget *derecha)
+{
+    auto *arriba = new QHBoxLayout();
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(2);
+    auto *nombre = etiqueta(_nombreRubro, QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+    nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textos->addWidget(nombre);
+    auto *segunda = etiqueta(linea, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    segunda->setObjectName(QStringLiteral("lineaResumen"));
+    segunda->setWordWrap(true);
+    textos->addWidget(segunda);
+    arriba->addLayout(textos, 1);
+    arriba->addWidget(derecha, 0, Qt::AlignVCenter);
+    l->addLayout(arriba);
+}
+
+void PantallaInstrumento::vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto)
+{
+    l->addWidget(Tema::etiquetaIcono(icono, 72, Tema::kBorde), 0, Qt::AlignCenter);
+    l->addWidget(etiqueta(titulo, QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
+                 0, Qt::AlignCenter);
+    auto *t = etiqueta(texto, QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    l->addWidget(botonNuevo(), 0, Qt::AlignCenter);
+}
+
+QString PantallaInstrumento::periodoOGuion() const
+{
+    return _periodoNombre.isEmpty() ? QStringLiteral("—") : _periodoNombre;
+}
+
 // ================================================================ loading
 
 void PantallaInstrumento::_cargarDatos()
@@ -797,58 +831,48 @@ void PantallaInstrumento::_onObservacionChanged(qint64 ge)
 
 void PantallaInstrumento::_programarNota(qint64 ge, qint64 itemId, std::optional<double> nota)
 {
-    const Familia fam = _familia;
-    const qint64 grupo = _grupoId, rubro = _rubroId;
-    const std::optional<qint64> periodo = _periodoId;
-    // The score save sends the remark as typed.
-    const QString obs = _observaciones.value(ge);
-    GuardadoDiferido::Guardado g;
-    g.escritura = [=](Conexion &c) {
-        fam.guardar(c, itemId, ge, nota, obs);
-        if (periodo)
-            fam.sincronizar(c, ge, grupo, *periodo, rubro);
-    };
-    g.alEncolar = [this, ge, nota] {
-        _almacenado.insert(ge, nota);
-        _observacionSinGuardar.remove(ge);
-        _guardando.insert(ge, true);
-        _refrescarFila(ge);
-    };
-    g.alTerminar = [this, ge](const QString &error) {
-        _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
-        _refrescarFila(ge);
-    };
-    _guardado->programar(ge, kDemoraNota, std::move(g));
+    // The score save sends the remark as typed, and shows its progress.
+    _programar(ge, itemId, nota, _observaciones.value(ge), kDemoraNota, true);
 }
 
 void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int demora)
 {
-    const Familia fam = _familia;
-    const qint64 grupo = _grupoId, rubro = _rubroId;
-    const std::optional<qint64> periodo = _periodoId;
     const QString recortada = _observaciones.value(ge).trimmed();
-    const QString obs = recortada.isEmpty() ? QString() : recortada;
     // Never a score above the maximum, never a cleared stored one: while the
     // row is marked, or its field holds no number, the stored score goes.
     const QString enCampo = _filaDe(ge).nota->text();
     const bool sinNumero = !enCampo.isEmpty() && !FiltroEntrada::leerDecimal(enCampo);
     const std::optional<double> nota =
         _excedidos.contains(ge) || sinNumero ? _almacenado.value(ge) : _dirov.value(ge);
+    _programar(ge, itemId, nota, recortada.isEmpty() ? QString() : recortada, demora, false);
+}
+
+void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &obs,
+                                     int demora, bool conProgreso)
+{
+    const Familia fam = _familia;
+    const qint64 grupo = _grupoId, rubro = _rubroId;
+    const std::optional<qint64> periodo = _periodoId;
     GuardadoDiferido::Guardado g;
+    // The write and the grade it changes go together, in one job.
     g.escritura = [=](Conexion &c) {
         fam.guardar(c, itemId, ge, nota, obs);
         if (periodo)
             fam.sincronizar(c, ge, grupo, *periodo, rubro);
     };
-    g.alEncolar = [this, ge, nota] {
+    g.alEncolar = [this, ge, nota, conProgreso] {
         _almacenado.insert(ge, nota);
         _observacionSinGuardar.remove(ge);
+        if (conProgreso) {
+            _guardando.insert(ge, true);
+            _refrescarFila(ge);
+        }
     };
-    g.alTerminar = [this, ge](const QString &error) {
+    g.alTerminar = [this, ge, conProgreso](const QString &error) {
         // A failed remark turns the row red like a failed score.
-        if (error.isEmpty())
+        if (error.isEmpty() && !conProgreso)
             return;
-        _guardando.insert(ge, false);
+        _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
         _refrescarFila(ge);
     };
     _guardado->programar(ge, demora, std::move(g));

@@ -84,6 +84,8 @@ public:
     std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
     int guardadosPendientes() const;
     void mostrarPestana(int indice);
+    // What a tap on the item's chip does.
+    void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
 
     // The shared number rules: short form and the due date's text and colour.
     static QString corto(double v);
@@ -129,6 +131,12 @@ protected:
     int posicionDe(qint64 id) const;
     Fila itemActual() const;
     QWidget *botonNuevo();
+    QString periodoOGuion() const;
+    // The summary's first two lines (the part's name and `linea`), with
+    // `derecha` (a button or a badge) on their right.
+    void encabezadoResumen(QVBoxLayout *l, const QString &linea, QWidget *derecha);
+    // The empty view: a large icon, a heading, a centred text and the create button.
+    void vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto);
     QLabel *etiqueta(const QString &texto, const QString &estilo = QString());
 
     const Familia _familia;
@@ -165,6 +173,8 @@ private:
     void _onObservacionChanged(qint64 ge);
     void _programarNota(qint64 ge, qint64 itemId, std::optional<double> nota);
     void _programarObservacion(qint64 ge, qint64 itemId, int demora);
+    void _programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &observacion, int demora,
+                    bool conProgreso);
     void _setCamposHabilitados(bool habilitados);
     FilaTabla &_filaDe(qint64 ge);
 

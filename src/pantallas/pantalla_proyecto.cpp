@@ -40,33 +40,17 @@ void PantallaPorFases::_construirResumen(QVBoxLayout *l)
         parte = QString::number(n) + QStringLiteral(" ") + (n == 1 ? _p.nombre : _p.plural) + QStringLiteral(" — ") +
                 cuota + QStringLiteral("% c/u");
     }
-    auto *arriba = new QHBoxLayout();
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(nombreRubro(), QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
-    auto *linea = etiqueta(QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte +
-                               QStringLiteral("  •  Período: ") +
-                               (periodoNombre().isEmpty() ? QStringLiteral("—") : periodoNombre()),
-                           QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    linea->setObjectName(QStringLiteral("lineaResumen"));
-    textos->addWidget(linea);
-    arriba->addLayout(textos, 1);
-    arriba->addWidget(botonNuevo(), 0, Qt::AlignVCenter);
-    l->addLayout(arriba);
+    encabezadoResumen(l,
+                      QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte +
+                          QStringLiteral("  •  Período: ") + periodoOGuion(),
+                      botonNuevo());
 }
 
 void PantallaPorFases::_construirVacio(QVBoxLayout *l)
 {
-    l->addWidget(Tema::etiquetaIcono(_p.iconoVacio, 72, Tema::kBorde), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(_p.tituloVacio,
-                          QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
-                 0, Qt::AlignCenter);
-    auto *texto = etiqueta(_p.lineaVacio + QStringLiteral("\n") + Formato::numero(valorRubro(), 0) +
-                               QStringLiteral("% se dividirá automáticamente."),
-                           QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    texto->setAlignment(Qt::AlignCenter);
-    l->addWidget(texto, 0, Qt::AlignCenter);
-    l->addWidget(botonNuevo(), 0, Qt::AlignCenter);
+    vistaVacia(l, _p.iconoVacio, _p.tituloVacio,
+               _p.lineaVacio + QStringLiteral("\n") + Formato::numero(valorRubro(), 0) +
+                   QStringLiteral("% se dividirá automáticamente."));
 }
 
 QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)

@@ -77,35 +77,18 @@ PantallaTareas::PantallaTareas(qint64 grupoId, qint64 rubroId, double valorRubro
 void PantallaTareas::_construirResumen(QVBoxLayout *l)
 {
     const int n = int(items().size());
-    auto *arriba = new QHBoxLayout();
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(nombreRubro(), QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
-    auto *linea = etiqueta(QStringLiteral("Componente: ") + corto(valorRubro()) + QStringLiteral("%  •  ") +
-                               QString::number(n) + (n == 1 ? QStringLiteral(" tarea") : QStringLiteral(" tareas")) +
-                               QStringLiteral("  •  Período: ") +
-                               (periodoNombre().isEmpty() ? QStringLiteral("—") : periodoNombre()),
-                           QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    linea->setObjectName(QStringLiteral("lineaResumen"));
-    textos->addWidget(linea);
-    arriba->addLayout(textos, 1);
-    arriba->addWidget(botonNuevo(), 0, Qt::AlignVCenter);
-    l->addLayout(arriba);
+    encabezadoResumen(l,
+                      QStringLiteral("Componente: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + QString::number(n) +
+                          (n == 1 ? QStringLiteral(" tarea") : QStringLiteral(" tareas")) +
+                          QStringLiteral("  •  Período: ") + periodoOGuion(),
+                      botonNuevo());
 }
 
 void PantallaTareas::_construirVacio(QVBoxLayout *l)
 {
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("assignment"), 72, Tema::kBorde), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(QStringLiteral("No hay tareas configuradas"),
-                          QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
-                 0, Qt::AlignCenter);
-    auto *texto = etiqueta(QStringLiteral("Presioná \"Nueva tarea\" para agregar tareas al componente ") + nombreRubro() +
-                               QStringLiteral(" (") + Formato::numero(valorRubro(), 0) + QStringLiteral("%)."),
-                           QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setWordWrap(true);
-    l->addWidget(texto);
-    l->addWidget(botonNuevo(), 0, Qt::AlignCenter);
+    vistaVacia(l, QStringLiteral("assignment"), QStringLiteral("No hay tareas configuradas"),
+               QStringLiteral("Presioná \"Nueva tarea\" para agregar tareas al componente ") + nombreRubro() +
+                   QStringLiteral(" (") + Formato::numero(valorRubro(), 0) + QStringLiteral("%)."));
 }
 
 QWidget *PantallaTareas::_insigniaTarjeta(const Fila &item, int)
