@@ -42,6 +42,13 @@ QString css(const QColor &c) { return c.name(QColor::HexRgb); }
 // The exact text of a stored number, for a dialog that edits it.
 QString exacto(double v) { return QString::number(v, 'g', 12); }
 
+// Style sheets are costly to apply: only a change is applied.
+void estilo(QWidget *w, const QString &css)
+{
+    if (w->styleSheet() != css)
+        w->setStyleSheet(css);
+}
+
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
 } // namespace
@@ -543,7 +550,7 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     l->addWidget(f.nombre, 3);
 
     auto *caja = new QWidget();
-    caja->setFixedWidth(130);
+    caja->setFixedWidth(160);
     auto *lc = new QVBoxLayout(caja);
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(2);
@@ -666,7 +673,7 @@ void PantallaInstrumento::_construirTabla()
         ++c;
     };
     columna(_t.columnas.value(0), 0, 3, Qt::AlignLeft);
-    columna(_columnaNotas(item), 130, 0, Qt::AlignCenter);
+    columna(_columnaNotas(item), 160, 0, Qt::AlignCenter);
     columna(_t.columnas.value(2), 110, 0, Qt::AlignCenter);
     if (_t.columnaPorcentaje)
         columna(_t.columnas.value(3), 110, 0, Qt::AlignCenter);
@@ -682,10 +689,11 @@ void PantallaInstrumento::_construirTabla()
         const qint64 ge = numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
         listados.insert(ge);
         FilaTabla &f = _filaDe(ge);
-        _filasLayout->removeWidget(f.fila);
-        _filasLayout->insertWidget(i, f.fila);
-        f.fila->setStyleSheet(
-            QStringLiteral("#filaNota { background: %1; }").arg(css(i % 2 ? Tema::kFilaAlterna : Tema::kSuperficie)));
+        if (_filasLayout->indexOf(f.fila) != i) {
+            _filasLayout->removeWidget(f.fila);
+            _filasLayout->insertWidget(i, f.fila);
+        }
+        estilo(f.fila, QStringLiteral("#filaNota { background: %1; }").arg(css(i % 2 ? Tema::kFilaAlterna : Tema::kSuperficie)));
         const QString nombre = e.value(QStringLiteral("nombre_completo")).toString();
         f.nombre->setText(nombre);
         f.nombre->setToolTip(nombre);
@@ -708,7 +716,7 @@ void PantallaInstrumento::_refrescarFila(qint64 ge)
     const double maximo = maximoDe(item);
     const std::optional<double> v = _dirov.value(ge);
     const bool marcado = _excedidos.contains(ge) || !_errores.value(ge).isEmpty();
-    f.nota->setStyleSheet(QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
+    estilo(f.nota, QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
                                          " border: %3px solid %4; border-radius: 8px; }")
                               .arg(css(_excedidos.contains(ge) ? Tema::kError : Tema::kTexto),
                                    css(marcado ? Tema::kErrorFondo : Tema::kSuperficie), marcado ? "2" : "1",
@@ -726,18 +734,18 @@ void PantallaInstrumento::_refrescarFila(qint64 ge)
                               .arg(css(_t.conObservacion ? Tema::kPrimario : Tema::kTexto));
     if (!v || !(maximo > 0.0)) {
         f.calificacion->setText(QStringLiteral("—"));
-        f.calificacion->setStyleSheet(gris);
+        estilo(f.calificacion, gris);
     } else {
         f.calificacion->setText(corto(*v / maximo * 100.0));
-        f.calificacion->setStyleSheet(lleno);
+        estilo(f.calificacion, lleno);
     }
     if (f.porcentaje) {
         if (!v || !(maximo > 0.0)) {
             f.porcentaje->setText(QStringLiteral("—"));
-            f.porcentaje->setStyleSheet(gris);
+            estilo(f.porcentaje, gris);
         } else {
             f.porcentaje->setText(corto(_porcentajeDe(*v, item)) + QStringLiteral("%"));
-            f.porcentaje->setStyleSheet(lleno);
+            estilo(f.porcentaje, lleno);
         }
     }
     auto *pila = static_cast<QStackedLayout *>(f.estado->layout());

@@ -6,13 +6,7 @@
 
 GuardadoDiferido::GuardadoDiferido(QObject *duenno) : QObject(duenno) {}
 
-GuardadoDiferido::~GuardadoDiferido()
-{
-    QList<qint64> filas = _pendientes.keys();
-    std::sort(filas.begin(), filas.end());
-    for (qint64 f : filas)
-        _encolar(f, false);
-}
+GuardadoDiferido::~GuardadoDiferido() { _encolarTodos(false); }
 
 void GuardadoDiferido::programar(qint64 fila, int demoraMs, Guardado guardado)
 {
@@ -33,12 +27,60 @@ void GuardadoDiferido::cancelar(qint64 fila)
         t->stop();
 }
 
-void GuardadoDiferido::vaciar()
+void GuardadoDiferido::vaciar() { _encolarTodos(true); }
+
+void GuardadoDiferido::_encolarTodos(bool conAvisos)
 {
+    if (_pendientes.isEmpty())
+        return;
+    if (_pendientes.size() == 1) {
+        _encolar(_pendientes.cbegin().key(), conAvisos);
+        return;
+    }
+    // Every pending save in one job: one commit for all of them, each row in
+    // its own savepoint, so that a failing row leaves the others written.
     QList<qint64> filas = _pendientes.keys();
     std::sort(filas.begin(), filas.end());
-    for (qint64 f : filas)
-        _encolar(f, true);
+    QList<std::function<void(Conexion &)>> escrituras;
+    QList<Guardado> avisos;
+    for (qint64 f : filas) {
+        Guardado g = _pendientes.take(f);
+        if (QTimer *t = _timers.value(f))
+            t->stop();
+        escrituras.append(std::move(g.escritura));
+        g.escritura = nullptr;
+        avisos.append(std::move(g));
+    }
+    QFuture<QHash<qint64, QString>> futuro = BaseDatos::trabajo([filas, escrituras](Conexion &c) {
+        QHash<qint64, QString> errores;
+        for (int i = 0; i < filas.size(); ++i) {
+            if (!escrituras[i])
+                continue;
+            try {
+                c.transaccion([&] { escrituras[i](c); });
+            } catch (const std::exception &e) {
+                errores.insert(filas[i], textoDeError(e));
+            }
+        }
+        return errores;
+    });
+    if (!conAvisos)
+        return;
+    for (const Guardado &g : avisos)
+        if (g.alEncolar)
+            g.alEncolar();
+    asincrono::llamar(
+        this, futuro,
+        [filas, avisos](const QHash<qint64, QString> &errores) {
+            for (int i = 0; i < filas.size(); ++i)
+                if (avisos[i].alTerminar)
+                    avisos[i].alTerminar(errores.value(filas[i]));
+        },
+        [avisos](const QString &error) {
+            for (const Guardado &g : avisos)
+                if (g.alTerminar)
+                    g.alTerminar(error.isEmpty() ? QStringLiteral("Error") : error);
+        });
 }
 
 void GuardadoDiferido::vaciar(qint64 fila)

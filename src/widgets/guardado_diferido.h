@@ -42,13 +42,14 @@ public:
     void cancelar(qint64 fila);
     bool pendiente(qint64 fila) const { return _pendientes.contains(fila); }
     int pendientes() const { return int(_pendientes.size()); }
-    // Queues every pending save now, in row order.
+    // Queues every pending save now, in row order, as one job (one commit).
     void vaciar();
     // Queues the row's pending save now, if there is one.
     void vaciar(qint64 fila);
 
 private:
     void _encolar(qint64 fila, bool conAvisos);
+    void _encolarTodos(bool conAvisos);
 
     QHash<qint64, Guardado> _pendientes;
     QHash<qint64, QTimer *> _timers;
