@@ -1,15 +1,71 @@
 #pragma once
-// What the exam, homework and project screens share: the group, the grading
-// part with its weight and name, the group's title and the active period;
-// without a period the page is a notice that one is needed.
+// What the exam, homework, project and portfolio screens share: the group,
+// the grading part with its weight and name, the group's title and the
+// active period; two tabs (the part's items, and the scores of the selected
+// item), the copy from another group, and the score table whose rows save
+// themselves after a pause in typing. Each screen gives its texts, its
+// family of data operations and what it shows differently.
 
+#include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
 
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <optional>
+
+class GuardadoDiferido;
+class QLabel;
+class QLineEdit;
+class QGridLayout;
+class QStackedLayout;
+class QTabBar;
+class QVBoxLayout;
+class QWidget;
+class QToolButton;
+class QAction;
 
 class PantallaInstrumento : public Pantalla {
     Q_OBJECT
 public:
+    // The data operations of a family, all on the worker's connection.
+    struct Familia {
+        QString tabla; // the instrument table (for the copy's candidates)
+        Filas (*listar)(Conexion &, qint64 grupoId, qint64 periodoId, qint64 rubroId);
+        QMap<qint64, Fila> (*notas)(Conexion &, qint64 itemId); // {"nota","observacion"}
+        void (*guardar)(Conexion &, qint64 itemId, qint64 grupoEstudianteId, std::optional<double> nota,
+                        const QString &observacion);
+        void (*sincronizar)(Conexion &, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId, qint64 rubroId);
+        void (*eliminar)(Conexion &, qint64 itemId);
+        int (*copiar)(Conexion &, qint64 destino, qint64 origen, qint64 rubroId, double valorRubro);
+    };
+
+    // The texts of a screen, in the order they appear.
+    struct Textos {
+        QString tituloNuevo, tituloEditar; // the dialog's titles
+        QString tab1, iconoTab1; // "Configurar exámenes", icon
+        QString tooltipCopiar;
+        QString sinPeriodo;      // empty: the screen is never opened without a period
+        QString botonNuevo;
+        QString iconoVacio, tituloVacio;
+        QString tituloEliminar, pieEliminar;
+        QString sinItemsTab2, botonIrTab1, sinSeleccion, captionSelector;
+        QString campoNombre, pistaNombre, iconoNombre, nombreVacio;
+        QString puntosInvalidos; // "Ingresá los puntos máximos"
+        QString etiquetaPuntos;  // "Puntos máximos"
+        QString filtroPuntos;    // empty: no filter
+        QString fechaPista;      // empty: no due date row
+        QStringList columnas;    // titles of the score table (without the status column)
+        bool columnaPorcentaje = false;
+        bool conObservacion = true;
+        // The copy dialog.
+        QString copiaSinCandidatos, copiaTitulo, copiaPrompt, copiaInfo, copiaInfoFin, copiaAviso, copiaExito;
+    };
+
+    ~PantallaInstrumento() override;
+
     qint64 grupoId() const { return _grupoId; }
     qint64 rubroId() const { return _rubroId; }
     double valorRubro() const { return _valorRubro; }
@@ -18,13 +74,110 @@ public:
     std::optional<qint64> periodoId() const { return _periodoId; }
     QString periodoNombre() const { return _periodoNombre; }
 
+    bool cargando() const { return _cargando; }
+    const Filas &items() const { return _items; }
+    std::optional<qint64> seleccionado() const { return _seleccionId; }
+    // The score field of an enrolment (null before the students load).
+    QLineEdit *campoNota(qint64 grupoEstudianteId) const;
+    QLineEdit *campoObservacion(qint64 grupoEstudianteId) const;
+    // The save status of a row: true while saving, false after a failure.
+    std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
+    int guardadosPendientes() const;
+    void mostrarPestana(int indice);
+    // What a tap on the item's chip does.
+    void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
+
+    // The shared number rules: short form and the due date's text and colour.
+    static QString corto(double v);
+    static QString formatearFecha(const QString &texto);
+    static QColor colorFecha(const QString &texto, const QDate &hoy = QDate::currentDate());
+
 protected:
-    // `avisoSinPeriodo`: what the page asks for when there is no period.
     PantallaInstrumento(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                         const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre,
-                        const QString &avisoSinPeriodo);
+                        const Familia &familia, const Textos &textos);
+    // Runs the first load; the subclass calls it at the end of its constructor.
+    void iniciar();
+
+    // What each screen shows its own way.
+    virtual void _construirResumen(QVBoxLayout *l) = 0;
+    virtual void _construirVacio(QVBoxLayout *l) = 0;
+    virtual QWidget *_insigniaTarjeta(const Fila &item, int posicion) = 0;
+    virtual QString _lineaTarjeta(const Fila &item) = 0; // may hold a due date
+    virtual QColor _colorLineaTarjeta(const Fila &item);
+    virtual QString _tituloChip(const Fila &item, int posicion) = 0;
+    virtual QString _detalleChip(const Fila &item) = 0;
+    virtual QColor _colorDetalleChip(const Fila &item);
+    virtual QString _tituloTabla(const Fila &item, int posicion);
+    virtual QString _subtituloTabla(const Fila &item); // empty: none
+    virtual QString _iconoTabla() const { return QString(); }
+    virtual QString _columnaNotas(const Fila &item) { Q_UNUSED(item); return _t.columnas.value(1); }
+    virtual QList<QPair<QString, QString>> _chipsTabla(const Fila &item) = 0;
+    // The percentage a score gives (the table's "Porcentaje" column).
+    virtual double _porcentajeDe(double nota, const Fila &item);
+    // The create or edit dialog's extra figures and checks.
+    virtual QString _infoDialogo(double disponible); // right side of the info box
+    virtual bool _conPorcentaje() const { return false; }
+    virtual double _disponible(const Fila &item) const; // exams: the free budget
+    // Writes the item (created when `id` is none); `porcentaje` only for exams.
+    virtual QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
+                                        double puntos, const QString &fecha) = 0;
+    // The percentage entered in the dialog (exams): the refusal text and its
+    // colour, or an empty text.
+    virtual QString _rechazoPorcentaje(const QString &texto, double disponible, bool *rojo);
+
+    // Shared pieces of the view and the state.
+    double maximoDe(const Fila &item) const;
+    int posicionDe(qint64 id) const;
+    Fila itemActual() const;
+    QWidget *botonNuevo();
+    QString periodoOGuion() const;
+    // The summary's first two lines (the part's name and `linea`), with
+    // `derecha` (a button or a badge) on their right.
+    void encabezadoResumen(QVBoxLayout *l, const QString &linea, QWidget *derecha);
+    // The empty view: a large icon, a heading, a centred text and the create button.
+    void vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto);
+    QLabel *etiqueta(const QString &texto, const QString &estilo = QString());
+
+    const Familia _familia;
+    const Textos _t;
 
 private:
+    struct FilaTabla {
+        QWidget *fila = nullptr;
+        QLabel *nombre = nullptr;
+        QLineEdit *nota = nullptr;
+        QLabel *error = nullptr;
+        QAction *marca = nullptr;
+        QLabel *calificacion = nullptr;
+        QLabel *porcentaje = nullptr;
+        QLineEdit *observacion = nullptr;
+        QWidget *estado = nullptr;
+        QWidget *notaCaja = nullptr;
+    };
+
+    void _cargarDatos();
+    void _cargarNotas(qint64 itemId);
+    void _aplicarNotas(const QMap<qint64, Fila> &notas);
+    void _reconstruir();
+    void _construirTab1();
+    void _construirTab2();
+    void _construirTabla();
+    void _construirPiezasTab2();
+    void _refrescarFila(qint64 ge);
+    void _seleccionar(qint64 itemId);
+    void _mostrarDialogo(const Fila &item);
+    void _confirmarEliminar(const Fila &item);
+    void _mostrarDialogoCopiar();
+    void _onNotaChanged(qint64 ge);
+    void _onObservacionChanged(qint64 ge);
+    void _programarNota(qint64 ge, qint64 itemId, std::optional<double> nota);
+    void _programarObservacion(qint64 ge, qint64 itemId, int demora);
+    void _programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &observacion, int demora,
+                    bool conProgreso);
+    void _setCamposHabilitados(bool habilitados);
+    FilaTabla &_filaDe(qint64 ge);
+
     qint64 _grupoId;
     qint64 _rubroId;
     double _valorRubro;
@@ -32,4 +185,35 @@ private:
     QString _tituloGrupo;
     std::optional<qint64> _periodoId;
     QString _periodoNombre;
+
+    bool _cargando = true;
+    Filas _items;
+    Filas _estudiantes;
+    std::optional<qint64> _seleccionId;
+    QHash<qint64, std::optional<double>> _dirov;
+    QHash<qint64, std::optional<double>> _almacenado; // the score last written or read
+    QHash<qint64, QString> _observaciones;
+    QSet<qint64> _excedidos;
+    QSet<qint64> _observacionSinGuardar; // a remark typed and not queued yet
+    QHash<qint64, QString> _errores;
+    QHash<qint64, std::optional<bool>> _guardando;
+    bool _notasCargadas = false;
+    int _cargaNotas = 0; // generation of the score loads
+
+    GuardadoDiferido *_guardado;
+    QHash<qint64, FilaTabla> _filas;
+
+    QStackedLayout *_pila = nullptr;
+    QTabBar *_tabs = nullptr;
+    QStackedLayout *_paginas = nullptr;
+    QVBoxLayout *_tab1 = nullptr;
+    QVBoxLayout *_tab2 = nullptr;
+    // Tab 2: its pieces live as long as the screen; only what they show changes.
+    QWidget *_sinItems = nullptr;
+    QLabel *_caption = nullptr;
+    QWidget *_chips = nullptr;
+    QLabel *_sinSeleccion = nullptr;
+    QWidget *_tablaCaja = nullptr;
+    QWidget *_encabezadoTabla = nullptr;
+    QVBoxLayout *_filasLayout = nullptr;
 };

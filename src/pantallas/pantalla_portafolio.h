@@ -1,28 +1,17 @@
 #pragma once
-// The graded portfolio deliveries of one grading part of a group.
+// The graded portfolio deliveries of one grading part of a group: the
+// project screen's pattern with deliveries in place of phases. It is only
+// opened with an active period.
 
-#include "widgets/navegacion.h"
+#include "pantalla_proyecto.h"
 
-class PantallaPortafolio : public Pantalla {
+class PantallaPortafolio : public PantallaPorFases {
     Q_OBJECT
 public:
     PantallaPortafolio(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                        const QString &tituloGrupo, qint64 periodoId, const QString &periodoNombre);
 
-    qint64 grupoId() const { return _grupoId; }
-    qint64 rubroId() const { return _rubroId; }
-    double valorRubro() const { return _valorRubro; }
-    QString nombreRubro() const { return _nombreRubro; }
-    QString tituloGrupo() const { return _tituloGrupo; }
-    qint64 periodoId() const { return _periodoId; }
-    QString periodoNombre() const { return _periodoNombre; }
-
-private:
-    qint64 _grupoId;
-    qint64 _rubroId;
-    double _valorRubro;
-    QString _nombreRubro;
-    QString _tituloGrupo;
-    qint64 _periodoId;
-    QString _periodoNombre;
+protected:
+    QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
+                                const QString &fecha) override;
 };

@@ -45,6 +45,8 @@ public:
     void setSufijo(const QString &sufijo);
     // A button at the end of the field; it never takes the keyboard focus.
     QToolButton *agregarBotonSufijo(const QString &icono, const QString &ayuda = QString());
+    // A grey text at the end of the field ("%", "pts").
+    void setSufijo(const QString &texto);
 
     // Validation: the message of the validator is shown under the field.
     void setValidador(Validador validador) { _validador = std::move(validador); }

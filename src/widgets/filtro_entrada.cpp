@@ -24,6 +24,21 @@ QString FiltroEntrada::filtrar(const QString &texto, const QRegularExpression &p
     return QString();
 }
 
+std::optional<double> FiltroEntrada::leerDecimal(const QString &texto)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!decimal.match(texto).hasMatch())
+        return std::nullopt;
+    QString t = texto;
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
 void FiltroEntrada::_alEditar(const QString &texto)
 {
     if (_patron.match(texto).hasMatch())

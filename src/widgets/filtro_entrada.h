@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <optional>
+
 class QLineEdit;
 
 class FiltroEntrada : public QObject {
@@ -16,6 +18,11 @@ public:
 
     // The longest leading part of `texto` that matches `patron` entirely.
     static QString filtrar(const QString &texto, const QRegularExpression &patron);
+
+    // The plain decimal parse of typed numbers: ASCII digits with at most
+    // one point as the decimal separator ("5." is 5, ".5" is 0.5); nothing
+    // for a lone point, a sign, an exponent, "inf", "nan" or an empty text.
+    static std::optional<double> leerDecimal(const QString &texto);
 
 private:
     FiltroEntrada(QLineEdit *campo, const QString &patron);

@@ -1,4 +1,5 @@
 #include "progreso.h"
+#include "tema.h"
 
 #include <QLabel>
 #include <QFrame>
@@ -6,6 +7,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 AnilloProgreso::AnilloProgreso(int diametro, const QColor &color, QWidget *padre)
@@ -40,6 +42,54 @@ void AnilloProgreso::paintEvent(QPaintEvent *)
     p.setPen(pen);
     const QRectF r = QRectF(rect()).adjusted(grosor, grosor, -grosor, -grosor);
     p.drawArc(r, -_angulo * 16, 270 * 16);
+}
+
+BarraProgreso::BarraProgreso(int alto, QWidget *padre) : QWidget(padre), _color(Tema::kPrimario)
+{
+    setFixedHeight(alto);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void BarraProgreso::setValor(double valor, int animacionMs)
+{
+    _destino = qBound(0.0, valor, 1.0);
+    if (animacionMs <= 0 || !isVisible()) {
+        _valor = _destino;
+        update();
+        return;
+    }
+    if (!_animacion) {
+        _animacion = new QVariantAnimation(this);
+        connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            _valor = v.toDouble();
+            update();
+        });
+    }
+    _animacion->stop();
+    _animacion->setDuration(animacionMs);
+    _animacion->setStartValue(_valor);
+    _animacion->setEndValue(_destino);
+    _animacion->start();
+}
+
+void BarraProgreso::setColor(const QColor &color)
+{
+    _color = color;
+    update();
+}
+
+void BarraProgreso::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal r = height() / 2.0;
+    p.setBrush(Tema::kBorde);
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    if (_valor > 0.0) {
+        p.setBrush(_color);
+        p.drawRoundedRect(QRectF(0, 0, qMax(height() * 1.0, width() * _valor), height()), r, r);
+    }
 }
 
 QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)

@@ -28,6 +28,27 @@ private:
     QTimer *_timer;
 };
 
+// A horizontal bar filled to a share of 0..1; a change of the share can animate.
+class BarraProgreso : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarraProgreso(int alto = 8, QWidget *padre = nullptr);
+    void setValor(double valor, int animacionMs = 0);
+    double valor() const { return _destino; }
+    void setColor(const QColor &color);
+    QColor color() const { return _color; }
+    QSize sizeHint() const override { return {100, height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    double _valor = 0.0;
+    double _destino = 0.0;
+    QColor _color;
+    class QVariantAnimation *_animacion = nullptr;
+};
+
 // A centred ring filling its parent area, for screens that are loading;
 // with `texto` in grey under it when given.
 QWidget *crearCargaCentrada(QWidget *padre = nullptr, const QString &texto = QString());

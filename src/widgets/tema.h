@@ -94,6 +94,13 @@ QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
 inline const QColor kVerde100{0xC8, 0xE6, 0xC9}; // cell of "Aprobado"
 inline const QColor kVerde900{0x1B, 0x5E, 0x20}; // title of a passing result
+inline const QColor kErrorFondo{0xFF, 0xEB, 0xEE};  // a field marked in error (red 50)
+inline const QColor kAdvertenciaFondo{0xFF, 0xF3, 0xE0}; // orange 50
+inline const QColor kAdvertenciaOscuro{0xE6, 0x51, 0x00}; // orange 900
+inline const QColor kExitoFondo{0xE8, 0xF5, 0xE9};  // green 50
+inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7}; // every other row of a table
+inline const QColor kChip{0xEE, 0xEE, 0xEE};        // an unselected chip
+inline const QColor kTextoSobreOscuro{0xBB, 0xDE, 0xFB}; // light text on dark blue (blue 100)
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);

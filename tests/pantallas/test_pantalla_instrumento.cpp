@@ -1,0 +1,570 @@
+// The four instrument screens on their shared base: exams made in the dialog
+// with its refusals in order, scores typed and their grades stored, the
+// homework mark above the maximum, the phase grade by points, copying from
+// another group, and nothing typed lost when the screen closes.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_proyecto.h"
+#include "pantallas/pantalla_tareas.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+#include "widgets/filtro_entrada.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
+#include "widgets/progreso.h"
+#include "widgets/tema.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+enum Tipo { Examen, Tarea, Fase, Entrega };
+
+struct Grupo {
+    qint64 id = 0, rubro = 0, periodo = 0;
+    QList<qint64> matriculas;
+};
+
+qint64 g_lectivo = 0, g_periodo = 0, g_docente = 0, g_rubrica = 0;
+
+void sembrarBase()
+{
+    g_lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"}, {"anno", 2030},
+                                             {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-12-31"}, {"activo", 1}});
+    g_periodo = insertar("periodo", {{"periodo_lectivo_id", g_lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
+                                     {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-04-30"}, {"activo", 1}});
+    g_docente = insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    g_rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
+}
+
+// A group of the teacher with `estudiantes` students and a part of weight `valor`.
+Grupo grupo(double valor, const QString &parte, int estudiantes, const QString &seccion = "1")
+{
+    Grupo g;
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Escuela"}});
+    const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 sec = insertar("seccion", {{"nivel_id", nivel}, {"nombre", seccion}});
+    g.id = insertar("grupo", {{"periodo_lectivo_id", g_lectivo}, {"docente_id", g_docente}, {"centro_educativo_id", centro},
+                              {"materia_id", materia}, {"seccion_id", sec}, {"rubrica_id", g_rubrica}});
+    const Filas r = sql("SELECT id FROM rubro WHERE rubrica_id = ? AND observaciones = ?", {g_rubrica, parte});
+    g.rubro = r.isEmpty() ? insertar("rubro", {{"rubrica_id", g_rubrica}, {"valor", valor}, {"observaciones", parte}})
+                          : r.first().value("id").toLongLong();
+    g.periodo = g_periodo;
+    for (int i = 0; i < estudiantes; ++i) {
+        const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
+                                                 {"apellido1", QString("Apellido%1").arg(i, 2, 10, QChar('0'))}});
+        g.matriculas << insertar("grupo_estudiante", {{"grupo_id", g.id}, {"estudiante_id", e}});
+    }
+    return g;
+}
+
+qint64 item(Tipo t, const Grupo &g, const QString &nombre, double puntos, double porcentaje = 0,
+            const QString &fecha = QString(), int orden = 1)
+{
+    Fila v{{"grupo_id", g.id}, {"rubro_base_id", g.rubro}, {"periodo_id", g.periodo}, {"nombre", nombre},
+           {"puntos", puntos}};
+    if (t == Examen || t == Tarea)
+        v.insert("porcentaje", porcentaje);
+    else {
+        v.insert("orden", orden);
+        if (!fecha.isEmpty())
+            v.insert("fecha_entrega", fecha);
+    }
+    const char *tablas[] = {"examen_grupo", "tarea_grupo", "proyecto_fase", "portafolio_entrega"};
+    return insertar(tablas[t], v);
+}
+
+PantallaInstrumento *pantalla(Tipo t, const Grupo &g, double valor, const QString &nombre,
+                              std::optional<qint64> periodo = g_periodo)
+{
+    switch (t) {
+    case Examen: return new PantallaExamen(g.id, g.rubro, valor, nombre, "Álgebra - 7-1", periodo, "I Trimestre");
+    case Tarea: return new PantallaTareas(g.id, g.rubro, valor, nombre, "Álgebra - 7-1", periodo, "I Trimestre");
+    case Fase: return new PantallaProyecto(g.id, g.rubro, valor, nombre, "Álgebra - 7-1", periodo, "I Trimestre");
+    case Entrega: return new PantallaPortafolio(g.id, g.rubro, valor, nombre, "Álgebra - 7-1", *periodo, "I Trimestre");
+    }
+    return nullptr;
+}
+
+PantallaInstrumento *abrir(Ventana &v, Tipo t, const Grupo &g, double valor, const QString &nombre)
+{
+    auto *p = pantalla(t, g, valor, nombre);
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando(); });
+    return p;
+}
+
+// Selects the item whose chip shows `titulo` and waits until its scores are in.
+void seleccionar(PantallaInstrumento *p, qint64 itemId)
+{
+    p->mostrarPestana(1);
+    for (QWidget *chip : p->findChildren<QWidget *>("chipItem"))
+        if (chip->isVisible() && chip->property("itemId").toLongLong() == itemId) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            break;
+        }
+}
+
+void esperarCampos(PantallaInstrumento *p, qint64 ge)
+{
+    QVERIFY(esperarQue([p, ge] { return p->campoNota(ge) && p->campoNota(ge)->isEnabled(); }));
+}
+
+QString texto(QWidget *raiz, const QString &nombre)
+{
+    for (QLabel *l : raiz->findChildren<QLabel *>(nombre))
+        if (l->isVisible())
+            return l->text();
+    return QString();
+}
+
+QString etiquetaDeFila(QLineEdit *campo, const QString &nombre)
+{
+    QWidget *fila = campo->parentWidget()->parentWidget();
+    auto *l = fila->findChild<QLabel *>(nombre);
+    return l ? l->text() : QString();
+}
+
+QString notaGuardada(const QString &consulta) { return shell(consulta).trimmed(); }
+
+CampoTexto *campo(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tipo)
+
+class TestPantallaInstrumento : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init()
+    {
+        nuevaBase();
+        sembrarBase();
+    }
+    void cleanup() { cerrarDialogos(); }
+
+    // ------------------------------------------------------------ shared rules
+
+    void formaCorta_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 20.0 << "20";
+        QTest::newRow("medio") << 12.5 << "12.5";
+        QTest::newRow("empate sube") << 7.75 << "7.8";
+        QTest::newRow("dos decimales") << 8.25 << "8.3";
+        QTest::newRow("cero") << 0.0 << "0";
+    }
+    void formaCorta()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(PantallaInstrumento::corto(valor), texto);
+    }
+
+    void lecturaDecimal_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("numero");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("entero") << "45" << true << 45.0;
+        QTest::newRow("punto final") << "5." << true << 5.0;
+        QTest::newRow("punto inicial") << ".5" << true << 0.5;
+        QTest::newRow("dos decimales") << "12.34" << true << 12.34;
+        QTest::newRow("punto solo") << "." << false << 0.0;
+        QTest::newRow("vacío") << "" << false << 0.0;
+        QTest::newRow("signo") << "-1" << false << 0.0;
+        QTest::newRow("más") << "+1" << false << 0.0;
+        QTest::newRow("exponente") << "1e3" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("dos puntos") << "1.2.3" << false << 0.0;
+        QTest::newRow("coma") << "1,5" << false << 0.0;
+    }
+    void lecturaDecimal()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, numero);
+        QFETCH(double, valor);
+        const std::optional<double> v = FiltroEntrada::leerDecimal(texto);
+        QCOMPARE(v.has_value(), numero);
+        if (numero)
+            QCOMPARE(*v, valor);
+    }
+
+    void colorFecha_data()
+    {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("ayer") << "2030-03-09T00:00:00.000" << Tema::kError;
+        QTest::newRow("hoy") << "2030-03-10T00:00:00.000" << Tema::kAdvertencia;
+        QTest::newRow("+3") << "2030-03-13T00:00:00.000" << Tema::kAdvertencia;
+        QTest::newRow("+4") << "2030-03-14T00:00:00.000" << Tema::kExito;
+        QTest::newRow("sin fecha") << "" << Tema::kTextoSecundario;
+        QTest::newRow("ilegible") << "mañana" << Tema::kTextoSecundario;
+    }
+    void colorFecha()
+    {
+        QFETCH(QString, fecha);
+        QFETCH(QColor, color);
+        QCOMPARE(PantallaInstrumento::colorFecha(fecha, QDate(2030, 3, 10)), color);
+    }
+
+    void resumen_data()
+    {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("parte");
+        QTest::newRow("1 tarea") << Tarea << 20.0 << 1 << "Componente: 20%  •  1 tarea  •  Período: I Trimestre";
+        QTest::newRow("0 tareas") << Tarea << 20.0 << 0 << "0 tareas";
+        QTest::newRow("3 tareas") << Tarea << 20.0 << 3 << "3 tareas";
+        QTest::newRow("3 fases") << Fase << 20.0 << 3 << "Total: 20%  •  3 fases — 6.67% c/u  •  Período: I Trimestre";
+        QTest::newRow("1 fase") << Fase << 25.0 << 1 << "1 fase — 25% c/u";
+        QTest::newRow("sin fases") << Fase << 25.0 << 0 << "Sin fases";
+        QTest::newRow("2 entregas") << Entrega << 30.0 << 2 << "2 entregas — 15% c/u";
+    }
+    void resumen()
+    {
+        QFETCH(Tipo, tipo);
+        QFETCH(double, valor);
+        QFETCH(int, items);
+        QFETCH(QString, parte);
+        const Grupo g = grupo(valor, "Parte", 1);
+        for (int i = 0; i < items; ++i)
+            item(tipo, g, QString("I%1").arg(i), 100, valor, QString(), i + 1);
+        Ventana v;
+        auto *p = abrir(v, tipo, g, valor, "Parte");
+        QVERIFY2(texto(p, "lineaResumen").contains(parte), qPrintable(texto(p, "lineaResumen")));
+    }
+
+    // ------------------------------------------------------------ exams
+
+    void presupuesto_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QList<double>>("porcentajes");
+        QTest::addColumn<bool>("distribuido");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("25 con 3 × 8.33") << 25.0 << QList<double>{8.33, 8.33, 8.33} << true
+                                          << "✅ Todo el porcentaje distribuido";
+        QTest::newRow("30 con 29.98") << 30.0 << QList<double>{14.99, 14.99} << false << "Disponible: 0.0%";
+    }
+    void presupuesto()
+    {
+        QFETCH(double, valor);
+        QFETCH(QList<double>, porcentajes);
+        QFETCH(bool, distribuido);
+        QFETCH(QString, linea);
+        const Grupo g = grupo(valor, "Examenes", 1);
+        for (double pct : porcentajes)
+            item(Examen, g, "E", 50, pct);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, valor, "Examenes");
+        QCOMPARE(muestraParte(p, "100% distribuido"), distribuido);
+        QCOMPARE(boton(p, "Nuevo examen") != nullptr, !distribuido);
+        QCOMPARE(texto(p, "lineaPresupuesto"), linea);
+        auto *barra = p->findChild<BarraProgreso *>("barraPresupuesto");
+        QCOMPARE(barra->color(), Tema::kExito); // the share is above 0.999 in both
+    }
+
+    void examenesDelDialogoYNotas()
+    {
+        const Grupo g = grupo(30, "Examenes", 2);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        QVERIFY(muestra(p, "No hay exámenes configurados"));
+        pulsar(boton(p, "Nuevo examen"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QCOMPARE(campo(d, "campoPuntos")->texto(), QString("100"));
+        auto confirmarCon = [&](const QString &nombre, const QString &pct, const QString &puntos) {
+            campo(d, "campoNombre")->setTexto(nombre);
+            campo(d, "campoPorcentaje")->setTexto(pct);
+            campo(d, "campoPuntos")->setTexto(puntos);
+            pulsar(boton(d, "Crear"));
+        };
+        const struct {
+            const char *nombre, *pct, *puntos, *mensaje;
+            TipoMensaje tipo;
+        } rechazos[] = {
+            {"  ", "20", "50", "Ingresá un nombre", TipoMensaje::Advertencia},
+            {"Examen A", ".", "50", "Ingresá un porcentaje válido", TipoMensaje::Advertencia},
+            {"Examen A", "0", "50", "Ingresá un porcentaje válido", TipoMensaje::Advertencia},
+            {"Examen A", "30.02", "50", "Supera el disponible (30.0%)", TipoMensaje::Error},
+            {"Examen A", "20", "", "Ingresá el valor del examen en puntos", TipoMensaje::Advertencia},
+        };
+        for (const auto &r : rechazos) {
+            confirmarCon(r.nombre, r.pct, r.puntos);
+            QCOMPARE(mensaje(), QString(r.mensaje));
+            QCOMPARE(BarraMensajes::tipoActual(), r.tipo);
+            QCOMPARE(Dialogo::activo(), d);
+        }
+        confirmarCon(" Examen A ", "20", "50");
+        QVERIFY(esperarQue([p] { return p->items().size() == 1; }));
+        QCOMPARE(notaGuardada("SELECT nombre, porcentaje, puntos FROM examen_grupo"), QString("Examen A|20.0|50.0"));
+
+        pulsar(boton(p, "Nuevo examen"));
+        d = esperarDialogo();
+        confirmarCon("Examen B", "10.01", "20"); // 0.01 above what is free is accepted
+        QVERIFY(esperarQue([p] { return p->items().size() == 2; }));
+        QVERIFY(muestra(p, "100% distribuido"));
+
+        const qint64 a = p->items().first().value("id").toLongLong();
+        seleccionar(p, a);
+        const qint64 ge1 = g.matriculas[0], ge2 = g.matriculas[1];
+        esperarCampos(p, ge1);
+        escribir(p->campoNota(ge1), "40");
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "calificacion"), QString("80"));
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "porcentaje"), QString("16%"));
+        // 40 of 50 on A (20 %) and nothing on B under a part of 30: 16 / 30 -> 54.
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
+                                                       " AND rubro_id = %2").arg(ge1).arg(g.rubro)),
+                                  QString("54.00"), 10000);
+        QVERIFY(esperarQue([p, ge1] { return !p->estadoGuardado(ge1).has_value(); }));
+
+        escribir(p->campoNota(ge2), "60");
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge2), "errorNota"), QString("Máximo 50 pts"));
+        // The columns keep the last valid value (the "6" typed on the way).
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge2), "calificacion"), QString("12"));
+        QCOMPARE(p->guardadosPendientes(), 0);
+
+        // Selecting another exam clears the error texts.
+        seleccionar(p, p->items().last().value("id").toLongLong());
+        esperarCampos(p, ge2);
+        QVERIFY(!p->campoNota(ge2)->parentWidget()->findChild<QLabel *>("errorNota")->isVisible());
+    }
+
+    void lecturaVuelveAlCampoCorta()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        const qint64 e = item(Examen, g, "E", 50, 30);
+        insertar("evaluacion_examen", {{"examen_grupo_id", e}, {"grupo_estudiante_id", g.matriculas[0]}, {"nota", 8.25}});
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        seleccionar(p, e);
+        esperarCampos(p, g.matriculas[0]);
+        QCOMPARE(p->campoNota(g.matriculas[0])->text(), QString("8.3"));
+        QCOMPARE(p->guardadosPendientes(), 0); // a load schedules nothing
+    }
+
+    void editarEmpiezaConLoGuardado()
+    {
+        const Grupo g = grupo(25, "Examenes", 1);
+        item(Examen, g, "Copiado", 12.25, 8.33);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 25, "Examenes");
+        pulsar(boton(p, "Editar"));
+        Dialogo *d = esperarDialogo();
+        QCOMPARE(campo(d, "campoPorcentaje")->texto(), QString("8.33"));
+        QCOMPARE(campo(d, "campoPuntos")->texto(), QString("12.25"));
+        campo(d, "campoNombre")->setTexto("Renombrado");
+        pulsar(boton(d, "Guardar"));
+        QVERIFY(esperarQue([p] { return p->items().value(0).value("nombre") == "Renombrado"; }));
+        QCOMPARE(notaGuardada("SELECT porcentaje, puntos FROM examen_grupo"), QString("8.33|12.25"));
+    }
+
+    void cerrarGuardaLoEscrito_data()
+    {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::newRow("examen") << Examen;
+        QTest::newRow("tarea") << Tarea;
+    }
+    void cerrarGuardaLoEscrito()
+    {
+        QFETCH(Tipo, tipo);
+        const Grupo g = grupo(30, "Parte", 3);
+        const qint64 e = item(tipo, g, "E", 50, 30);
+        const char *tablas[] = {"evaluacion_examen", "evaluacion_tarea"};
+        const char *columnas[] = {"examen_grupo_id", "tarea_grupo_id"};
+        Ventana v;
+        auto *p = abrir(v, tipo, g, 30, "Parte");
+        seleccionar(p, e);
+        for (qint64 ge : g.matriculas)
+            esperarCampos(p, ge);
+        escribir(p->campoNota(g.matriculas[0]), "41");
+        escribir(p->campoNota(g.matriculas[2]), "7.5");
+        if (tipo == Tarea)
+            escribir(p->campoObservacion(g.matriculas[1]), "Entregó tarde");
+        QCOMPARE(p->guardadosPendientes(), tipo == Tarea ? 3 : 2);
+        p->cerrar();
+        const QString consulta = QString("SELECT grupo_estudiante_id, nota%1 FROM %2 WHERE %3 = %4 ORDER BY 1")
+                                     .arg(tipo == Tarea ? ", observacion" : "", tablas[tipo], columnas[tipo])
+                                     .arg(e);
+        const QString esperado =
+            tipo == Tarea ? QString("%1|41.0|\n%2||Entregó tarde\n%3|7.5|").arg(g.matriculas[0]).arg(g.matriculas[1]).arg(g.matriculas[2])
+                          : QString("%1|41.0\n%2|7.5").arg(g.matriculas[0]).arg(g.matriculas[2]);
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada(consulta), esperado, 10000);
+    }
+
+    void eliminarSeleccionado()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        seleccionar(p, e);
+        p->mostrarPestana(0);
+        alAbrirse([](Dialogo *d) {
+            QVERIFY(muestraParte(d, "¿Eliminar \"Parcial\"?"));
+            pulsar(boton(d, "Eliminar"));
+        });
+        pulsar(boton(p, "Eliminar"));
+        QVERIFY(esperarQue([p] { return p->items().isEmpty() && !p->cargando(); }));
+        QVERIFY(!p->seleccionado());
+        QCOMPARE(notaGuardada("SELECT activo FROM examen_grupo"), QString("0"));
+    }
+
+    void sinPeriodo()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        Ventana v;
+        QVariant valor;
+        bool cerrada = false;
+        auto *p = pantalla(Examen, g, 30, "Examenes", std::nullopt);
+        v.abrir(p, &valor, &cerrada);
+        QVERIFY(esperarQue([p] { return !p->cargando(); }));
+        QVERIFY(muestra(p, "Sin período activo"));
+        pulsar(boton(p, "Volver al Dashboard"));
+        QVERIFY(esperarQue([&] { return cerrada; }));
+    }
+
+    // ------------------------------------------------------------ homework, phases, deliveries
+
+    void tareaSobreElMaximo()
+    {
+        const Grupo g = grupo(20, "Tareas", 1);
+        const qint64 t = item(Tarea, g, "Tarea 1", 10, 20);
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 20, "Tareas");
+        seleccionar(p, t);
+        const qint64 ge = g.matriculas[0];
+        esperarCampos(p, ge);
+        escribir(p->campoNota(ge), "12");
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge), "calificacion"), QString("120"));
+        QCOMPARE(p->guardadosPendientes(), 0);
+        QCOMPARE(p->campoNota(ge)->actions().first()->toolTip(), QString("Supera los puntos máximos (10 pts)"));
+        QVERIFY(p->campoNota(ge)->actions().first()->isVisible());
+        escribir(p->campoNota(ge), "9");
+        QVERIFY(!p->campoNota(ge)->actions().first()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT nota FROM evaluacion_tarea"), QString("9.0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("90.00"), 10000);
+    }
+
+    void observacionConNotaMarcada()
+    {
+        // A remark typed while the score is above the maximum goes with the stored score.
+        const Grupo g = grupo(20, "Tareas", 1);
+        const qint64 t = item(Tarea, g, "Tarea 1", 10, 20);
+        const qint64 ge = g.matriculas[0];
+        insertar("evaluacion_tarea", {{"tarea_grupo_id", t}, {"grupo_estudiante_id", ge}, {"nota", 6}});
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 20, "Tareas");
+        seleccionar(p, t);
+        esperarCampos(p, ge);
+        escribir(p->campoObservacion(ge), "Revisar");
+        escribir(p->campoNota(ge), "15");
+        QCOMPARE(p->guardadosPendientes(), 1); // the remark stays pending
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT nota, observacion FROM evaluacion_tarea"), QString("6.0|Revisar"),
+                                  10000);
+    }
+
+    void faseDeDosPorPuntos()
+    {
+        const Grupo g = grupo(20, "Proyecto", 1);
+        const qint64 f1 = item(Fase, g, "Investigación", 100, 0, "2030-03-01T00:00:00.000", 1);
+        item(Fase, g, "Informe", 100, 0, QString(), 2);
+        Ventana v;
+        auto *p = abrir(v, Fase, g, 20, "Proyecto");
+        QVERIFY(muestra(p, "📅 Entrega: 01/03/2030"));
+        QVERIFY(muestra(p, "📅 Entrega: Sin fecha"));
+        seleccionar(p, f1);
+        const qint64 ge = g.matriculas[0];
+        esperarCampos(p, ge);
+        escribir(p->campoNota(ge), "80");
+        QCOMPARE(etiquetaDeFila(p->campoNota(ge), "porcentaje"), QString("8%"));
+        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("40.00"), 10000);
+    }
+
+    void entregaCreadaConFecha()
+    {
+        const Grupo g = grupo(30, "Portafolio", 1);
+        Ventana v;
+        auto *p = abrir(v, Entrega, g, 30, "Portafolio");
+        QVERIFY(!muestra(p, "Sin período activo"));
+        pulsar(boton(p, "Nueva entrega"));
+        Dialogo *d = esperarDialogo();
+        campo(d, "campoNombre")->setTexto("");
+        pulsar(boton(d, "Crear"));
+        QCOMPARE(mensaje(), QString("Ingresá un nombre para la entrega"));
+        campo(d, "campoNombre")->setTexto("Ensayo");
+        campo(d, "campoPuntos")->setTexto("1e3");
+        pulsar(boton(d, "Crear"));
+        QCOMPARE(mensaje(), QString("Ingresá los puntos máximos"));
+        campo(d, "campoPuntos")->setTexto("40");
+        pulsar(boton(d, "Crear"));
+        QVERIFY(esperarQue([p] { return p->items().size() == 1; }));
+        QCOMPARE(notaGuardada("SELECT nombre, orden, puntos, fecha_entrega IS NULL FROM portafolio_entrega"),
+                 QString("Ensayo|1|40.0|1"));
+    }
+
+    // ------------------------------------------------------------ copying
+
+    void copiarDeOtroGrupo()
+    {
+        const Grupo g = grupo(30, "Examenes", 1, "1");
+        const Grupo otro = grupo(30, "Examenes", 1, "2");
+        item(Examen, otro, "Parcial", 50, 30);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        pulsar(boton(p, "Copiar exámenes de otro grupo"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *lista = d->findChild<QComboBox *>("grupoOrigen");
+        QCOMPARE(lista->count(), 1);
+        QVERIFY(!boton(d, "Copiar")->isEnabled());
+        lista->setCurrentIndex(0);
+        QVERIFY(muestra(d, "Este grupo tiene 1 examen(es) configurados."));
+        pulsar(boton(d, "Copiar"));
+        QVERIFY(esperarQue([] { return mensaje() == "1 examen(es) copiados correctamente"; }));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
+        QVERIFY(esperarQue([p] { return p->items().size() == 1 && !p->cargando(); }));
+        QCOMPARE(p->items().first().value("nombre").toString(), QString("Parcial"));
+    }
+
+    void copiarSinCandidatos_data()
+    {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("examen") << Examen << "Copiar exámenes de otro grupo"
+                                << "No hay otros grupos con exámenes disponibles para copiar.";
+        QTest::newRow("entrega") << Entrega << "Copiar entregas de otro grupo"
+                                 << "No hay otros grupos con entregas de portafolio para copiar.";
+    }
+    void copiarSinCandidatos()
+    {
+        QFETCH(Tipo, tipo);
+        QFETCH(QString, boton);
+        QFETCH(QString, texto);
+        const Grupo g = grupo(30, "Parte", 1);
+        Ventana v;
+        auto *p = abrir(v, tipo, g, 30, "Parte");
+        pulsar(prueba::boton(p, boton));
+        QVERIFY(esperarQue([&] { return mensaje() == texto; }));
+        QVERIFY(!Dialogo::activo());
+    }
+};
+
+QTEST_MAIN(TestPantallaInstrumento)
+#include "test_pantalla_instrumento.moc"
