@@ -350,6 +350,16 @@ void respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, co
     carpetaADisco(QFileInfo(ruta).absolutePath());
 }
 
+void respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+        fallar(QStringLiteral("No se pudo escribir "), f);
+    if (!f.commit())
+        fallar(QStringLiteral("No se pudo escribir "), f);
+    carpetaADisco(QFileInfo(ruta).absolutePath());
+}
+
 respaldo::Restauracion respaldo::restaurar(const QString &ruta, const Contenido &contenido, qint64 docenteId,
                                            const std::function<void(Etapa)> &alPasar)
 {

@@ -56,6 +56,8 @@ QString copiarImagen();
 // earlier file of that name survives a failed write: `inicio` (the header),
 // then the file `imagen` copied in chunks; flushed to disk.
 void escribirArchivo(const QString &ruta, const QByteArray &inicio, const QString &imagen);
+// Writes `contenido` as `ruta` the same way (the final-grades workbook).
+void escribirArchivo(const QString &ruta, const QByteArray &contenido);
 
 // The points a restore passes, in order (for its progress, and for tests that
 // stop it at each one).

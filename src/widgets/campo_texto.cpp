@@ -214,14 +214,6 @@ QToolButton *CampoTexto::agregarBotonSufijo(const QString &icono, const QString 
     return b;
 }
 
-void CampoTexto::setSufijo(const QString &texto)
-{
-    auto *l = new QLabel(texto, _marco);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; padding-right: 6px;")
-                         .arg(Tema::kTextoSecundario.name()));
-    _sufijos->addWidget(l);
-}
-
 bool CampoTexto::validar()
 {
     setError(_validador ? _validador(texto()) : QString());

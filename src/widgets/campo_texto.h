@@ -41,12 +41,10 @@ public:
     void setTextoVisible(bool visible);
     QToolButton *botonOjo() const { return _ojo; }
 
-    // A short text after the typed text ("%"); empty for none.
+    // A short grey text after the typed text ("%", "pts"); empty for none.
     void setSufijo(const QString &sufijo);
     // A button at the end of the field; it never takes the keyboard focus.
     QToolButton *agregarBotonSufijo(const QString &icono, const QString &ayuda = QString());
-    // A grey text at the end of the field ("%", "pts").
-    void setSufijo(const QString &texto);
 
     // Validation: the message of the validator is shown under the field.
     void setValidador(Validador validador) { _validador = std::move(validador); }
