@@ -520,9 +520,14 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         QTableView::mousePressEvent(e);
-        // A click on the remark opens its editor, also when it is already the current cell.
         const QModelIndex i = indexAt(e->position().toPoint());
-        if (e->button() == Qt::LeftButton && i.column() == kColObservaciones && state() != EditingState)
+        if (e->button() != Qt::LeftButton || !i.isValid())
+            return;
+        // The clicked mark becomes the keyboard's place; a click on the
+        // remark opens its editor, also when it is already the current cell.
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        if (i.column() == kColObservaciones && state() != EditingState)
             edit(i);
     }
     void mouseMoveEvent(QMouseEvent *e) override
@@ -542,9 +547,18 @@ protected:
             update(i);
     }
     // Tab goes from mark to mark and on to the remark, then to the next
-    // row's first mark: the name is never a stop.
+    // row's first mark: the name is never a stop. Past the last remark (or
+    // before the first mark) it leaves the table, towards the save button.
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override
     {
+        const QModelIndex actual = currentIndex();
+        const int ultima = model()->rowCount() - 1;
+        if (actual.isValid() && accion == MoveNext && actual.row() == ultima
+            && actual.column() == kColObservaciones)
+            return {};
+        if (actual.isValid() && accion == MovePrevious && actual.row() == 0
+            && actual.column() <= kColPrimeraMarca)
+            return {};
         QModelIndex i = QTableView::moveCursor(accion, mods);
         if (i.isValid() && i.column() == kColNombre) {
             if (accion == MoveNext || accion == MoveRight || accion == MoveHome)

@@ -370,6 +370,29 @@ private slots:
         QVERIFY(muestra(q, "No hay estudiantes en este grupo"));
         QVERIFY(!boton(q, "Guardar registros"));
     }
+    // The keyboard: Space ticks the current mark; Tab leaves a remark for
+    // the next row's first mark, never stopping on a name.
+    void teclado()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}});
+        const qint64 ana = b.inscripciones[0], beto = b.inscripciones[1];
+        Ventana v;
+        auto *p = abrir(v, b);
+        tildar(p, ana, "asistio");
+        QTableView *t = tablaVisible(p);
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTest::keyClick(t, Qt::Key_Space);
+        QVERIFY(tildada(p, ana, "tardia"));
+        QVERIFY(!tildada(p, ana, "asistio"));
+        QPlainTextEdit *obs = observacion(p, ana);
+        QVERIFY(obs);
+        QTest::keyClicks(obs, "Llego 7:10");
+        QTest::keyClick(obs, Qt::Key_Tab);
+        QTRY_COMPARE(t->currentIndex(), celda(p, beto, columnaDe("asistio")));
+        QTest::keyClick(t, Qt::Key_Space);
+        QVERIFY(tildada(p, beto, "asistio"));
+        QCOMPARE(celda(p, ana, kColObservaciones).data().toString(), QStringLiteral("Llego 7:10"));
+    }
 };
 
 QTEST_MAIN(TestRegistroDiario)
