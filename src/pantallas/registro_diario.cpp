@@ -14,17 +14,23 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractTableModel>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -171,6 +177,399 @@ private:
     QLabel *_texto;
     QGraphicsOpacityEffect *_opacidad;
     QPropertyAnimation *_fundido;
+};
+
+// ---------------------------------------------------------------- block table
+
+// One block's table is a single view: the name, the seven marks and the
+// remark of each student are painted, not built as widgets per row; the
+// remark gets its two-line editor only while the teacher writes in it.
+namespace {
+
+enum Columna { kColNombre = 0, kColPrimeraMarca = 1, kColObservaciones = 8, kColumnas = 9 };
+constexpr int kAltoEncabezado = 44;
+constexpr int kMargenSuperior = 12;
+constexpr int kAnchoNombre = 210;  // 200 for the name and the gap to the marks
+constexpr int kAnchoMarca = 86;    // each mark's column, its check box centred
+constexpr int kAnchoObservacion = 260;
+constexpr int kMargenObservacion = 4; // on each side of the remark box
+
+const QStringList &encabezados()
+{
+    static const QStringList t{QStringLiteral("Estudiante"),     QStringLiteral("Presente"),
+                               QStringLiteral("Tardia"),         QStringLiteral("Tardia\nJustificada"),
+                               QStringLiteral("Ausente"),        QStringLiteral("Ausencia\nJustificada"),
+                               QStringLiteral("Trajo\nTarea"),   QStringLiteral("Participo"),
+                               QStringLiteral("Observaciones")};
+    return t;
+}
+
+bool esMarca(const QModelIndex &i) { return i.column() >= kColPrimeraMarca && i.column() < kColObservaciones; }
+
+// The two-line remark box inside its cell, the same for the painted text
+// and for the editor laid over it.
+QRect cajaObservacion(const QRect &celda)
+{
+    return QRect(celda.left() + kMargenObservacion, celda.top() + 4,
+                 std::min(kAnchoObservacion, celda.width() - 2 * kMargenObservacion), kAltoFila - 8);
+}
+
+} // namespace
+
+// The rows of one block: the screen's students in their order, each with
+// the marks and remark of this block, read and written in the screen's
+// own state.
+class _ModeloBloque : public QAbstractTableModel {
+public:
+    _ModeloBloque(PantallaRegistroDiario *pantalla, qint64 bloque) : _p(pantalla), _bloque(bloque) {}
+
+    int rowCount(const QModelIndex &padre = {}) const override
+    {
+        return padre.isValid() ? 0 : int(_p->_estudiantes.size());
+    }
+    int columnCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : kColumnas; }
+
+    QVariant data(const QModelIndex &i, int rol) const override
+    {
+        if (!i.isValid() || i.row() >= _p->_estudiantes.size())
+            return {};
+        const Fila &e = _p->_estudiantes[i.row()];
+        const qint64 ge = inscripcion(i.row());
+        if (rol == PantallaRegistroDiario::kRolInscripcion)
+            return ge;
+        if (i.column() == kColNombre && rol == Qt::DisplayRole)
+            return nombreDe(e);
+        const PantallaRegistroDiario::Marca m = _p->_marcas.value(_bloque).value(ge);
+        if (esMarca(i) && rol == Qt::CheckStateRole)
+            return m.banderas[i.column() - kColPrimeraMarca] ? Qt::Checked : Qt::Unchecked;
+        if (i.column() == kColObservaciones && (rol == Qt::DisplayRole || rol == Qt::EditRole))
+            return m.observaciones;
+        return {};
+    }
+
+    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
+    {
+        if (!i.isValid() || i.row() >= _p->_estudiantes.size())
+            return false;
+        const qint64 ge = inscripcion(i.row());
+        if (esMarca(i) && rol == Qt::CheckStateRole) {
+            _p->_actualizarAsistencia(_bloque, ge, i.column() - kColPrimeraMarca,
+                                      valor.toInt() == Qt::Checked);
+            // Redraw only this row's marks.
+            emit dataChanged(index(i.row(), kColPrimeraMarca), index(i.row(), kColObservaciones - 1),
+                             {Qt::CheckStateRole});
+            return true;
+        }
+        if (i.column() == kColObservaciones && rol == Qt::EditRole) {
+            QString &texto = _p->_marcas[_bloque][ge].observaciones;
+            if (texto == valor.toString())
+                return true;
+            texto = valor.toString();
+            emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+            return true;
+        }
+        return false;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        if (esMarca(i))
+            return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+        if (i.column() == kColObservaciones)
+            return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled;
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
+    {
+        if (o != Qt::Horizontal || seccion < 0 || seccion >= kColumnas)
+            return {};
+        if (rol == Qt::DisplayRole)
+            return encabezados()[seccion];
+        if (rol == Qt::TextAlignmentRole)
+            return int(seccion == kColNombre || seccion == kColObservaciones ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                             : Qt::AlignCenter);
+        return {};
+    }
+
+private:
+    qint64 inscripcion(int fila) const
+    {
+        return _p->_estudiantes[fila].value(QStringLiteral("grupo_estudiante_id")).toLongLong();
+    }
+
+    PantallaRegistroDiario *_p;
+    qint64 _bloque;
+};
+
+namespace {
+
+// Paints the name, the marks as the application's check boxes and the
+// remark with its hint; opens the remark's two-line editor.
+class DelegadoBloque : public QStyledItemDelegate {
+public:
+    explicit DelegadoBloque(QAbstractItemView *vista) : QStyledItemDelegate(vista)
+    {
+        // Never shown: it carries the check box's style sheet for painting.
+        _muestra = new QCheckBox(vista);
+        _muestra->hide();
+        _muestra->ensurePolished();
+        _tamMarca = _muestra->sizeHint();
+        _fuenteNombre = vista->font();
+        _fuenteNombre.setPixelSize(14);
+    }
+
+    QRect rectMarca(const QRect &celda) const
+    {
+        return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, _tamMarca, celda);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        if (esMarca(i)) {
+            QStyleOptionButton o;
+            o.initFrom(_muestra);
+            o.rect = rectMarca(op.rect);
+            o.state = QStyle::State_Enabled
+                      | (i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            if (op.state & QStyle::State_MouseOver && o.rect.contains(_puntero))
+                o.state |= QStyle::State_MouseOver;
+            if (op.state & QStyle::State_HasFocus)
+                o.state |= QStyle::State_HasFocus;
+            _muestra->style()->drawControl(QStyle::CE_CheckBox, &o, p, _muestra);
+            return;
+        }
+        p->save();
+        if (i.column() == kColNombre) {
+            p->setFont(_fuenteNombre);
+            p->setPen(Tema::kTexto);
+            p->drawText(op.rect.adjusted(4, 2, -10, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                        i.data().toString());
+        } else if (i.column() == kColObservaciones) {
+            const QRect caja = cajaObservacion(op.rect);
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(QPen(Tema::kBorde, 1));
+            p->setBrush(Qt::white);
+            p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            // Where the editor writes: its frame, padding and margin.
+            const QRect texto = caja.adjusted(9, 5, -9, -5);
+            const QString t = i.data().toString();
+            p->setFont(op.font);
+            p->setClipRect(texto);
+            if (t.isEmpty()) {
+                p->setPen(op.palette.color(QPalette::PlaceholderText));
+                p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Observaciones..."));
+            } else {
+                p->setPen(Tema::kTexto);
+                // Wrapped as the editor wraps it: at words, a long word anywhere.
+                QTextOption opcion(Qt::AlignLeft | Qt::AlignTop);
+                opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                p->drawText(QRectF(texto), t, opcion);
+            }
+        }
+        p->restore();
+    }
+
+    bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op,
+                     const QModelIndex &i) override
+    {
+        if (!esMarca(i))
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton || !rectMarca(op.rect).contains(m->position().toPoint()))
+                return false;
+            if (e->type() != QEvent::MouseButtonRelease)
+                return true; // the box takes the click; it toggles on release
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (tecla != Qt::Key_Space && tecla != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        const bool tildada = i.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return modelo->setData(i, tildada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    {
+        auto *obs = new QPlainTextEdit(padre);
+        obs->setObjectName(QStringLiteral("observacion_")
+                           + QString::number(i.data(PantallaRegistroDiario::kRolInscripcion).toLongLong()));
+        obs->setPlaceholderText(QStringLiteral("Observaciones..."));
+        obs->setTabChangesFocus(true);
+        obs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        obs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Every change is kept at once, as typed.
+        auto *yo = const_cast<DelegadoBloque *>(this);
+        connect(obs, &QPlainTextEdit::textChanged, yo, [yo, obs] { emit yo->commitData(obs); });
+        return obs;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *obs = static_cast<QPlainTextEdit *>(editor);
+        const QString texto = i.data(Qt::EditRole).toString();
+        if (obs->toPlainText() == texto)
+            return;
+        QSignalBlocker callar(obs); // the stored text, not a change
+        obs->setPlainText(texto);
+        obs->moveCursor(QTextCursor::End);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
+    {
+        modelo->setData(i, static_cast<QPlainTextEdit *>(editor)->toPlainText(), Qt::EditRole);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &) const override
+    {
+        editor->setGeometry(cajaObservacion(op.rect));
+    }
+
+    void setPuntero(const QPoint &p) { _puntero = p; }
+
+private:
+    QCheckBox *_muestra;
+    QSize _tamMarca;
+    QFont _fuenteNombre;
+    QPoint _puntero{-1, -1};
+};
+
+} // namespace
+
+// The table of one block: every row visible (no inner vertical scroll),
+// scrolling sideways when narrow; the name column takes the spare width.
+class _TablaBloque : public QTableView {
+public:
+    explicit _TablaBloque(_ModeloBloque *modelo)
+    {
+        setObjectName(QStringLiteral("tablaBloque"));
+        modelo->setParent(this);
+        setModel(modelo);
+        _delegado = new DelegadoBloque(this);
+        setItemDelegate(_delegado);
+        setStyleSheet(QStringLiteral("QTableView#tablaBloque { background: ") + Tema::css(Tema::kSuperficie)
+                      + QStringLiteral("; border: none; }"
+                                       " QHeaderView { background: transparent; }"
+                                       " QHeaderView::section { background: transparent; border: none;"
+                                       " padding: 0px 4px; font-weight: bold; font-size: 13px; color: ")
+                      + Tema::css(Tema::kTextoSecundario)
+                      + QStringLiteral("; }"
+                                       " QPlainTextEdit { border: 1px solid ")
+                      + Tema::css(Tema::kBorde)
+                      + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
+        setFrameShape(QFrame::NoFrame);
+        setShowGrid(false);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed
+                        | QAbstractItemView::AnyKeyPressed);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setMouseTracking(true);
+        viewport()->setAttribute(Qt::WA_Hover);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(kAltoFila);
+        verticalHeader()->setDefaultSectionSize(kAltoFila);
+        QHeaderView *h = horizontalHeader();
+        h->setFixedHeight(kAltoEncabezado);
+        h->setHighlightSections(false);
+        h->setSectionsClickable(false);
+        h->setMinimumSectionSize(kAnchoMarca);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setDefaultSectionSize(kAnchoMarca);
+        _repartir(width());
+        // Every row shows: a gap under the tabs, the header, the rows and
+        // room for the sideways bar.
+        setContentsMargins(0, kMargenSuperior, 0, 0);
+        setFixedHeight(kMargenSuperior + kAltoEncabezado + kAltoFila * modelo->rowCount()
+                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        _repartir(viewport()->width());
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        QTableView::mousePressEvent(e);
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || !i.isValid())
+            return;
+        // The clicked mark becomes the keyboard's place; a click on the
+        // remark opens its editor, also when it is already the current cell.
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        if (i.column() == kColObservaciones && state() != EditingState)
+            edit(i);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseMoveEvent(e);
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        _delegado->setPuntero(pos);
+        Qt::CursorShape forma = Qt::ArrowCursor;
+        if (esMarca(i) && _delegado->rectMarca(visualRect(i)).contains(pos))
+            forma = Qt::PointingHandCursor;
+        else if (i.column() == kColObservaciones && cajaObservacion(visualRect(i)).contains(pos))
+            forma = Qt::IBeamCursor;
+        if (viewport()->cursor().shape() != forma)
+            viewport()->setCursor(forma);
+        if (i.isValid())
+            update(i);
+    }
+    // Tab goes from mark to mark and on to the remark, then to the next
+    // row's first mark: the name is never a stop. Past the last remark (or
+    // before the first mark) it leaves the table, towards the save button.
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override
+    {
+        const QModelIndex actual = currentIndex();
+        const int ultima = model()->rowCount() - 1;
+        if (actual.isValid() && accion == MoveNext && actual.row() == ultima
+            && actual.column() == kColObservaciones)
+            return {};
+        if (actual.isValid() && accion == MovePrevious && actual.row() == 0
+            && actual.column() <= kColPrimeraMarca)
+            return {};
+        QModelIndex i = QTableView::moveCursor(accion, mods);
+        if (i.isValid() && i.column() == kColNombre) {
+            if (accion == MoveNext || accion == MoveRight || accion == MoveHome)
+                i = model()->index(i.row(), kColPrimeraMarca);
+            else if (accion == MovePrevious && i.row() > 0)
+                i = model()->index(i.row() - 1, kColObservaciones);
+            else if (accion == MovePrevious || accion == MoveLeft)
+                i = model()->index(i.row(), kColPrimeraMarca);
+        }
+        return i;
+    }
+
+private:
+    void _repartir(int ancho)
+    {
+        const int fijo = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca + kAnchoObservacion
+                         + 2 * kMargenObservacion;
+        QHeaderView *h = horizontalHeader();
+        for (int c = kColPrimeraMarca; c < kColObservaciones; ++c)
+            h->resizeSection(c, kAnchoMarca);
+        h->resizeSection(kColObservaciones, kAnchoObservacion + 2 * kMargenObservacion);
+        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - fijo));
+    }
+
+    DelegadoBloque *_delegado;
 };
 
 PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId, const QString &tituloGrupo,
@@ -612,87 +1011,7 @@ QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
         t->setMinimumHeight(60);
         return t;
     }
-    auto *tabla = new QWidget();
-    tabla->setObjectName(QStringLiteral("tablaBloque"));
+    auto *tabla = new _TablaBloque(new _ModeloBloque(this, bloqueId));
     tabla->setProperty("bloqueId", bloqueId);
-    tabla->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid ") + Tema::css(Tema::kBorde)
-                         + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
-    auto *g = new QGridLayout(tabla);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(0);
-    const QStringList encabezados{QStringLiteral("Estudiante"), QStringLiteral("Presente"),
-                                  QStringLiteral("Tardia"),     QStringLiteral("Tardia\nJustificada"),
-                                  QStringLiteral("Ausente"),    QStringLiteral("Ausencia\nJustificada"),
-                                  QStringLiteral("Trajo\nTarea"), QStringLiteral("Participo"),
-                                  QStringLiteral("Observaciones")};
-    for (int c = 0; c < encabezados.size(); ++c) {
-        auto *h = etiquetaTexto(encabezados[c], 13, Tema::kTextoSecundario, true);
-        h->setAlignment(c == 0 || c == 8 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        h->setMinimumHeight(44);
-        g->addWidget(h, 0, c);
-    }
-    g->setColumnMinimumWidth(0, 200);
-    for (int c = 1; c <= 7; ++c)
-        g->setColumnMinimumWidth(c, 76);
-    g->setColumnStretch(0, 1);
-
-    auto &delBloque = _marcas[bloqueId];
-    int fila = 1;
-    for (const Fila &e : _estudiantes) {
-        const qint64 ge = e.value(QStringLiteral("grupo_estudiante_id")).toLongLong();
-        const Marca &m = delBloque[ge];
-        g->setRowMinimumHeight(fila, kAltoFila);
-        auto *nombre = etiquetaTexto(nombreDe(e), 14, Tema::kTexto);
-        nombre->setMinimumWidth(200);
-        nombre->setWordWrap(true);
-        g->addWidget(nombre, fila, 0);
-        auto casillas = std::make_shared<std::array<QCheckBox *, 7>>();
-        for (int k = 0; k < 7; ++k) {
-            auto *cb = new QCheckBox();
-            cb->setObjectName(QStringLiteral("marca_%1_%2").arg(QString::number(ge), QLatin1String(kClaves[k])));
-            cb->setCursor(Qt::PointingHandCursor);
-            cb->setChecked(m.banderas[k]);
-            (*casillas)[k] = cb;
-            g->addWidget(cb, fila, k + 1, Qt::AlignCenter);
-        }
-        for (int k = 0; k < 7; ++k)
-            connect((*casillas)[k], &QCheckBox::toggled, tabla, [this, bloqueId, ge, k, casillas](bool v) {
-                _actualizarAsistencia(bloqueId, ge, k, v);
-                // Redraw only this row's marks.
-                const Marca &actual = _marcas[bloqueId][ge];
-                for (int j = 0; j < 7; ++j) {
-                    QSignalBlocker bloqueo((*casillas)[j]);
-                    (*casillas)[j]->setChecked(actual.banderas[j]);
-                }
-            });
-        auto *obs = new QPlainTextEdit();
-        obs->setObjectName(QStringLiteral("observacion_%1").arg(ge));
-        obs->setPlaceholderText(QStringLiteral("Observaciones..."));
-        obs->setPlainText(m.observaciones);
-        obs->setMinimumWidth(260);
-        obs->setMaximumWidth(380);
-        obs->setFixedHeight(kAltoFila - 8);
-        obs->setTabChangesFocus(true);
-        obs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(obs, &QPlainTextEdit::textChanged, tabla, [this, bloqueId, ge, obs] {
-            _marcas[bloqueId][ge].observaciones = obs->toPlainText();
-        });
-        g->addWidget(obs, fila, 8);
-        ++fila;
-    }
-    auto *area = new QScrollArea();
-    area->setObjectName(QStringLiteral("desplazamientoTabla"));
-    area->setWidget(tabla);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    area->viewport()->setAutoFillBackground(false);
-    // Every row shows: header, rows and room for the sideways bar.
-    area->setFixedHeight(8 + 44 + kAltoFila * int(_estudiantes.size())
-                         + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
-    return area;
+    return tabla;
 }

@@ -16,6 +16,7 @@ class QStackedLayout;
 class QTabBar;
 class QVBoxLayout;
 class _BotonGuardarRegistros;
+class _ModeloBloque;
 
 class PantallaRegistroDiario : public Pantalla {
     Q_OBJECT
@@ -47,12 +48,18 @@ public:
     // "2" for 2 lessons, "1.5" for one and a half.
     static QString _textoDuracion(double lecciones);
 
+    // Every cell of a block's table (objectName "tablaBloque") answers its
+    // student's enrolment id under this role.
+    static constexpr int kRolInscripcion = Qt::UserRole;
+
     bool cargando() const { return _cargando; }
     bool cargandoBloques() const { return _cargandoBloques; }
     bool guardando() const { return _guardando; }
     QDate fechaSeleccionada() const { return _fechaSeleccionada; }
 
 private:
+    friend class _ModeloBloque;
+
     struct Dia {
         Filas bloques;
         QHash<qint64, QHash<qint64, Marca>> marcas;

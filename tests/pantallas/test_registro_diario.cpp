@@ -9,8 +9,7 @@
 #include "widgets/formato.h"
 
 #include <QCalendarWidget>
-#include <QCheckBox>
-#include <QGridLayout>
+#include <QTableView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -20,6 +19,8 @@ using namespace prueba;
 using Marca = PantallaRegistroDiario::Marca;
 
 namespace {
+
+constexpr int kColObservaciones = int(PantallaRegistroDiario::kClaves.size()) + 1; // after the name and marks
 
 struct Base {
     qint64 docente = 0, grupo = 0, periodo = 0, rubroAsistencia = 0;
@@ -64,19 +65,66 @@ PantallaRegistroDiario *abrir(Ventana &v, const Base &b)
     return p;
 }
 
-QCheckBox *marca(QWidget *p, qint64 ge, const char *clave)
+// The block table on screen (one at a time: the chosen tab's).
+QTableView *tablaVisible(QWidget *p)
 {
-    for (QCheckBox *c : p->findChildren<QCheckBox *>(QStringLiteral("marca_%1_%2").arg(ge).arg(clave)))
-        if (c->isVisible())
-            return c;
+    for (QTableView *t : p->findChildren<QTableView *>(QStringLiteral("tablaBloque")))
+        if (t->isVisible())
+            return t;
     return nullptr;
 }
 
+// The cell of a student's column in the table on screen (invalid when none).
+QModelIndex celda(QWidget *p, qint64 ge, int columna)
+{
+    QTableView *t = tablaVisible(p);
+    if (!t)
+        return {};
+    QAbstractItemModel *m = t->model();
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (m->index(f, 0).data(PantallaRegistroDiario::kRolInscripcion).toLongLong() == ge)
+            return m->index(f, columna);
+    return {};
+}
+
+int columnaDe(const char *clave)
+{
+    const auto &c = PantallaRegistroDiario::kClaves;
+    return int(std::find_if(c.begin(), c.end(), [clave](const char *k) { return qstrcmp(k, clave) == 0; })
+               - c.begin())
+           + 1;
+}
+
+// Whether the table on screen shows the student's mark ticked.
+bool tildada(QWidget *p, qint64 ge, const char *clave)
+{
+    return celda(p, ge, columnaDe(clave)).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+// Clicks the student's check box in the table on screen.
 void tildar(QWidget *p, qint64 ge, const char *clave)
 {
-    QCheckBox *c = marca(p, ge, clave);
-    QVERIFY2(c, clave);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
+    const QModelIndex i = celda(p, ge, columnaDe(clave));
+    QVERIFY2(i.isValid(), clave);
+    QTableView *t = tablaVisible(p);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+}
+
+// Clicks the student's remark in the table on screen; answers the editor
+// that opens on it (null when none does).
+QPlainTextEdit *observacion(QWidget *p, qint64 ge)
+{
+    const QModelIndex i = celda(p, ge, kColObservaciones);
+    if (!i.isValid())
+        return nullptr;
+    QTableView *t = tablaVisible(p);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+    QPlainTextEdit *e = nullptr;
+    esperarQue([&] {
+        e = t->findChild<QPlainTextEdit *>(QStringLiteral("observacion_%1").arg(ge));
+        return e && e->isVisible() && e->hasFocus();
+    });
+    return e;
 }
 
 QString filas(qint64 bloque)
@@ -97,11 +145,18 @@ QString nota(const Base &b, qint64 ge)
 QStringList nombresEnOrden(QWidget *p)
 {
     QStringList r;
-    auto *tabla = p->findChild<QWidget *>(QStringLiteral("tablaBloque"));
-    auto *g = qobject_cast<QGridLayout *>(tabla->layout());
-    for (int f = 1; f < g->rowCount(); ++f)
-        if (auto *item = g->itemAtPosition(f, 0))
-            r.append(qobject_cast<QLabel *>(item->widget())->text());
+    QAbstractItemModel *m = tablaVisible(p)->model();
+    for (int f = 0; f < m->rowCount(); ++f)
+        r.append(m->index(f, 0).data().toString());
+    return r;
+}
+
+QStringList encabezados(QWidget *p)
+{
+    QStringList r;
+    QTableView *t = tablaVisible(p);
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        r.append(t->model()->headerData(c, Qt::Horizontal).toString());
     return r;
 }
 
@@ -167,32 +222,39 @@ private slots:
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(0), QStringLiteral("07:00\n2 lec."));
         QCOMPARE(tabs->tabText(1), QStringLiteral("09:40\n1.5 lec."));
-        QVERIFY(muestra(p, "Tardia\nJustificada"));
+        QCOMPARE(encabezados(p), QStringList({"Estudiante", "Presente", "Tardia", "Tardia\nJustificada", "Ausente",
+                                              "Ausencia\nJustificada", "Trajo\nTarea", "Participo",
+                                              "Observaciones"}));
 
         // Block 1: Ana present, then ticks late over present; Beto late;
         // Carla justified absence; Dora unmarked.
         tildar(p, ana, "asistio");
         tildar(p, ana, "tardia");
-        QVERIFY(!marca(p, ana, "asistio")->isChecked());
-        QVERIFY(marca(p, ana, "tardia")->isChecked());
+        QVERIFY(!tildada(p, ana, "asistio"));
+        QVERIFY(tildada(p, ana, "tardia"));
         tildar(p, ana, "participo");
         tildar(p, beto, "tardia");
         tildar(p, carla, "ausencia_justificada");
-        auto *obs = p->findChild<QPlainTextEdit *>(QStringLiteral("observacion_%1").arg(carla));
-        obs->setFocus();
+        QPlainTextEdit *obs = observacion(p, carla);
+        QVERIFY(obs);
+        QCOMPARE(obs->placeholderText(), QStringLiteral("Observaciones..."));
         QTest::keyClicks(obs, "Cita medica");
         QTest::keyClick(obs, Qt::Key_Return);
         QTest::keyClicks(obs, "con nota");
 
         // Block 2: Ana present, Beto late, Carla absent.
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QTRY_VERIFY(marca(p, ana, "asistio") && !marca(p, ana, "tardia")->isChecked());
+        QTRY_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[1]);
+        QVERIFY(!tildada(p, ana, "tardia"));
         tildar(p, ana, "asistio");
         tildar(p, beto, "tardia");
         tildar(p, carla, "ausente");
         // Back on block 1 its marks are still there.
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-        QTRY_VERIFY(marca(p, ana, "tardia") && marca(p, ana, "tardia")->isChecked());
+        QTRY_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[0]);
+        QVERIFY(tildada(p, ana, "tardia"));
+        QCOMPARE(celda(p, carla, kColObservaciones).data().toString(), QStringLiteral("Cita medica\ncon nota"));
+        QCOMPARE(observacion(p, carla)->toPlainText(), QStringLiteral("Cita medica\ncon nota"));
 
         pulsar(boton(p, "Guardar registros"));
         QTRY_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
@@ -266,7 +328,7 @@ private slots:
         tildar(p, b.inscripciones[0], "asistio");
         elegir(hoy); // the same date: nothing reloads, the mark stays
         QTRY_VERIFY(Dialogo::activo() == nullptr);
-        QVERIFY(marca(p, b.inscripciones[0], "asistio")->isChecked());
+        QVERIFY(tildada(p, b.inscripciones[0], "asistio"));
 
         elegir(ayer);
         QTRY_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
@@ -274,11 +336,9 @@ private slots:
         QVERIFY(!boton(p, "Guardar registros"));
 
         elegir(semanaPasada);
-        QTRY_VERIFY(marca(p, b.inscripciones[0], "ausente") && marca(p, b.inscripciones[0], "ausente")->isChecked());
-        QCOMPARE(p->findChild<QPlainTextEdit *>(QStringLiteral("observacion_%1").arg(b.inscripciones[0]))
-                     ->toPlainText(),
-                 QStringLiteral("Enferma"));
-        QVERIFY(!marca(p, b.inscripciones[0], "asistio")->isChecked());
+        QTRY_VERIFY(tildada(p, b.inscripciones[0], "ausente"));
+        QCOMPARE(observacion(p, b.inscripciones[0])->toPlainText(), QStringLiteral("Enferma"));
+        QVERIFY(!tildada(p, b.inscripciones[0], "asistio"));
     }
 
     void ordenYSinEstudiantes()
@@ -301,7 +361,7 @@ private slots:
         QStringList desc = nombresEnOrden(p);
         std::reverse(desc.begin(), desc.end());
         QCOMPARE(desc, asc);
-        QVERIFY(marca(p, b.inscripciones[0], "participo")->isChecked());
+        QVERIFY(tildada(p, b.inscripciones[0], "participo"));
 
         nuevaBase();
         Base vacia = prepararBase({}, {{"07:00", 1}});
@@ -309,6 +369,29 @@ private slots:
         auto *q = abrir(v2, vacia);
         QVERIFY(muestra(q, "No hay estudiantes en este grupo"));
         QVERIFY(!boton(q, "Guardar registros"));
+    }
+    // The keyboard: Space ticks the current mark; Tab leaves a remark for
+    // the next row's first mark, never stopping on a name.
+    void teclado()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}});
+        const qint64 ana = b.inscripciones[0], beto = b.inscripciones[1];
+        Ventana v;
+        auto *p = abrir(v, b);
+        tildar(p, ana, "asistio");
+        QTableView *t = tablaVisible(p);
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTest::keyClick(t, Qt::Key_Space);
+        QVERIFY(tildada(p, ana, "tardia"));
+        QVERIFY(!tildada(p, ana, "asistio"));
+        QPlainTextEdit *obs = observacion(p, ana);
+        QVERIFY(obs);
+        QTest::keyClicks(obs, "Llego 7:10");
+        QTest::keyClick(obs, Qt::Key_Tab);
+        QTRY_COMPARE(t->currentIndex(), celda(p, beto, columnaDe("asistio")));
+        QTest::keyClick(t, Qt::Key_Space);
+        QVERIFY(tildada(p, beto, "asistio"));
+        QCOMPARE(celda(p, ana, kColObservaciones).data().toString(), QStringLiteral("Llego 7:10"));
     }
 };
 
