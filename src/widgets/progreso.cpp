@@ -1,4 +1,5 @@
 #include "progreso.h"
+#include "tema.h"
 
 #include <QLabel>
 #include <QPainter>
