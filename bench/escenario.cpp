@@ -285,6 +285,8 @@ bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad, std::i
     return true;
 }
 
+// The CPU time is the whole process's: the work runs on the database
+// worker, and the main thread mostly waits for it.
 void registrarPorTamanno()
 {
     for (int annos : {1, 10})
@@ -295,6 +297,7 @@ void registrarPorTamanno()
                     ->Arg(annos)
                     ->ArgName("annos")
                     ->UseRealTime()
+                    ->MeasureProcessCPUTime()
                     ->Unit(r.unidad);
                 continue;
             }
@@ -303,6 +306,7 @@ void registrarPorTamanno()
                     ->Args({annos, v})
                     ->ArgNames({"annos", r.nombreVariante})
                     ->UseRealTime()
+                    ->MeasureProcessCPUTime()
                     ->Unit(r.unidad);
         }
 }

@@ -394,6 +394,8 @@ void BaseDatos::prepararEsquema(Conexion &c)
         }
     }
     _verificarColumnas(c);
+    // Last, on the complete tables; an index already there costs a lookup.
+    c.ejecutarScript(esquema::sentenciasIndices().join(QLatin1Char(';')));
 }
 
 void BaseDatos::_crearTablas(Conexion &c, int /*version*/)

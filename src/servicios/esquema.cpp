@@ -1,5 +1,6 @@
-// The creation statements of the 32 tables, in their order of creation.
-// The columns added at open are not here: the column check appends them.
+// The creation statements of the 32 tables, in their order of creation,
+// and the indexes every open adds. The columns added at open are not here:
+// the column check appends them.
 
 #include "esquema.h"
 
@@ -370,6 +371,34 @@ const QStringList &esquema::sentenciasCreacion()
   FOREIGN KEY (portafolio_entrega_id) REFERENCES portafolio_entrega(id),
   FOREIGN KEY (grupo_estudiante_id) REFERENCES grupo_estudiante(id)
 ))"),
+    };
+    return sentencias;
+}
+
+const QStringList &esquema::sentenciasIndices()
+{
+    static const QStringList sentencias = {
+        // A part's grade of an enrolment and period: every recomputation
+        // reads and writes it, and a group's grades are read by enrolment.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_evaluacion_matricula"
+                       " ON evaluacion (grupo_estudiante_id, periodo_id, rubro_id)"),
+        // The scores of an indicator and student, the latest by date.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calificacion_indicador_indicador"
+                       " ON calificacion_indicador (indicador_id, estudiante_id, fecha_evaluacion)"),
+        // A group's indicators and topics of a period, a topic's indicators.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_indicador_grupo ON indicador (grupo_id, periodo_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_indicador_tema ON indicador (tema_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_tema_evaluacion_grupo ON tema_evaluacion (grupo_id, periodo_id)"),
+        // A group's instruments of a part and period (their scores are
+        // found through the UNIQUE index of instrument and enrolment).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_examen_grupo_grupo"
+                       " ON examen_grupo (grupo_id, rubro_base_id, periodo_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_tarea_grupo_grupo"
+                       " ON tarea_grupo (grupo_id, rubro_base_id, periodo_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_proyecto_fase_grupo"
+                       " ON proyecto_fase (grupo_id, rubro_base_id, periodo_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_portafolio_entrega_grupo"
+                       " ON portafolio_entrega (grupo_id, rubro_base_id, periodo_id)"),
     };
     return sentencias;
 }

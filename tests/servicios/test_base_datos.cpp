@@ -36,6 +36,28 @@ const QList<QPair<QString, QString>> kColumnasFinales = {
     {"portafolio_entrega", "activo INTEGER 1|puntos REAL 100"},
 };
 
+// The indexes an open adds, each with its table and columns.
+const QString kIndices = QStringLiteral(
+    "idx_evaluacion_matricula:evaluacion(grupo_estudiante_id,periodo_id,rubro_id)|"
+    "idx_calificacion_indicador_indicador:calificacion_indicador(indicador_id,estudiante_id,fecha_evaluacion)|"
+    "idx_indicador_grupo:indicador(grupo_id,periodo_id)|"
+    "idx_indicador_tema:indicador(tema_id)|"
+    "idx_tema_evaluacion_grupo:tema_evaluacion(grupo_id,periodo_id)|"
+    "idx_examen_grupo_grupo:examen_grupo(grupo_id,rubro_base_id,periodo_id)|"
+    "idx_tarea_grupo_grupo:tarea_grupo(grupo_id,rubro_base_id,periodo_id)|"
+    "idx_proyecto_fase_grupo:proyecto_fase(grupo_id,rubro_base_id,periodo_id)|"
+    "idx_portafolio_entrega_grupo:portafolio_entrega(grupo_id,rubro_base_id,periodo_id)");
+
+// The indexes of the file other than those of the UNIQUE constraints, as
+// kIndices writes them, read by the sqlite3 shell.
+QString indices()
+{
+    return shell("SELECT group_concat(x, '|') FROM (SELECT m.name || ':' || m.tbl_name || '(' ||"
+                 " (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(m.name) ORDER BY seqno))"
+                 " || ')' AS x FROM sqlite_master m WHERE m.type = 'index'"
+                 " AND m.name NOT LIKE 'sqlite_autoindex_%' ORDER BY m.rowid)");
+}
+
 QString columnasFinales(const QString &tabla, int cuantas)
 {
     return shell(QStringLiteral("SELECT trim(name || ' ' || type || ' ' || coalesce(dflt_value, '')) FROM "
@@ -89,14 +111,13 @@ private slots:
                        " AND name <> 'sqlite_sequence' ORDER BY rowid)"),
                  kTablas.join(','));
         verificarColumnasFinales();
-        // Only the indexes of the UNIQUE constraints.
-        QCOMPARE(shell("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-                 QString("0"));
+        // The indexes of the UNIQUE constraints, then those the open adds.
         QCOMPARE(shell("SELECT group_concat(tbl_name, ',') FROM (SELECT tbl_name FROM sqlite_master"
-                       " WHERE type = 'index' ORDER BY rowid)"),
+                       " WHERE type = 'index' AND name LIKE 'sqlite_autoindex_%' ORDER BY rowid)"),
                  QString("docente,periodo_lectivo,grupo_estudiante,registro_diario,rubro_registro_config,"
                          "periodo_activo_docente,evaluacion_examen,evaluacion_tarea,evaluacion_proyecto,"
                          "portafolio_evidencia_detalle,evaluacion_portafolio"));
+        QCOMPARE(indices(), kIndices);
         QCOMPARE(shell("SELECT count(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) WHERE m.type = 'table'"),
                  QString("62"));
 
@@ -195,6 +216,29 @@ private slots:
         // No table was created again and no seed row was added.
         QCOMPARE(shell("SELECT group_concat(nombre) FROM materia"), QString("Robótica"));
         QCOMPARE(shell("SELECT count(*) FROM nivel"), QString("0"));
+        QCOMPARE(indices(), kIndices);
+    }
+
+    void archivoSinIndicesLosGana()
+    {
+        // A file of this version made before the indexes, with a grade in it.
+        ejecutar("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota) VALUES (1, 2, 3, 85)");
+        esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
+        QStringList quitar;
+        for (const QString &i : kIndices.split('|'))
+            quitar << "DROP INDEX " + i.section(':', 0, 0) + ";";
+        shell(quitar.join(' '));
+        QCOMPARE(indices(), QString());
+        const QString antes = shell(".dump");
+
+        QCOMPARE(version(), 24);
+        QCOMPARE(indices(), kIndices);
+        // Nothing else changed: the dump is the old one with the indexes.
+        QStringList despues = shell(".dump").split('\n');
+        despues.removeIf([](const QString &l) { return l.startsWith("CREATE INDEX idx_"); });
+        QCOMPARE(despues.join('\n'), antes);
+        QCOMPARE(shell("SELECT nota FROM evaluacion WHERE grupo_estudiante_id = 1 AND periodo_id = 2 AND rubro_id = 3"),
+                 QString("85"));
     }
 
     void versionPosteriorVuelveA24()

@@ -369,12 +369,16 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
 
     void esquemaAntiguoGanaSusColumnas()
     {
-        // An image of an older schema: the added columns are missing.
+        // An image of an older schema: the added columns and the indexes are missing.
         restaurar(imagenCambiada("ALTER TABLE grupo DROP COLUMN nota_minima; ALTER TABLE tarea_grupo DROP COLUMN puntos;"
+                                 " DROP INDEX idx_evaluacion_matricula; DROP INDEX idx_tarea_grupo_grupo;"
                                  " PRAGMA user_version = 7;"));
         QCOMPARE(shell("PRAGMA user_version"), QString("24"));
         QVERIFY(shell("SELECT group_concat(name) FROM pragma_table_info('grupo')").endsWith("nota_minima"));
         QVERIFY(shell("SELECT group_concat(name) FROM pragma_table_info('tarea_grupo')").endsWith("puntos"));
+        QCOMPARE(shell("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                       " AND name IN ('idx_evaluacion_matricula', 'idx_tarea_grupo_grupo')"),
+                 QString("2"));
     }
 
     void exportacionViejaNoEstorba()
