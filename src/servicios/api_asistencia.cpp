@@ -3,6 +3,7 @@
 
 #include "api.h"
 #include "numeros.h"
+#include "tipo_rubro.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -79,7 +80,7 @@ QVariant rubroAsistencia(Conexion &c, qint64 grupoId)
     const Filas rubros = c.consultar(
         QStringLiteral("SELECT id, observaciones FROM rubro WHERE rubrica_id = ? ORDER BY id"), {rubricaId});
     for (const Fila &r : rubros)
-        if (r.value(QStringLiteral("observaciones")).toString().toLower().contains(QLatin1String("asistencia")))
+        if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Asistencia))
             return r.value(QStringLiteral("id"));
     return {};
 }

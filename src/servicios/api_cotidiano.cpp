@@ -3,6 +3,7 @@
 
 #include "api.h"
 #include "numeros.h"
+#include "tipo_rubro.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -311,7 +312,7 @@ std::optional<qint64> Api::buscarYAsignarRubroCotidiano(Conexion &c, qint64 grup
     if (rubricaId.isNull())
         return std::nullopt;
     for (const Fila &r : obtenerRubros(c, rubricaId.toLongLong())) {
-        if (r.value(QStringLiteral("observaciones")).toString().toLower().contains(QLatin1String("cotidiano"))) {
+        if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Cotidiano)) {
             const qint64 id = r.value(QStringLiteral("id")).toLongLong();
             asignarRubroCotidianoAIndicadores(c, grupoId, id);
             return id;

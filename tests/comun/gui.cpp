@@ -1,5 +1,7 @@
 #include "gui.h"
 
+#include "rovavad_dirov_tulmera.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
@@ -7,11 +9,33 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace prueba {
+
+void configurarInterfaz()
+{
+    static bool hecho = false;
+    if (!hecho) {
+        configurarAplicacion(*qApp);
+        hecho = true;
+    }
+}
+
+std::unique_ptr<RovavadDirovTulmera> abrirVentana()
+{
+    configurarInterfaz();
+    auto v = std::make_unique<RovavadDirovTulmera>();
+    v->mostrar();
+    if (!QTest::qWaitForWindowActive(v.get()))
+        qWarning("la ventana no se activó");
+    return v;
+}
+
+void borrarPendientes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 Ventana::Ventana() : nav(new Navegador(this))
 {
@@ -49,6 +73,22 @@ QAbstractButton *boton(QWidget *raiz, const QString &texto, int n)
     return n < r.size() ? r.at(n) : nullptr;
 }
 
+QPushButton *botonLlamado(QWidget *pantalla, const char *nombre)
+{
+    auto *b = pantalla->findChild<QPushButton *>(QLatin1String(nombre));
+    if (!b)
+        qFatal("no hay botón %s", nombre);
+    return b;
+}
+
+CampoTexto *campo(QWidget *pantalla, const char *nombre)
+{
+    auto *c = pantalla->findChild<CampoTexto *>(QLatin1String(nombre));
+    if (!c)
+        qFatal("no hay campo %s", nombre);
+    return c;
+}
+
 bool muestra(QWidget *raiz, const QString &texto)
 {
     for (QLabel *l : raiz->findChildren<QLabel *>())
@@ -79,6 +119,23 @@ void escribir(QLineEdit *campo, const QString &texto)
     QTest::keyClick(campo, Qt::Key_Backspace);
     for (QChar ch : texto)
         QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void teclear(QWidget *w, const QString &texto)
+{
+    for (const QChar ch : texto) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(w, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void llenar(QWidget *pantalla, const char *nombre, const QString &texto)
+{
+    CampoTexto *c = campo(pantalla, nombre);
+    c->edicion()->clear();
+    teclear(c->edicion(), texto);
 }
 
 bool esperarQue(const std::function<bool()> &condicion, int ms)
@@ -122,5 +179,25 @@ void cerrarDialogos()
 }
 
 QString mensaje() { return BarraMensajes::textoActual(); }
+
+ContadorMensajes::ContadorMensajes()
+{
+    _anterior = qInstallMessageHandler(&ContadorMensajes::_manejar);
+    _actual = this;
+}
+
+ContadorMensajes::~ContadorMensajes()
+{
+    qInstallMessageHandler(_anterior);
+    _actual = nullptr;
+}
+
+void ContadorMensajes::_manejar(QtMsgType tipo, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (_actual && msg.startsWith(QStringLiteral("💬 ")))
+        _actual->_textos.append(msg.mid(QStringLiteral("💬 ").size()));
+    if (_actual && _actual->_anterior)
+        _actual->_anterior(tipo, ctx, msg);
+}
 
 } // namespace prueba

@@ -1,17 +1,24 @@
 #pragma once
-// Helpers of the screen tests: a window with the screen stack and the
-// message bar, finding controls by their text or tooltip, typing any text,
-// and driving dialogs that run their own loop.
+// Helpers of the screen tests: the application window or a window with the
+// screen stack and the message bar, finding controls by their text, tooltip
+// or object name, typing any text, and driving dialogs that run their own
+// loop.
 
 #include <QAbstractButton>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class CampoTexto;
 class Dialogo;
 class Navegador;
 class QLineEdit;
+class QPushButton;
+class RovavadDirovTulmera;
 
 namespace prueba {
 
@@ -25,10 +32,23 @@ public:
     void abrir(QWidget *pantalla, QVariant *valor = nullptr, bool *cerrada = nullptr);
 };
 
+// The application set up as main() does it (locale, translations, theme).
+void configurarInterfaz();
+// A new application window, shown and active, on its login screen.
+std::unique_ptr<RovavadDirovTulmera> abrirVentana();
+// Runs the deletions that closed screens left pending.
+void borrarPendientes();
+
 // The visible button (QAbstractButton) under `raiz` whose text or tooltip is
 // `texto`; `n` picks among several.
 QAbstractButton *boton(QWidget *raiz, const QString &texto, int n = 0);
 QList<QAbstractButton *> botones(QWidget *raiz, const QString &texto);
+// The push button whose object name is `nombre` under `pantalla` (fatal when
+// there is none).
+QPushButton *botonLlamado(QWidget *pantalla, const char *nombre);
+// The labelled field (CampoTexto) whose object name is `nombre` under
+// `pantalla` (fatal when there is none).
+CampoTexto *campo(QWidget *pantalla, const char *nombre);
 // Whether a visible label under `raiz` shows exactly `texto` (or contains it).
 bool muestra(QWidget *raiz, const QString &texto);
 bool muestraParte(QWidget *raiz, const QString &parte);
@@ -36,6 +56,11 @@ bool muestraParte(QWidget *raiz, const QString &parte);
 void pulsar(QAbstractButton *b);
 // Replaces the text of a field as if typed, any character included.
 void escribir(QLineEdit *campo, const QString &texto);
+// Types `texto` key by key into `w` where its cursor is (characters beyond
+// ASCII included).
+void teclear(QWidget *w, const QString &texto);
+// Empties the labelled field named `nombre` and types `texto` into it.
+void llenar(QWidget *pantalla, const char *nombre, const QString &texto);
 // Waits until `condicion` holds (processing events); false after `ms`.
 bool esperarQue(const std::function<bool()> &condicion, int ms = 10000);
 // The dialog on top once one other than `anterior` is open (null after 5 s).
@@ -47,5 +72,20 @@ void alAbrirse(std::function<void(Dialogo *)> accion, Dialogo *anterior = nullpt
 void cerrarDialogos();
 // The text of the message bar.
 QString mensaje();
+
+// Counts the messages shown in the message bar while it lives (they are
+// also written to the console).
+class ContadorMensajes {
+public:
+    ContadorMensajes();
+    ~ContadorMensajes();
+    int cuantos(const QString &texto) const { return int(_textos.count(texto)); }
+
+private:
+    static void _manejar(QtMsgType tipo, const QMessageLogContext &ctx, const QString &msg);
+    static inline ContadorMensajes *_actual = nullptr;
+    QtMessageHandler _anterior = nullptr;
+    QStringList _textos;
+};
 
 } // namespace prueba

@@ -1,6 +1,7 @@
 // The backup screen driven through its cards and its confirmation dialog.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "pantallas/backup.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
@@ -26,14 +27,6 @@ QWidget *tarjeta(PantallaBackup &p, const QString &etiqueta)
 void esperarFin(PantallaBackup &p)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!p.procesando(), 20000);
-}
-
-QPushButton *boton(Dialogo *d, const QString &texto)
-{
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->text() == texto)
-            return b;
-    return nullptr;
 }
 } // namespace
 

@@ -6,7 +6,11 @@
 #include "pantallas/login.h"
 #include "pantallas/registro_profesor.h"
 #include "servicios/api.h"
-#include "widgets/interfaz_prueba.h"
+#include "comun/gui.h"
+#include "rovavad_dirov_tulmera.h"
+#include "widgets/campo_texto.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
 #include "widgets/progreso.h"
 
 #include <QToolButton>
@@ -15,6 +19,10 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <atomic>
+#include <QtTest>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QApplication>
 
 using namespace prueba;
 
@@ -37,7 +45,7 @@ class TestLogin : public QObject {
     {
         llenar(login(), "cedula", cedula);
         llenar(login(), "password", password);
-        QTest::mouseClick(boton(login(), "botonIniciar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(login(), "botonIniciar"), Qt::LeftButton);
     }
 
 private slots:
@@ -115,7 +123,7 @@ private slots:
         QCOMPARE(campo(login(), "cedula")->texto(), QString("1-1111-1111"));
         QCOMPARE(campo(login(), "password")->texto(), QString("otra-clave"));
         QVERIFY(!login()->cargando());
-        QVERIFY(boton(login(), "botonIniciar")->isEnabled());
+        QVERIFY(botonLlamado(login(), "botonIniciar")->isEnabled());
     }
 
     // The cédula goes trimmed, the password exactly as typed; the main
@@ -203,7 +211,7 @@ private slots:
     {
         PantallaLogin *l = login();
         QWidget *orden[] = {campo(l, "cedula")->edicion(), campo(l, "password")->edicion(),
-                            boton(l, "botonIniciar"), boton(l, "enlaceRegistro"), boton(l, "enlaceRecuperar")};
+                            botonLlamado(l, "botonIniciar"), botonLlamado(l, "enlaceRegistro"), botonLlamado(l, "enlaceRecuperar")};
         QVERIFY(!QApplication::focusWidget() || !qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         for (QWidget *w : orden) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -219,15 +227,15 @@ private slots:
     void enlaces()
     {
         llenar(login(), "cedula", "102340567");
-        QTest::mouseClick(boton(login(), "enlaceRegistro"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(login(), "enlaceRegistro"), Qt::LeftButton);
         QVERIFY(qobject_cast<PantallaRegistroProfesor *>(nav()->actual()));
         QCOMPARE(nav()->profundidad(), 2);
         QTest::mouseClick(static_cast<Pantalla *>(nav()->actual())->botonVolver(), Qt::LeftButton);
         QVERIFY(login());
         QCOMPARE(campo(login(), "cedula")->texto(), QString("102340567"));
 
-        boton(login(), "enlaceRecuperar")->setFocus();
-        QTest::keyClick(boton(login(), "enlaceRecuperar"), Qt::Key_Space); // Space keeps its usual effect
+        botonLlamado(login(), "enlaceRecuperar")->setFocus();
+        QTest::keyClick(botonLlamado(login(), "enlaceRecuperar"), Qt::Key_Space); // Space keeps its usual effect
         QCOMPARE(nav()->profundidad(), 2);
         QCOMPARE(static_cast<Pantalla *>(nav()->actual())->titulo(), QString("Recuperar contraseña"));
     }

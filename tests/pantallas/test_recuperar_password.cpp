@@ -6,11 +6,19 @@
 #include "pantallas/login.h"
 #include "pantallas/recuperar_password.h"
 #include "servicios/api.h"
-#include "widgets/interfaz_prueba.h"
+#include "comun/gui.h"
+#include "rovavad_dirov_tulmera.h"
+#include "widgets/campo_texto.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
 #include "widgets/progreso.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <QApplication>
 
 using namespace prueba;
 
@@ -40,13 +48,13 @@ class TestRecuperarPassword : public QObject {
     {
         llenar(pantalla(), "cedula", cedula);
         llenar(pantalla(), "email", email);
-        QTest::mouseClick(boton(pantalla(), "botonContinuar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(pantalla(), "botonContinuar"), Qt::LeftButton);
     }
     void paso2(const QString &nueva, const QString &confirmar)
     {
         llenar(pantalla(), "nueva", nueva);
         llenar(pantalla(), "confirmar", confirmar);
-        QTest::mouseClick(boton(pantalla(), "botonGuardar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(pantalla(), "botonGuardar"), Qt::LeftButton);
     }
     void iniciarSesion(const QString &cedula, const QString &password)
     {
@@ -54,7 +62,7 @@ class TestRecuperarPassword : public QObject {
         BarraMensajes::ocultar(); // the answer to this attempt is the next message
         llenar(login, "cedula", cedula);
         llenar(login, "password", password);
-        QTest::mouseClick(boton(login, "botonIniciar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(login, "botonIniciar"), Qt::LeftButton);
     }
 
 private slots:
@@ -63,7 +71,7 @@ private slots:
     {
         nuevaBase();
         _ventana = abrirVentana();
-        QTest::mouseClick(boton(nav()->actual(), "enlaceRecuperar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(nav()->actual(), "enlaceRecuperar"), Qt::LeftButton);
         QVERIFY(pantalla());
         QCOMPARE(pantalla()->titulo(), QString("Recuperar contraseña"));
     }

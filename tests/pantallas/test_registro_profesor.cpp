@@ -6,9 +6,17 @@
 #include "pantallas/login.h"
 #include "pantallas/registro_profesor.h"
 #include "servicios/api.h"
-#include "widgets/interfaz_prueba.h"
+#include "comun/gui.h"
+#include "rovavad_dirov_tulmera.h"
+#include "widgets/campo_texto.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <QApplication>
 
 using namespace prueba;
 
@@ -22,7 +30,7 @@ class TestRegistroProfesor : public QObject {
     {
         return qobject_cast<PantallaRegistroProfesor *>(nav()->actual());
     }
-    void registrar() { QTest::mouseClick(boton(registro(), "botonRegistrar"), Qt::LeftButton); }
+    void registrar() { QTest::mouseClick(botonLlamado(registro(), "botonRegistrar"), Qt::LeftButton); }
 
     // A form that passes every check.
     void llenarValido(const QString &cedula = "1-1111-1111")
@@ -40,7 +48,7 @@ private slots:
     {
         nuevaBase();
         _ventana = abrirVentana();
-        QTest::mouseClick(boton(nav()->actual(), "enlaceRegistro"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(nav()->actual(), "enlaceRegistro"), Qt::LeftButton);
         QVERIFY(registro());
         QCOMPARE(registro()->titulo(), QString("Registro de Profesor"));
     }
@@ -165,7 +173,7 @@ private slots:
         QWidget *login = nav()->actual();
         llenar(login, "cedula", "1-1111-1111");
         llenar(login, "password", " clave 1 ");
-        QTest::mouseClick(boton(login, "botonIniciar"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(login, "botonIniciar"), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
     }
 
@@ -188,7 +196,7 @@ private slots:
     {
         // The cursor waits in the first field.
         QCOMPARE(QApplication::focusWidget(), campo(registro(), "cedula")->edicion());
-        QTest::mouseClick(boton(registro(), "enlaceLogin"), Qt::LeftButton);
+        QTest::mouseClick(botonLlamado(registro(), "enlaceLogin"), Qt::LeftButton);
         QVERIFY(qobject_cast<PantallaLogin *>(nav()->actual()));
     }
 };

@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("con portafolio de evidencias")
             << true << QStringList{"Tareas", "Examenes", "Cotidiano"} << QVariant("evidencias") << "tecf";
         QTest::newRow("mayúsculas acentuadas") << true << QStringList{"EXÁMENES", "Trabajo Cotidiano"} << QVariant() << "ec";
+        QTest::newRow("examen en singular") << true << QStringList{"Examen parcial"} << QVariant() << "e";
         QTest::newRow("parte apagada no cuenta") << true << QStringList{"-Proyecto", "-Tareas"} << QVariant() << "";
         QTest::newRow("proyecto y portafolio") << true << QStringList{"Proyecto", "Portafolio"} << QVariant("otro") << "pf";
     }

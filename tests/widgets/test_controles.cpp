@@ -3,12 +3,15 @@
 
 #include "widgets/campo_texto.h"
 #include "widgets/filtro_entrada.h"
-#include "widgets/interfaz_prueba.h"
+#include "comun/gui.h"
 #include "widgets/progreso.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QtTest>
+#include <QPushButton>
+#include <QLineEdit>
 
 using namespace prueba;
 
@@ -41,7 +44,7 @@ private slots:
         QFETCH(QString, pegado);
         QLineEdit campo;
         FiltroEntrada::aplicar(&campo, patron);
-        escribir(&campo, texto);
+        teclear(&campo, texto);
         QCOMPARE(campo.text(), tecleado);
         campo.clear();
         campo.insert(texto);
@@ -54,9 +57,9 @@ private slots:
     {
         QLineEdit campo;
         FiltroEntrada::aplicar(&campo, "[0-9]*");
-        escribir(&campo, "1234");
+        teclear(&campo, "1234");
         campo.setCursorPosition(2);
-        escribir(&campo, "x");
+        teclear(&campo, "x");
         QCOMPARE(campo.text(), QString("12"));
         QCOMPARE(campo.cursorPosition(), 2);
     }
@@ -72,7 +75,7 @@ private slots:
         for (QLabel *l : c.findChildren<QLabel *>())
             visible = visible || (l->isVisible() && l->text() == "Ingrese su cédula");
         QVERIFY(visible);
-        escribir(c.edicion(), "1");
+        teclear(c.edicion(), "1");
         QCOMPARE(c.error(), QString()); // edited: the message goes
         QVERIFY(c.validar());
     }

@@ -1,15 +1,22 @@
 // The screen stack, the window's message bar and the modal dialogs.
 
+#include "comun/gui.h"
 #include "widgets/dialogos.h"
-#include "widgets/interfaz_prueba.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QToolButton>
+#include <QtTest>
 
-using namespace prueba;
+// This file's own window stands in for the one of the shared helpers.
+using prueba::borrarPendientes;
 
 namespace {
 // A window like the application's: a navigator whose route "/" is a page
