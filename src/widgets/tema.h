@@ -45,6 +45,18 @@ inline const QColor kRubro5{0x8B, 0x5C, 0xF6};
 inline const QColor kRubro6{0x06, 0xB6, 0xD4};
 inline const QColor kRubro7{0xEC, 0x48, 0x99};
 inline const QColor kRubro8{0x84, 0xCC, 0x16};
+// Material shades of the report cards and the final-grades workbook.
+inline const QColor kAzul200{0x90, 0xCA, 0xF9};  // border of a period's section
+inline const QColor kAzul800{0x15, 0x65, 0xC0};  // title band of the workbook
+inline const QColor kVerde50{0xE8, 0xF5, 0xE9};  // fill of a passing result
+inline const QColor kVerde100{0xC8, 0xE6, 0xC9}; // cell of "Aprobado"
+inline const QColor kVerde900{0x1B, 0x5E, 0x20}; // title of a passing result
+inline const QColor kRojo50{0xFF, 0xEB, 0xEE};   // fill of a failing result
+inline const QColor kRojo100{0xFF, 0xCD, 0xD2};  // cell of "Reprobado"
+inline const QColor kRojo900{0xB7, 0x1C, 0x1C};  // title of a failing result
+inline const QColor kGris100{0xF5, 0xF5, 0xF5};  // every other row
+inline const QColor kGris300{0xE0, 0xE0, 0xE0};  // light borders and dividers
+inline const QColor kGris500{0x9E, 0x9E, 0x9E};  // table lines
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);

@@ -1,0 +1,530 @@
+#include "boletas_pdf.h"
+
+#include "servicios/numeros.h"
+#include "widgets/formato.h"
+#include "widgets/tema.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// US Letter in points.
+constexpr double kAnchoPagina = 612;
+constexpr double kAltoPagina = 792;
+
+// A family that carries "→" and "—" as well as the Spanish letters.
+const QString kFamilia = QStringLiteral("DejaVu Sans Condensed");
+
+// Paints in points on a paged device of any resolution: every coordinate and
+// every measure of text here is in points, turned into device pixels only
+// when it reaches the painter.
+class Lienzo {
+public:
+    explicit Lienzo(QPagedPaintDevice *d) : _d(d), _k(d->logicalDpiX() / 72.0)
+    {
+        if (!_p.begin(d))
+            throw ErrorPrograma(QStringLiteral("No se pudo iniciar el documento."));
+        _p.setRenderHint(QPainter::Antialiasing);
+    }
+    ~Lienzo() { _p.end(); }
+
+    QFont fuente(double pt, bool negrita = false) const
+    {
+        QFont f(kFamilia);
+        f.setPointSizeF(pt);
+        f.setBold(negrita);
+        // No ligatures: "fi" stays two letters for anyone who copies the text.
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        return f;
+    }
+    double alto(const QFont &f) const { return QFontMetricsF(f, _d).height() / _k; }
+    double ancho(const QFont &f, const QString &t) const { return QFontMetricsF(f, _d).horizontalAdvance(t) / _k; }
+    QString recortar(const QFont &f, const QString &t, double ancho) const
+    {
+        return QFontMetricsF(f, _d).elidedText(t, Qt::ElideRight, ancho * _k);
+    }
+
+    // One line of text with its top-left corner at (x, y).
+    void texto(double x, double y, const QString &t, const QFont &f, const QColor &color)
+    {
+        _p.setFont(f);
+        _p.setPen(color);
+        _p.drawText(QPointF(x * _k, y * _k + QFontMetricsF(f, _d).ascent()), t);
+    }
+    // One line ending at x.
+    void textoDerecha(double x, double y, const QString &t, const QFont &f, const QColor &color)
+    {
+        texto(x - ancho(f, t), y, t, f, color);
+    }
+    void textoCentrado(double x, double ancho_, double y, const QString &t, const QFont &f, const QColor &color)
+    {
+        texto(x + (ancho_ - ancho(f, t)) / 2, y, t, f, color);
+    }
+
+    // Text wrapped to `ancho_` (at words, inside a word only when it alone is
+    // too wide); answers its height. Paints only when `pintar`.
+    double parrafo(double x, double y, double ancho_, const QString &t, const QFont &f, const QColor &color,
+                   Qt::Alignment alineacion, bool pintar = true)
+    {
+        QTextLayout capa(t, f, _d);
+        QTextOption opcion(alineacion);
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        capa.setTextOption(opcion);
+        capa.beginLayout();
+        double alto_ = 0;
+        for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+            linea.setLineWidth(ancho_ * _k);
+            linea.setPosition(QPointF(0, alto_));
+            alto_ += linea.height();
+        }
+        capa.endLayout();
+        if (pintar && !t.isEmpty()) {
+            _p.setPen(color);
+            capa.draw(&_p, QPointF(x * _k, y * _k));
+        }
+        return t.isEmpty() ? alto(f) : alto_ / _k;
+    }
+
+    void caja(const QRectF &r, double radio, const QColor &relleno, const QColor &borde, double grosor)
+    {
+        const QRectF d(r.x() * _k, r.y() * _k, r.width() * _k, r.height() * _k);
+        _p.setPen(borde.isValid() ? QPen(borde, grosor * _k) : QPen(Qt::NoPen));
+        _p.setBrush(relleno.isValid() ? QBrush(relleno) : QBrush(Qt::NoBrush));
+        if (radio > 0)
+            _p.drawRoundedRect(d, radio * _k, radio * _k);
+        else
+            _p.drawRect(d);
+    }
+    // A strip with rounded top corners only.
+    void franjaSuperior(const QRectF &r, double radio, const QColor &relleno)
+    {
+        const QRectF d(r.x() * _k, r.y() * _k, r.width() * _k, r.height() * _k);
+        QPainterPath camino;
+        camino.addRoundedRect(d, radio * _k, radio * _k);
+        camino.addRect(d.adjusted(0, d.height() / 2, 0, 0));
+        camino.setFillRule(Qt::WindingFill);
+        _p.fillPath(camino.simplified(), relleno);
+    }
+    void linea(double x1, double y1, double x2, double y2, double grosor, const QColor &color)
+    {
+        _p.setPen(QPen(color, grosor * _k, Qt::SolidLine, Qt::FlatCap));
+        _p.drawLine(QPointF(x1 * _k, y1 * _k), QPointF(x2 * _k, y2 * _k));
+    }
+    void nuevaPagina()
+    {
+        if (!_d->newPage())
+            throw ErrorPrograma(QStringLiteral("No se pudo agregar una página al documento."));
+    }
+
+private:
+    QPagedPaintDevice *_d;
+    double _k;
+    QPainter _p;
+};
+
+QString numero0(double v) { return Formato::numero(v, 0); }
+QString numero1(double v) { return Formato::numero(v, 1); }
+
+QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevice *)> &pintar)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter escritor(&buffer);
+        escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(),
+                                           QPageLayout::Point));
+        escritor.setTitle(titulo);
+        escritor.setCreator(QStringLiteral("Rovavad Dirov Tulmera"));
+        pintar(&escritor);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- names
+
+QString boletas::sinAcentos(const QString &texto)
+{
+    static const QHash<QChar, QChar> tabla = {
+        {u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ú', u'u'}, {u'ü', u'u'},
+        {u'ñ', u'n'}, {u'¿', u'?'}, {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'},
+        {u'Ú', u'U'}, {u'Ü', u'U'}, {u'Ñ', u'N'}, {u'¡', u'!'},
+    };
+    QString r = texto;
+    for (QChar &c : r)
+        c = tabla.value(c, c);
+    return r;
+}
+
+QString boletas::nombreSeguro(const QString &nombre, const QString &extension)
+{
+    QString base = nombre;
+    if (base.endsWith(extension))
+        base.chop(extension.size());
+    QString r;
+    r.reserve(base.size());
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        const QChar c = base.at(i);
+        if (c.isHighSurrogate() && i + 1 < base.size()) {
+            ++i; // one "_" for the whole character
+            r += QLatin1Char('_');
+        } else {
+            r += (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_') ? c : QLatin1Char('_');
+        }
+    }
+    // "." and ".." alone would name a folder.
+    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
+        r = QStringLiteral("_");
+    return r.left(150) + extension;
+}
+
+QString boletas::nombreTrabajoIndividual(const ResultadoAnual &resultado)
+{
+    QString nombre = QStringLiteral("Calificaciones_") + resultado.nombreCompleto + QStringLiteral(".pdf");
+    return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
+}
+
+QString boletas::nombreTrabajoGrupal(const DatosBoletas &datos)
+{
+    QString nombre = QStringLiteral("Dirov_") + datos.materia + QLatin1Char('_') + datos.seccion + QLatin1Char('_')
+                     + datos.annoLectivo + QStringLiteral(".pdf");
+    return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
+}
+
+void boletas::prepararCarta(QPrinter *impresora)
+{
+    impresora->setFullPage(true);
+    impresora->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(),
+                                         QPageLayout::Point));
+}
+
+// ---------------------------------------------------------------- individual card
+
+void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoletas &datos, qint64 estudianteId,
+                               const QDate &fechaEmision)
+{
+    const auto it = datos.resultados.constFind(estudianteId);
+    if (it == datos.resultados.constEnd())
+        return;
+    const ResultadoAnual &r = *it;
+    Lienzo l(dispositivo);
+
+    constexpr double kMargen = 72;
+    constexpr double x0 = kMargen, ancho = kAnchoPagina - 2 * kMargen;
+    constexpr double arriba = kMargen, abajo = kAltoPagina - kMargen;
+    constexpr double kHueco = 24;
+
+    // The content is a column of blocks; a block that does not fit the rest
+    // of a page moves whole to the next one.
+    struct Bloque {
+        double espacioAntes;
+        double alto;
+        std::function<void(double y)> pintar;
+    };
+    std::vector<Bloque> bloques;
+
+    // Band.
+    {
+        const QFont f20 = l.fuente(20, true), f14 = l.fuente(14);
+        const QString titulo = QStringLiteral("REPORTE DE CALIFICACIONES ANUALES");
+        const double h1 = l.parrafo(0, 0, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft, false);
+        const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Qt::white, Qt::AlignLeft, false);
+        const double h = 16 + h1 + 4 + h2 + 16;
+        bloques.push_back({0, h, [&, f20, f14, h, h1, titulo](double y) {
+                               l.caja(QRectF(x0, y, ancho, h), 8, Tema::kPrimario, QColor(), 0);
+                               l.parrafo(x0 + 20, y + 16, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft);
+                               l.parrafo(x0 + 20, y + 16 + h1 + 4, ancho - 40, datos.tituloGrupo, f14, Qt::white,
+                                         Qt::AlignLeft);
+                           }});
+    }
+    // Student and date.
+    {
+        const QFont fb = l.fuente(12, true), f = l.fuente(12);
+        const double lineaAlto = l.alto(f);
+        const double h = 14 + lineaAlto + 6 + lineaAlto + 14;
+        const auto par = [&, fb, f](double y, const QString &etiqueta, const QString &valor) {
+            l.texto(x0 + 16, y, etiqueta, fb, Tema::kTexto);
+            const double w = l.ancho(fb, etiqueta);
+            l.texto(x0 + 16 + w, y, l.recortar(f, valor, ancho - 32 - w), f, Tema::kTexto);
+        };
+        const QString fecha = fechaEmision.toString(QStringLiteral("yyyy-MM-dd"));
+        bloques.push_back({kHueco, h, [&, par, lineaAlto, h, fecha](double y) {
+                               l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kGris300, 1);
+                               par(y + 14, QStringLiteral("Estudiante: "), r.nombreCompleto);
+                               par(y + 14 + lineaAlto + 6, QStringLiteral("Fecha de emisión: "), fecha);
+                           }});
+    }
+    // One section per period.
+    const QFont f14b = l.fuente(14, true), f11 = l.fuente(11), f11b = l.fuente(11, true);
+    const double hTitulo = 10 + l.alto(f14b) + 10;
+    const double hLinea = qMax(l.alto(f11), l.alto(f11b));
+    for (qsizetype i = 0; i < r.dirovPorPeriodo.size(); ++i) {
+        const ResultadoPeriodo &p = r.dirovPorPeriodo.at(i);
+        const qsizetype partes = datos.rubros.size();
+        const double hLineas = partes ? 10 + partes * hLinea + (partes - 1) * 4 + 10 : 0;
+        const double h = hTitulo + hLineas;
+        const ResultadoPeriodo *pp = &p;
+        bloques.push_back({i == 0 ? kHueco : 16, h, [&, pp, h](double y) {
+                               const ResultadoPeriodo &p = *pp;
+                               l.franjaSuperior(QRectF(x0, y, ancho, hTitulo), 8, Tema::kPrimarioClaro);
+                               const QString total = numero1(p.notaFinal) + QStringLiteral(" / 100");
+                               const double wTotal = l.ancho(f14b, total);
+                               l.texto(x0 + 14, y + 10, l.recortar(f14b, p.periodoNombre, ancho - 28 - wTotal - 12),
+                                       f14b, Tema::kTexto);
+                               l.textoDerecha(x0 + ancho - 14, y + 10, total, f14b, Tema::kPrimario);
+                               double yl = y + hTitulo + 10;
+                               for (const Fila &rubro : datos.rubros) {
+                                   const DetalleRubro d = promedios::detalleEn(p, rubro);
+                                   const QString puntos = numero1(d.puntos) + QStringLiteral(" pts");
+                                   const QString nota = numero0(d.nota);
+                                   // Columns of their own, so the arrows line up.
+                                   double x = x0 + ancho - 14;
+                                   l.textoDerecha(x, yl, puntos, f11b, Tema::kPrimario);
+                                   x -= l.ancho(f11b, QStringLiteral("100.0 pts")) + 8;
+                                   l.textoDerecha(x, yl, QStringLiteral("→"), f11, Tema::kTexto);
+                                   x -= l.ancho(f11, QStringLiteral("→")) + 8;
+                                   l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
+                                   x -= l.ancho(f11b, QStringLiteral("100")) + 12;
+                                   const QString etiqueta = promedios::nombreRubro(rubro) + QStringLiteral(" (")
+                                                            + promedios::textoPeso(numeros::aDouble(rubro.value(QStringLiteral("valor"))))
+                                                            + QStringLiteral("%)");
+                                   l.texto(x0 + 14, yl, l.recortar(f11, etiqueta, x - x0 - 14), f11, Tema::kTexto);
+                                   yl += hLinea + 4;
+                               }
+                               l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kAzul200, 1);
+                           }});
+    }
+    // Result.
+    {
+        const QFont f16 = l.fuente(16, true), f32 = l.fuente(32, true), f18 = l.fuente(18, true);
+        const double h = 16 + l.alto(f16) + 4 + l.alto(f32) + 4 + l.alto(f18) + 16;
+        bloques.push_back({kHueco, h, [&, f16, f32, f18, h](double y) {
+                               const QColor fondo = r.aprobado ? Tema::kVerde50 : Tema::kRojo50;
+                               const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
+                               const QColor titulo = r.aprobado ? Tema::kVerde900 : Tema::kRojo900;
+                               l.caja(QRectF(x0 + 1, y + 1, ancho - 2, h - 2), 8, fondo, color, 2);
+                               double yt = y + 16;
+                               l.textoCentrado(x0, ancho, yt, QStringLiteral("PROMEDIO ANUAL"), f16, titulo);
+                               yt += l.alto(f16) + 4;
+                               l.textoCentrado(x0, ancho, yt, numero1(r.promedioAnual) + QStringLiteral(" / 100"), f32,
+                                               color);
+                               yt += l.alto(f32) + 4;
+                               l.textoCentrado(x0, ancho, yt,
+                                               r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"), f18,
+                                               color);
+                           }});
+    }
+
+    double y = arriba;
+    bool paginaVacia = true;
+    for (const Bloque &b : bloques) {
+        double yb = paginaVacia ? y : y + b.espacioAntes;
+        if (!paginaVacia && yb + b.alto > abajo) {
+            l.nuevaPagina();
+            y = yb = arriba;
+        }
+        b.pintar(yb);
+        y = yb + b.alto;
+        paginaVacia = false;
+    }
+    // The foot closes the last page.
+    const QFont f10 = l.fuente(10);
+    const double hPie = 1 + 8 + l.alto(f10);
+    if (y + 8 + hPie > abajo)
+        l.nuevaPagina();
+    const double yPie = abajo - hPie;
+    l.linea(x0, yPie, x0 + ancho, yPie, 1, Tema::kGris300);
+    l.texto(x0, yPie + 1 + 8, QStringLiteral("Rovavad de Dirov TULMERA"), f10, Tema::kGris600);
+}
+
+// ---------------------------------------------------------------- group card
+
+void boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos)
+{
+    Lienzo l(dispositivo);
+    const auto s = &boletas::sinAcentos;
+
+    constexpr double x0 = 40, ancho = kAnchoPagina - 80;
+    constexpr double arriba = 36, abajo = kAltoPagina - 36;
+    constexpr double kPad = 5;
+
+    // Page header.
+    const QFont f13b = l.fuente(13, true), f10b = l.fuente(10, true), f10 = l.fuente(10);
+    const QFont f9 = l.fuente(9), f9b = l.fuente(9, true);
+    const QString titulo = s(QStringLiteral("Dirov final  Anno lectivo ") + datos.annoLectivo);
+    const double hTitulo = l.parrafo(x0, 0, ancho, titulo, f13b, Tema::kTexto, Qt::AlignHCenter, false);
+    const double hInfo = qMax(l.alto(f10b), l.alto(f10));
+    const double hEncabezado = hTitulo + 14 + 0.5 + 10 + 3 * hInfo + 2 * 4 + 16 + 0.5 + 10;
+    const auto pintarEncabezado = [&] {
+        double y = arriba;
+        l.parrafo(x0, y, ancho, titulo, f13b, Tema::kTexto, Qt::AlignHCenter);
+        y += hTitulo + 14;
+        l.linea(x0, y + 0.25, x0 + ancho, y + 0.25, 0.5, Tema::kGris600);
+        y += 0.5 + 10;
+        // _filaInfo: the label in a box 80 wide, then the value, or "—".
+        const std::pair<QString, QString> filas[] = {{QStringLiteral("Profesor:"), datos.nombreDocente},
+                                                     {QStringLiteral("Seccion:"), datos.seccion},
+                                                     {QStringLiteral("Materia:"), datos.materia}};
+        for (const auto &[etiqueta, valor] : filas) {
+            l.texto(x0, y, etiqueta, f10b, Tema::kTexto);
+            const QString v = valor.isEmpty() ? QStringLiteral("—") : s(valor);
+            l.texto(x0 + 80, y, l.recortar(f10, v, ancho - 80), f10, Tema::kTexto);
+            y += hInfo + 4;
+        }
+        y += 16 - 4;
+        l.linea(x0, y + 0.25, x0 + ancho, y + 0.25, 0.5, Tema::kGris600);
+    };
+
+    // Page footer.
+    const double hPie = l.alto(f9);
+    const double yPie = abajo - hPie;
+    const auto pintarPie = [&](int pagina, int paginas) {
+        l.texto(x0, yPie, QStringLiteral("Firma del docente: ________________________"), f9, Tema::kTexto);
+        l.textoDerecha(x0 + ancho, yPie,
+                       QStringLiteral("Pagina ") + QString::number(pagina) + QStringLiteral(" de ")
+                           + QString::number(paginas),
+                       f9, Tema::kTexto);
+    };
+
+    // Columns: the names take what the periods leave, and never less than
+    // 100 pt; when the periods would leave less, they share the rest.
+    const int n = int(datos.periodos.size());
+    double anchoPeriodo = 58;
+    double anchoNombre = ancho - n * anchoPeriodo - 55 - 65;
+    if (anchoNombre < 100) {
+        anchoNombre = 100;
+        anchoPeriodo = (ancho - 100 - 55 - 65) / n;
+    }
+    std::vector<double> anchos{anchoNombre};
+    for (int i = 0; i < n; ++i)
+        anchos.push_back(anchoPeriodo);
+    anchos.push_back(55);
+    anchos.push_back(65);
+
+    struct Celda {
+        QString texto;
+        QFont fuente;
+        Qt::Alignment alineacion = Qt::AlignLeft;
+        double padH = kPad;
+    };
+    struct FilaTabla {
+        std::vector<Celda> celdas;
+        double alto = 0;
+    };
+    const auto tc = [&](const QString &t, Qt::Alignment al = Qt::AlignLeft, const QFont *f = nullptr) {
+        return Celda{t, f ? *f : f9, al, kPad};
+    };
+    std::vector<FilaTabla> filas;
+    {
+        FilaTabla grupo;
+        grupo.celdas.push_back(tc(QString()));
+        grupo.celdas.push_back(Celda{QStringLiteral("Desgloce"), f10b, Qt::AlignHCenter, 0});
+        for (int i = 2; i < int(anchos.size()); ++i)
+            grupo.celdas.push_back(tc(QString()));
+        filas.push_back(grupo);
+    }
+    {
+        FilaTabla cabecera;
+        cabecera.celdas.push_back(tc(QStringLiteral("Estudiantes"), Qt::AlignLeft, &f9b));
+        for (const Fila &p : datos.periodos)
+            cabecera.celdas.push_back(tc(s(p.value(QStringLiteral("nombre")).toString()), Qt::AlignHCenter, &f9b));
+        cabecera.celdas.push_back(tc(QStringLiteral("Nota Final"), Qt::AlignHCenter, &f9b));
+        cabecera.celdas.push_back(tc(QStringLiteral("Condicion"), Qt::AlignHCenter, &f9b));
+        filas.push_back(cabecera);
+    }
+    const auto entero = [](double v) { return v > 0 ? numero0(v) : QString(); };
+    for (const Fila &e : datos.estudiantes) {
+        FilaTabla f;
+        const auto it = datos.resultados.constFind(e.value(QStringLiteral("id")).toLongLong());
+        if (it != datos.resultados.constEnd()) {
+            f.celdas.push_back(tc(s(it->nombreCompleto)));
+            for (int i = 0; i < n; ++i)
+                f.celdas.push_back(
+                    tc(i < it->dirovPorPeriodo.size() ? entero(it->dirovPorPeriodo.at(i).notaFinal) : QString(),
+                       Qt::AlignHCenter));
+            f.celdas.push_back(tc(entero(it->promedioAnual), Qt::AlignHCenter, &f9b));
+            f.celdas.push_back(tc(it->aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"),
+                                  Qt::AlignHCenter));
+        } else {
+            const QString apellido = e.value(QStringLiteral("apellido1")).toString();
+            f.celdas.push_back(tc(apellido.isEmpty() ? QStringLiteral("-") : s(apellido)));
+            for (int i = 1; i < int(anchos.size()); ++i)
+                f.celdas.push_back(tc(QString()));
+        }
+        filas.push_back(f);
+    }
+    for (FilaTabla &f : filas) {
+        for (size_t i = 0; i < f.celdas.size(); ++i) {
+            const Celda &c = f.celdas[i];
+            const double h = l.parrafo(0, 0, anchos[i] - 2 * c.padH, c.texto, c.fuente, Tema::kTexto,
+                                       c.alineacion, false);
+            f.alto = qMax(f.alto, h + 2 * kPad);
+        }
+    }
+
+    // Pages: the rows flow below the header, above the footer.
+    const double tablaArriba = arriba + hEncabezado;
+    const double tablaAbajo = yPie - 10;
+    std::vector<std::pair<size_t, size_t>> paginas; // [first, last) rows
+    {
+        size_t inicio = 0;
+        double y = tablaArriba;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            if (i > inicio && y + filas[i].alto > tablaAbajo) {
+                paginas.emplace_back(inicio, i);
+                inicio = i;
+                y = tablaArriba;
+            }
+            y += filas[i].alto;
+        }
+        paginas.emplace_back(inicio, filas.size());
+    }
+
+    const int total = int(paginas.size());
+    for (int pg = 0; pg < total; ++pg) {
+        if (pg > 0)
+            l.nuevaPagina();
+        pintarEncabezado();
+        double y = tablaArriba;
+        for (size_t i = paginas[pg].first; i < paginas[pg].second; ++i) {
+            const FilaTabla &f = filas[i];
+            double x = x0;
+            for (size_t c = 0; c < f.celdas.size(); ++c) {
+                const Celda &celda = f.celdas[c];
+                l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente,
+                          Tema::kTexto, celda.alineacion);
+                l.caja(QRectF(x, y, anchos[c], f.alto), 0, QColor(), Tema::kGris500, 0.5);
+                x += anchos[c];
+            }
+            y += f.alto;
+        }
+        pintarPie(pg + 1, total);
+    }
+}
+
+// ---------------------------------------------------------------- bytes
+
+QByteArray boletas::pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision)
+{
+    const auto it = datos.resultados.constFind(estudianteId);
+    if (it == datos.resultados.constEnd())
+        return {};
+    return aPdf(nombreTrabajoIndividual(*it), [&](QPagedPaintDevice *d) {
+        pintarIndividual(d, datos, estudianteId, fechaEmision);
+    });
+}
+
+QByteArray boletas::pdfGrupal(const DatosBoletas &datos)
+{
+    return aPdf(nombreTrabajoGrupal(datos), [&](QPagedPaintDevice *d) { pintarGrupal(d, datos); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The report cards of the final averages: one student's and the whole
+// group's. Each card has one painting routine, used on the printer of the
+// print preview and on a PDF writer for the document's bytes; both always
+// paint US Letter portrait (612 × 792 pt) with the card's own margins.
+
+#include "pantallas/promedios.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+// What the cards and the workbook read from the screen when they start.
+struct DatosBoletas {
+    Filas estudiantes, periodos, rubros;
+    Resultados resultados;
+    QString nombreDocente, materia, seccion, annoLectivo, tituloGrupo;
+};
+
+namespace boletas {
+
+// The group card's accent stripper: á → a, Ñ → N, ¿ → ?, ¡ → ! and so on.
+QString sinAcentos(const QString &texto);
+
+// A typed name made safe as a file or job name: every character other than
+// a letter, a digit, ".", "-" or "_" becomes "_", and the name is cut to 150
+// characters before `extension` (".pdf", ".xlsx"), which is then added.
+QString nombreSeguro(const QString &nombre, const QString &extension);
+
+// "Calificaciones_<nombre completo>.pdf", blanks as "_".
+QString nombreTrabajoIndividual(const ResultadoAnual &resultado);
+// "Dirov_<materia>_<seccion>_<anno>.pdf", blanks as "_".
+QString nombreTrabajoGrupal(const DatosBoletas &datos);
+
+// Sets `impresora` to US Letter portrait, painted from the paper's corner.
+void prepararCarta(QPrinter *impresora);
+
+// Paints the card on a device already set to US Letter from its corner
+// (prepararCarta, or the PDF writer of the functions below). The
+// individual card of a student without a result paints nothing. Throws
+// ErrorPrograma when the device cannot be painted.
+void pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoletas &datos, qint64 estudianteId,
+                      const QDate &fechaEmision);
+void pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos);
+
+// The PDF bytes of each card (`titulo` is the document's title).
+QByteArray pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision);
+QByteArray pdfGrupal(const DatosBoletas &datos);
+
+} // namespace boletas

@@ -1,0 +1,740 @@
+#include "promedio_final.h"
+
+#include "pantallas/libro_promedios.h"
+#include "servicios/numeros.h"
+#include "servicios/respaldo.h"
+#include "widgets/asincrono.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/tema.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+QString tinte(const QColor &c, int alfa)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
+}
+
+QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = nullptr)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
+    return l;
+}
+
+// _StatCard: the icon, the value in bold white over its caption in paler
+// white, on a translucent white box.
+QWidget *statCard(const QString &etiquetaTexto, const QString &valorTexto, const QString &icono,
+                  const QColor &colorIcono)
+{
+    auto *f = new QFrame();
+    f->setObjectName(QStringLiteral("statCard"));
+    f->setStyleSheet(QStringLiteral("#statCard { background: rgba(255,255,255,38); border-radius: 12px; }"));
+    auto *l = new QHBoxLayout(f);
+    l->setContentsMargins(14, 10, 14, 10);
+    l->setSpacing(10);
+    auto *ic = Tema::etiquetaIcono(icono, 26, colorIcono);
+    ic->setStyleSheet(ic->styleSheet() + QStringLiteral(" background: transparent;"));
+    l->addWidget(ic);
+    auto *col = new QVBoxLayout();
+    col->setSpacing(0);
+    auto *valor = etiqueta(valorTexto, QStringLiteral("color: white; font-size: 20px; font-weight: 700;"));
+    valor->setObjectName(QStringLiteral("valor"));
+    col->addWidget(valor);
+    col->addWidget(etiqueta(etiquetaTexto, QStringLiteral("color: rgba(255,255,255,190); font-size: 12px;")));
+    l->addLayout(col, 1);
+    f->setProperty("etiqueta", etiquetaTexto);
+    return f;
+}
+
+QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo, const QString &icono = QString())
+{
+    auto *f = new QFrame();
+    f->setObjectName(QStringLiteral("pastilla"));
+    f->setStyleSheet(QStringLiteral("#pastilla { background: %1; border-radius: 13px; }").arg(fondo.name(QColor::HexArgb)));
+    f->setFixedHeight(26);
+    auto *l = new QHBoxLayout(f);
+    l->setContentsMargins(10, 0, 12, 0);
+    l->setSpacing(4);
+    if (!icono.isEmpty()) {
+        auto *ic = Tema::etiquetaIcono(icono, 16, color);
+        ic->setStyleSheet(ic->styleSheet() + QStringLiteral(" background: transparent;"));
+        l->addWidget(ic);
+    }
+    l->addWidget(etiqueta(texto, QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(css(color))));
+    f->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return f;
+}
+
+QColor conAlfa(QColor c, int alfa)
+{
+    c.setAlpha(alfa);
+    return c;
+}
+
+} // namespace
+
+PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &tituloGrupo,
+                                             std::optional<qint64> rubricaId, qint64 periodoLectivoId,
+                                             QWidget *padre)
+    : Pantalla(QStringLiteral("Calificaciones finales"), padre), _grupoId(grupoId), _tituloGrupo(tituloGrupo),
+      _rubricaId(rubricaId), _periodoLectivoId(periodoLectivoId)
+{
+    const QString alPasar = QStringLiteral("rgba(255,255,255,40)");
+    _botonPdf = botonIcono(QStringLiteral("picture_as_pdf"), QStringLiteral("Generar PDF del grupo"), Qt::white, 22,
+                           alPasar);
+    _botonExcel = botonIcono(QStringLiteral("table_chart"), QStringLiteral("Exportar a Excel"), Qt::white, 22, alPasar);
+    _botonMinimo = botonIcono(QStringLiteral("settings"), QStringLiteral("Configurar nota mínima"), Qt::white, 22,
+                              alPasar);
+    for (QToolButton *b : {_botonPdf, _botonExcel, _botonMinimo})
+        accionesBarra()->addWidget(b);
+    connect(_botonPdf, &QToolButton::clicked, this, &PantallaPromedioFinal::_generarPDFGrupal);
+    connect(_botonExcel, &QToolButton::clicked, this, &PantallaPromedioFinal::_generarExcel);
+    connect(_botonMinimo, &QToolButton::clicked, this, &PantallaPromedioFinal::_configurarNotaMinima);
+
+    auto *contenedor = new QWidget();
+    _pila = new QStackedLayout(contenedor);
+    _pila->addWidget(crearCargaCentrada());
+    _area = new QScrollArea();
+    _area->setWidgetResizable(true);
+    _area->setFrameShape(QFrame::NoFrame);
+    _pila->addWidget(_area);
+    cuerpo()->addWidget(contenedor, 1);
+    _cargarDatos();
+}
+
+// ---------------------------------------------------------------- loading
+
+void PantallaPromedioFinal::_cargarDatos()
+{
+    _cargando = true;
+    ++_cargasEnCurso;
+    _reconstruir();
+    const qint64 grupo = _grupoId, lectivo = _periodoLectivoId;
+    const std::optional<qint64> rubrica = _rubricaId;
+    const double minimo = _notaMinima;
+    struct Carga {
+        CargaPromedios datos;
+        Resultados resultados;
+    };
+    const auto terminar = [this] {
+        _cargando = --_cargasEnCurso > 0;
+        _reconstruir();
+    };
+    asincrono::llamar(
+        this, BaseDatos::trabajo([grupo, rubrica, lectivo, minimo](Conexion &c) {
+            Carga r;
+            r.datos = promedios::cargar(c, grupo, rubrica, lectivo);
+            r.resultados = promedios::calcular(r.datos, minimo);
+            return r;
+        }),
+        [this, terminar](const Carga &r) {
+            if (r.datos.conEncabezado) {
+                _nombreDocente = r.datos.nombreDocente;
+                _materia = r.datos.materia;
+                _seccion = r.datos.seccion;
+                _annoLectivo = r.datos.annoLectivo;
+            }
+            _estudiantes = r.datos.estudiantes;
+            _rubrosRubrica = r.datos.rubros;
+            _periodosActivos = r.datos.periodos;
+            _resultados = r.resultados;
+            terminar();
+        },
+        [terminar](const QString &e) {
+            qWarning().noquote() << QStringLiteral("❌ Error cargando promedios: ") + e;
+            terminar();
+        });
+}
+
+QColor PantallaPromedioFinal::_colorNota(double promedio) const { return promedios::colorNota(promedio, _notaMinima); }
+
+// ---------------------------------------------------------------- page
+
+void PantallaPromedioFinal::_reconstruir()
+{
+    // While a load runs the outputs would read a state that is about to change.
+    _botonPdf->setEnabled(!_cargando);
+    _botonExcel->setEnabled(!_cargando);
+    if (_cargando) {
+        _pila->setCurrentIndex(0);
+        return;
+    }
+    const int desplazamiento = _area->verticalScrollBar()->value();
+    auto *columna = new QWidget(_area->viewport());
+    columna->hide();
+    columna->setObjectName(QStringLiteral("contenidoPromedios"));
+    auto *l = new QVBoxLayout(columna);
+    l->setContentsMargins(0, 0, 0, 24);
+    l->setSpacing(16);
+    l->addWidget(_construirEncabezado());
+    if (_estudiantes.isEmpty()) {
+        l->addStretch();
+        l->addWidget(avisoVacio(QStringLiteral("people_outline"), QStringLiteral("No hay estudiantes en este grupo"),
+                                QString()));
+        l->addStretch();
+    } else {
+        auto *margen = new QHBoxLayout();
+        margen->setContentsMargins(24, 0, 24, 0);
+        margen->addWidget(_construirTabla(columna));
+        l->addLayout(margen);
+        l->addStretch();
+    }
+    QWidget *anterior = _area->takeWidget();
+    _area->setWidget(columna);
+    if (anterior)
+        anterior->deleteLater();
+    _pila->setCurrentIndex(1);
+    _area->verticalScrollBar()->setValue(desplazamiento);
+}
+
+QWidget *PantallaPromedioFinal::_construirEncabezado() const
+{
+    auto *banda = new QFrame();
+    banda->setObjectName(QStringLiteral("bandaPromedios"));
+    banda->setStyleSheet(QStringLiteral("#bandaPromedios { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                        " stop:0 %1, stop:1 %2); }")
+                             .arg(css(Tema::kPrimario), css(Tema::kPrimarioOscuro)));
+    auto *l = new QVBoxLayout(banda);
+    l->setContentsMargins(24, 20, 24, 20);
+    l->setSpacing(16);
+    auto *fila = new QHBoxLayout();
+    auto *titulos = new QVBoxLayout();
+    titulos->setSpacing(2);
+    titulos->addWidget(etiqueta(QStringLiteral("Calificaciones finales — Año lectivo"),
+                                QStringLiteral("color: white; font-size: 20px; font-weight: 700;")));
+    titulos->addWidget(etiqueta(_tituloGrupo, QStringLiteral("color: rgba(255,255,255,200); font-size: 14px;")));
+    fila->addLayout(titulos, 1);
+    auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
+                            Qt::white, conAlfa(Qt::white, 50));
+    minimo->setObjectName(QStringLiteral("pastillaMinimo"));
+    minimo->setStyleSheet(QStringLiteral("#pastillaMinimo { background: rgba(255,255,255,50); border-radius: 13px; }"));
+    fila->addWidget(minimo, 0, Qt::AlignTop);
+    l->addLayout(fila);
+
+    if (!_estudiantes.isEmpty()) {
+        const int total = int(_estudiantes.size());
+        int aprobados = 0;
+        double suma = 0;
+        for (const ResultadoAnual &r : _resultados) {
+            aprobados += r.aprobado ? 1 : 0;
+            suma += r.promedioAnual;
+        }
+        const double promedio = _resultados.isEmpty() ? 0.0 : suma / double(_resultados.size());
+        auto *stats = new QHBoxLayout();
+        stats->setSpacing(12);
+        stats->addWidget(statCard(QStringLiteral("Total"), QString::number(total), QStringLiteral("groups"), Qt::white));
+        stats->addWidget(statCard(QStringLiteral("Aprobados"), QString::number(aprobados),
+                                  QStringLiteral("check_circle"), Tema::kVerde100));
+        stats->addWidget(statCard(QStringLiteral("Reprobados"), QString::number(total - aprobados),
+                                  QStringLiteral("cancel"), Tema::kRojo100));
+        stats->addWidget(statCard(QStringLiteral("Promedio grupo"), Formato::numero(promedio, 1),
+                                  QStringLiteral("analytics"), Tema::kAzul200));
+        stats->addWidget(statCard(QStringLiteral("Aprobación"),
+                                  Formato::numero(double(aprobados) / total * 100.0, 0) + QStringLiteral("%"),
+                                  QStringLiteral("percent"), Qt::white));
+        l->addLayout(stats);
+    }
+    return banda;
+}
+
+namespace {
+
+// The average of a row: the number in bold on a light tint of its colour,
+// a thin bar under it filled to average / 100. Painted whole: a row built
+// of styled boxes costs more than the table's whole load.
+class CeldaPromedio : public QLabel {
+public:
+    CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
+        : QLabel(Formato::numero(promedio, 1), padre), _fraccion(qBound(0.0, promedio, 100.0) / 100.0), _color(color)
+    {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(14);
+        setFont(f);
+        setFixedSize(104, 34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor tinte = _color;
+        tinte.setAlpha(30);
+        p.setBrush(tinte);
+        const QRectF caja(0, 0, width(), 26);
+        p.drawRoundedRect(caja, 6, 6);
+        tinte.setAlpha(40);
+        p.setBrush(tinte);
+        const QRectF barra(0, height() - 4, width(), 4);
+        p.drawRoundedRect(barra, 2, 2);
+        p.setBrush(_color);
+        if (_fraccion > 0)
+            p.drawRoundedRect(QRectF(barra.x(), barra.y(), barra.width() * _fraccion, barra.height()), 2, 2);
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(caja, Qt::AlignCenter, text());
+    }
+
+private:
+    double _fraccion;
+    QColor _color;
+};
+
+// The condition chip: a tick and "Aprobado" in green, or a cross and
+// "Reprobado" in red, on a light tint.
+class ChipCondicion : public QLabel {
+public:
+    ChipCondicion(bool aprobado, QWidget *padre)
+        : QLabel(aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), padre),
+          _color(aprobado ? Tema::kExito : Tema::kError),
+          _icono(Tema::icono(aprobado ? QStringLiteral("check") : QStringLiteral("close"), _color, 16))
+    {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        setFont(f);
+        setFixedSize(10 + 16 + 4 + QFontMetrics(f).horizontalAdvance(text()) + 12, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor tinte = _color;
+        tinte.setAlpha(30);
+        p.setBrush(tinte);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        _icono.paint(&p, QRect(10, (height() - 16) / 2, 16, 16));
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(QRect(30, 0, width() - 30, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    QColor _color;
+    QIcon _icono;
+};
+
+// One style sheet styles the whole table: a sheet per cell would be parsed
+// and matched again for each of the hundreds of cells.
+const QString &estiloTabla()
+{
+    static const QString estilo = [] {
+        return QStringLiteral(
+                        "#tablaPromedios { %1 }"
+                        " #cabeceraTabla { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
+                        " #cabeceraTabla QLabel { color: %3; font-size: 13px; font-weight: 700; }"
+                        " #filaEstudiante { border-top: 1px solid %4; background: transparent; }"
+                        " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
+                        " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
+                        " QToolButton#ojo:hover { background: rgba(0,0,0,20); }")
+                        .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro),
+                             css(Tema::kBorde), css(Tema::kTexto));
+    }();
+    return estilo;
+}
+
+} // namespace
+
+QWidget *PantallaPromedioFinal::_headerCell(const QString &texto, int ancho, QWidget *padre) const
+{
+    auto *c = new QLabel(texto, padre);
+    if (ancho > 0)
+        c->setFixedWidth(ancho);
+    return c;
+}
+
+QWidget *PantallaPromedioFinal::_cell(QWidget *contenido, int ancho) const
+{
+    if (ancho > 0)
+        contenido->setFixedWidth(ancho);
+    return contenido;
+}
+
+QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
+{
+    // Built from the top down, every widget made inside its parent: a tree
+    // built bottom-up has its style sheet resolved again at every level.
+    auto *tarjeta = new QFrame(padre);
+    tarjeta->setObjectName(QStringLiteral("tablaPromedios"));
+    tarjeta->setStyleSheet(estiloTabla());
+    auto *l = new QVBoxLayout(tarjeta);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    const auto nuevaFila = [tarjeta](const QString &nombre) {
+        auto *f = new QFrame(tarjeta);
+        f->setObjectName(nombre);
+        auto *h = new QHBoxLayout(f);
+        h->setContentsMargins(16, 8, 16, 8);
+        h->setSpacing(12);
+        return std::make_pair(f, h);
+    };
+
+    auto [cabecera, hc] = nuevaFila(QStringLiteral("cabeceraTabla"));
+    cabecera->setMinimumHeight(44);
+    hc->addWidget(_headerCell(QStringLiteral("#"), 50, cabecera));
+    hc->addWidget(_headerCell(QStringLiteral("Estudiante"), 0, cabecera), 3);
+    hc->addWidget(_headerCell(QStringLiteral("Promedio"), 120, cabecera));
+    hc->addWidget(_headerCell(QStringLiteral("Condición"), 150, cabecera));
+    hc->addWidget(_headerCell(QString(), 60, cabecera));
+    l->addWidget(cabecera);
+
+    const QIcon iconoOjo = Tema::icono(QStringLiteral("visibility"), Tema::kPrimario, 22);
+    for (qsizetype i = 0; i < _estudiantes.size(); ++i) {
+        const Fila &e = _estudiantes.at(i);
+        const qint64 id = e.value(QStringLiteral("id")).toLongLong();
+        auto [fila, h] = nuevaFila(QStringLiteral("filaEstudiante"));
+        fila->setProperty("estudianteId", id);
+        fila->setMinimumHeight(52);
+        h->addWidget(_cell(new QLabel(QString::number(i + 1), fila), 50));
+        const auto it = _resultados.constFind(id);
+        if (it == _resultados.constEnd()) {
+            h->addWidget(_cell(new QLabel(QStringLiteral("Error"), fila), 0), 3);
+            h->addWidget(_cell(new QLabel(QStringLiteral("--"), fila), 120));
+            h->addWidget(_cell(new QLabel(QStringLiteral("--"), fila), 150));
+            h->addWidget(_cell(new QWidget(fila), 60));
+            l->addWidget(fila);
+            continue;
+        }
+        const ResultadoAnual &r = *it;
+        auto *nombre = new QLabel(r.nombreCompleto, fila);
+        nombre->setObjectName(QStringLiteral("nombreEstudiante"));
+        h->addWidget(_cell(nombre, 0), 3);
+
+        const QColor color = _colorNota(r.promedioAnual);
+        auto *prom = new CeldaPromedio(r.promedioAnual, color, fila);
+        prom->setObjectName(QStringLiteral("promedio"));
+        prom->setProperty("colorNota", color.name());
+        // Each column keeps its width: the cell, then what is left of it.
+        h->addWidget(prom);
+        h->addSpacing(120 - prom->width() - h->spacing());
+
+        auto *chip = new ChipCondicion(r.aprobado, fila);
+        chip->setObjectName(QStringLiteral("condicion"));
+        h->addWidget(chip);
+        h->addSpacing(150 - chip->width() - h->spacing());
+
+        auto *ojo = new QToolButton(fila);
+        ojo->setObjectName(QStringLiteral("ojo"));
+        ojo->setIcon(iconoOjo);
+        ojo->setIconSize(QSize(22, 22));
+        ojo->setToolTip(QStringLiteral("Ver desglose"));
+        ojo->setAutoRaise(true);
+        ojo->setCursor(Qt::PointingHandCursor);
+        ojo->setFixedSize(36, 36);
+        connect(ojo, &QToolButton::clicked, this, [this, id] { _mostrarDesglose(id); });
+        h->addWidget(ojo);
+        h->addSpacing(60 - ojo->width() - h->spacing());
+        l->addWidget(fila);
+    }
+    return tarjeta;
+}
+
+// ---------------------------------------------------------------- breakdown
+
+QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &periodo) const
+{
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("cardPeriodo"));
+    card->setStyleSheet(QStringLiteral("#cardPeriodo { background: white; border: 1px solid %1; border-radius: 10px; }")
+                            .arg(css(Tema::kAzul200)));
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(14, 12, 14, 12);
+    l->setSpacing(8);
+    auto *titulo = new QHBoxLayout();
+    titulo->addWidget(etiqueta(periodo.periodoNombre,
+                               QStringLiteral("color: %1; font-size: 15px; font-weight: 700;").arg(css(Tema::kTexto))),
+                      1);
+    titulo->addWidget(pastilla(Formato::numero(periodo.notaFinal, 1) + QStringLiteral(" / 100"), Tema::kPrimario,
+                               Tema::kPrimarioClaro));
+    l->addLayout(titulo);
+    for (const Fila &rubro : _rubrosRubrica) {
+        const DetalleRubro d = promedios::detalleEn(periodo, rubro);
+        auto *linea = new QHBoxLayout();
+        linea->setSpacing(8);
+        auto *punto = new QFrame();
+        punto->setFixedSize(8, 8);
+        punto->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
+        linea->addWidget(punto);
+        const QString texto = QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTexto));
+        const QString nombre = promedios::nombreRubro(rubro) + QStringLiteral(" (")
+                               + promedios::textoPeso(numeros::aDouble(rubro.value(QStringLiteral("valor"))))
+                               + QStringLiteral("%)");
+        auto *n = etiqueta(nombre, texto);
+        n->setObjectName(QStringLiteral("lineaRubro"));
+        linea->addWidget(n, 1);
+        linea->addWidget(etiqueta(Formato::numero(d.nota, 0), texto + QStringLiteral(" font-weight: 700;")));
+        linea->addWidget(etiqueta(QStringLiteral("→"), QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTextoSecundario))));
+        auto *pts = etiqueta(Formato::numero(d.puntos, 1) + QStringLiteral(" pts"),
+                             QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(css(Tema::kPrimario)));
+        pts->setMinimumWidth(64);
+        pts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        linea->addWidget(pts);
+        l->addLayout(linea);
+    }
+    return card;
+}
+
+void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
+{
+    const auto it = _resultados.constFind(estudianteId);
+    if (it == _resultados.constEnd())
+        return;
+    const ResultadoAnual r = *it;
+    auto *d = new Dialogo(this);
+    d->setObjectName(QStringLiteral("dialogoDesglose"));
+    d->setAncho(600, 600);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+
+    auto *cab = new QHBoxLayout();
+    auto *titulos = new QVBoxLayout();
+    titulos->setSpacing(2);
+    titulos->addWidget(etiqueta(QStringLiteral("Desglose de Calificaciones"),
+                                QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(css(Tema::kTexto))));
+    titulos->addWidget(etiqueta(r.nombreCompleto,
+                                QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario))));
+    cab->addLayout(titulos, 1);
+    auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 22);
+    connect(cerrarX, &QToolButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });
+    cab->addWidget(cerrarX, 0, Qt::AlignTop);
+    d->contenido()->addLayout(cab);
+
+    auto *cuerpoDialogo = new QWidget();
+    auto *lc = new QVBoxLayout(cuerpoDialogo);
+    lc->setContentsMargins(0, 0, 8, 0);
+    lc->setSpacing(12);
+    for (const ResultadoPeriodo &p : r.dirovPorPeriodo)
+        lc->addWidget(_construirCardPeriodo(p));
+    lc->addStretch();
+    auto *area = areaDesplazable(cuerpoDialogo, true);
+    // The card stays within 80 % of the window: the body scrolls inside it.
+    const int altoVentana = window() ? window()->height() : 800;
+    const int maximo = qMax(120, int(altoVentana * 0.8) - 330);
+    area->setMaximumHeight(maximo);
+    area->setMinimumHeight(qMin(maximo, cuerpoDialogo->sizeHint().height()));
+    d->contenido()->addWidget(area, 1);
+
+    const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
+    auto *resultado = new QFrame();
+    resultado->setObjectName(QStringLiteral("resultadoAnual"));
+    resultado->setStyleSheet(QStringLiteral("#resultadoAnual { background: %1; border: 2px solid %2; border-radius: 12px; }")
+                                 .arg(css(r.aprobado ? Tema::kVerde50 : Tema::kRojo50), css(color)));
+    auto *lr = new QVBoxLayout(resultado);
+    lr->setContentsMargins(16, 12, 16, 12);
+    lr->setSpacing(4);
+    auto *t1 = etiqueta(QStringLiteral("PROMEDIO ANUAL"),
+                        QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(css(color)));
+    auto *t2 = etiqueta(Formato::numero(r.promedioAnual, 1) + QStringLiteral(" / 100"),
+                        QStringLiteral("color: %1; font-size: 30px; font-weight: 800;").arg(css(color)));
+    t2->setObjectName(QStringLiteral("promedioAnual"));
+    for (QLabel *t : {t1, t2}) {
+        t->setAlignment(Qt::AlignCenter);
+        lr->addWidget(t);
+    }
+    auto *chip = pastilla(r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"), Qt::white, color,
+                          r.aprobado ? QStringLiteral("check") : QStringLiteral("close"));
+    lr->addWidget(chip, 0, Qt::AlignHCenter);
+    d->contenido()->addWidget(resultado);
+
+    QPushButton *exportar = d->agregarBotonRelleno(QStringLiteral("Exportar PDF"), Tema::kError);
+    exportar->setIcon(Tema::icono(QStringLiteral("picture_as_pdf"), Qt::white, 18));
+    QPushButton *cerrar = d->agregarBotonTexto(QStringLiteral("Cerrar"));
+    connect(cerrar, &QPushButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });
+    connect(exportar, &QPushButton::clicked, this, [this, d, estudianteId] {
+        d->terminar(Dialogo::Aceptado);
+        _generarPDFIndividual(estudianteId);
+    });
+    d->abrir();
+}
+
+// ---------------------------------------------------------------- minimum
+
+void PantallaPromedioFinal::_configurarNotaMinima()
+{
+    auto *d = new Dialogo(this, QStringLiteral("Configurar Nota Mínima"));
+    d->setObjectName(QStringLiteral("dialogoNotaMinima"));
+    d->setIconoTitulo(QStringLiteral("settings"), Tema::kPrimario);
+    d->setAncho(420, 460);
+    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    d->contenido()->addWidget(etiqueta(QStringLiteral("Nota mínima para aprobar el año:"),
+                                       QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTexto))));
+    auto *fila = new QHBoxLayout();
+    auto *campo = new CampoTexto(QStringLiteral("Nota mínima (0-100)"));
+    campo->setObjectName(QStringLiteral("campoNotaMinima"));
+    campo->setTexto(Formato::numero(_notaMinima, 0));
+    campo->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    fila->addWidget(campo, 1);
+    fila->addWidget(etiqueta(QStringLiteral("/ 100"), QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario))),
+                    0, Qt::AlignVCenter);
+    d->contenido()->addLayout(fila);
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
+    connect(cancelar, &QPushButton::clicked, d, [d] { d->rechazar(); });
+    const auto aplicar = [this, d, campo] {
+        bool ok = false;
+        const double valor = campo->texto().trimmed().toDouble(&ok);
+        // A wrong value leaves the dialog open, without a message.
+        if (!ok || !std::isfinite(valor) || valor < 0 || valor > 100)
+            return;
+        _notaMinima = valor;
+        _reconstruir();
+        _cargarDatos();
+        d->aceptar();
+    };
+    connect(guardar, &QPushButton::clicked, d, aplicar);
+    connect(campo, &CampoTexto::enviado, d, aplicar);
+    d->abrir();
+}
+
+// ---------------------------------------------------------------- outputs
+
+DatosBoletas PantallaPromedioFinal::_datosSalidas() const
+{
+    DatosBoletas d;
+    d.estudiantes = _estudiantes;
+    d.periodos = _periodosActivos;
+    d.rubros = _rubrosRubrica;
+    d.resultados = _resultados;
+    d.nombreDocente = _nombreDocente;
+    d.materia = _materia;
+    d.seccion = _seccion;
+    d.annoLectivo = _annoLectivo;
+    d.tituloGrupo = _tituloGrupo;
+    return d;
+}
+
+namespace {
+
+// Opens the print preview of a card, painted always on US Letter whatever
+// page the preview's set-up asks for; `alTerminar(error)` runs when it
+// closes (an empty error when painting went well).
+void abrirVistaPrevia(QWidget *origen, const QString &trabajo,
+                      std::function<void(QPagedPaintDevice *)> pintar,
+                      std::function<void(const QString &error)> alTerminar = {})
+{
+    auto impresora = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    impresora->setDocName(trabajo);
+    impresora->setOutputFileName(QString());
+    boletas::prepararCarta(impresora.get());
+    auto error = std::make_shared<QString>();
+    auto *vista = new QPrintPreviewDialog(impresora.get(), origen ? origen->window() : nullptr);
+    vista->setObjectName(QStringLiteral("vistaPrevia"));
+    vista->setWindowTitle(trabajo);
+    vista->setAttribute(Qt::WA_DeleteOnClose);
+    vista->resize(1000, 760);
+    QObject::connect(vista, &QPrintPreviewDialog::paintRequested, vista, [pintar, error](QPrinter *p) {
+        boletas::prepararCarta(p);
+        try {
+            pintar(p);
+            error->clear();
+        } catch (const std::exception &e) {
+            *error = textoDeError(e);
+        }
+    });
+    QObject::connect(vista, &QDialog::finished, vista, [impresora, error, alTerminar](int) {
+        if (alTerminar)
+            alTerminar(*error);
+    });
+    vista->open();
+}
+
+} // namespace
+
+void PantallaPromedioFinal::_generarPDFGrupal()
+{
+    BarraMensajes::Opciones opciones;
+    opciones.duracionMs = 30000;
+    opciones.anillo = true;
+    opciones.color = Tema::kPrimario;
+    BarraMensajes::mostrar(this, QStringLiteral("Generando PDF..."), TipoMensaje::Info, opciones);
+    const DatosBoletas datos = _datosSalidas();
+    QPointer<PantallaPromedioFinal> yo(this);
+    const auto fallar = [yo](const QString &e) {
+        qWarning().noquote() << QStringLiteral("❌ Error generando PDF grupal: ") + e;
+        if (yo)
+            BarraMensajes::mostrar(yo, QStringLiteral("Error al generar PDF: ") + e, TipoMensaje::Error,
+                                   BarraMensajes::Opciones{5000, QStringLiteral("error"), false, {}});
+    };
+    try {
+        abrirVistaPrevia(
+            this, boletas::nombreTrabajoGrupal(datos),
+            [datos](QPagedPaintDevice *d) { boletas::pintarGrupal(d, datos); },
+            [yo, fallar](const QString &error) {
+                if (!error.isEmpty())
+                    return fallar(error);
+                if (yo)
+                    BarraMensajes::mostrar(yo, QStringLiteral("PDF generado correctamente"), TipoMensaje::Exito,
+                                           BarraMensajes::Opciones{3000, QStringLiteral("check_circle"), false, {}});
+            });
+    } catch (const std::exception &e) {
+        fallar(textoDeError(e));
+    }
+}
+
+void PantallaPromedioFinal::_generarPDFIndividual(qint64 estudianteId)
+{
+    const auto it = _resultados.constFind(estudianteId);
+    if (it == _resultados.constEnd())
+        return;
+    const DatosBoletas datos = _datosSalidas();
+    const QDate hoy = QDate::currentDate();
+    abrirVistaPrevia(
+        this, boletas::nombreTrabajoIndividual(*it),
+        [datos, estudianteId, hoy](QPagedPaintDevice *d) { boletas::pintarIndividual(d, datos, estudianteId, hoy); },
+        [](const QString &error) {
+            if (!error.isEmpty())
+                qWarning().noquote() << QStringLiteral("Error generando PDF: ") + error;
+        });
+}
+
+void PantallaPromedioFinal::_generarExcel()
+{
+    BarraMensajes::Opciones opciones;
+    opciones.duracionMs = 30000;
+    opciones.anillo = true;
+    opciones.color = Tema::kExito;
+    BarraMensajes::mostrar(this, QStringLiteral("Generando Excel..."), TipoMensaje::Exito, opciones);
+    const DatosBoletas datos = _datosSalidas();
+    asincrono::llamar(
+        this, QtConcurrent::run([datos] { return libroPromedios::guardar(datos, respaldo::carpetaDestino()); }),
+        [this](const QString &ruta) {
+            BarraMensajes::mostrar(this, QStringLiteral("Excel guardado en: ") + ruta, TipoMensaje::Exito,
+                                   BarraMensajes::Opciones{6000, QStringLiteral("check_circle"), false, {}});
+        },
+        [this](const QString &e) {
+            qWarning().noquote() << QStringLiteral("Error generando Excel: ") + e;
+            BarraMensajes::mostrar(this, QStringLiteral("Error al generar Excel: ") + e, TipoMensaje::Error,
+                                   BarraMensajes::Opciones{5000, QStringLiteral("error"), false, {}});
+        });
+}

@@ -1,0 +1,429 @@
+// The report cards and the final-grades workbook, read back with real tools:
+// pdfinfo, qpdf, pdftotext and openpyxl.
+
+#include "base_promedios.h"
+#include "comun/entorno.h"
+#include "pantallas/boletas_pdf.h"
+#include "pantallas/libro_promedios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+DatosBoletas datosDe(const GrupoPromedios &g, double minimo = 70)
+{
+    const CargaPromedios c = esperar(BaseDatos::trabajo([g](Conexion &cx) {
+        return promedios::cargar(cx, g.grupo, g.rubrica, g.lectivo);
+    }));
+    DatosBoletas d;
+    d.estudiantes = c.estudiantes;
+    d.periodos = c.periodos;
+    d.rubros = c.rubros;
+    d.resultados = promedios::calcular(c, minimo);
+    d.nombreDocente = c.nombreDocente;
+    d.materia = c.materia;
+    d.seccion = c.seccion;
+    d.annoLectivo = c.annoLectivo;
+    d.tituloGrupo = g.titulo;
+    return d;
+}
+
+QString correr(const QString &programa, const QStringList &args, int *codigo = nullptr)
+{
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    if (codigo)
+        *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+QString guardarPdf(const QByteArray &bytes, const QString &nombre = "tarjeta.pdf")
+{
+    const QString ruta = QDir(directorio()).filePath(nombre);
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return ruta;
+}
+
+// Pages and page size after pdfinfo, and qpdf's check passed.
+int paginas(const QString &ruta)
+{
+    int codigo = -1;
+    const QString chequeo = correr("qpdf", {"--check", ruta}, &codigo);
+    if (codigo != 0)
+        qWarning().noquote() << chequeo;
+    if (codigo != 0)
+        return -1;
+    const QString info = correr("pdfinfo", {ruta});
+    if (!info.contains(QRegularExpression("Page size:\\s+612 x 792 pts")))
+        return -2;
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -3;
+}
+
+// The text of one page (0: all), laid out as on the page.
+QString texto(const QString &ruta, int pagina = 0)
+{
+    QStringList args{"-layout", "-enc", "UTF-8"};
+    if (pagina > 0)
+        args << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
+    return correr("pdftotext", args << ruta << "-").normalized(QString::NormalizationForm_KC);
+}
+
+// The line of `texto` that holds `parte`, its blanks squeezed.
+QString linea(const QString &texto, const QString &parte)
+{
+    for (const QString &l : texto.split('\n'))
+        if (l.contains(parte))
+            return l.simplified();
+    return QString();
+}
+
+// The first non-empty line after the one that holds `parte`, squeezed.
+QString siguiente(const QString &texto, const QString &parte)
+{
+    const QStringList lineas = texto.split('\n');
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas.at(i).contains(parte))
+            for (qsizetype j = i + 1; j < lineas.size(); ++j)
+                if (!lineas.at(j).trimmed().isEmpty())
+                    return lineas.at(j).simplified();
+    return QString();
+}
+
+QJsonObject leerLibro(const QString &ruta)
+{
+    static const char *kScript = R"(
+import sys, json, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb['Dirov']
+def rgb(c):
+    v = c.rgb if c is not None else None
+    return v[-6:].upper() if isinstance(v, str) else ''
+def color(c):
+    f = c.fill
+    if f is None or f.fill_type != 'solid':
+        return ''
+    return rgb(f.fgColor)
+celdas = {}
+for fila in ws.iter_rows(min_row=1, max_row=ws.max_row):
+    for c in fila:
+        if c.value is None and not c.has_style:
+            continue
+        celdas[c.coordinate] = {'v': c.value, 't': c.data_type, 'b': bool(c.font.b), 'al': c.alignment.horizontal or '',
+                                'bg': color(c), 'fg': rgb(c.font.color)}
+print(json.dumps({'hojas': wb.sheetnames, 'activa': wb.active.title, 'unidas': [str(r) for r in ws.merged_cells.ranges],
+                  'anchos': {k: v.width for k, v in ws.column_dimensions.items()}, 'celdas': celdas,
+                  'vacia': wb['Sheet1'].max_row == 1 and wb['Sheet1']['A1'].value is None}))
+)";
+    int codigo = -1;
+    const QString salida = correr("/usr/bin/python3", {"-c", QString::fromUtf8(kScript), ruta}, &codigo);
+    if (codigo != 0)
+        qWarning().noquote() << salida;
+    return QJsonDocument::fromJson(salida.toUtf8()).object();
+}
+
+} // namespace
+
+class TestBoletas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+
+    void tarjetaGrupal_data()
+    {
+        QTest::addColumn<int>("periodos");
+        QTest::addColumn<int>("estudiantes");
+        QTest::addColumn<int>("paginas");
+        QTest::newRow("tres períodos") << 3 << 3 << 1;
+        QTest::newRow("35 estudiantes en dos páginas") << 3 << 35 << 2;
+        QTest::newRow("sin períodos") << 0 << 3 << 1;
+        QTest::newRow("seis períodos") << 6 << 3 << 1;
+        QTest::newRow("ocho períodos") << 8 << 35 << 2;
+    }
+
+    void tarjetaGrupal()
+    {
+        QFETCH(int, periodos);
+        QFETCH(int, estudiantes);
+        QFETCH(int, paginas);
+        const GrupoPromedios g = crearGrupoPromedios(periodos);
+        for (int i = 0; i < estudiantes; ++i) {
+            const qint64 m = matricular(g, "Estudiante" + QString::number(i), QString("Apellido%1").arg(i, 2, 10, QChar('0')),
+                                        "Segundo");
+            for (qint64 p : g.periodos)
+                calificar(m, p, g.rubros.first(), 80);
+        }
+        const QString ruta = guardarPdf(boletas::pdfGrupal(datosDe(g)));
+        QCOMPARE(::paginas(ruta), paginas);
+        for (int pg = 1; pg <= paginas; ++pg) {
+            const QString t = texto(ruta, pg);
+            QVERIFY2(t.contains(QRegularExpression("Dirov final\\s+Anno lectivo 2026")), qPrintable(t));
+            QVERIFY(linea(t, "Profesor:").endsWith("Ana Mora Solis"));
+            // pdftotext drops the blanks around a lone hyphen.
+            QCOMPARE(linea(t, "Seccion:").remove(' '), QString("Seccion:7-1"));
+            QCOMPARE(linea(t, "Materia:"), QString("Materia: Matematicas"));
+            QVERIFY(linea(t, "Firma del docente:").startsWith("Firma del docente: ________________________"));
+            QVERIFY(linea(t, "Firma del docente:").endsWith(QString("Pagina %1 de %2").arg(pg).arg(paginas)));
+            // The two header rows stand only at the table's start.
+            QCOMPARE(t.contains("Desglo"), pg == 1);
+        }
+        const QString t = texto(ruta);
+        // Every student is there (from six periods the names wrap).
+        for (int i = 0; i < estudiantes; ++i)
+            QVERIFY2(t.contains(QRegularExpression(QString("\\bEstudiante%1\\b").arg(i))), qPrintable(t));
+        if (periodos == 3) {
+            QCOMPARE(linea(t, "Desgloce"), QString("Desgloce"));
+            // The header cells wrap within their columns.
+            QCOMPARE(linea(t, "Estudiantes"), QString("Estudiantes I II III Nota Condicion"));
+            QCOMPARE(siguiente(t, "Estudiantes"), QString("Trimestre Trimestre Trimestre Final"));
+            QCOMPARE(linea(t, "Apellido00"), QString("Apellido00 Segundo Estudiante0 80 80 80 80 Aprobado"));
+        }
+        if (periodos == 0) {
+            QCOMPARE(linea(t, "Desgloce"), QString("Desgloce"));
+            QCOMPARE(linea(t, "Estudiantes"), QString("Estudiantes Nota Condicion"));
+            QCOMPARE(siguiente(t, "Estudiantes"), QString("Final"));
+            // No period: the average is 0 and its cell stays empty.
+            QCOMPARE(linea(t, "Apellido00"), QString("Apellido00 Segundo Estudiante0 Reprobado"));
+        }
+    }
+
+    // Rounding, accents and the empty header, in both cards and the workbook.
+    void numerosYAcentos()
+    {
+        GrupoPromedios g = crearGrupoPromedios(1, {{"Examenes", 100}}, "Educación Cívica");
+        const qint64 m = matricular(g, "José", "Pérez", "Ñandú");
+        calificar(m, g.periodos.first(), g.rubros.first(), 79.5);
+        const DatosBoletas d = datosDe(g);
+        const qint64 id = d.estudiantes.first().value("id").toLongLong();
+
+        const QString grupal = texto(guardarPdf(boletas::pdfGrupal(d)));
+        QCOMPARE(linea(grupal, "Perez"), QString("Perez Nandu Jose 80 80 Aprobado"));
+        QCOMPARE(linea(grupal, "Materia:"), QString("Materia: Educacion Civica"));
+        QVERIFY(!grupal.contains("79.5"));
+
+        const QString ruta = guardarPdf(boletas::pdfIndividual(d, id, QDate(2026, 11, 20)), "individual.pdf");
+        QCOMPARE(paginas(ruta), 1);
+        const QString ind = texto(ruta);
+        QVERIFY(ind.contains("REPORTE DE CALIFICACIONES ANUALES"));
+        QCOMPARE(linea(ind, "Matem"), QString("Matemáticas - 7 - 1"));
+        QCOMPARE(linea(ind, "Estudiante:"), QString("Estudiante: Pérez Ñandú José"));
+        QCOMPARE(linea(ind, "Fecha de emisión:"), QString("Fecha de emisión: 2026-11-20"));
+        QCOMPARE(linea(ind, "I Trimestre"), QString("I Trimestre 79.5 / 100"));
+        QCOMPARE(linea(ind, "Examenes"), QString("Examenes (100.0%) 80 → 79.5 pts"));
+        QVERIFY(ind.contains("PROMEDIO ANUAL"));
+        QCOMPARE(ind.count("79.5 / 100"), 2); // the period and the annual average
+        QVERIFY(ind.contains("APROBADO"));
+        QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
+        QCOMPARE(boletas::nombreTrabajoIndividual(d.resultados.value(id)), QString("Calificaciones_Pérez_Ñandú_José.pdf"));
+
+        // The workbook keeps the accents and the unrounded grade.
+        const QString libro = libroPromedios::guardar(d, directorio() + "/descargas");
+        QCOMPARE(QFileInfo(libro).fileName(), QString("Dirov_Educación_Cívica_7_-_1_2026.xlsx"));
+        const QJsonObject celdas = leerLibro(libro).value("celdas").toObject();
+        QCOMPARE(celdas.value("B8").toObject().value("v").toString(), QString("Pérez Ñandú José"));
+        QCOMPARE(celdas.value("C8").toObject().value("v").toDouble(), 79.5);
+
+        // A group lacking a joined row (here its school) keeps the header empty.
+        ejecutar("UPDATE grupo SET centro_educativo_id = 999");
+        const DatosBoletas vacio = datosDe(g);
+        QVERIFY(vacio.materia.isEmpty() && vacio.annoLectivo.isEmpty());
+        const QString t = texto(guardarPdf(boletas::pdfGrupal(vacio)));
+        QCOMPARE(linea(t, "Profesor:"), QString("Profesor: —"));
+        QCOMPARE(linea(t, "Seccion:"), QString("Seccion: —"));
+        QCOMPARE(linea(t, "Materia:"), QString("Materia: —"));
+        QCOMPARE(libroPromedios::nombreArchivo(vacio), QString("Dirov___.xlsx"));
+        QCOMPARE(boletas::nombreTrabajoGrupal(vacio), QString("Dirov___.pdf"));
+    }
+
+    void sinAcentos()
+    {
+        QCOMPARE(boletas::sinAcentos("áéíóúüñ ÁÉÍÓÚÜÑ ¿Qué? ¡Sí! ç"), QString("aeiouun AEIOUUN ?Que? !Si! ç"));
+    }
+
+    // Three periods of six parts do not fit one page: a period moves whole
+    // to the next page and the foot closes the last one.
+    void tarjetaIndividualFluye()
+    {
+        const QList<Parte> partes{{"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 15},
+                                  {"Portafolio", 15}, {"Cotidiano", 10}, {"Asistencia", 10}};
+        const GrupoPromedios g = crearGrupoPromedios(3, partes);
+        const qint64 m = matricular(g, "Ana", "Mora");
+        for (qint64 p : g.periodos)
+            for (qint64 r : g.rubros)
+                calificar(m, p, r, 90);
+        const DatosBoletas d = datosDe(g);
+        const QString ruta = guardarPdf(boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(),
+                                                               QDate::currentDate()));
+        QCOMPARE(paginas(ruta), 2);
+        const QString uno = texto(ruta, 1), dos = texto(ruta, 2);
+        QVERIFY(uno.contains("REPORTE DE CALIFICACIONES ANUALES"));
+        // Each period whole on one page, with its six lines.
+        const auto lineas = [](const QString &t) { return t.count(QRegularExpression("\\b\\d+\\s+→\\s+[\\d.]+ pts")); };
+        QCOMPARE(lineas(uno) + lineas(dos), 18);
+        QCOMPARE(lineas(uno) % 6, 0);
+        QVERIFY(uno.contains("I Trimestre"));
+        QVERIFY(!uno.contains("Rovavad de Dirov TULMERA"));
+        QVERIFY(dos.contains("III Trimestre"));
+        QVERIFY(dos.contains("PROMEDIO ANUAL"));
+        QVERIFY(dos.contains("Rovavad de Dirov TULMERA"));
+    }
+
+    void tarjetaIndividualSinRubrica()
+    {
+        GrupoPromedios g = crearGrupoPromedios(2, {});
+        const qint64 m = matricular(g, "Ana", "Mora");
+        Q_UNUSED(m);
+        const DatosBoletas d = datosDe(g);
+        const qint64 id = d.estudiantes.first().value("id").toLongLong();
+        const QString t = texto(guardarPdf(boletas::pdfIndividual(d, id, QDate::currentDate())));
+        QCOMPARE(linea(t, "I Trimestre"), QString("I Trimestre 0.0 / 100"));
+        QCOMPARE(linea(t, "II Trimestre"), QString("II Trimestre 0.0 / 100"));
+        QVERIFY(!t.contains("pts"));
+        QVERIFY(t.contains("REPROBADO"));
+        // Without a result there is no card.
+        QVERIFY(boletas::pdfIndividual(d, id + 100, QDate::currentDate()).isEmpty());
+    }
+
+    void nombres_data()
+    {
+        QTest::addColumn<QString>("materia");
+        QTest::addColumn<QString>("trabajo");
+        QTest::addColumn<QString>("libro");
+        QTest::newRow("blancos") << "Estudios Sociales" << "Dirov_Estudios_Sociales_7_-_1_2026.pdf"
+                                 << "Dirov_Estudios_Sociales_7_-_1_2026.xlsx";
+        QTest::newRow("barra") << "Física / Química" << "Dirov_Física___Química_7_-_1_2026.pdf"
+                               << "Dirov_Física_-_Química_7_-_1_2026.xlsx";
+        QTest::newRow("subir de carpeta") << "../../x" << "Dirov_.._.._x_7_-_1_2026.pdf"
+                                          << "Dirov_..-..-x_7_-_1_2026.xlsx";
+        QTest::newRow("signos") << "Arte: ¿*?\"<>|" << "Dirov_Arte__________7_-_1_2026.pdf"
+                                << "Dirov_Arte__________7_-_1_2026.xlsx";
+        const QString larga(300, 'a');
+        QTest::newRow("larga") << larga << "Dirov_" + QString(144, 'a') + ".pdf" << "Dirov_" + QString(144, 'a') + ".xlsx";
+    }
+
+    void nombres()
+    {
+        QFETCH(QString, materia);
+        QFETCH(QString, trabajo);
+        QFETCH(QString, libro);
+        DatosBoletas d;
+        d.materia = materia;
+        d.seccion = "7 - 1";
+        d.annoLectivo = "2026";
+        QCOMPARE(boletas::nombreTrabajoGrupal(d), trabajo);
+        QCOMPARE(libroPromedios::nombreArchivo(d), libro);
+        const QString carpeta = directorio() + "/nombres";
+        const QString ruta = libroPromedios::guardar(d, carpeta);
+        QCOMPARE(QFileInfo(ruta).absolutePath(), QFileInfo(carpeta).absoluteFilePath());
+        QVERIFY(QFile::exists(ruta));
+    }
+
+    void libro_data()
+    {
+        QTest::addColumn<int>("periodos");
+        QTest::newRow("tres períodos") << 3;
+        QTest::newRow("sin períodos") << 0;
+    }
+
+    void libro()
+    {
+        QFETCH(int, periodos);
+        const GrupoPromedios g = crearGrupoPromedios(periodos);
+        const qint64 ana = matricular(g, "Ana", "Mora", "Solís");
+        matricular(g, "Luis", "Arias");
+        if (periodos) {
+            calificar(ana, g.periodos.at(0), g.rubros.first(), 90);
+            calificar(ana, g.periodos.at(1), g.rubros.first(), 80.25);
+        }
+        DatosBoletas d = datosDe(g);
+        // A student without a result (enrolled in no way the load found).
+        d.estudiantes.append(Fila{{"id", 9999}, {"nombre", "Eva"}, {"apellido1", "Zúñiga"}, {"apellido2", QVariant()}});
+        const QString carpeta = directorio() + "/Downloads";
+        QDir(carpeta).removeRecursively();
+        const QString ruta = libroPromedios::guardar(d, carpeta);
+        const QJsonObject l = leerLibro(ruta);
+        QCOMPARE(l.value("hojas").toArray(), QJsonArray({"Sheet1", "Dirov"}));
+        QVERIFY(l.value("vacia").toBool());
+        QCOMPARE(l.value("activa").toString(), QString("Dirov"));
+        const QString ultima = QString(QChar('A' + periodos + 3));
+        QCOMPARE(l.value("unidas").toArray(), QJsonArray({"A1:" + ultima + "1"}));
+        const QJsonObject c = l.value("celdas").toObject();
+        const auto celda = [&](const QString &ref) { return c.value(ref).toObject(); };
+        QCOMPARE(celda("A1").value("v").toString(), QString("Dirov Final - Anno Lectivo 2026"));
+        QVERIFY(celda("A1").value("b").toBool());
+        QCOMPARE(celda("A1").value("al").toString(), QString("center"));
+        QCOMPARE(celda("A1").value("bg").toString(), QString("1565C0"));
+        QCOMPARE(celda("A1").value("fg").toString(), QString("FFFFFF"));
+        QCOMPARE(celda("A3").value("v").toString(), QString("Profesor:"));
+        QVERIFY(celda("A3").value("b").toBool());
+        QCOMPARE(celda("B3").value("v").toString(), QString("Ana Mora Solís"));
+        QCOMPARE(celda("B4").value("v").toString(), QString("7 - 1"));
+        QCOMPARE(celda("B5").value("v").toString(), QString("Matemáticas"));
+        QCOMPARE(celda("A7").value("v").toString(), QString("N"));
+        QCOMPARE(celda("B7").value("al").toString(), QString("left"));
+        const auto col = [](int i) { return QString(QChar('A' + i)); };
+        for (int i = 0; i < periodos; ++i)
+            QCOMPARE(celda(col(2 + i) + "7").value("v").toString(), QStringList({"I", "II", "III"}).at(i) + " Trimestre");
+        QCOMPARE(celda(col(periodos + 2) + "7").value("v").toString(), QString("Nota Final"));
+        QCOMPARE(celda(col(periodos + 3) + "7").value("v").toString(), QString("Condicion"));
+        for (int i = 0; i < periodos + 4; ++i) {
+            QCOMPARE(celda(col(i) + "7").value("bg").toString(), QString("1976D2"));
+            QVERIFY(celda(col(i) + "7").value("b").toBool());
+        }
+        // Surname order: Arias, Mora, then the row without a result.
+        QCOMPARE(celda("A8").value("v").toString(), QString("1"));
+        QCOMPARE(celda("A8").value("t").toString(), QString("s"));
+        QCOMPARE(celda("B8").value("v").toString(), QString("Arias  Luis"));
+        QCOMPARE(celda("B9").value("v").toString(), QString("Mora Solís Ana"));
+        const QString nota = col(periodos + 2), cond = col(periodos + 3);
+        if (periodos) {
+            QCOMPARE(celda("C9").value("v").toDouble(), 90.0);
+            QCOMPARE(celda("D9").value("v").toDouble(), 80.25);
+            QCOMPARE(celda("E8").value("v").toDouble(), 0.0);
+            QCOMPARE(celda(nota + "9").value("v").toDouble(), (90 + 80.25) / 3);
+        } else {
+            QCOMPARE(celda(nota + "9").value("v").toDouble(), 0.0);
+        }
+        QVERIFY(celda(nota + "9").value("b").toBool());
+        QCOMPARE(celda(cond + "9").value("v").toString(), QString("Reprobado"));
+        QCOMPARE(celda(cond + "9").value("bg").toString(), QString("FFCDD2"));
+        // Odd rows are shaded, but for the condition.
+        for (int i = 0; i < periodos + 3; ++i) {
+            QCOMPARE(celda(col(i) + "8").value("bg").toString(), QString());
+            QCOMPARE(celda(col(i) + "9").value("bg").toString(), QString("F5F5F5"));
+        }
+        QCOMPARE(celda("B10").value("v").toString(), QString("Zúñiga"));
+        QVERIFY(c.contains(cond + "10") && celda(cond + "10").value("v").isNull());
+        const QJsonObject anchos = l.value("anchos").toObject();
+        const auto ancho = [&](const QString &columna) { return int(anchos.value(columna).toDouble()); };
+        QCOMPARE(ancho("A"), 5);
+        QCOMPARE(ancho("B"), 32);
+        if (periodos)
+            QCOMPARE(ancho("C"), 14);
+        QCOMPARE(ancho(nota), 13);
+        QCOMPARE(ancho(cond), 14);
+
+        // A second export replaces the first.
+        ejecutar("UPDATE estudiante SET nombre = 'Lucía' WHERE nombre = 'Luis'");
+        QCOMPARE(libroPromedios::guardar(datosDe(g), carpeta), ruta);
+        QCOMPARE(leerLibro(ruta).value("celdas").toObject().value("B8").toObject().value("v").toString(),
+                 QString("Arias  Lucía"));
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestBoletas)
+#include "test_boletas.moc"

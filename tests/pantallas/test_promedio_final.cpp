@@ -1,0 +1,351 @@
+// The final averages driven through the real widgets: the results and their
+// colours, the breakdown, the minimum grade and the outputs' start.
+
+#include "base_promedios.h"
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/promedio_final.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+PantallaPromedioFinal *abrir(Ventana &v, const GrupoPromedios &g)
+{
+    auto *p = new PantallaPromedioFinal(g.grupo, g.titulo, g.rubrica, g.lectivo);
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando(); });
+    return p;
+}
+
+// The table row of the student whose full name is `nombre`.
+QWidget *fila(QWidget *p, const QString &nombre)
+{
+    for (QWidget *f : p->findChildren<QWidget *>(QStringLiteral("filaEstudiante")))
+        if (f->isVisible() && muestra(f, nombre))
+            return f;
+    return nullptr;
+}
+
+QLabel *etiquetaPromedio(QWidget *fila) { return fila->findChild<QLabel *>(QStringLiteral("promedio")); }
+
+QString valorStat(QWidget *p, const QString &etiqueta)
+{
+    for (QWidget *c : p->findChildren<QWidget *>(QStringLiteral("statCard")))
+        if (c->isVisible() && c->property("etiqueta").toString() == etiqueta)
+            return c->findChild<QLabel *>(QStringLiteral("valor"))->text();
+    return QString();
+}
+
+QString pastillaMinimo(QWidget *p)
+{
+    auto *f = p->findChild<QWidget *>(QStringLiteral("pastillaMinimo"));
+    return f ? f->findChild<QLabel *>()->text() : QString();
+}
+
+Dialogo *abrirMinimo(QWidget *p)
+{
+    pulsar(boton(p, "Configurar nota mínima"));
+    return esperarDialogo();
+}
+
+QPrintPreviewDialog *vistaPrevia()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QPrintPreviewDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPromedioFinal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        qputenv("HOME", directorio().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (directorio() + "/config").toUtf8());
+    }
+    void init() { nuevaBase(); }
+    void cleanup() { cerrarDialogos(); }
+
+    // One student of a group whose only part weighs 100.
+    void resultados_data()
+    {
+        QTest::addColumn<int>("periodos");
+        QTest::addColumn<QVariantList>("notas"); // one grade per period, in order (null: none)
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("promedio");
+        QTest::addColumn<bool>("aprobado");
+        QTest::addColumn<QString>("color");
+        const QString verde = "#388e3c", azul = "#1976d2", naranja = "#f57c00", rojo = "#d32f2f";
+        QTest::newRow("90 en uno de tres períodos") << 3 << QVariantList{90, {}, {}} << "" << "30.0" << false << rojo;
+        QTest::newRow("sin período activo") << 3 << QVariantList{90, 90, 90} << "periodos apagados" << "0.0" << false
+                                            << rojo;
+        QTest::newRow("sin rúbrica") << 1 << QVariantList{90} << "sin rubrica" << "0.0" << false << rojo;
+        QTest::newRow("rubro inactivo no suma") << 1 << QVariantList{90} << "rubro inactivo" << "45.0" << false << rojo;
+        QTest::newRow("90.0 verde") << 1 << QVariantList{90} << "" << "90.0" << true << verde;
+        QTest::newRow("70.0 azul") << 1 << QVariantList{70} << "" << "70.0" << true << azul;
+        // Judged as shown: 69.96 reads 70.0, and passes.
+        QTest::newRow("69.96 se muestra 70.0") << 1 << QVariantList{69.96} << "" << "70.0" << true << azul;
+        QTest::newRow("69.9 naranja") << 1 << QVariantList{69.9} << "" << "69.9" << false << naranja;
+        QTest::newRow("60.0 naranja") << 1 << QVariantList{60} << "" << "60.0" << false << naranja;
+        QTest::newRow("59.9 rojo") << 1 << QVariantList{59.9} << "" << "59.9" << false << rojo;
+        QTest::newRow("78.25 sube") << 1 << QVariantList{78.25} << "" << "78.3" << true << azul;
+    }
+
+    void resultados()
+    {
+        QFETCH(int, periodos);
+        QFETCH(QVariantList, notas);
+        QFETCH(QString, caso);
+        QFETCH(QString, promedio);
+        QFETCH(bool, aprobado);
+        QFETCH(QString, color);
+        const QList<Parte> partes = caso == "rubro inactivo" ? QList<Parte>{{"Examenes", 50}, {"Tareas", 50}}
+                                                             : QList<Parte>{{"Examenes", 100}};
+        GrupoPromedios g = crearGrupoPromedios(periodos, partes);
+        const qint64 m = matricular(g, "Ana", "Mora", "Solís");
+        for (int i = 0; i < notas.size(); ++i)
+            if (!notas.at(i).isNull())
+                calificar(m, g.periodos.at(i), g.rubros.first(), notas.at(i));
+        if (caso == "rubro inactivo") {
+            calificar(m, g.periodos.first(), g.rubros.at(1), 100);
+            ejecutar("UPDATE rubro SET activo = 0 WHERE id = ?", {g.rubros.at(1)});
+        }
+        if (caso == "periodos apagados")
+            ejecutar("UPDATE periodo SET activo = 0");
+        if (caso == "sin rubrica")
+            g.rubrica.reset();
+
+        Ventana v;
+        auto *p = abrir(v, g);
+        QWidget *f = fila(p, "Mora Solís Ana");
+        QVERIFY(f);
+        QCOMPARE(etiquetaPromedio(f)->text(), promedio);
+        QCOMPARE(etiquetaPromedio(f)->property("colorNota").toString(), color);
+        QVERIFY(muestra(f, aprobado ? "Aprobado" : "Reprobado"));
+        QCOMPARE(valorStat(p, "Aprobados"), aprobado ? QString("1") : QString("0"));
+        QCOMPARE(valorStat(p, "Aprobación"), aprobado ? QString("100%") : QString("0%"));
+    }
+
+    void encabezadoYDesglose()
+    {
+        GrupoPromedios g = crearGrupoPromedios(3, {{"Examenes", 30}, {"Tareas", 12.5}, {"", 57.5}});
+        const qint64 ana = matricular(g, "Ana", "Mora", "Solís");
+        const qint64 luis = matricular(g, "Luis", "Arias");
+        calificar(ana, g.periodos.at(0), g.rubros.at(0), 90);   // 27.0 pts
+        calificar(ana, g.periodos.at(0), g.rubros.at(1), 80);   // 10.0 pts
+        calificar(ana, g.periodos.at(1), g.rubros.at(2), 100);  // 57.5 pts
+        calificar(luis, g.periodos.at(0), g.rubros.at(0), 100);
+        Ventana v;
+        auto *p = abrir(v, g);
+        QVERIFY(muestra(p, "Calificaciones finales — Año lectivo"));
+        QVERIFY(muestra(p, g.titulo));
+        QCOMPARE(pastillaMinimo(p), QString("Mínimo: 70 pts"));
+        QCOMPARE(valorStat(p, "Total"), QString("2"));
+        QCOMPARE(valorStat(p, "Aprobados"), QString("0"));
+        QCOMPARE(valorStat(p, "Reprobados"), QString("2"));
+        // (94.5 / 3 + 30 / 3) / 2 = 20.75
+        QCOMPARE(valorStat(p, "Promedio grupo"), QString("20.8"));
+        // Surname order.
+        QVERIFY(fila(p, "Arias  Luis"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Mora Solís Ana"))->text(), QString("31.5"));
+
+        pulsar(boton(fila(p, "Mora Solís Ana"), "Ver desglose"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QVERIFY(muestra(d, "Desglose de Calificaciones"));
+        QVERIFY(muestra(d, "Mora Solís Ana"));
+        const QList<QWidget *> cards = d->findChildren<QWidget *>("cardPeriodo");
+        QCOMPARE(cards.size(), 3);
+        QVERIFY(muestra(cards.at(0), "I Trimestre"));
+        QVERIFY(muestra(cards.at(0), "37.0 / 100"));
+        QVERIFY(muestra(cards.at(0), "Examenes (30.0%)"));
+        QVERIFY(muestra(cards.at(0), "Tareas (12.5%)"));
+        QVERIFY(muestra(cards.at(0), "Rubro (57.5%)"));
+        QVERIFY(muestra(cards.at(0), "27.0 pts"));
+        QVERIFY(muestra(cards.at(0), "→"));
+        QVERIFY(muestra(cards.at(1), "57.5 / 100"));
+        // Every part has its line in every period, graded or not.
+        QCOMPARE(cards.at(2)->findChildren<QLabel *>("lineaRubro").size(), 3);
+        QVERIFY(muestra(cards.at(2), "0.0 pts"));
+        QVERIFY(muestra(d, "PROMEDIO ANUAL"));
+        QVERIFY(muestra(d, "31.5 / 100"));
+        QVERIFY(muestra(d, "REPROBADO"));
+        QVERIFY(d->findChild<QWidget *>("tarjetaDialogo")->height() <= v.height() * 0.8 + 1);
+        pulsar(boton(d, "Cerrar"));
+        QTRY_VERIFY(!Dialogo::activo());
+
+        // "Exportar PDF" closes the breakdown and opens the student's card.
+        pulsar(boton(fila(p, "Arias  Luis"), "Ver desglose"));
+        d = esperarDialogo();
+        QVERIFY(d);
+        pulsar(boton(d, "Exportar PDF"));
+        QTRY_VERIFY(vistaPrevia());
+        QVERIFY(!Dialogo::activo());
+        QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
+        vistaPrevia()->reject();
+        QTRY_VERIFY(!vistaPrevia());
+    }
+
+    void sinEstudiantes_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("grupo vacío") << false;
+        // A grade that is no number fails the load: nothing is shown.
+        QTest::newRow("carga fallida") << true;
+    }
+
+    void sinEstudiantes()
+    {
+        QFETCH(bool, falla);
+        GrupoPromedios g = crearGrupoPromedios(3);
+        if (falla)
+            calificar(matricular(g, "Ana", "Mora"), g.periodos.first(), g.rubros.first(), "noventa");
+        Ventana v;
+        auto *p = new PantallaPromedioFinal(g.grupo, g.titulo, g.rubrica, g.lectivo);
+        v.abrir(p);
+        // While the first load runs, the outputs wait.
+        QVERIFY(p->cargando());
+        QVERIFY(!boton(p, "Generar PDF del grupo")->isEnabled());
+        QVERIFY(!boton(p, "Exportar a Excel")->isEnabled());
+        QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
+        QTRY_VERIFY(!p->cargando());
+        QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
+        QVERIFY(!p->findChild<QWidget *>("statCard"));
+        QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
+        QVERIFY(boton(p, "Exportar a Excel")->isEnabled());
+    }
+
+    void notaMinimaRechazada_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("letras") << "abc";
+        QTest::newRow("vacío") << "";
+        QTest::newRow("negativa") << "-1";
+        QTest::newRow("sobre 100") << "100.5";
+        QTest::newRow("no finita") << "inf";
+    }
+
+    void notaMinimaRechazada()
+    {
+        QFETCH(QString, texto);
+        GrupoPromedios g = crearGrupoPromedios(1);
+        calificar(matricular(g, "Ana", "Mora"), g.periodos.first(), g.rubros.first(), 65);
+        Ventana v;
+        auto *p = abrir(v, g);
+        Dialogo *d = abrirMinimo(p);
+        QVERIFY(d);
+        QVERIFY(muestra(d, "Configurar Nota Mínima"));
+        QVERIFY(muestra(d, "Nota mínima para aprobar el año:"));
+        auto *campo = d->findChild<CampoTexto *>("campoNotaMinima");
+        QCOMPARE(campo->texto(), QString("70"));
+        escribir(campo->edicion(), texto);
+        pulsar(boton(d, "Guardar"));
+        QCOMPARE(Dialogo::activo(), d);
+        QVERIFY(!p->cargando());
+        QCOMPARE(p->notaMinima(), 70.0);
+        QCOMPARE(pastillaMinimo(p), QString("Mínimo: 70 pts"));
+        pulsar(boton(d, "Cancelar"));
+        QTRY_VERIFY(!Dialogo::activo());
+    }
+
+    void notaMinimaAceptada()
+    {
+        GrupoPromedios g = crearGrupoPromedios(1);
+        calificar(matricular(g, "Ana", "Mora"), g.periodos.first(), g.rubros.first(), 65);
+        calificar(matricular(g, "Luis", "Arias"), g.periodos.first(), g.rubros.first(), 64.9);
+        Ventana v;
+        auto *p = abrir(v, g);
+        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+
+        Dialogo *d = abrirMinimo(p);
+        escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "65");
+        pulsar(boton(d, "Guardar"));
+        QTRY_VERIFY(!Dialogo::activo());
+        QTRY_VERIFY(!p->cargando());
+        QCOMPARE(pastillaMinimo(p), QString("Mínimo: 65 pts"));
+        QVERIFY(muestra(fila(p, "Mora  Ana"), "Aprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Mora  Ana"))->property("colorNota").toString(), QString("#1976d2"));
+        QVERIFY(muestra(fila(p, "Arias  Luis"), "Reprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Arias  Luis"))->property("colorNota").toString(), QString("#f57c00"));
+
+        // 67.5 shows as 68, and the dialog opens with it.
+        d = abrirMinimo(p);
+        QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("65"));
+        escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "67.5");
+        QTest::keyClick(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), Qt::Key_Return);
+        QTRY_VERIFY(!p->cargando() && !Dialogo::activo());
+        QCOMPARE(pastillaMinimo(p), QString("Mínimo: 68 pts"));
+        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+        d = abrirMinimo(p);
+        QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("68"));
+        for (const QString &limite : {QString("100"), QString("0")}) {
+            escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), limite);
+            pulsar(boton(d, "Guardar"));
+            QTRY_VERIFY(!Dialogo::activo());
+            QTRY_VERIFY(!p->cargando());
+            QCOMPARE(pastillaMinimo(p), "Mínimo: " + limite + " pts");
+            d = abrirMinimo(p);
+        }
+        pulsar(boton(d, "Cancelar"));
+        QTRY_VERIFY(!Dialogo::activo());
+
+        // A new opening starts again at 70.
+        auto *otra = abrir(v, g);
+        QCOMPARE(pastillaMinimo(otra), QString("Mínimo: 70 pts"));
+    }
+
+    // The group card goes to the preview on US Letter whatever its set-up
+    // asks; the workbook goes to Downloads.
+    void salidasDesdeLaPantalla()
+    {
+        GrupoPromedios g = crearGrupoPromedios(3);
+        calificar(matricular(g, "Ana", "Mora"), g.periodos.first(), g.rubros.first(), 90);
+        Ventana v;
+        auto *p = abrir(v, g);
+
+        pulsar(boton(p, "Generar PDF del grupo"));
+        QTRY_VERIFY(vistaPrevia());
+        QCOMPARE(mensaje(), QString("Generando PDF..."));
+        QPrinter *impresora = vistaPrevia()->printer();
+        QCOMPARE(impresora->docName(), QString("Dirov_Matemáticas_7_-_1_2026.pdf"));
+        impresora->setPageSize(QPageSize(QPageSize::A4));
+        impresora->setPageOrientation(QPageLayout::Landscape);
+        auto *widget = vistaPrevia()->findChild<QPrintPreviewWidget *>();
+        widget->updatePreview();
+        QCOMPARE(impresora->pageLayout().pageSize().id(), QPageSize::Letter);
+        QCOMPARE(impresora->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(widget->pageCount(), 1);
+        vistaPrevia()->reject();
+        QTRY_COMPARE(mensaje(), QString("PDF generado correctamente"));
+
+        const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QDir(carpeta).removeRecursively();
+        pulsar(boton(p, "Exportar a Excel"));
+        const QString ruta = carpeta + "/Dirov_Matemáticas_7_-_1_2026.xlsx";
+        QTRY_COMPARE(mensaje(), "Excel guardado en: " + ruta);
+        QVERIFY(QFileInfo(ruta).size() > 1000);
+        // Only the workbook is left in the folder: no temporary file.
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{"Dirov_Matemáticas_7_-_1_2026.xlsx"});
+    }
+};
+
+QTEST_MAIN(TestPromedioFinal)
+#include "test_promedio_final.moc"
