@@ -979,6 +979,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
         l->setSpacing(0);
         for (auto [texto, peso] : {std::pair{"Estudiante", 3}, std::pair{"% obtenido", 2}, std::pair{"Observaciones", 3}}) {
             auto *c = etiqueta(QString::fromUtf8(texto), "encabezadoCelda");
+            if (peso == 2)
+                c->setAlignment(Qt::AlignCenter);
             c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             l->addWidget(c, peso);
         }
@@ -1070,7 +1072,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     g->setHorizontalSpacing(0);
     g->setVerticalSpacing(0);
 
-    constexpr int kAnchoParte = 120;
+    constexpr int kAnchoParte = 136;
     const auto cabeza = [](const QString &texto) {
         auto *c = etiqueta(texto, "cabeza");
         c->setAlignment(Qt::AlignCenter);
@@ -1091,6 +1093,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         c->setText(nombreCorto + QStringLiteral("\n0–")
                    + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"));
         c->setWordWrap(true);
+        // Room for a name of two lines over its weight.
+        c->setMinimumHeight(3 * QFontMetrics(f).lineSpacing() + 14);
         c->setToolTip(nombre);
         g->addWidget(c, 0, col++);
     }

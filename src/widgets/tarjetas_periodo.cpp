@@ -124,13 +124,18 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
                             QStringLiteral("color: %1; font-size: 12px;").arg(hex(colorTexto))));
     cabeza->addLayout(textos, 1);
 
-    // The periods, under the header; a foldable card starts open only for the active year.
-    auto *cuerpo = new QWidget();
-    cuerpo->setObjectName(QStringLiteral("periodosLectivo"));
-    cuerpo->setStyleSheet(QStringLiteral("#periodosLectivo { background: transparent; }"));
-    auto *periodos = new QVBoxLayout(cuerpo);
+    // The periods, under the header; a foldable card keeps them in a part of
+    // its own that starts open only for the active year.
+    QWidget *cuerpo = nullptr;
+    auto *periodos = new QVBoxLayout();
     periodos->setContentsMargins(0, 0, 0, 0);
     periodos->setSpacing(6);
+    if (e.plegable) {
+        cuerpo = new QWidget();
+        cuerpo->setObjectName(QStringLiteral("periodosLectivo"));
+        cuerpo->setStyleSheet(QStringLiteral("#periodosLectivo { background: transparent; }"));
+        cuerpo->setLayout(periodos);
+    }
     if (actual && !e.insignia.isEmpty()) {
         QLabel *insignia = texto(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
                                                  .arg(hex(e.insigniaTexto)));
@@ -158,7 +163,10 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
         cuerpo->setVisible(false);
     }
     l->addLayout(cabeza);
-    l->addWidget(cuerpo);
+    if (cuerpo)
+        l->addWidget(cuerpo);
+    else
+        l->addLayout(periodos);
 
     auto *anillo = new AnilloProgreso(20, actual ? e.anilloActual : e.anilloOtro);
     periodos->addWidget(anillo, 0, Qt::AlignCenter);
