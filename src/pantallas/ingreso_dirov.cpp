@@ -136,7 +136,7 @@ QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
 QString enDosLineas(const QString &texto, const QFontMetrics &fm, int ancho)
 {
     const auto cabe = [&](const QString &t) {
-        return fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap, t).height() <= 2 * fm.lineSpacing();
+        return fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap, t).height() < 5 * fm.lineSpacing() / 2;
     };
     if (cabe(texto))
         return texto;
