@@ -1,10 +1,50 @@
 #pragma once
-// Grade entry for one group: the grades of every part and period.
+// Grade entry for one group: every student's grade in every part of the
+// group's scheme in the period it loaded, typed as points of the part's
+// weight, with the period grade and the pass condition against the group's
+// minimum; the period box, the minimum grade and the final averages.
 
 #include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
 
+#include <QHash>
+#include <QPointer>
 #include <optional>
+
+class BotonOcupado;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace ingreso_dirov {
+
+// A part as the period grade sees it: its weight and the held grade (0..100).
+struct Parte {
+    double valor = 0;
+    std::optional<double> nota;
+    bool operator==(const Parte &) const = default;
+};
+
+// Points (0..weight) to the part's grade on 0..100, unrounded and bounded.
+double pctANota(double puntos, double valor);
+// The period grade: the points earned in the graded parts, rounded up.
+double notaFinal(const QList<Parte> &partes);
+// "Aprobado", "Reprobado" or "Pendiente" for a period grade.
+QString condicion(double notaFinal, double notaMinima);
+// The points text of a stored grade: whole ("25") or two decimals ("25.50").
+QString textoPuntos(double nota, double valor);
+// A part's weight: whole (30) or with its decimals (12.5, 33.33).
+QString textoPeso(double valor);
+// The minimum: whole (70) or with one decimal (72.5, 70.0 for 69.99).
+QString textoMinima(double valor);
+// A typed minimum: a finite number from 0 to 100, else none.
+std::optional<double> leerMinima(const QString &texto);
+
+} // namespace ingreso_dirov
 
 class PantallaIngresoDirov : public Pantalla {
     Q_OBJECT
@@ -23,7 +63,58 @@ public:
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
     double notaMinima() const { return _notaMinima; }
 
+    bool cargando() const { return _cargando; }
+    bool guardando() const { return _guardando; }
+    // The period the shown grades belong to, and that a save writes into.
+    std::optional<qint64> periodoCargadoId() const { return _periodoCargadoId; }
+    QString periodoNombre() const { return _periodoNombre; }
+    QString modoVista() const { return _modoVista; }
+    // The student's period grade from the held grades.
+    double _calcularNotaFinal(qint64 estudianteId) const;
+
+    // Loads students, parts and grades of the teacher's active period;
+    // `alTerminar(error)` runs after it (empty error on success).
+    void _cargarDatos(std::function<void(const QString &error)> alTerminar = {});
+    void _guardarDirov();
+    void _mostrarSelectorPeriodoMejorado();
+    void _configurarNotaMinima();
+
 private:
+    struct Entrada {
+        std::optional<double> nota;
+        QString observacion;     // null: none
+        qint64 grupoEstudianteId = 0;
+        bool guardada = false;   // a row of it is stored in the loaded period
+    };
+
+    static QString clave(qint64 estudianteId, qint64 rubroId);
+    const Fila *_rubro(qint64 rubroId) const;
+    bool _esRubroAutomatico(const Fila &rubro) const;
+    void _actualizarNota(qint64 estudianteId, qint64 rubroId, const QString &texto);
+    void _actualizarObservacion(qint64 estudianteId, qint64 rubroId, const QString &texto);
+    void _alEditarPuntos(QLineEdit *campo, qint64 estudianteId, qint64 rubroId, const QString &texto);
+    void _refrescarFila(qint64 estudianteId);
+    void _pintarCondicion(qint64 estudianteId);
+
+    void _mostrarCuerpo();
+    void _reconstruirVista();
+    void _llenarCombo();
+    void _actualizarBotonesVista();
+    void _actualizarBotonMinima();
+    void _actualizarCajaPeriodo();
+    void _actualizarGuardar();
+    QWidget *_construirContenido();
+    QWidget *_construirBotonesVista();
+    QWidget *_construirSelectorPeriodo();
+    QWidget *_construirVistaPorRubrica();
+    QWidget *_construirVistaPorEstudiante();
+    QWidget *_construirSinRubrica();
+    QLineEdit *_campoPuntos(qint64 estudianteId, const Fila &rubro);
+    void _abrirDialogoPeriodo(const Filas &lectivos, const Fila &activo);
+    void _cambiarPeriodo(const Fila &periodo, qint64 lectivoId);
+    void _abrirPromedioFinal();
+
+    // Arguments.
     qint64 _grupoId;
     QString _tituloGrupo;
     QString _periodos;
@@ -31,5 +122,37 @@ private:
     Fila _periodoActivo;
     qint64 _docenteId;
     std::optional<qint64> _periodoLectivoId;
+
+    // State.
+    bool _cargando = true;
+    bool _guardando = false;
+    bool _cargaValida = false;
     double _notaMinima;
+    QString _modoVista = QStringLiteral("rubrica");
+    QString _periodoNombre;
+    std::optional<qint64> _periodoCargadoId;
+    Filas _estudiantes;
+    Filas _rubros;
+    std::optional<qint64> _rubroSeleccionadoId;
+    QHash<QString, Entrada> _dirov;
+    QStringList _ordenDirov;
+    QHash<QString, QString> _controladoresNota;
+    QHash<QString, QString> _controladoresObservacion;
+
+    // View.
+    QStackedLayout *_paginas = nullptr;
+    QWidget *_paginaCarga = nullptr;
+    QWidget *_paginaSinRubrica = nullptr;
+    QWidget *_paginaContenido = nullptr;
+    QWidget *_filaComponente = nullptr;
+    QComboBox *_combo = nullptr;
+    QVBoxLayout *_areaVista = nullptr;
+    QPointer<QWidget> _vista;
+    QPushButton *_botonRubrica = nullptr;
+    QPushButton *_botonEstudiante = nullptr;
+    QLabel *_etiquetaPeriodo = nullptr;
+    QPushButton *_botonMinima = nullptr;
+    BotonOcupado *_botonGuardar = nullptr;
+    // The period grade and condition cells of each student in the by-student view.
+    QHash<qint64, QPair<QLabel *, QLabel *>> _celdasFinal;
 };

@@ -35,7 +35,6 @@ private:
     QWidget *_construirTarjetaSinPeriodo();
     void _abrirDialogo(const Filas &lectivos, const Fila &activo);
     QWidget *_construirTarjetaLectivo(Dialogo *dialogo, const Fila &lectivo, const Fila &activo);
-    QWidget *_construirFilaPeriodo(Dialogo *dialogo, const Fila &periodo, qint64 lectivoId, bool actual);
     void _elegir(Dialogo *dialogo, const Fila &periodo, qint64 lectivoId, bool actual);
 
     qint64 _docenteId;

@@ -33,6 +33,13 @@ inline const QColor kVerde700{0x38, 0x8E, 0x3C};
 inline const QColor kNaranja700{0xF5, 0x7C, 0x00};
 inline const QColor kMorado{0x8B, 0x5C, 0xF6};
 inline const QColor kFondoBarra{0xEC, 0xEF, 0xF1}; // the empty part of a bar
+// Light tints and the warm shades of grade entry.
+inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50
+inline const QColor kPrimarioSuave{0xBB, 0xDE, 0xFB};    // blue 100
+inline const QColor kVerde600{0x43, 0xA0, 0x47};
+inline const QColor kAmbar{0xFF, 0xB3, 0x00};             // amber 600
+inline const QColor kAmbarOscuro{0xFF, 0x8F, 0x00};       // amber 800
+inline const QColor kNaranjaOscuro{0xE6, 0x51, 0x00};     // orange 900
 // The colours of a scheme's parts, by position (cycling after eight).
 inline const QColor kRubro1{0x3B, 0x82, 0xF6};
 inline const QColor kRubro2{0x10, 0xB9, 0x81};

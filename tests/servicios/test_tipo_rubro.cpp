@@ -23,7 +23,10 @@ private slots:
         QTest::newRow("solo automática: prueba") << "Pruebas cortas" << "" << true;
         QTest::newRow("solo automática: quiz") << "QUIZ" << "" << true;
         QTest::newRow("solo automática: trabajo") << "Trabajo extraclase" << "" << true;
+        QTest::newRow("solo automática: prueba corta") << "Prueba corta" << "" << true;
+        QTest::newRow("solo automática: trabajo en clase") << "Trabajo en clase" << "" << true;
         QTest::newRow("ninguno") << "Concepto" << "" << false;
+        QTest::newRow("tecleada: participación") << "Participación" << "" << false;
         QTest::newRow("vacío") << "" << "" << false;
         QTest::newRow("nulo") << QString() << "" << false;
     }

@@ -1,0 +1,157 @@
+// Grade entry on a group of the current year (35 students, six parts): the
+// load with the first paint of each view, the save of every grade, one
+// keystroke in the by-student view and a period switch with its reload.
+
+#include "escenario.h"
+#include "pantallas/ingreso_dirov.h"
+#include "servicios/api.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Grupo {
+    qint64 docente = 0, lectivo = 0, rubrica = 0;
+    QList<qint64> periodos;
+};
+
+// The target group with its teacher's active period set to the target period.
+Grupo preparar(const escenario::Objetivo &o)
+{
+    Grupo g;
+    const Fila f = prueba::sql("SELECT docente_id, periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?", {o.grupo})
+                       .first();
+    g.docente = f.value("docente_id").toLongLong();
+    g.lectivo = f.value("periodo_lectivo_id").toLongLong();
+    g.rubrica = f.value("rubrica_id").toLongLong();
+    for (const Fila &p : prueba::sql("SELECT id FROM periodo WHERE periodo_lectivo_id = ? ORDER BY numero", {g.lectivo}))
+        g.periodos.append(p.value("id").toLongLong());
+    prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, o.periodo, g.lectivo));
+    return g;
+}
+
+PantallaIngresoDirov *abrir(const escenario::Objetivo &o, const Grupo &g)
+{
+    auto *p = new PantallaIngresoDirov(o.grupo, "Materia - 11-1", "Año", g.rubrica,
+                                       {{"periodo_id", o.periodo}, {"periodo_nombre", "III Periodo"}}, g.docente,
+                                       g.lectivo, 70);
+    p->resize(1280, 800);
+    p->show();
+    return p;
+}
+
+void esperarCarga(PantallaIngresoDirov *p)
+{
+    while (p->cargando())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void vistaPorEstudiante(PantallaIngresoDirov *p)
+{
+    QTest::mouseClick(p->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
+}
+
+void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Grupo g = preparar(o);
+    const bool porEstudiante = estado.range(1) == 1;
+    qsizetype campos = 0;
+    for (auto _ : estado) {
+        auto *p = abrir(o, g);
+        esperarCarga(p);
+        if (porEstudiante)
+            vistaPorEstudiante(p);
+        p->grab();
+        campos = p->findChildren<QLineEdit *>("puntos").size();
+        estado.PauseTiming();
+        delete p;
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    escenario::olvidar(); // the active period was set
+    estado.SetLabel(std::to_string(campos) + (porEstudiante ? " campos por estudiante" : " campos por componente"));
+}
+const bool r1 = escenario::registrar("BM_IngresoDirovCargaYPintado", BM_IngresoDirovCargaYPintado,
+                                     benchmark::kMillisecond, {0, 1}, "porEstudiante");
+
+void BM_IngresoDirovGuardar(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Grupo g = preparar(o);
+    auto *p = abrir(o, g);
+    esperarCarga(p);
+    auto *guardar = p->findChild<QPushButton *>("botonGuardar");
+    for (auto _ : estado) {
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        while (p->guardando())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    delete p;
+    escenario::olvidar();
+}
+const bool r2 =
+    escenario::registrar("BM_IngresoDirovGuardar", BM_IngresoDirovGuardar, benchmark::kMillisecond);
+
+// One keystroke in a typed part of the by-student view, with the repaint of its row.
+void BM_IngresoDirovTecla(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Grupo g = preparar(o);
+    // The last part becomes one the teacher types.
+    prueba::ejecutar("UPDATE rubro SET observaciones = 'Participación' WHERE id = (SELECT MAX(id) FROM rubro"
+                     " WHERE rubrica_id = ? AND activo = 1)",
+                     {g.rubrica});
+    auto *p = abrir(o, g);
+    esperarCarga(p);
+    vistaPorEstudiante(p);
+    p->grab();
+    QLineEdit *campo = nullptr;
+    for (QLineEdit *e : p->findChildren<QLineEdit *>("puntos"))
+        if (e->isEnabled())
+            campo = e;
+    campo->setFocus();
+    campo->clear();
+    QCoreApplication::processEvents();
+    bool borrar = false;
+    for (auto _ : estado) {
+        if (borrar)
+            QTest::keyClick(campo, Qt::Key_Backspace);
+        else
+            QTest::keyClick(campo, Qt::Key_5);
+        borrar = !borrar;
+        QCoreApplication::processEvents();
+    }
+    delete p;
+    escenario::olvidar();
+}
+const bool r3 = escenario::registrar("BM_IngresoDirovTecla", BM_IngresoDirovTecla, benchmark::kMicrosecond);
+
+// A switch to another period of the year: the active period stored, the
+// reload, and the paint of the by-component view.
+void BM_IngresoDirovCambioPeriodo(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Grupo g = preparar(o);
+    auto *p = abrir(o, g);
+    esperarCarga(p);
+    int i = 0;
+    for (auto _ : estado) {
+        const qint64 periodo = g.periodos.at(i++ % g.periodos.size());
+        bool listo = false;
+        prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, periodo, g.lectivo));
+        p->_cargarDatos([&listo](const QString &) { listo = true; });
+        while (!listo)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        p->grab();
+    }
+    delete p;
+    escenario::olvidar();
+}
+const bool r4 = escenario::registrar("BM_IngresoDirovCambioPeriodo", BM_IngresoDirovCambioPeriodo,
+                                     benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,281 @@
+#include "tarjetas_periodo.h"
+#include "asincrono.h"
+#include "formato.h"
+#include "mensajes.h"
+#include "progreso.h"
+#include "pulsable.h"
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "tema.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarjetas_periodo {
+
+namespace {
+QString hex(const QColor &c) { return c.name(QColor::HexArgb); }
+} // namespace
+
+void leerYAbrir(QObject *contexto, qint64 docenteId, std::function<void(const Filas &, const Fila &)> abrir)
+{
+    const auto sinAviso = [](const QString &error) {
+        qWarning().noquote() << "Error abriendo el selector de período:" << error;
+    };
+    asincrono::llamar(
+        contexto, Api::obtenerPeriodosLectivos(),
+        [contexto, docenteId, abrir, sinAviso](const Filas &lectivos) {
+            asincrono::llamar(
+                contexto, Api::obtenerPeriodoActivoDocente(docenteId),
+                [lectivos, abrir](const Fila &activo) { abrir(lectivos, activo); }, sinAviso);
+        },
+        sinAviso);
+}
+
+void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 lectivoId,
+                std::function<void()> alCambiar, std::function<void(const QString &)> alFallar)
+{
+    BarraMensajes::mostrar(origen,
+                           QStringLiteral("Cambiando a ") + periodo.value(QStringLiteral("nombre")).toString()
+                               + QStringLiteral("..."),
+                           TipoMensaje::Normal, {1000, {}, true, {}});
+    asincrono::llamar(origen,
+                      Api::establecerPeriodoActivoDocente(
+                          docenteId, numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
+                      std::move(alCambiar), std::move(alFallar));
+}
+
+void avisarCambio(QWidget *origen, const QString &nombre, bool exito)
+{
+    BarraMensajes::mostrar(
+        origen, QStringLiteral("Cambiado a: <span style=\"font-weight:600\">%1</span>").arg(nombre.toHtmlEscaped()),
+        exito ? TipoMensaje::Exito : TipoMensaje::Info, {2000, QStringLiteral("check_circle"), false, {}});
+}
+
+QWidget *franjaInfo(const QString &t)
+{
+    auto *franja = new QFrame();
+    franja->setObjectName(QStringLiteral("franjaInfo"));
+    franja->setStyleSheet(QStringLiteral("#franjaInfo { background: %1; border-radius: 10px; }")
+                              .arg(Tema::kPrimarioClaro.name()));
+    auto *lf = new QHBoxLayout(franja);
+    lf->setContentsMargins(12, 8, 12, 8);
+    lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
+    auto *info = texto(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kPrimarioOscuro.name()));
+    info->setWordWrap(true);
+    lf->addWidget(info, 1);
+    return franja;
+}
+
+QLabel *texto(const QString &t, const QString &estilo)
+{
+    auto *l = new QLabel(t);
+    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
+    return l;
+}
+
+QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &color, int diametro, int px)
+{
+    QLabel *l = Tema::etiquetaIcono(icono, px, color);
+    l->setFixedSize(diametro, diametro);
+    l->setStyleSheet(l->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
+                     + QStringLiteral("background: %1; border-radius: %2px;").arg(hex(fondo)).arg(diametro / 2));
+    return l;
+}
+
+QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e, AlElegir alElegir,
+                        std::function<void()> alCrecer)
+{
+    const qint64 lectivoId = numeros::aEntero(lectivo.value(QStringLiteral("id")));
+    const bool actual = !activo.isEmpty()
+                        && numeros::aEntero(activo.value(QStringLiteral("periodo_lectivo_id")), -1) == lectivoId;
+    auto *tarjeta = new QFrame();
+    tarjeta->setObjectName(QStringLiteral("tarjetaLectivo"));
+    tarjeta->setProperty("lectivoId", lectivoId);
+    tarjeta->setProperty("actual", actual);
+    const QString borde = actual && e.bordeActual.isValid()
+                              ? QStringLiteral(" border: 1px solid %1;").arg(hex(e.bordeActual))
+                              : QString();
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaLectivo { background: %1; border-radius: 14px;%2 }")
+                               .arg(hex(actual ? e.fondoActual : e.fondoOtro), borde));
+    if (actual && e.elevarActual)
+        Tema::sombrear(tarjeta, 14, 3, QColor(0, 0, 0, 50));
+    const QColor colorTexto = actual ? e.textoActual : e.textoOtro;
+    auto *l = new QVBoxLayout(tarjeta);
+    l->setContentsMargins(14, 12, 14, 12);
+    l->setSpacing(8);
+
+    auto *cabeza = new QHBoxLayout();
+    cabeza->setSpacing(10);
+    cabeza->addWidget(iconoEnCirculo(e.iconoLectivo, actual ? e.circuloActual : e.circuloOtro,
+                                     actual ? e.iconoActual : e.iconoOtro, 36, 20));
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(0);
+    textos->addWidget(texto(lectivo.value(QStringLiteral("nombre")).toString(),
+                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(hex(colorTexto))));
+    textos->addWidget(texto(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
+                            QStringLiteral("color: %1; font-size: 12px;").arg(hex(colorTexto))));
+    cabeza->addLayout(textos, 1);
+
+    // The periods, under the header; a foldable card keeps them in a part of
+    // its own that starts open only for the active year.
+    QWidget *cuerpo = nullptr;
+    auto *periodos = new QVBoxLayout();
+    periodos->setContentsMargins(0, 0, 0, 0);
+    periodos->setSpacing(6);
+    if (e.plegable) {
+        cuerpo = new QWidget();
+        cuerpo->setObjectName(QStringLiteral("periodosLectivo"));
+        cuerpo->setStyleSheet(QStringLiteral("#periodosLectivo { background: transparent; }"));
+        cuerpo->setLayout(periodos);
+    }
+    if (actual && !e.insignia.isEmpty()) {
+        QLabel *insignia = texto(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
+                                                 .arg(hex(e.insigniaTexto)));
+        insignia->setObjectName(QStringLiteral("insigniaLectivo"));
+        insignia->setStyleSheet(insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
+                                + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;")
+                                      .arg(hex(e.insigniaFondo)));
+        cabeza->addWidget(insignia, 0, Qt::AlignTop);
+    } else if (!actual && e.plegable) {
+        auto *flecha = new QToolButton();
+        flecha->setObjectName(QStringLiteral("desplegarLectivo"));
+        flecha->setAutoRaise(true);
+        flecha->setCursor(Qt::PointingHandCursor);
+        flecha->setIconSize(QSize(22, 22));
+        flecha->setIcon(Tema::icono(QStringLiteral("expand_more"), colorTexto, 22));
+        QObject::connect(flecha, &QToolButton::clicked, cuerpo, [flecha, cuerpo, colorTexto, alCrecer] {
+            cuerpo->setVisible(!cuerpo->isVisible());
+            flecha->setIcon(Tema::icono(cuerpo->isVisible() ? QStringLiteral("expand_less")
+                                                           : QStringLiteral("expand_more"),
+                                        colorTexto, 22));
+            if (alCrecer)
+                alCrecer();
+        });
+        cabeza->addWidget(flecha, 0, Qt::AlignVCenter);
+        cuerpo->setVisible(false);
+    }
+    l->addLayout(cabeza);
+    if (cuerpo)
+        l->addWidget(cuerpo);
+    else
+        l->addLayout(periodos);
+
+    auto *anillo = new AnilloProgreso(20, actual ? e.anilloActual : e.anilloOtro);
+    periodos->addWidget(anillo, 0, Qt::AlignCenter);
+
+    const qint64 periodoActualId =
+        activo.isEmpty() ? -1 : numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
+    const auto quitarAnillo = [anillo, tarjeta, alCrecer] {
+        anillo->hide();
+        anillo->deleteLater();
+        // The card grew: the list around it takes its new height.
+        tarjeta->updateGeometry();
+        for (QWidget *w = tarjeta->parentWidget(); w; w = w->parentWidget())
+            if (auto *lista = qobject_cast<QScrollArea *>(w)) {
+                lista->updateGeometry();
+                break;
+            }
+        if (alCrecer)
+            alCrecer();
+    };
+    const bool anilloSiFalla = e.anilloSiFalla;
+    asincrono::llamar(
+        tarjeta, Api::obtenerPeriodosPorLectivo(lectivoId),
+        [periodos, lectivoId, periodoActualId, quitarAnillo, alElegir, e](const Filas &filas) {
+            for (const Fila &p : filas) {
+                const bool esActual = numeros::aEntero(p.value(QStringLiteral("id"))) == periodoActualId;
+                periodos->addWidget(filaPeriodo(p, esActual, e, [alElegir, p, lectivoId, esActual] {
+                    alElegir(p, lectivoId, esActual);
+                }));
+            }
+            quitarAnillo();
+        },
+        [quitarAnillo, anilloSiFalla](const QString &) {
+            if (!anilloSiFalla)
+                quitarAnillo();
+        });
+    return tarjeta;
+}
+
+QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::function<void()> alPulsar)
+{
+    auto *fila = new Pulsable(std::move(alPulsar));
+    fila->setObjectName(QStringLiteral("filaPeriodo"));
+    fila->setProperty("periodoId", numeros::aEntero(periodo.value(QStringLiteral("id"))));
+    fila->setProperty("actual", actual);
+    fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %1; border: 2px solid %2;"
+                                                " border-radius: 10px; }")
+                                     .arg(hex(e.fondoTileActual), hex(e.bordeTileActual))
+                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid #E0E0E0;"
+                                                " border-radius: 10px; }"));
+    auto *l = new QHBoxLayout(fila);
+    l->setContentsMargins(10, 8, 10, 8);
+    l->setSpacing(10);
+    QLabel *numero = texto(periodo.value(QStringLiteral("numero")).toString(),
+                           QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    numero->setAlignment(Qt::AlignCenter);
+    numero->setFixedSize(28, 28);
+    numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
+                          + QStringLiteral("background: %1; border-radius: 14px;")
+                                .arg(actual ? hex(e.circuloTileActual) : QStringLiteral("#9E9E9E")));
+    l->addWidget(numero);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(0);
+    textos->addWidget(texto(periodo.value(QStringLiteral("nombre")).toString(),
+                            QStringLiteral("color: #1F1F1F; font-size: 14px; font-weight: 600;")));
+    const QString fechas =
+        FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
+                                      FechaPantalla::kDiaMesCorto)
+        + QStringLiteral(" - ")
+        + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
+                                        FechaPantalla::kDiaMesAnnoLargo);
+    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: #757575; font-size: 12px;"));
+    lineaFechas->setObjectName(QStringLiteral("fechasPeriodo"));
+    textos->addWidget(lineaFechas);
+    l->addLayout(textos, 1);
+    l->addWidget(actual ? Tema::etiquetaIcono(QStringLiteral("check_circle"), 22, e.circuloTileActual)
+                        : Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 14, QColor(0x9E, 0x9E, 0x9E)));
+    return fila;
+}
+
+ListaAcotada::ListaAcotada(int altoMaximo) : _altoMaximo(altoMaximo)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setMaximumHeight(altoMaximo);
+}
+
+QSize ListaAcotada::sizeHint() const
+{
+    const QSize s = widget() ? widget()->sizeHint() : QSize(0, 0);
+    return {s.width() + verticalScrollBar()->sizeHint().width(), qMin(s.height() + 8, _altoMaximo)};
+}
+
+QSize ListaAcotada::minimumSizeHint() const { return {0, qMin(sizeHint().height(), _altoMaximo)}; }
+
+bool ListaAcotada::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::viewportEvent(e);
+}
+
+bool ListaAcotada::event(QEvent *e)
+{
+    if (e->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::event(e);
+}
+
+} // namespace tarjetas_periodo

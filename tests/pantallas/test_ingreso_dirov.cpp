@@ -1,0 +1,502 @@
+// Grade entry: the period grade and its condition, the points texts, both
+// views typed through the real fields, the save read back with the sqlite3
+// shell, the period switch, the minimum and the final averages.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/ingreso_dirov.h"
+#include "pantallas/promedio_final.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace prueba;
+using namespace ingreso_dirov;
+
+namespace {
+
+// A teacher with two school years: 2026 (I and II Periodo) and 2025 (one
+// period); a group of 2026 with Ana Rojas and Luis Soto under a scheme of
+// Examenes 30 (derived), Participación 15 and Concepto 55; the active
+// period is 2026's first.
+struct Base {
+    qint64 docente = 0, lectivo = 0, p1 = 0, p2 = 0, lectivoViejo = 0, pViejo = 0, grupo = 0, rubrica = 0;
+    qint64 examenes = 0, participacion = 0, concepto = 0, ana = 0, luis = 0, mAna = 0, mLuis = 0;
+};
+
+Base crear(bool conRubrica = true)
+{
+    Base b;
+    b.docente = insertar("docente", {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    b.lectivo = insertar("periodo_lectivo", {{"nombre", "Curso 2026"}, {"anno", 2026}, {"fecha_inicio", "2026-02-01"},
+                                             {"fecha_fin", "2026-12-15"}});
+    b.p1 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
+                                {"fecha_inicio", "2026-02-01"}, {"fecha_fin", "2026-06-30"}});
+    b.p2 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "II Periodo"}, {"numero", 2},
+                                {"fecha_inicio", "2026-07-01"}, {"fecha_fin", "2026-12-15"}});
+    b.lectivoViejo = insertar("periodo_lectivo", {{"nombre", "Curso 2025"}, {"anno", 2025},
+                                                  {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
+    b.pViejo = insertar("periodo", {{"periodo_lectivo_id", b.lectivoViejo}, {"nombre", "Único 2025"}, {"numero", 1},
+                                    {"fecha_inicio", "2025-02-03"}, {"fecha_fin", "2025-12-15"}});
+    QVariant rubrica;
+    if (conRubrica) {
+        b.rubrica = insertar("rubrica", {{"nombre", "General"}});
+        rubrica = b.rubrica;
+        b.examenes = insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 30}, {"observaciones", "Examenes"}});
+        b.participacion =
+            insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 15}, {"observaciones", "Participación"}});
+        b.concepto = insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 55}, {"observaciones", "Concepto"}});
+    }
+    b.grupo = insertar("grupo", {{"periodo_lectivo_id", b.lectivo}, {"docente_id", b.docente},
+                                 {"centro_educativo_id", 1}, {"materia_id", 1}, {"seccion_id", 1},
+                                 {"rubrica_id", rubrica}});
+    b.ana = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", "Rojas"}});
+    b.luis = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Soto"}});
+    b.mAna = insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", b.ana}});
+    b.mLuis = insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", b.luis}});
+    insertar("periodo_activo_docente", {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo},
+                                        {"periodo_id", b.p1}});
+    return b;
+}
+
+PantallaIngresoDirov *abrir(Ventana &v, const Base &b, bool conPeriodo = true)
+{
+    Fila activo;
+    if (conPeriodo)
+        activo = {{"periodo_id", b.p1}, {"periodo_nombre", "I Periodo"}, {"periodo_lectivo_id", b.lectivo}};
+    auto *p = new PantallaIngresoDirov(b.grupo, "Ciencias - 7-1", "Curso 2026",
+                                       b.rubrica ? std::optional<qint64>(b.rubrica) : std::nullopt, activo,
+                                       b.docente, b.lectivo, 70);
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando(); });
+    return p;
+}
+
+// The visible field `nombre` ("puntos" or "observacion") of a student and part.
+QLineEdit *campoDe(QWidget *p, const char *nombre, qint64 estudiante, qint64 rubro)
+{
+    const QString k = QStringLiteral("%1_%2").arg(estudiante).arg(rubro);
+    for (QLineEdit *e : p->findChildren<QLineEdit *>(nombre))
+        if (e->property("clave").toString() == k && e->isVisible())
+            return e;
+    return nullptr;
+}
+QLineEdit *puntos(QWidget *p, qint64 estudiante, qint64 rubro) { return campoDe(p, "puntos", estudiante, rubro); }
+QLineEdit *observacion(QWidget *p, qint64 estudiante, qint64 rubro)
+{
+    return campoDe(p, "observacion", estudiante, rubro);
+}
+
+void elegirRubro(QWidget *p, qint64 rubro)
+{
+    auto *combo = p->findChild<QComboBox *>("comboRubro");
+    QVERIFY(combo);
+    const int i = combo->findData(rubro);
+    QVERIFY(i >= 0);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+void vista(QWidget *p, const char *nombre) { QTest::mouseClick(p->findChild<QPushButton *>(nombre), Qt::LeftButton); }
+
+QStringList filaDe(qint64 matricula, qint64 rubro, qint64 periodo)
+{
+    return shell(QStringLiteral("SELECT nota || '|' || IFNULL(observacion, 'NULL') FROM evaluacion WHERE"
+                                " grupo_estudiante_id = %1 AND rubro_id = %2 AND periodo_id = %3")
+                     .arg(matricula)
+                     .arg(rubro)
+                     .arg(periodo))
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+void guardar(QWidget *p)
+{
+    BarraMensajes::ocultar();
+    QTest::mouseClick(p->findChild<QPushButton *>("botonGuardar"), Qt::LeftButton);
+    QTRY_VERIFY(!mensaje().isEmpty());
+}
+
+} // namespace
+
+class TestIngresoDirov : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        configurarInterfaz();
+    }
+    void init() { nuevaBase(); }
+    void cleanup()
+    {
+        cerrarDialogos();
+        BarraMensajes::ocultar();
+        borrarPendientes();
+    }
+
+    void notaFinalYCondicion_data()
+    {
+        QTest::addColumn<QList<Parte>>("partes");
+        QTest::addColumn<double>("minima");
+        QTest::addColumn<double>("nota");
+        QTest::addColumn<QString>("condicion");
+        QTest::newRow("30 y 70") << QList<Parte>{{30, pctANota(25, 30)}, {70, pctANota(70, 70)}} << 70.0 << 95.0
+                                 << "Aprobado";
+        QTest::newRow("sin calificar no reescala") << QList<Parte>{{40, 100.0}, {60, std::nullopt}} << 70.0 << 40.0
+                                                   << "Reprobado";
+        QTest::newRow("nada") << QList<Parte>{{40, std::nullopt}, {60, std::nullopt}} << 70.0 << 0.0 << "Pendiente";
+        QTest::newRow("ceros") << QList<Parte>{{40, 0.0}, {60, 0.0}} << 70.0 << 0.0 << "Pendiente";
+        QTest::newRow("mínima cero") << QList<Parte>{{40, std::nullopt}} << 0.0 << 0.0 << "Aprobado";
+        // 25 of 30 hold 25.000000000000004 points: a plain ceiling gives 26.
+        QTest::newRow("25 de 30 sola") << QList<Parte>{{30, pctANota(25, 30)}} << 70.0 << 25.0 << "Reprobado";
+        QTest::newRow("70 con 69.99") << QList<Parte>{{70, 100.0}} << 69.99 << 70.0 << "Aprobado";
+        QTest::newRow("medio punto sube") << QList<Parte>{{100, 0.5}} << 70.0 << 1.0 << "Reprobado";
+    }
+    void notaFinalYCondicion()
+    {
+        QFETCH(QList<Parte>, partes);
+        QFETCH(double, minima);
+        QFETCH(double, nota);
+        QFETCH(QString, condicion);
+        QCOMPARE(notaFinal(partes), nota);
+        QCOMPARE(ingreso_dirov::condicion(notaFinal(partes), minima), condicion);
+    }
+
+    void textos_data()
+    {
+        QTest::addColumn<QString>("obtenido");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("7 de 15") << textoPuntos(pctANota(7, 15), 15) << "7";
+        QTest::newRow("25 de 30") << textoPuntos(pctANota(25, 30), 30) << "25.00";
+        QTest::newRow("25.5 de 30") << textoPuntos(pctANota(25.5, 30), 30) << "25.50";
+        QTest::newRow("el peso entero") << textoPuntos(100, 30) << "30";
+        QTest::newRow("peso 30") << textoPeso(30) << "30";
+        QTest::newRow("peso 12.5") << textoPeso(12.5) << "12.5";
+        QTest::newRow("peso 33.33") << textoPeso(33.33) << "33.33";
+        QTest::newRow("mínima 70") << textoMinima(70) << "70";
+        QTest::newRow("mínima 72.5") << textoMinima(72.5) << "72.5";
+        QTest::newRow("mínima 69.99") << textoMinima(69.99) << "70.0";
+    }
+    void textos()
+    {
+        QFETCH(QString, obtenido);
+        QFETCH(QString, esperado);
+        QCOMPARE(obtenido, esperado);
+    }
+
+    // Type in both views, save, read the rows back, reload.
+    void caminoPrincipal()
+    {
+        const Base b = crear();
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.examenes}, {"periodo_id", b.p1},
+                                {"nota", 80.0}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        QCOMPARE(p->periodoCargadoId(), b.p1);
+        QVERIFY(muestra(p, "Examenes (30%)") || p->findChild<QComboBox *>("comboRubro")->currentText()
+                                                   == "Examenes (30%)");
+        // The derived part: read-only with its grade, its remark still typed.
+        QLineEdit *examen = puntos(p, b.ana, b.examenes);
+        QVERIFY(examen && !examen->isEnabled());
+        QCOMPARE(examen->text(), QString("24"));
+        escribir(observacion(p, b.ana, b.examenes), "Bien");
+
+        elegirRubro(p, b.participacion);
+        QLineEdit *part = puntos(p, b.ana, b.participacion);
+        QVERIFY(part && part->isEnabled());
+        escribir(part, "7");
+        escribir(observacion(p, b.ana, b.participacion), "Participa");
+        // Beyond the weight: refused at the keystroke, the field keeps "7".
+        part->setFocus();
+        QTest::keyClicks(part, "9");
+        QCOMPARE(part->text(), QString("7"));
+        QTest::keyClicks(part, "a.");
+        QCOMPARE(part->text(), QString("7."));
+        QTest::keyClick(part, Qt::Key_Backspace);
+
+        vista(p, "vistaEstudiante");
+        QCOMPARE(p->modoVista(), QString("estudiante"));
+        QCOMPARE(puntos(p, b.ana, b.participacion)->text(), QString("7"));
+        QLabel *finalLuis = p->findChildren<QLabel *>("notaFinal").at(1);
+        QLabel *chipLuis = p->findChildren<QLabel *>("chipCondicion").at(1);
+        QCOMPARE(chipLuis->text(), QString("Pendiente"));
+        QLineEdit *concepto = puntos(p, b.luis, b.concepto);
+        escribir(concepto, "54.5");
+        QCOMPARE(finalLuis->text(), QString("55"));
+        QCOMPARE(chipLuis->text(), QString("Reprobado"));
+        QCOMPARE(p->_calcularNotaFinal(b.ana), 31.0);
+
+        guardar(p);
+        QCOMPARE(mensaje(), QString("✅ 3 notas guardadas para el periodo actual"));
+        const QStringList filaExamen = filaDe(b.mAna, b.examenes, b.p1);
+        QCOMPARE(filaExamen.size(), 1);
+        QCOMPARE(filaExamen.value(0).section('|', 0, 0).toDouble(), 80.0);
+        QCOMPARE(filaExamen.value(0).section('|', 1), QString("Bien"));
+        QCOMPARE(filaDe(b.mAna, b.participacion, b.p1).value(0).section('|', 1), QString("Participa"));
+        QCOMPARE(filaDe(b.mAna, b.participacion, b.p1).value(0).section('|', 0, 0).toDouble(), 7.0 / 15 * 100);
+        QCOMPARE(filaDe(b.mLuis, b.concepto, b.p1).value(0).section('|', 0, 0).toDouble(), 54.5 / 55 * 100);
+        QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("3"));
+
+        // Saving again writes the same grades and says so.
+        guardar(p);
+        QCOMPARE(mensaje(), QString("✅ 3 notas guardadas para el periodo actual"));
+        QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("3"));
+
+        // A new opening shows what was stored.
+        p->cerrar();
+        auto *q = abrir(v, b);
+        elegirRubro(q, b.participacion);
+        QCOMPARE(puntos(q, b.ana, b.participacion)->text(), QString("7"));
+        QCOMPARE(observacion(q, b.ana, b.participacion)->text(), QString("Participa"));
+        vista(q, "vistaEstudiante");
+        QCOMPARE(puntos(q, b.luis, b.concepto)->text(), QString("54.50"));
+    }
+
+    // Clearing a stored grade and saving deletes it; it does not come back.
+    void limpiarYGuardar()
+    {
+        const Base b = crear();
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p1},
+                                {"nota", 100.0}, {"observacion", "x"}});
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p2},
+                                {"nota", 50.0}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        elegirRubro(p, b.participacion);
+        QCOMPARE(puntos(p, b.ana, b.participacion)->text(), QString("15"));
+        escribir(puntos(p, b.ana, b.participacion), "");
+        guardar(p);
+        QCOMPARE(mensaje(), QString("✅ 0 notas guardadas para el periodo actual"));
+        QVERIFY(filaDe(b.mAna, b.participacion, b.p1).isEmpty());
+        QCOMPARE(filaDe(b.mAna, b.participacion, b.p2).size(), 1);
+        p->cerrar();
+        auto *q = abrir(v, b);
+        elegirRubro(q, b.participacion);
+        QCOMPARE(puntos(q, b.ana, b.participacion)->text(), QString());
+    }
+
+    // A period of another school year: the dialog changes the active
+    // period, the screen loads it and saves there.
+    void cambioDePeriodo()
+    {
+        const Base b = crear();
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mLuis}, {"rubro_id", b.concepto}, {"periodo_id", b.pViejo},
+                                {"nota", 20.0}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        elegirRubro(p, b.concepto);
+        escribir(puntos(p, b.ana, b.concepto), "40");
+
+        QTest::mouseClick(p->findChild<QFrame *>("cajaPeriodo"), Qt::LeftButton);
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QCOMPARE(d->etiquetaTitulo()->text(), QString("Seleccionar Período"));
+        QTRY_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
+        QWidget *viejo = nullptr, *actual = nullptr;
+        for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo")) {
+            if (f->property("periodoId").toLongLong() == b.pViejo)
+                viejo = f;
+            if (f->property("actual").toBool())
+                actual = f;
+        }
+        QVERIFY(viejo && actual);
+        QCOMPARE(actual->property("periodoId").toLongLong(), b.p1);
+        QCOMPARE(viejo->findChild<QLabel *>("fechasPeriodo")->text(), QString("3 feb - 15 dic 2025"));
+        // The other year starts folded; unfolding shows its period.
+        QVERIFY(!viejo->isVisible());
+        QTest::mouseClick(d->findChild<QAbstractButton *>("desplegarLectivo"), Qt::LeftButton);
+        QTRY_VERIFY(viejo->isVisible());
+        QTest::mouseClick(viejo, Qt::LeftButton);
+        QTRY_COMPARE(mensaje(), QString("Cambiado a: <span style=\"font-weight:600\">Único 2025</span>"));
+        QCOMPARE(p->periodoCargadoId(), b.pViejo);
+        QCOMPARE(p->periodoNombre(), QString("Único 2025"));
+        QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente").trimmed(), QString::number(b.pViejo));
+        QCOMPARE(p->findChild<QComboBox *>("comboRubro")->currentData().toLongLong(), b.examenes);
+        elegirRubro(p, b.concepto);
+        QCOMPARE(puntos(p, b.luis, b.concepto)->text(), QString("11"));
+        QCOMPARE(puntos(p, b.ana, b.concepto)->text(), QString());
+
+        escribir(puntos(p, b.ana, b.concepto), "33");
+        guardar(p);
+        QCOMPARE(mensaje(), QString("✅ 2 notas guardadas para el periodo actual"));
+        QCOMPARE(filaDe(b.mAna, b.concepto, b.pViejo).size(), 1);
+        QVERIFY(filaDe(b.mAna, b.concepto, b.p1).isEmpty());
+
+        // The current period only says so.
+        QTest::mouseClick(p->findChild<QFrame *>("cajaPeriodo"), Qt::LeftButton);
+        d = esperarDialogo();
+        QTRY_VERIFY(!d->findChildren<QWidget *>("filaPeriodo").isEmpty());
+        for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
+            if (f->property("actual").toBool())
+                actual = f;
+        QTest::mouseClick(actual, Qt::LeftButton);
+        QTRY_COMPARE(mensaje(), QString("Ya estás en Único 2025"));
+    }
+
+    // A reload that fails after the switch says so, and nothing can be
+    // saved into the new period until a load succeeds.
+    void cambioQueFalla()
+    {
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        elegirRubro(p, b.concepto);
+        escribir(puntos(p, b.ana, b.concepto), "40");
+        ejecutar("ALTER TABLE evaluacion RENAME TO evaluacion_aparte");
+        QTest::mouseClick(p->findChild<QFrame *>("cajaPeriodo"), Qt::LeftButton);
+        Dialogo *d = esperarDialogo();
+        QTRY_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
+        for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
+            if (f->property("periodoId").toLongLong() == b.p2)
+                QTest::mouseClick(f, Qt::LeftButton);
+        QTRY_VERIFY(mensaje().startsWith("Error: "));
+        QVERIFY(!p->findChild<QPushButton *>("botonGuardar")->isEnabled());
+        ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion");
+        QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("0"));
+    }
+
+    void notaMinima_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("acepta");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("72.5") << "72.5" << true << "72.5";
+        QTest::newRow("69.99") << "69.99" << true << "70.0";
+        QTest::newRow("100") << "100" << true << "100";
+        QTest::newRow("0") << "0" << true << "0";
+        QTest::newRow("100.5") << "100.5" << false << "";
+        QTest::newRow("-1") << "-1" << false << "";
+        QTest::newRow("vacío") << "" << false << "";
+        QTest::newRow("letras") << "abc" << false << "";
+        QTest::newRow("NaN") << "NaN" << false << "";
+        QTest::newRow("inf") << "inf" << false << "";
+    }
+    void notaMinima()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, acepta);
+        QFETCH(QString, mostrada);
+        const Base b = crear();
+        ejecutar("UPDATE grupo SET nota_minima = 70 WHERE id = ?", {b.grupo});
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1},
+                                {"nota", 100.0}});
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p1},
+                                {"nota", 100.0}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        vista(p, "vistaEstudiante");
+        QLabel *chipAna = p->findChildren<QLabel *>("chipCondicion").at(0);
+        QCOMPARE(chipAna->text(), QString("Aprobado")); // 70 of 70
+        auto *boton = p->findChild<QPushButton *>("botonNotaMinima");
+        QCOMPARE(boton->text(), QString("Nota mínima aprobatoria:  70%"));
+        QCOMPARE(boton->toolTip(), QString("Nota mínima: 70%"));
+
+        QTest::mouseClick(boton, Qt::LeftButton);
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *campo = d->findChild<CampoTexto *>("campoNotaMinima");
+        QCOMPARE(campo->texto(), QString("70"));
+        escribir(campo->edicion(), texto);
+        QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
+        if (acepta) {
+            QTRY_COMPARE(mensaje(), "Nota mínima actualizada a " + mostrada + "%");
+            QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
+                     texto.toDouble());
+            QCOMPARE(boton->text(), "Nota mínima aprobatoria:  " + mostrada + "%");
+            QCOMPARE(chipAna->text(), texto.toDouble() <= 70 ? QString("Aprobado") : QString("Reprobado"));
+        } else {
+            QTRY_COMPARE(mensaje(), QString("Ingresá un valor entre 0 y 100"));
+            QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
+                     70.0);
+            QCOMPARE(p->notaMinima(), 70.0);
+        }
+    }
+
+    // Failed writes say so: the minimum keeps its value, the save writes nothing.
+    void escriturasQueFallan()
+    {
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        ejecutar("CREATE TRIGGER sin_minima BEFORE UPDATE ON grupo BEGIN SELECT RAISE(ABORT, 'grupo bloqueado'); END");
+        QTest::mouseClick(p->findChild<QPushButton *>("botonNotaMinima"), Qt::LeftButton);
+        Dialogo *d = esperarDialogo();
+        escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "60");
+        QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
+        QTRY_VERIFY(mensaje().startsWith("Error: "));
+        QVERIFY(mensaje().contains("grupo bloqueado"));
+        QCOMPARE(p->notaMinima(), 70.0);
+
+        elegirRubro(p, b.concepto);
+        escribir(puntos(p, b.ana, b.concepto), "40");
+        escribir(puntos(p, b.luis, b.concepto), "41");
+        ejecutar(QStringLiteral("CREATE TRIGGER sin_notas BEFORE INSERT ON evaluacion WHEN NEW.grupo_estudiante_id = %1"
+                                " BEGIN SELECT RAISE(ABORT, 'nota bloqueada'); END")
+                     .arg(b.mLuis));
+        guardar(p);
+        QVERIFY(mensaje().startsWith("Error: "));
+        QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("0"));
+        QVERIFY(p->findChild<QPushButton *>("botonGuardar")->isEnabled());
+    }
+
+    // The button opens the final averages of this group, scheme and school
+    // year; unsaved grades stay on grade entry.
+    void promedioFinal()
+    {
+        const Base b = crear();
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1},
+                                {"nota", 100.0}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        elegirRubro(p, b.concepto);
+        escribir(puntos(p, b.luis, b.concepto), "11");
+        QTest::mouseClick(prueba::boton(p, "Ver promedio final"), Qt::LeftButton);
+        auto *finales = qobject_cast<PantallaPromedioFinal *>(v.nav->actual());
+        QVERIFY(finales);
+        QTRY_VERIFY(!finales->cargando());
+        QVERIFY(muestra(finales, "Ciencias - 7-1"));
+        const Resultados &r = finales->resultados();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.value(b.ana).dirovPorPeriodo.size(), 2); // the two periods of 2026
+        QCOMPARE(r.value(b.ana).dirovPorPeriodo.first().rubros.value(b.concepto).valor, 55.0);
+        QCOMPARE(r.value(b.luis).dirovPorPeriodo.first().rubros.value(b.concepto).nota, 0.0);
+        finales->cerrar();
+        QTRY_COMPARE(v.nav->actual(), p);
+        QCOMPARE(puntos(p, b.luis, b.concepto)->text(), QString("11"));
+    }
+
+    void sinRubricaNiPeriodo()
+    {
+        const Base b = crear(false);
+        Ventana v;
+        auto *p = abrir(v, b, false);
+        QVERIFY(muestra(p, "Este grupo no tiene componente asignado"));
+        QVERIFY(prueba::boton(p, "Ver promedio final"));
+        auto *caja = p->findChild<QFrame *>("cajaPeriodo");
+        QVERIFY(!caja->property("activa").toBool());
+        QCOMPARE(p->findChild<QLabel *>("etiquetaPeriodo")->text(), QString("I Periodo"));
+    }
+
+    void sinPeriodoActivoNoGuarda()
+    {
+        const Base b = crear();
+        ejecutar("DELETE FROM periodo_activo_docente");
+        Ventana v;
+        auto *p = abrir(v, b, false);
+        QCOMPARE(p->findChild<QLabel *>("etiquetaPeriodo")->text(), QString("Curso 2026"));
+        QVERIFY(muestra(p, "Seleccione un rubro"));
+        QVERIFY(!p->findChild<QFrame *>("cajaPeriodo")->property("activa").toBool());
+        guardar(p);
+        QCOMPARE(mensaje(), QString("⚠️ No hay periodo activo seleccionado"));
+    }
+};
+
+QTEST_MAIN(TestIngresoDirov)
+#include "test_ingreso_dirov.moc"
