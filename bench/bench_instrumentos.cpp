@@ -14,7 +14,7 @@ void BM_GuardarNotaYSincronizar(benchmark::State &estado)
     int i = 0;
     for (auto _ : estado) {
         prueba::esperar(Api::guardarEvaluacionExamen(o.examen, o.matricula, double(++i % 60)));
-        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.rubroExamen, o.periodo));
+        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
     }
 }
 const bool r1 = escenario::registrar("BM_GuardarNotaYSincronizar", BM_GuardarNotaYSincronizar,
@@ -26,7 +26,7 @@ void BM_SincronizarNota(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
-        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.rubroExamen, o.periodo));
+        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
 }
 const bool r2 = escenario::registrar("BM_SincronizarNota", BM_SincronizarNota, benchmark::kMicrosecond);
 

@@ -236,10 +236,12 @@ public:
     // NotaConObservacion {"nota","observacion"} (each value or null).
     // Creating, changing or removing an instrument recomputes the grade of its
     // part and period for the whole group (recalcularRubroGrupo).
+    // Lists and grade synchronisations take the period before the part
+    // (grupoId, periodoId, rubroBaseId); creations take the part first.
 
     // Exams.
-    static QFuture<Filas> obtenerExamenesGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
-    static Filas obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
+    static QFuture<Filas> obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Filas obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, QVariant>> obtenerDirovExamen(qint64 examenGrupoId);
     static QMap<qint64, QVariant> obtenerDirovExamen(Conexion &c, qint64 examenGrupoId);
     static QFuture<qint64> crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
@@ -258,14 +260,14 @@ public:
     static void guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grupoEstudianteId,
                                         std::optional<double> nota = std::nullopt);
     // The exam grade: ceiling of (sum of nota / puntos * porcentaje) / part weight * 100, 0..100.
-    static QFuture<void> sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                                  qint64 periodoId);
+    static QFuture<void> sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                  qint64 rubroBaseId);
     static void sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                         qint64 rubroBaseId, qint64 periodoId);
+                                         qint64 periodoId, qint64 rubroBaseId);
 
     // Homework. `observacion`: a null QString() is none.
-    static QFuture<Filas> obtenerTareasGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
-    static Filas obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
+    static QFuture<Filas> obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Filas obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, Fila>> obtenerDirovTarea(qint64 tareaGrupoId);
     static QMap<qint64, Fila> obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId);
     static QFuture<qint64> crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
@@ -288,13 +290,13 @@ public:
                                        const QString &observacion = QString());
     // The points-based grade: scored points / maximum points * 100, 0..100.
     static QFuture<void> sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId,
-                                                       qint64 rubroBaseId, qint64 periodoId);
+                                                       qint64 periodoId, qint64 rubroBaseId);
     static void sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                              qint64 rubroBaseId, qint64 periodoId);
+                                              qint64 periodoId, qint64 rubroBaseId);
 
     // Project phases. `fechaEntrega` and `observacion`: a null QString() is none.
-    static QFuture<Filas> obtenerFasesProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
-    static Filas obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
+    static QFuture<Filas> obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Filas obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, Fila>> obtenerDirovFase(qint64 proyectoFaseId);
     static QMap<qint64, Fila> obtenerDirovFase(Conexion &c, qint64 proyectoFaseId);
     static QFuture<qint64> crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
@@ -314,14 +316,14 @@ public:
     static void guardarEvaluacionProyecto(Conexion &c, qint64 proyectoFaseId, qint64 grupoEstudianteId,
                                           std::optional<double> nota = std::nullopt,
                                           const QString &observacion = QString());
-    static QFuture<void> sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                                 qint64 periodoId);
+    static QFuture<void> sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                 qint64 rubroBaseId);
     static void sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                        qint64 rubroBaseId, qint64 periodoId);
+                                        qint64 periodoId, qint64 rubroBaseId);
 
     // Portfolio deliveries (as project phases).
-    static QFuture<Filas> obtenerEntregasPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
-    static Filas obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId);
+    static QFuture<Filas> obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Filas obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, Fila>> obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId);
     static QMap<qint64, Fila> obtenerDirovEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId);
     static QFuture<qint64> crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
@@ -342,10 +344,10 @@ public:
     static void guardarEvaluacionPortafolio(Conexion &c, qint64 portafolioEntregaId, qint64 grupoEstudianteId,
                                             std::optional<double> nota = std::nullopt,
                                             const QString &observacion = QString());
-    static QFuture<void> sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                                   qint64 periodoId);
+    static QFuture<void> sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                   qint64 rubroBaseId);
     static void sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                          qint64 rubroBaseId, qint64 periodoId);
+                                          qint64 periodoId, qint64 rubroBaseId);
 
     // Recomputes, for every enrolment of the group, the grade of the part in
     // the period from whichever instrument family (exams, homework, phases,

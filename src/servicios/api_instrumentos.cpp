@@ -246,13 +246,13 @@ Fila valoresConEntrega(const QString &nombre, const QString &fechaEntrega, int o
 
 // ---------------------------------------------------------------- exams
 
-Filas Api::obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+Filas Api::obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return listarActivos(c, kExamenes, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerExamenesGrupo(c, grupoId, rubroBaseId, periodoId); });
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerExamenesGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId)
@@ -330,28 +330,28 @@ QFuture<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEst
     return BaseDatos::trabajo([=](Conexion &c) { guardarEvaluacionExamen(c, examenGrupoId, grupoEstudianteId, nota); });
 }
 
-void Api::sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                   qint64 periodoId)
+void Api::sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                   qint64 rubroBaseId)
 {
     sincronizar(c, kExamenes, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                            qint64 periodoId)
+QFuture<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                            qint64 rubroBaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaRubroBase(c, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
+        sincronizarNotaRubroBase(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
     });
 }
 
 // ---------------------------------------------------------------- homework
 
-Filas Api::obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+Filas Api::obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return listarActivos(c, kTareas, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerTareasGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+QFuture<Filas> Api::obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerTareasGrupo(c, grupoId, rubroBaseId, periodoId); });
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerTareasGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId)
@@ -411,27 +411,27 @@ QFuture<void> Api::guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstud
 }
 
 void Api::sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                        qint64 rubroBaseId, qint64 periodoId)
+                                        qint64 periodoId, qint64 rubroBaseId)
 {
     sincronizar(c, kTareas, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                                 qint64 periodoId)
+QFuture<void> Api::sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                 qint64 rubroBaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaRubroBaseTarea(c, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
+        sincronizarNotaRubroBaseTarea(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
     });
 }
 
 // ---------------------------------------------------------------- project phases
 
-Filas Api::obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+Filas Api::obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return listarActivos(c, kFases, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerFasesProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+QFuture<Filas> Api::obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerFasesProyecto(c, grupoId, rubroBaseId, periodoId); });
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerFasesProyecto(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovFase(Conexion &c, qint64 proyectoFaseId)
@@ -492,29 +492,29 @@ QFuture<void> Api::guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupo
     });
 }
 
-void Api::sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                  qint64 periodoId)
+void Api::sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                  qint64 rubroBaseId)
 {
     sincronizar(c, kFases, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                           qint64 periodoId)
+QFuture<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                           qint64 rubroBaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaProyecto(c, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
+        sincronizarNotaProyecto(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
     });
 }
 
 // ---------------------------------------------------------------- portfolio deliveries
 
-Filas Api::obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+Filas Api::obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return listarActivos(c, kEntregas, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId)
+QFuture<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
-        return obtenerEntregasPortafolio(c, grupoId, rubroBaseId, periodoId);
+        return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId);
     });
 }
 
@@ -577,16 +577,16 @@ QFuture<void> Api::guardarEvaluacionPortafolio(qint64 portafolioEntregaId, qint6
     });
 }
 
-void Api::sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                    qint64 periodoId)
+void Api::sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                    qint64 rubroBaseId)
 {
     sincronizar(c, kEntregas, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroBaseId,
-                                             qint64 periodoId)
+QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                             qint64 rubroBaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaPortafolio(c, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
+        sincronizarNotaPortafolio(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "base_datos.h"
 #include "esquema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
@@ -293,10 +294,13 @@ QThreadPool *BaseDatos::grupo()
         auto *p = new QThreadPool();
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
+        qAddPostRoutine(&BaseDatos::esperarTrabajos);
         return p;
     }();
     return pool;
 }
+
+void BaseDatos::esperarTrabajos() { grupo()->waitForDone(); }
 
 void BaseDatos::_iniciar(std::function<void()> tarea) { grupo()->start(std::move(tarea)); }
 

@@ -139,6 +139,12 @@ public:
     // additions. Every open runs it; a restore runs it on the copy it checks.
     static void prepararEsquema(Conexion &c);
 
+    // --- any thread but the worker ---
+    // Waits until every queued job has run. It also runs by itself when the
+    // application object goes away, so that saves queued by screens closing
+    // with the window reach the file before the process ends.
+    static void esperarTrabajos();
+
 private:
     BaseDatos() = default;
     static class QThreadPool *grupo();

@@ -107,9 +107,9 @@ class TestApiInstrumentos : public QObject {
     {
         const qint64 r = rubroId ? rubroId : _rubroPuntos;
         switch (f) {
-        case Tareas: esperar(Api::sincronizarNotaRubroBaseTarea(ge, _grupo, r, _periodo)); break;
-        case Fases: esperar(Api::sincronizarNotaProyecto(ge, _grupo, r, _periodo)); break;
-        case Entregas: esperar(Api::sincronizarNotaPortafolio(ge, _grupo, r, _periodo)); break;
+        case Tareas: esperar(Api::sincronizarNotaRubroBaseTarea(ge, _grupo, _periodo, r)); break;
+        case Fases: esperar(Api::sincronizarNotaProyecto(ge, _grupo, _periodo, r)); break;
+        case Entregas: esperar(Api::sincronizarNotaPortafolio(ge, _grupo, _periodo, r)); break;
         }
     }
     static QMap<qint64, Fila> notasDe(Familia f, qint64 id)
@@ -176,7 +176,7 @@ private slots:
             if (p[2] != "-")
                 esperar(Api::guardarEvaluacionExamen(id, _ge1, p[2].toDouble()));
         }
-        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _rubroExamen, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), esperada);
         QVERIFY(nota(_ge2, _rubroExamen).isNull());
     }
@@ -240,7 +240,7 @@ private slots:
         ejecutar("INSERT INTO examen_grupo (grupo_id, rubro_base_id, periodo_id, nombre, porcentaje)"
                  " VALUES (?, ?, ?, 'E', 10)",
                  {_grupo, ausente, _periodo});
-        esperar(Api::sincronizarNotaRubroBase(_ge2, _grupo, ausente, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge2, _grupo, _periodo, ausente));
         QVERIFY(nota(_ge2, ausente).isNull());
     }
 
@@ -250,14 +250,14 @@ private slots:
     {
         const qint64 id = examen(30, 100);
         esperar(Api::guardarEvaluacionExamen(id, _ge1, 40));
-        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _rubroExamen, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
         QCOMPARE(sql("SELECT observacion FROM evaluacion WHERE grupo_estudiante_id = ?", {_ge1})
                      .first().value("observacion"), QVariant());
         for (int i = 0; i < 2; ++i)
             insertar("evaluacion", {{"grupo_estudiante_id", _ge2}, {"periodo_id", _periodo},
                                     {"rubro_id", _rubroExamen}, {"nota", 1}, {"observacion", "a mano"}});
         esperar(Api::guardarEvaluacionExamen(id, _ge2, 90));
-        esperar(Api::sincronizarNotaRubroBase(_ge2, _grupo, _rubroExamen, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge2, _grupo, _periodo, _rubroExamen));
         const Filas filas = sql("SELECT nota, observacion FROM evaluacion WHERE grupo_estudiante_id = ?", {_ge2});
         QCOMPARE(filas.size(), 2);
         for (const Fila &f : filas) {
@@ -282,7 +282,7 @@ private slots:
         QVERIFY(!notas.contains(_ge1));
         QVERIFY(notas.contains(_ge2));
         // Clearing the last score: the grade falls to 0, it is not left behind.
-        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _rubroExamen, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), 0.0);
     }
 
@@ -318,13 +318,13 @@ private slots:
         const qint64 f1a = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _otroPeriodo, "Otro", QString(), 1, 50));
         const qint64 borrada = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _periodo, "X", QString(), 0, 50));
         esperar(Api::eliminarFaseProyecto(borrada));
-        const Filas fases = esperar(Api::obtenerFasesProyecto(_grupo, _rubroPuntos, _periodo));
+        const Filas fases = esperar(Api::obtenerFasesProyecto(_grupo, _periodo, _rubroPuntos));
         QCOMPARE(fases.size(), 2);
         QCOMPARE(fases[0].value("id").toLongLong(), f1b);
         QCOMPARE(fases[1].value("id").toLongLong(), f2);
         QCOMPARE(fases[1].value("fecha_entrega").toString(), QString("2025-03-01T10:00:00"));
         QVERIFY(fases[0].value("fecha_entrega").isNull());
-        QCOMPARE(esperar(Api::obtenerFasesProyecto(_grupo, _rubroPuntos, _otroPeriodo)).first().value("id").toLongLong(), f1a);
+        QCOMPARE(esperar(Api::obtenerFasesProyecto(_grupo, _otroPeriodo, _rubroPuntos)).first().value("id").toLongLong(), f1a);
         esperar(Api::actualizarFaseProyecto(f2, "Dos bis", QString(), 80));
         const Fila cambiada = sql("SELECT * FROM proyecto_fase WHERE id = ?", {f2}).first();
         QCOMPARE(cambiada.value("nombre").toString(), QString("Dos bis"));
@@ -334,7 +334,7 @@ private slots:
 
         const qint64 e = esperar(Api::crearExamenGrupo(_grupo, _rubroExamen, _periodo, "Parcial", 20, 50));
         esperar(Api::actualizarExamenGrupo(e, "Parcial I", 25, 40));
-        const Filas examenes = esperar(Api::obtenerExamenesGrupo(_grupo, _rubroExamen, _periodo));
+        const Filas examenes = esperar(Api::obtenerExamenesGrupo(_grupo, _periodo, _rubroExamen));
         QCOMPARE(examenes.size(), 1);
         QCOMPARE(examenes[0].value("nombre").toString(), QString("Parcial I"));
         QCOMPARE(examenes[0].value("porcentaje").toDouble(), 25.0);
@@ -356,14 +356,14 @@ private slots:
         }
         for (qint64 ge : {_ge1, _ge2}) {
             esperar(Api::guardarEvaluacionExamen(a, ge, 80));
-            esperar(Api::sincronizarNotaRubroBase(ge, _grupo, _rubroExamen, _periodo));
+            esperar(Api::sincronizarNotaRubroBase(ge, _grupo, _periodo, _rubroExamen));
         }
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), 54.0);
 
         const qint64 b = esperar(Api::crearExamenGrupo(_grupo, _rubroExamen, _periodo, "B", 10, 50));
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), 54.0);
         esperar(Api::guardarEvaluacionExamen(b, _ge1, 25));
-        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _rubroExamen, _periodo));
+        esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), 70.0);
 
         esperar(Api::actualizarExamenGrupo(b, "B", 10, 25)); // 25 of 25 now
