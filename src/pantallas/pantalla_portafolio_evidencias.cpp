@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QSet>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -94,14 +95,22 @@ protected:
 private:
     void _ajustar()
     {
-        const int interlinea = fontMetrics().lineSpacing();
+        // The height of one laid-out line, read from the first block.
+        QAbstractTextDocumentLayout *disposicion = document()->documentLayout();
+        const QTextBlock primero = document()->begin();
+        const int lineasPrimero = primero.layout() ? qMax(1, primero.layout()->lineCount()) : 1;
+        qreal interlinea = disposicion->blockBoundingRect(primero).height() / lineasPrimero;
+        if (interlinea <= 0)
+            interlinea = fontMetrics().lineSpacing();
         qreal alto = 0;
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-            alto += document()->documentLayout()->blockBoundingRect(b).height();
-        const int lineas = qBound(1, int(alto / qMax(1, interlinea) + 0.5), 2);
-        const QMargins m = contentsMargins();
-        const int total = lineas * interlinea + int(2 * document()->documentMargin()) + m.top() + m.bottom() + 2;
-        if (height() != total || minimumHeight() != total)
+        for (QTextBlock b = primero; b.isValid(); b = b.next())
+            alto += disposicion->blockBoundingRect(b).height();
+        const int lineas = qBound(1, int(alto / interlinea + 0.5), 2);
+        // The frame, padding and margins around the text: what the widget
+        // adds to its viewport.
+        const int marco = height() - viewport()->height();
+        const int total = int(std::ceil(lineas * interlinea + 2 * document()->documentMargin())) + marco;
+        if (height() != total)
             setFixedHeight(total);
     }
 };
@@ -579,7 +588,7 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _buscar = new QLineEdit();
     _buscar->setObjectName(QStringLiteral("buscarEvidencia"));
     _buscar->setPlaceholderText(QStringLiteral("Buscar por título..."));
-    _buscar->setMinimumHeight(40);
+    _buscar->setFixedHeight(42);
     _buscar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px;"
                                           " padding: 0 8px; font-size: 14px; color: %3; }"
                                           " QLineEdit:focus { border: 2px solid %4; }")
