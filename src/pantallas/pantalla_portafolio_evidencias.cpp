@@ -588,10 +588,9 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _buscar = new QLineEdit();
     _buscar->setObjectName(QStringLiteral("buscarEvidencia"));
     _buscar->setPlaceholderText(QStringLiteral("Buscar por título..."));
-    _buscar->setFixedHeight(42);
     _buscar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px;"
-                                          " padding: 0 8px; font-size: 14px; color: %3; }"
-                                          " QLineEdit:focus { border: 2px solid %4; }")
+                                          " padding: 4px 8px; min-height: 32px; font-size: 14px; color: %3; }"
+                                          " QLineEdit:focus { border: 2px solid %4; padding: 3px 7px; }")
                                .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kTexto), css(Tema::kPrimario)));
     _buscar->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
     QAction *limpiar =

@@ -111,6 +111,14 @@ void esperarNotas(PantallaPortafolioEvidencias *p, qint64 ge)
     QVERIFY(esperarQue([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); }));
 }
 
+// Shows the notes of `ev` through its chip and waits for them.
+void elegirEnNotas(PantallaPortafolioEvidencias *p, qint64 ev, qint64 ge)
+{
+    p->mostrarPestana(1);
+    tocar(p, "chipEvidencia", ev);
+    esperarNotas(p, ge);
+}
+
 // Types into a note field as the teacher does, any character included.
 void teclear(QPlainTextEdit *campo, const QString &texto, bool reemplazar = true)
 {
@@ -244,9 +252,7 @@ private slots:
         const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
         Ventana v;
         auto *p = abrir(v, g);
-        p->mostrarPestana(1);
-        tocar(p, "chipEvidencia", ev);
-        esperarNotas(p, g.matriculas[0]);
+        elegirEnNotas(p, ev, g.matriculas[0]);
         teclear(p->campoAnotacion(g.matriculas[0]), "Participó con entusiasmo");
         teclear(p->campoAnotacion(g.matriculas[2]), "Entregó tarde; revisó ortografía");
         QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[0]), QString("Participó con entusiasmo"), 10000);
@@ -267,9 +273,7 @@ private slots:
         const qint64 segunda = evidencia(g, "Segunda", "2030-03-01");
         Ventana v;
         auto *p = abrir(v, g);
-        p->mostrarPestana(1);
-        tocar(p, "chipEvidencia", primera);
-        esperarNotas(p, g.matriculas[1]);
+        elegirEnNotas(p, primera, g.matriculas[1]);
         teclear(p->campoAnotacion(g.matriculas[1]), "Buen trabajo");
         tocar(p, "chipEvidencia", segunda);
         QCOMPARE(p->guardadosPendientes(), 0);
@@ -287,9 +291,7 @@ private slots:
         const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
         Ventana v;
         auto *p = abrir(v, g);
-        p->mostrarPestana(1);
-        tocar(p, "chipEvidencia", ev);
-        esperarNotas(p, g.matriculas[0]);
+        elegirEnNotas(p, ev, g.matriculas[0]);
         teclear(p->campoAnotacion(g.matriculas[0]), "Última nota");
         QPointer<QWidget> vigia(p);
         pulsar(p->botonVolver());
@@ -379,9 +381,7 @@ private slots:
         QCOMPARE(p->pestana(), 0);
         QVERIFY(!p->campoAnotacion(g.matriculas[0])->isEnabled());
         ejecutar("ALTER TABLE detalle_aparte RENAME TO portafolio_evidencia_detalle");
-        p->mostrarPestana(1);
-        tocar(p, "chipEvidencia", ev);
-        esperarNotas(p, g.matriculas[0]);
+        elegirEnNotas(p, ev, g.matriculas[0]);
     }
 };
 
