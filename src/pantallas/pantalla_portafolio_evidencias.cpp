@@ -47,6 +47,45 @@ QLabel *etiqueta(const QString &texto, const QString &estilo)
     return l;
 }
 
+// A label whose size and colour come from its font and palette: cheaper than
+// a style sheet of its own on lists rebuilt at each load.
+QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false)
+{
+    auto *l = new QLabel(texto);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+void colorear(QLabel *l, const QColor &color)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+}
+
+// Applies a dynamic property that the style sheet reads.
+void marcar(QWidget *w, const char *propiedad, bool valor)
+{
+    if (w->property(propiedad).toBool() == valor && w->property(propiedad).isValid())
+        return;
+    w->setProperty(propiedad, valor);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
+
+void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
+{
+    Tema::sombrear(tarjeta, seleccionada ? 18 : 6, seleccionada ? 4 : 1,
+                   seleccionada ? QColor(0x0D, 0x47, 0xA1, 80) : QColor(0, 0, 0, 30));
+}
+
 qint64 idDe(const Fila &f, const char *columna = "id") { return numeros::aEntero(f.value(QLatin1String(columna))); }
 
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
@@ -75,12 +114,6 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setTabChangesFocus(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
-                                     " border: 1px solid %3; border-radius: 8px; padding: 2px 4px; }"
-                                     " QPlainTextEdit:focus { border: 2px solid %4; }"
-                                     " QPlainTextEdit:disabled { background: %5; }")
-                          .arg(css(Tema::kSuperficie), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
-                               css(Tema::kFondo)));
         connect(this, &QPlainTextEdit::textChanged, this, [this] { _ajustar(); });
         _ajustar();
     }
@@ -366,8 +399,7 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
         f.campo->clear();
     _llenando = false;
     _setCamposHabilitados(false);
-    _buildLista();
-    _buildSelectorEvidencia();
+    _marcarSeleccion();
     _buildListaAnotaciones();
     _cargarAnotaciones(evidenciaId, desdeTarjeta);
 }
@@ -609,6 +641,16 @@ void PantallaPortafolioEvidencias::_buildTab1()
     // The list.
     auto *contenido = new QWidget();
     contenido->setObjectName(QStringLiteral("listaEvidencias"));
+    // One sheet for every card: the selected one by its property.
+    contenido->setStyleSheet(QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
+                                            " border-left: 3px solid %3; border-radius: 12px; }"
+                                            " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
+                                            " #insigniaFecha { background: %5; border-radius: 10px; }"
+                                            " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
+                                            " QToolButton#accionTarjeta:hover { background: rgba(0,0,0,20); }")
+                                 .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario),
+                                      css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro)));
+    _listaContenido = contenido;
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(2, 2, 8, 8);
     _lista->setSpacing(10);
@@ -651,11 +693,7 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     tarjeta->setObjectName(QStringLiteral("tarjetaEvidencia"));
     tarjeta->setProperty("evidenciaId", id);
     tarjeta->setProperty("seleccionada", sel);
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
-                                          " border-left: %3px solid %4; border-radius: 12px; }")
-                               .arg(css(Tema::kSuperficie), css(Tema::kBorde), sel ? QStringLiteral("6") : QStringLiteral("3"),
-                                    css(sel ? Tema::kPrimarioOscuro : Tema::kPrimario)));
-    Tema::sombrear(tarjeta, sel ? 18 : 6, sel ? 4 : 1, sel ? QColor(0x0D, 0x47, 0xA1, 80) : QColor(0, 0, 0, 30));
+    sombrearTarjeta(tarjeta, sel);
     auto *l = new QHBoxLayout(tarjeta);
     l->setContentsMargins(14, 12, 10, 12);
     l->setSpacing(14);
@@ -664,28 +702,24 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     auto *insignia = new QFrame();
     insignia->setObjectName(QStringLiteral("insigniaFecha"));
     insignia->setFixedWidth(64);
-    insignia->setStyleSheet(QStringLiteral("#insigniaFecha { background: %1; border-radius: 10px; }").arg(css(Tema::kPrimarioClaro)));
     auto *li = new QVBoxLayout(insignia);
     li->setContentsMargins(4, 6, 4, 6);
     li->setSpacing(0);
     const QDate f = fechaDe(evidencia);
-    const QString azul = css(Tema::kPrimarioOscuro);
     if (f.isValid()) {
-        auto *dia = etiqueta(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia),
-                             QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(azul));
+        auto *dia = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
         dia->setObjectName(QStringLiteral("diaInsignia"));
-        auto *mes = etiqueta(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(),
-                             QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kPrimario)));
+        auto *mes = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
+                                   true);
         mes->setObjectName(QStringLiteral("mesInsignia"));
-        auto *anno = etiqueta(QString::number(f.year()),
-                              QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSecundario)));
+        auto *anno = etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
         anno->setObjectName(QStringLiteral("annoInsignia"));
         for (QLabel *x : {dia, mes, anno}) {
             x->setAlignment(Qt::AlignCenter);
             li->addWidget(x);
         }
     } else {
-        auto *guion = etiqueta(QStringLiteral("—"), QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(azul));
+        auto *guion = etiquetaFuente(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
         guion->setObjectName(QStringLiteral("diaInsignia"));
         guion->setAlignment(Qt::AlignCenter);
         li->addWidget(guion);
@@ -695,7 +729,7 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
     const QString titulo = texto(evidencia, "titulo");
-    auto *t = etiqueta(titulo, QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+    auto *t = etiquetaFuente(titulo, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
     t->setToolTip(titulo);
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -710,8 +744,22 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     }
     l->addLayout(textos, 1);
 
-    auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario);
-    auto *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError);
+    // The card's two actions: icons drawn once, styled by the list's sheet.
+    static const QIcon iconoEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 22);
+    static const QIcon iconoEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 22);
+    auto accion = [](const QIcon &icono, const QString &ayuda) {
+        auto *b = new QToolButton();
+        b->setObjectName(QStringLiteral("accionTarjeta"));
+        b->setIcon(icono);
+        b->setIconSize(QSize(22, 22));
+        b->setToolTip(ayuda);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(36, 36);
+        return b;
+    };
+    auto *editar = accion(iconoEditar, QStringLiteral("Editar"));
+    auto *eliminar = accion(iconoEliminar, QStringLiteral("Eliminar"));
     connect(editar, &QToolButton::clicked, this, [this, evidencia] { _mostrarDialogo(evidencia); });
     connect(eliminar, &QToolButton::clicked, this, [this, evidencia] { _confirmarEliminar(evidencia); });
     l->addWidget(editar, 0, Qt::AlignVCenter);
@@ -741,6 +789,30 @@ QWidget *PantallaPortafolioEvidencias::_buildVacio()
     connect(nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
     l->addWidget(nueva, 0, Qt::AlignCenter);
     return vacio;
+}
+
+void PantallaPortafolioEvidencias::_marcarSeleccion()
+{
+    auto seleccionado = [this](QWidget *w) {
+        return _seleccionId && w->property("evidenciaId").toLongLong() == *_seleccionId;
+    };
+    for (QWidget *t : _listaContenido->findChildren<QWidget *>(QStringLiteral("tarjetaEvidencia"), Qt::FindDirectChildrenOnly)) {
+        const bool sel = seleccionado(t);
+        if (t->property("seleccionada").toBool() == sel)
+            continue;
+        marcar(t, "seleccionada", sel);
+        sombrearTarjeta(t, sel);
+    }
+    for (QWidget *c : _chips->findChildren<QWidget *>(QStringLiteral("chipEvidencia"), Qt::FindDirectChildrenOnly)) {
+        const bool sel = seleccionado(c);
+        if (c->property("seleccionada").toBool() == sel)
+            continue;
+        marcar(c, "seleccionada", sel);
+        if (auto *t = c->findChild<QLabel *>(QStringLiteral("tituloChip")))
+            colorear(t, sel ? QColor(Qt::white) : Tema::kTexto);
+        if (auto *f = c->findChild<QLabel *>(QStringLiteral("fechaChip")))
+            colorear(f, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+    }
 }
 
 void PantallaPortafolioEvidencias::_buildTab2()
@@ -778,6 +850,9 @@ void PantallaPortafolioEvidencias::_buildTab2()
                              QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))));
     _chips = new QWidget();
     _chips->setObjectName(QStringLiteral("selectorEvidencias"));
+    _chips->setStyleSheet(QStringLiteral("#chipEvidencia { background: %1; border-radius: 10px; }"
+                                         " #chipEvidencia[seleccionada=\"true\"] { background: %2; }")
+                              .arg(css(Tema::kFondoBarra), css(Tema::kPrimario)));
     new FlujoLayout(_chips, 8);
     lsel->addWidget(_chips);
     l->addWidget(_selector);
@@ -802,6 +877,14 @@ void PantallaPortafolioEvidencias::_buildTab2()
     lh->addWidget(cabecera);
     auto *filas = new QWidget();
     filas->setObjectName(QStringLiteral("filasAnotaciones"));
+    // One sheet for every row and note field.
+    filas->setStyleSheet(QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
+                                        " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
+                                        " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
+                                        " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
+                                        " QPlainTextEdit#campoAnotacion:disabled { background: %2; }")
+                             .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde),
+                                  css(Tema::kPrimario)));
     _filasLayout = new QVBoxLayout(filas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
     _filasLayout->setSpacing(0);
@@ -827,16 +910,16 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         auto *chip = new Pulsable([this, id] { _seleccionar(id, false); });
         chip->setObjectName(QStringLiteral("chipEvidencia"));
         chip->setProperty("evidenciaId", id);
-        chip->setStyleSheet(QStringLiteral("#chipEvidencia { background: %1; border-radius: 10px; }")
-                                .arg(css(sel ? Tema::kPrimario : Tema::kFondoBarra)));
+        chip->setProperty("seleccionada", sel);
         auto *lc = new QVBoxLayout(chip);
         lc->setContentsMargins(14, 8, 14, 8);
         lc->setSpacing(2);
-        const QString blanco = css(QColor(Qt::white));
-        lc->addWidget(etiqueta(texto(e, "titulo"), QStringLiteral("font-weight: bold; font-size: 13px; color: %1;")
-                                                       .arg(sel ? blanco : css(Tema::kTexto))));
-        lc->addWidget(etiqueta(fechaCorta(e), QStringLiteral("font-size: 12px; color: %1;")
-                                                  .arg(sel ? blanco : css(Tema::kTextoSecundario))));
+        auto *t = etiquetaFuente(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        t->setObjectName(QStringLiteral("tituloChip"));
+        auto *f = etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+        f->setObjectName(QStringLiteral("fechaChip"));
+        lc->addWidget(t);
+        lc->addWidget(f);
         _chips->layout()->addWidget(chip);
     }
 }
@@ -916,8 +999,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
         FilaAnotacion &f = _filaDe(ge);
         _filasLayout->removeWidget(f.fila);
         _filasLayout->insertWidget(i, f.fila);
-        f.fila->setStyleSheet(QStringLiteral("#filaAnotacion { background: %1; }")
-                                  .arg(css(i % 2 ? Tema::kFondo : Tema::kSuperficie)));
+        marcar(f.fila, "par", i % 2 == 1);
         const QString nombre = texto(e, "nombre_completo");
         f.nombre->setText(nombre);
         f.nombre->setToolTip(nombre);
@@ -943,10 +1025,9 @@ PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_fila
     auto *l = new QHBoxLayout(f.fila);
     l->setContentsMargins(16, 6, 12, 6);
     l->setSpacing(12);
-    f.nombre = new QLabel();
+    f.nombre = etiquetaFuente(QString(), 14, Tema::kTexto);
     f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    f.nombre->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTexto)));
     l->addWidget(f.nombre, 2, Qt::AlignVCenter);
     f.campo = new _CampoAnotacion();
     f.campo->setEnabled(_anotacionesCargadas);

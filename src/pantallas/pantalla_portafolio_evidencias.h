@@ -69,6 +69,8 @@ private:
     QWidget *_buildCardEvidencia(const Fila &evidencia);
     QWidget *_buildVacio();
     void _buildTab2();
+    // Restyles the selected card and chip in place.
+    void _marcarSeleccion();
     void _buildSelectorEvidencia();
     void _buildListaAnotaciones();
     FilaAnotacion &_filaDe(qint64 grupoEstudianteId);
@@ -100,6 +102,7 @@ private:
     QLabel *_conteo;
     QLineEdit *_buscar;
     QVBoxLayout *_lista;
+    QWidget *_listaContenido;
     QWidget *_sinEvidencias;
     QWidget *_selector;
     QWidget *_chips;
