@@ -338,9 +338,8 @@ void PantallaPortafolioEvidencias::_cargarDatos()
         }),
         [this, generacion](const Datos &d) {
             _evidencias = d.evidencias;
+            // The note rows are made when a sheet first shows them.
             _estudiantes = d.estudiantes;
-            for (const Fila &e : std::as_const(_estudiantes))
-                _filaDe(idDe(e, "grupo_estudiante_id"));
             _cargando = false;
             _reconstruir();
             if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
