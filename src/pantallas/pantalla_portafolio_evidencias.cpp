@@ -1,12 +1,1062 @@
 #include "pantalla_portafolio_evidencias.h"
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "widgets/asincrono.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogo_trabajo.h"
+#include "widgets/flujo.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/guardado_diferido.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/pulsable.h"
+#include "widgets/selectores.h"
+#include "widgets/tema.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QSet>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+
+QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
+
+QLabel *etiqueta(const QString &texto, const QString &estilo)
+{
+    auto *l = new QLabel(texto);
+    l->setStyleSheet(estilo);
+    return l;
+}
+
+// A label whose size and colour come from its font and palette: cheaper than
+// a style sheet of its own on lists rebuilt at each load.
+QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false)
+{
+    auto *l = new QLabel(texto);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+void colorear(QLabel *l, const QColor &color)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+}
+
+// Applies a dynamic property that the style sheet reads.
+void marcar(QWidget *w, const char *propiedad, bool valor)
+{
+    if (w->property(propiedad).toBool() == valor && w->property(propiedad).isValid())
+        return;
+    w->setProperty(propiedad, valor);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
+
+void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
+{
+    Tema::sombrear(tarjeta, seleccionada ? 18 : 6, seleccionada ? 4 : 1,
+                   seleccionada ? QColor(0x0D, 0x47, 0xA1, 80) : QColor(0, 0, 0, 30));
+}
+
+qint64 idDe(const Fila &f, const char *columna = "id") { return numeros::aEntero(f.value(QLatin1String(columna))); }
+
+QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
+
+// The date of an evidence, or an invalid date when "fecha" does not read.
+QDate fechaDe(const Fila &evidencia) { return FechaPantalla::deTexto(texto(evidencia, "fecha")); }
+
+// "dd/MM/yyyy" of the evidence's date; today when it does not read.
+QString fechaCorta(const Fila &evidencia)
+{
+    const QDate d = fechaDe(evidencia);
+    return FechaPantalla::formatear(d.isValid() ? d : QDate::currentDate(), FechaPantalla::kDiaMesAnno);
+}
+
+} // namespace
+
+// ================================================================ pieces of this screen only
+
+// A note field of one line that grows to two as the text wraps.
+class _CampoAnotacion : public QPlainTextEdit {
+public:
+    _CampoAnotacion()
+    {
+        setObjectName(QStringLiteral("campoAnotacion"));
+        setPlaceholderText(QStringLiteral("Sin anotación..."));
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabChangesFocus(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { _ajustar(); });
+        _ajustar();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPlainTextEdit::resizeEvent(e);
+        _ajustar();
+    }
+
+private:
+    void _ajustar()
+    {
+        // The height of one laid-out line, read from the first block.
+        QAbstractTextDocumentLayout *disposicion = document()->documentLayout();
+        const QTextBlock primero = document()->begin();
+        const int lineasPrimero = primero.layout() ? qMax(1, primero.layout()->lineCount()) : 1;
+        qreal interlinea = disposicion->blockBoundingRect(primero).height() / lineasPrimero;
+        if (interlinea <= 0)
+            interlinea = fontMetrics().lineSpacing();
+        qreal alto = 0;
+        for (QTextBlock b = primero; b.isValid(); b = b.next())
+            alto += disposicion->blockBoundingRect(b).height();
+        const int lineas = qBound(1, int(alto / interlinea + 0.5), 2);
+        // The frame, padding and margins around the text: what the widget
+        // adds to its viewport.
+        const int marco = height() - viewport()->height();
+        const int total = int(std::ceil(lineas * interlinea + 2 * document()->documentMargin())) + marco;
+        if (height() != total)
+            setFixedHeight(total);
+    }
+};
+
+namespace {
+
+// A text in at most two lines, the second cut with an ellipsis.
+class TextoDosLineas : public QWidget {
+public:
+    TextoDosLineas(const QString &texto, const QColor &color) : _texto(texto), _color(color)
+    {
+        setObjectName(QStringLiteral("descripcionTarjeta"));
+        setToolTip(texto);
+        QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        p.setHeightForWidth(true);
+        setSizePolicy(p);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override
+    {
+        return int(qMax<qsizetype>(1, _lineas(ancho).size())) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 400)}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(_color);
+        const QFontMetrics fm = fontMetrics();
+        int y = fm.ascent();
+        for (const QString &l : _lineas(width())) {
+            p.drawText(0, y, l);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    QStringList _lineas(int ancho) const
+    {
+        if (ancho <= 0)
+            return {_texto};
+        QString t = _texto;
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(t, font());
+        QTextOption o;
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(o);
+        QList<QPair<int, int>> tramos;
+        layout.beginLayout();
+        for (QTextLine linea = layout.createLine(); linea.isValid(); linea = layout.createLine()) {
+            linea.setLineWidth(ancho);
+            tramos.append({linea.textStart(), linea.textLength()});
+        }
+        layout.endLayout();
+        auto limpio = [](QString s) {
+            s.replace(QChar::LineSeparator, QLatin1Char(' '));
+            return s.trimmed();
+        };
+        QStringList lineas;
+        for (int i = 0; i < tramos.size() && i < 2; ++i)
+            lineas << limpio(t.mid(tramos[i].first, tramos[i].second));
+        if (tramos.size() > 2) {
+            const QString resto = limpio(t.mid(tramos[1].first));
+            lineas[1] = fontMetrics().elidedText(resto + QStringLiteral(" …"), Qt::ElideRight, ancho);
+            if (!lineas[1].endsWith(QChar(0x2026)))
+                lineas[1] = fontMetrics().elidedText(resto, Qt::ElideRight, ancho - fontMetrics().horizontalAdvance(QChar(0x2026))) +
+                            QChar(0x2026);
+        }
+        return lineas;
+    }
+
+    QString _texto;
+    QColor _color;
+};
+
+// The create and edit dialog of an evidence.
+class DialogoEvidencia : public DialogoTrabajo {
+public:
+    DialogoEvidencia(QWidget *origen, const QString &titulo) : DialogoTrabajo(origen, titulo) {}
+    using DialogoTrabajo::acabar;
+    using DialogoTrabajo::alCambiarOcupado;
+    using DialogoTrabajo::empezar;
+    using DialogoTrabajo::ocupado;
+};
+
+} // namespace
+
+// ================================================================ construction
 
 PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId,
                                                            const QString &periodoNombre, const QString &tituloGrupo)
     : Pantalla(QStringLiteral("Portafolio de Evidencias")), _grupoId(grupoId), _periodoId(periodoId),
-      _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo)
+      _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo), _guardado(new GuardadoDiferido(this))
 {
     setSubtitulo(tituloGrupo);
-    cuerpo()->addStretch();
+
+    auto *contenedor = new QWidget();
+    _pila = new QStackedLayout(contenedor);
+    _pila->addWidget(crearCargaCentrada());
+
+    auto *paginas = new QWidget();
+    auto *lp = new QVBoxLayout(paginas);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(0);
+    _tabs = new QTabBar();
+    _tabs->setObjectName(QStringLiteral("pestanasEvidencias"));
+    _tabs->addTab(Tema::icono(QStringLiteral("folder"), Tema::kPrimario, 18), QStringLiteral("Evidencias"));
+    _tabs->addTab(Tema::icono(QStringLiteral("edit_note"), Tema::kPrimario, 18), QStringLiteral("Anotaciones"));
+    _tabs->setExpanding(true);
+    _tabs->setDrawBase(false);
+    _tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
+                                        " QTabBar::tab { padding: 12px 24px; font-size: 14px; color: %2;"
+                                        " border: none; border-bottom: 3px solid transparent; background: %1; }"
+                                        " QTabBar::tab:selected { color: %3; border-bottom-color: %3; font-weight: bold; }")
+                             .arg(css(Tema::kSuperficie), css(Tema::kTextoSecundario), css(Tema::kPrimario)));
+    lp->addWidget(_tabs);
+    auto *cuerpoPaginas = new QWidget();
+    _paginas = new QStackedLayout(cuerpoPaginas);
+    lp->addWidget(cuerpoPaginas, 1);
+    _pila->addWidget(paginas);
+    cuerpo()->addWidget(contenedor, 1);
+
+    _buildTab1();
+    _buildTab2();
+    connect(_tabs, &QTabBar::currentChanged, this, [this](int i) { _paginas->setCurrentIndex(i); });
+
+    _cargarDatos();
+}
+
+PantallaPortafolioEvidencias::~PantallaPortafolioEvidencias()
+{
+    // What is pending is queued now, with the evidence it was typed for.
+    delete _guardado;
+    _guardado = nullptr;
+}
+
+int PantallaPortafolioEvidencias::pestana() const { return _tabs->currentIndex(); }
+void PantallaPortafolioEvidencias::mostrarPestana(int indice) { _tabs->setCurrentIndex(indice); }
+int PantallaPortafolioEvidencias::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
+
+QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const
+{
+    auto it = _filas.constFind(ge);
+    return it == _filas.constEnd() ? nullptr : it->campo;
+}
+
+QString PantallaPortafolioEvidencias::lineaConteo(int total, const QString &periodoNombre)
+{
+    return QString::number(total) + QStringLiteral(" evidencia") + (total == 1 ? QString() : QStringLiteral("s")) +
+           QStringLiteral("  •  Período: ") + periodoNombre;
+}
+
+Fila PantallaPortafolioEvidencias::_evidenciaActual() const
+{
+    if (!_seleccionId)
+        return {};
+    for (const Fila &e : _evidencias)
+        if (idDe(e) == *_seleccionId)
+            return e;
+    return {};
+}
+
+// ================================================================ loading
+
+void PantallaPortafolioEvidencias::_cargarDatos()
+{
+    // What was typed goes first: the load, queued after it, reads it back.
+    _guardado->vaciar();
+    _cargando = true;
+    _pila->setCurrentIndex(0);
+    if (_seleccionId) {
+        // Until the notes are read again nothing can be typed over them.
+        _anotacionesCargadas = false;
+        _setCamposHabilitados(false);
+    }
+    struct Datos {
+        Filas evidencias, estudiantes;
+        std::optional<QMap<qint64, QString>> notas;
+    };
+    const qint64 grupo = _grupoId, periodo = _periodoId;
+    const std::optional<qint64> seleccion = _seleccionId;
+    const int generacion = ++_cargaAnotaciones;
+    asincrono::llamar(
+        this, BaseDatos::trabajo([=](Conexion &c) {
+            Datos d;
+            d.evidencias = Api::obtenerEvidenciasPortafolio(c, grupo, periodo);
+            d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
+            if (seleccion)
+                d.notas = Api::obtenerAnotacionesEvidencia(c, *seleccion);
+            return d;
+        }),
+        [this, generacion](const Datos &d) {
+            _evidencias = d.evidencias;
+            // The note rows are made when a sheet first shows them.
+            _estudiantes = d.estudiantes;
+            _cargando = false;
+            _reconstruir();
+            if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
+                _aplicarAnotaciones(*d.notas);
+        },
+        [this](const QString &) {
+            _cargando = false;
+            _reconstruir();
+        });
+}
+
+void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool mostrarNotas)
+{
+    const int generacion = ++_cargaAnotaciones;
+    asincrono::llamar(
+        this, Api::obtenerAnotacionesEvidencia(evidenciaId),
+        [this, generacion, evidenciaId, mostrarNotas](const QMap<qint64, QString> &notas) {
+            if (generacion != _cargaAnotaciones || _seleccionId != evidenciaId)
+                return;
+            _aplicarAnotaciones(notas);
+            if (mostrarNotas)
+                _tabs->setCurrentIndex(1);
+        },
+        // The fields stay disabled: nothing is typed over notes never read.
+        [](const QString &) {});
+}
+
+void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QString> &notas)
+{
+    _guardando.clear();
+    _llenando = true;
+    for (const Fila &e : std::as_const(_estudiantes)) {
+        const qint64 ge = idDe(e, "grupo_estudiante_id");
+        FilaAnotacion &f = _filaDe(ge);
+        const QString nota = notas.value(ge);
+        if (f.campo->toPlainText() != nota)
+            f.campo->setPlainText(nota);
+        _refrescarMarca(ge);
+    }
+    _llenando = false;
+    _anotacionesCargadas = true;
+    _setCamposHabilitados(true);
+}
+
+// ================================================================ selection and notes
+
+void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTarjeta)
+{
+    // A note typed for the previous evidence is written under it, before this load.
+    _guardado->vaciar();
+    _seleccionId = evidenciaId;
+    _guardando.clear();
+    _anotacionesCargadas = false;
+    _llenando = true;
+    for (FilaAnotacion &f : _filas)
+        f.campo->clear();
+    _llenando = false;
+    _setCamposHabilitados(false);
+    _marcarSeleccion();
+    _buildListaAnotaciones();
+    _cargarAnotaciones(evidenciaId, desdeTarjeta);
+}
+
+void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
+{
+    // Only the teacher's typing saves: fields filled by a load save nothing.
+    if (_llenando || !_anotacionesCargadas || !_seleccionId)
+        return;
+    const qint64 evidencia = *_seleccionId;
+    const QString recortada = _filaDe(ge).campo->toPlainText().trimmed();
+    GuardadoDiferido::Guardado g;
+    g.escritura = [evidencia, ge, recortada](Conexion &c) {
+        Api::guardarAnotacionEvidencia(c, evidencia, ge, recortada.isEmpty() ? QString() : recortada);
+    };
+    g.alEncolar = [this, ge] {
+        _guardando.insert(ge, true);
+        _refrescarMarca(ge);
+    };
+    g.alTerminar = [this, ge, evidencia](const QString &error) {
+        if (_seleccionId != evidencia) {
+            // Saved for an evidence no longer shown: only a failure is told.
+            if (!error.isEmpty())
+                BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
+            return;
+        }
+        if (error.isEmpty())
+            _guardando.remove(ge);
+        else
+            _guardando.insert(ge, false);
+        _refrescarMarca(ge);
+    };
+    _guardado->programar(ge, kDemoraAnotacion, std::move(g));
+}
+
+// ================================================================ evidences
+
+void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
+{
+    const bool editando = !evidencia.isEmpty();
+    auto *d = new DialogoEvidencia(this, editando ? QStringLiteral("Editar evidencia") : QStringLiteral("Nueva evidencia"));
+    d->setObjectName(QStringLiteral("dialogoEvidencia"));
+    d->setIconoTitulo(QStringLiteral("folder"), Tema::kPrimario);
+    d->setAncho(500, 500);
+    auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 20);
+    cerrarX->setObjectName(QStringLiteral("cerrarDialogo"));
+    QLayout *tarjeta = d->etiquetaTitulo()->parentWidget()->layout();
+    if (auto *fila = qobject_cast<QHBoxLayout *>(tarjeta && tarjeta->itemAt(0) ? tarjeta->itemAt(0)->layout() : nullptr))
+        fila->addWidget(cerrarX);
+    else
+        d->contenido()->addWidget(cerrarX, 0, Qt::AlignRight);
+    connect(cerrarX, &QToolButton::clicked, d, [d] {
+        if (!d->ocupado())
+            d->rechazar();
+    });
+
+    auto *divisor = new QFrame();
+    divisor->setFrameShape(QFrame::HLine);
+    divisor->setStyleSheet(QStringLiteral("color: %1;").arg(css(Tema::kBorde)));
+    d->contenido()->addWidget(divisor);
+
+    QDate inicial = editando ? fechaDe(evidencia) : QDate::currentDate();
+    if (!inicial.isValid())
+        inicial = QDate::currentDate();
+    auto fecha = std::make_shared<QDate>(inicial);
+    auto *botonFecha = new BotonCampo(QStringLiteral("calendar_today"),
+                                      FechaPantalla::formatear(inicial, FechaPantalla::kDiaMesAnno));
+    botonFecha->setObjectName(QStringLiteral("fechaEvidencia"));
+    botonFecha->setValor(FechaPantalla::formatear(inicial, FechaPantalla::kDiaMesAnno), false);
+    d->contenido()->addWidget(botonFecha);
+    connect(botonFecha, &QPushButton::clicked, d, [d, botonFecha, fecha] {
+        if (const auto elegida = elegirFecha(d, *fecha, QDate(2020, 1, 1), QDate(2030, 1, 1))) {
+            *fecha = *elegida;
+            botonFecha->setValor(FechaPantalla::formatear(*elegida, FechaPantalla::kDiaMesAnno), false);
+        }
+    });
+
+    auto *titulo = new CampoTexto(QStringLiteral("Título de la evidencia"));
+    titulo->setObjectName(QStringLiteral("tituloEvidencia"));
+    titulo->setPista(QStringLiteral("ej: Ensayo sobre el medio ambiente"));
+    if (editando)
+        titulo->setTexto(texto(evidencia, "titulo"));
+    d->contenido()->addWidget(titulo);
+
+    d->contenido()->addWidget(etiqueta(QStringLiteral("Descripción (opcional)"),
+                                       QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
+    auto *descripcion = new QPlainTextEdit();
+    descripcion->setObjectName(QStringLiteral("descripcionEvidencia"));
+    descripcion->setPlaceholderText(QStringLiteral("Criterios, instrucciones, observaciones generales..."));
+    descripcion->setTabChangesFocus(true);
+    descripcion->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
+                                              " border: 1px solid %3; border-radius: 8px; padding: 4px; }"
+                                              " QPlainTextEdit:focus { border: 2px solid %4; }")
+                                   .arg(css(Tema::kSuperficie), css(Tema::kTexto), css(Tema::kContorno),
+                                        css(Tema::kPrimario)));
+    descripcion->setFixedHeight(3 * descripcion->fontMetrics().lineSpacing() + 28);
+    if (editando)
+        descripcion->setPlainText(texto(evidencia, "descripcion"));
+    d->contenido()->addWidget(descripcion);
+
+    auto *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    connect(cancelar, &QPushButton::clicked, d, [d] {
+        if (!d->ocupado())
+            d->rechazar();
+    });
+    BotonOcupado *confirmar = botonConfirmar(d, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
+    confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Qt::white, 18));
+    d->alCambiarOcupado = [cancelar, confirmar, botonFecha](bool ocupado) {
+        confirmar->setOcupado(ocupado);
+        cancelar->setEnabled(!ocupado);
+        botonFecha->setEnabled(!ocupado);
+    };
+
+    const qint64 grupo = _grupoId, periodo = _periodoId;
+    const qint64 id = editando ? idDe(evidencia) : 0;
+    connect(confirmar, &QPushButton::clicked, d, [this, d, titulo, descripcion, fecha, editando, grupo, periodo, id] {
+        if (d->ocupado())
+            return;
+        const QString t = titulo->texto().trimmed();
+        if (t.isEmpty()) {
+            BarraMensajes::advertencia(d, QStringLiteral("El título no puede estar vacío"));
+            return;
+        }
+        const QString desc = descripcion->toPlainText().trimmed();
+        const QString descGuardada = desc.isEmpty() ? QString() : desc;
+        const QString f = FechaPantalla::aTexto(*fecha);
+        d->empezar();
+        QFuture<void> trabajo = editando ? Api::actualizarEvidenciaPortafolio(id, t, descGuardada, f)
+                                         : BaseDatos::trabajo([=](Conexion &c) {
+                                               Api::crearEvidenciaPortafolio(c, grupo, periodo, t, descGuardada, f);
+                                           });
+        QPointer<PantallaPortafolioEvidencias> pantalla(this);
+        // The dialog stays open with what was typed when the write fails.
+        asincrono::llamar(
+            d, trabajo,
+            [d, pantalla] {
+                if (!d->acabar())
+                    return;
+                d->aceptar();
+                if (pantalla)
+                    pantalla->_cargarDatos();
+            },
+            [d](const QString &error) {
+                if (d->acabar())
+                    BarraMensajes::error(d, QStringLiteral("Error al guardar: ") + error);
+            });
+    });
+    connect(titulo, &CampoTexto::enviado, confirmar, &QPushButton::click);
+    d->abrir();
+    if (!editando)
+        titulo->edicion()->setFocus();
+}
+
+void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
+{
+    const QString titulo = texto(evidencia, "titulo");
+    if (!confirmar(this, QStringLiteral("Eliminar evidencia"),
+                   QStringLiteral("¿Eliminar ") + comillas(titulo) +
+                       QStringLiteral("?\nSe borrarán todas las anotaciones de estudiantes.")))
+        return;
+    const qint64 id = idDe(evidencia);
+    if (_seleccionId && *_seleccionId == id) {
+        // The notes pending for it go with it.
+        for (const Fila &e : std::as_const(_estudiantes))
+            _guardado->cancelar(idDe(e, "grupo_estudiante_id"));
+        _seleccionId.reset();
+        _anotacionesCargadas = false;
+        _guardando.clear();
+        _reconstruir();
+    }
+    _guardado->vaciar();
+    asincrono::llamar(
+        this, Api::eliminarEvidenciaPortafolio(id), [this] { _cargarDatos(); },
+        [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
+}
+
+// ================================================================ view
+
+void PantallaPortafolioEvidencias::_reconstruir()
+{
+    if (_cargando) {
+        _pila->setCurrentIndex(0);
+        return;
+    }
+    _conteo->setText(lineaConteo(int(_evidencias.size()), _periodoNombre));
+    _buildLista();
+    _buildSelectorEvidencia();
+    _buildListaAnotaciones();
+    _pila->setCurrentIndex(1);
+}
+
+void PantallaPortafolioEvidencias::_buildTab1()
+{
+    auto *pagina = new QWidget();
+    pagina->setObjectName(QStringLiteral("tab1"));
+    auto *l = new QVBoxLayout(pagina);
+    l->setContentsMargins(20, 16, 20, 12);
+    l->setSpacing(12);
+
+    // Header.
+    auto *cabecera = new QHBoxLayout();
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(2);
+    textos->addWidget(etiqueta(QStringLiteral("Portafolio de Evidencias"),
+                               QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
+    _conteo = etiqueta(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    _conteo->setObjectName(QStringLiteral("conteoEvidencias"));
+    textos->addWidget(_conteo);
+    cabecera->addLayout(textos, 1);
+    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), QStringLiteral("Nueva evidencia"));
+    nueva->setCursor(Qt::PointingHandCursor);
+    nueva->setStyleSheet(Tema::estiloBotonPrimario());
+    connect(nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
+    cabecera->addWidget(nueva, 0, Qt::AlignVCenter);
+    l->addLayout(cabecera);
+
+    // Search by title.
+    _buscar = new QLineEdit();
+    _buscar->setObjectName(QStringLiteral("buscarEvidencia"));
+    _buscar->setPlaceholderText(QStringLiteral("Buscar por título..."));
+    _buscar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px;"
+                                          " padding: 4px 8px; min-height: 32px; font-size: 14px; color: %3; }"
+                                          " QLineEdit:focus { border: 2px solid %4; padding: 3px 7px; }")
+                               .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kTexto), css(Tema::kPrimario)));
+    _buscar->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
+    QAction *limpiar =
+        _buscar->addAction(Tema::icono(QStringLiteral("close"), Tema::kTextoSecundario, 20), QLineEdit::TrailingPosition);
+    limpiar->setObjectName(QStringLiteral("limpiarBusqueda"));
+    limpiar->setToolTip(QStringLiteral("Limpiar"));
+    limpiar->setVisible(false);
+    connect(limpiar, &QAction::triggered, _buscar, &QLineEdit::clear);
+    connect(_buscar, &QLineEdit::textChanged, this, [this, limpiar](const QString &t) {
+        _busqueda = t;
+        limpiar->setVisible(!t.isEmpty());
+        _buildLista();
+    });
+    l->addWidget(_buscar);
+
+    // The list.
+    auto *contenido = new QWidget();
+    contenido->setObjectName(QStringLiteral("listaEvidencias"));
+    // One sheet for every card: the selected one by its property.
+    contenido->setStyleSheet(QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
+                                            " border-left: 3px solid %3; border-radius: 12px; }"
+                                            " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
+                                            " #insigniaFecha { background: %5; border-radius: 10px; }"
+                                            " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
+                                            " QToolButton#accionTarjeta:hover { background: rgba(0,0,0,20); }")
+                                 .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario),
+                                      css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro)));
+    _listaContenido = contenido;
+    _lista = new QVBoxLayout(contenido);
+    _lista->setContentsMargins(2, 2, 8, 8);
+    _lista->setSpacing(10);
+    l->addWidget(areaDesplazable(contenido, true), 1);
+    _paginas->addWidget(pagina);
+}
+
+void PantallaPortafolioEvidencias::_buildLista()
+{
+    vaciarLayout(_lista);
+    Filas visibles;
+    const QString buscada = _busqueda.toLower();
+    for (const Fila &e : std::as_const(_evidencias))
+        if (buscada.isEmpty() || texto(e, "titulo").toLower().contains(buscada))
+            visibles.append(e);
+    if (visibles.isEmpty()) {
+        if (!_busqueda.isEmpty()) {
+            auto *sin = etiqueta(QStringLiteral("Sin resultados para ") + comillas(_busqueda),
+                                 QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
+            sin->setObjectName(QStringLiteral("sinResultados"));
+            sin->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            sin->setWordWrap(true);
+            _lista->addWidget(sin);
+        } else {
+            _lista->addWidget(_buildVacio());
+        }
+        _lista->addStretch();
+        return;
+    }
+    for (const Fila &e : std::as_const(visibles))
+        _lista->addWidget(_buildCardEvidencia(e));
+    _lista->addStretch();
+}
+
+QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia)
+{
+    const qint64 id = idDe(evidencia);
+    const bool sel = _seleccionId && *_seleccionId == id;
+    auto *tarjeta = new Pulsable([this, id] { _seleccionar(id, true); });
+    tarjeta->setObjectName(QStringLiteral("tarjetaEvidencia"));
+    tarjeta->setProperty("evidenciaId", id);
+    tarjeta->setProperty("seleccionada", sel);
+    sombrearTarjeta(tarjeta, sel);
+    auto *l = new QHBoxLayout(tarjeta);
+    l->setContentsMargins(14, 12, 10, 12);
+    l->setSpacing(14);
+
+    // The date badge.
+    auto *insignia = new QFrame();
+    insignia->setObjectName(QStringLiteral("insigniaFecha"));
+    insignia->setFixedWidth(64);
+    auto *li = new QVBoxLayout(insignia);
+    li->setContentsMargins(4, 6, 4, 6);
+    li->setSpacing(0);
+    const QDate f = fechaDe(evidencia);
+    if (f.isValid()) {
+        auto *dia = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
+        dia->setObjectName(QStringLiteral("diaInsignia"));
+        auto *mes = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
+                                   true);
+        mes->setObjectName(QStringLiteral("mesInsignia"));
+        auto *anno = etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
+        anno->setObjectName(QStringLiteral("annoInsignia"));
+        for (QLabel *x : {dia, mes, anno}) {
+            x->setAlignment(Qt::AlignCenter);
+            li->addWidget(x);
+        }
+    } else {
+        auto *guion = etiquetaFuente(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
+        guion->setObjectName(QStringLiteral("diaInsignia"));
+        guion->setAlignment(Qt::AlignCenter);
+        li->addWidget(guion);
+    }
+    l->addWidget(insignia, 0, Qt::AlignVCenter);
+
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(4);
+    const QString titulo = texto(evidencia, "titulo");
+    auto *t = etiquetaFuente(titulo, 15, Tema::kTexto, true);
+    t->setObjectName(QStringLiteral("tituloTarjeta"));
+    t->setToolTip(titulo);
+    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textos->addWidget(t);
+    const QString descripcion = texto(evidencia, "descripcion");
+    if (!descripcion.isEmpty()) {
+        auto *desc = new TextoDosLineas(descripcion, Tema::kTextoSecundario);
+        QFont fuente = desc->font();
+        fuente.setPixelSize(13);
+        desc->setFont(fuente);
+        textos->addWidget(desc);
+    }
+    l->addLayout(textos, 1);
+
+    // The card's two actions: icons drawn once, styled by the list's sheet.
+    static const QIcon iconoEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 22);
+    static const QIcon iconoEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 22);
+    auto accion = [](const QIcon &icono, const QString &ayuda) {
+        auto *b = new QToolButton();
+        b->setObjectName(QStringLiteral("accionTarjeta"));
+        b->setIcon(icono);
+        b->setIconSize(QSize(22, 22));
+        b->setToolTip(ayuda);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(36, 36);
+        return b;
+    };
+    auto *editar = accion(iconoEditar, QStringLiteral("Editar"));
+    auto *eliminar = accion(iconoEliminar, QStringLiteral("Eliminar"));
+    connect(editar, &QToolButton::clicked, this, [this, evidencia] { _mostrarDialogo(evidencia); });
+    connect(eliminar, &QToolButton::clicked, this, [this, evidencia] { _confirmarEliminar(evidencia); });
+    l->addWidget(editar, 0, Qt::AlignVCenter);
+    l->addWidget(eliminar, 0, Qt::AlignVCenter);
+    return tarjeta;
+}
+
+QWidget *PantallaPortafolioEvidencias::_buildVacio()
+{
+    auto *vacio = new QWidget();
+    vacio->setObjectName(QStringLiteral("vacioEvidencias"));
+    auto *l = new QVBoxLayout(vacio);
+    l->setSpacing(12);
+    l->addSpacing(40);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("folder_open"), 80, Tema::kGris400), 0, Qt::AlignCenter);
+    l->addWidget(etiqueta(QStringLiteral("No hay evidencias registradas"),
+                          QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
+                 0, Qt::AlignCenter);
+    auto *lineas = etiqueta(QStringLiteral("Agregá la primera evidencia del portafolio\n"
+                                           "para empezar a registrar el progreso de los estudiantes."),
+                            QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    lineas->setAlignment(Qt::AlignCenter);
+    l->addWidget(lineas, 0, Qt::AlignCenter);
+    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), QStringLiteral("Nueva evidencia"));
+    nueva->setCursor(Qt::PointingHandCursor);
+    nueva->setStyleSheet(Tema::estiloBotonPrimario());
+    connect(nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
+    l->addWidget(nueva, 0, Qt::AlignCenter);
+    return vacio;
+}
+
+void PantallaPortafolioEvidencias::_marcarSeleccion()
+{
+    auto seleccionado = [this](QWidget *w) {
+        return _seleccionId && w->property("evidenciaId").toLongLong() == *_seleccionId;
+    };
+    for (QWidget *t : _listaContenido->findChildren<QWidget *>(QStringLiteral("tarjetaEvidencia"), Qt::FindDirectChildrenOnly)) {
+        const bool sel = seleccionado(t);
+        if (t->property("seleccionada").toBool() == sel)
+            continue;
+        marcar(t, "seleccionada", sel);
+        sombrearTarjeta(t, sel);
+    }
+    for (QWidget *c : _chips->findChildren<QWidget *>(QStringLiteral("chipEvidencia"), Qt::FindDirectChildrenOnly)) {
+        const bool sel = seleccionado(c);
+        if (c->property("seleccionada").toBool() == sel)
+            continue;
+        marcar(c, "seleccionada", sel);
+        if (auto *t = c->findChild<QLabel *>(QStringLiteral("tituloChip")))
+            colorear(t, sel ? QColor(Qt::white) : Tema::kTexto);
+        if (auto *f = c->findChild<QLabel *>(QStringLiteral("fechaChip")))
+            colorear(f, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+    }
+}
+
+void PantallaPortafolioEvidencias::_buildTab2()
+{
+    auto *pagina = new QWidget();
+    pagina->setObjectName(QStringLiteral("tab2"));
+    auto *l = new QVBoxLayout(pagina);
+    l->setContentsMargins(20, 16, 20, 16);
+    l->setSpacing(12);
+
+    // Without evidences.
+    _sinEvidencias = new QWidget();
+    auto *ls = new QVBoxLayout(_sinEvidencias);
+    ls->setSpacing(12);
+    ls->addStretch();
+    ls->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 56, Tema::kPrimario), 0, Qt::AlignCenter);
+    auto *primero = etiqueta(QStringLiteral("Primero agregá evidencias en la pestaña anterior."),
+                             QStringLiteral("font-size: 15px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    primero->setAlignment(Qt::AlignCenter);
+    ls->addWidget(primero, 0, Qt::AlignCenter);
+    auto *ir = new QPushButton(Tema::icono(QStringLiteral("folder"), Tema::kPrimario, 18), QStringLiteral("Ir a Evidencias"));
+    ir->setCursor(Qt::PointingHandCursor);
+    ir->setStyleSheet(Tema::estiloBotonContorno());
+    connect(ir, &QPushButton::clicked, this, [this] { _tabs->setCurrentIndex(0); });
+    ls->addWidget(ir, 0, Qt::AlignCenter);
+    ls->addStretch();
+    l->addWidget(_sinEvidencias, 1);
+
+    // The chips.
+    _selector = new QWidget();
+    auto *lsel = new QVBoxLayout(_selector);
+    lsel->setContentsMargins(0, 0, 0, 0);
+    lsel->setSpacing(8);
+    lsel->addWidget(etiqueta(QStringLiteral("Seleccionar evidencia"),
+                             QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))));
+    _chips = new QWidget();
+    _chips->setObjectName(QStringLiteral("selectorEvidencias"));
+    _chips->setStyleSheet(QStringLiteral("#chipEvidencia { background: %1; border-radius: 10px; }"
+                                         " #chipEvidencia[seleccionada=\"true\"] { background: %2; }")
+                              .arg(css(Tema::kFondoBarra), css(Tema::kPrimario)));
+    new FlujoLayout(_chips, 8);
+    lsel->addWidget(_chips);
+    l->addWidget(_selector);
+
+    _sinSeleccion = etiqueta(QStringLiteral("Seleccioná una evidencia para ver y escribir anotaciones."),
+                             QStringLiteral("font-size: 15px; color: %1; padding-top: 30px;").arg(css(Tema::kTextoSecundario)));
+    _sinSeleccion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->addWidget(_sinSeleccion, 1);
+
+    // The note sheet, scrolling as a whole.
+    _hoja = new QFrame();
+    _hoja->setObjectName(QStringLiteral("hojaAnotaciones"));
+    _hoja->setStyleSheet(QStringLiteral("#hojaAnotaciones { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                             .arg(css(Tema::kSuperficie), css(Tema::kBorde)));
+    auto *lh = new QVBoxLayout(_hoja);
+    lh->setContentsMargins(1, 1, 1, 1);
+    lh->setSpacing(0);
+    auto *cabecera = new QWidget();
+    _cabeceraHoja = new QVBoxLayout(cabecera);
+    _cabeceraHoja->setContentsMargins(0, 0, 0, 0);
+    _cabeceraHoja->setSpacing(0);
+    lh->addWidget(cabecera);
+    auto *filas = new QWidget();
+    filas->setObjectName(QStringLiteral("filasAnotaciones"));
+    // One sheet for every row and note field.
+    filas->setStyleSheet(QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
+                                        " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
+                                        " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
+                                        " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
+                                        " QPlainTextEdit#campoAnotacion:disabled { background: %2; }")
+                             .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde),
+                                  css(Tema::kPrimario)));
+    _filasLayout = new QVBoxLayout(filas);
+    _filasLayout->setContentsMargins(0, 0, 0, 0);
+    _filasLayout->setSpacing(0);
+    _filasLayout->addStretch();
+    lh->addWidget(filas);
+    lh->addStretch();
+    auto *area = areaDesplazable(_hoja, true);
+    area->setObjectName(QStringLiteral("areaAnotaciones"));
+    _areaHoja = area;
+    l->addWidget(area, 1);
+    _paginas->addWidget(pagina);
+}
+
+void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
+{
+    const bool hay = !_evidencias.isEmpty();
+    _sinEvidencias->setVisible(!hay);
+    _selector->setVisible(hay);
+    vaciarLayout(_chips->layout());
+    for (const Fila &e : std::as_const(_evidencias)) {
+        const qint64 id = idDe(e);
+        const bool sel = _seleccionId && *_seleccionId == id;
+        auto *chip = new Pulsable([this, id] { _seleccionar(id, false); });
+        chip->setObjectName(QStringLiteral("chipEvidencia"));
+        chip->setProperty("evidenciaId", id);
+        chip->setProperty("seleccionada", sel);
+        auto *lc = new QVBoxLayout(chip);
+        lc->setContentsMargins(14, 8, 14, 8);
+        lc->setSpacing(2);
+        auto *t = etiquetaFuente(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        t->setObjectName(QStringLiteral("tituloChip"));
+        auto *f = etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+        f->setObjectName(QStringLiteral("fechaChip"));
+        lc->addWidget(t);
+        lc->addWidget(f);
+        _chips->layout()->addWidget(chip);
+    }
+}
+
+void PantallaPortafolioEvidencias::_buildListaAnotaciones()
+{
+    const bool hay = !_evidencias.isEmpty();
+    const Fila actual = _evidenciaActual();
+    _sinSeleccion->setVisible(hay && !_seleccionId);
+    // A selected id no longer among the evidences leaves the area empty.
+    _areaHoja->setVisible(hay && _seleccionId.has_value());
+    _hoja->setVisible(!actual.isEmpty());
+    if (actual.isEmpty())
+        return;
+
+    vaciarLayout(_cabeceraHoja);
+    // The blue band.
+    auto *banda = new QWidget();
+    banda->setObjectName(QStringLiteral("bandaHoja"));
+    banda->setAttribute(Qt::WA_StyledBackground);
+    banda->setStyleSheet(QStringLiteral("#bandaHoja { background: %1; border-top-left-radius: 11px;"
+                                        " border-top-right-radius: 11px; }")
+                             .arg(css(Tema::kPrimario)));
+    auto *lb = new QHBoxLayout(banda);
+    lb->setContentsMargins(18, 12, 18, 12);
+    lb->setSpacing(10);
+    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
+    auto *titulo = etiqueta(texto(actual, "titulo"), QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    titulo->setObjectName(QStringLiteral("tituloHoja"));
+    titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lb->addWidget(titulo, 1);
+    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 18, Qt::white));
+    auto *fecha = etiqueta(fechaCorta(actual), QStringLiteral("font-size: 14px; color: white;"));
+    fecha->setObjectName(QStringLiteral("fechaHoja"));
+    lb->addWidget(fecha);
+    _cabeceraHoja->addWidget(banda);
+
+    const QString descripcion = texto(actual, "descripcion");
+    if (!descripcion.isEmpty()) {
+        auto *franja = new QWidget();
+        franja->setObjectName(QStringLiteral("descripcionHoja"));
+        franja->setAttribute(Qt::WA_StyledBackground);
+        franja->setStyleSheet(QStringLiteral("#descripcionHoja { background: %1; }").arg(css(Tema::kPrimarioClaro)));
+        auto *lf = new QHBoxLayout(franja);
+        lf->setContentsMargins(18, 10, 18, 10);
+        lf->setSpacing(10);
+        lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 18, Tema::kPrimario), 0, Qt::AlignTop);
+        auto *d = etiqueta(descripcion, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kPrimarioOscuro)));
+        d->setWordWrap(true);
+        lf->addWidget(d, 1);
+        _cabeceraHoja->addWidget(franja);
+    }
+
+    auto *columnas = new QWidget();
+    columnas->setObjectName(QStringLiteral("columnasHoja"));
+    columnas->setAttribute(Qt::WA_StyledBackground);
+    columnas->setStyleSheet(QStringLiteral("#columnasHoja { border-bottom: 1px solid %1; }").arg(css(Tema::kBorde)));
+    auto *lc = new QHBoxLayout(columnas);
+    lc->setContentsMargins(16, 10, 12, 10);
+    lc->setSpacing(12);
+    const QString estilo = QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario));
+    auto *c1 = etiqueta(QStringLiteral("Estudiante"), estilo);
+    c1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lc->addWidget(c1, 2);
+    auto *c2 = etiqueta(QStringLiteral("Anotación / Observación"), estilo);
+    c2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lc->addWidget(c2, 3);
+    lc->addSpacing(24);
+    _cabeceraHoja->addWidget(columnas);
+
+    // The rows in the students' order; rows of students no longer listed hide.
+    QSet<qint64> listados;
+    int i = 0;
+    for (const Fila &e : std::as_const(_estudiantes)) {
+        const qint64 ge = idDe(e, "grupo_estudiante_id");
+        listados.insert(ge);
+        FilaAnotacion &f = _filaDe(ge);
+        _filasLayout->removeWidget(f.fila);
+        _filasLayout->insertWidget(i, f.fila);
+        marcar(f.fila, "par", i % 2 == 1);
+        const QString nombre = texto(e, "nombre_completo");
+        f.nombre->setText(nombre);
+        f.nombre->setToolTip(nombre);
+        f.fila->show();
+        _refrescarMarca(ge);
+        ++i;
+    }
+    for (auto it = _filas.begin(); it != _filas.end(); ++it)
+        if (!listados.contains(it.key()))
+            it->fila->hide();
+}
+
+PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_filaDe(qint64 ge)
+{
+    auto it = _filas.find(ge);
+    if (it != _filas.end())
+        return *it;
+    FilaAnotacion f;
+    f.fila = new QWidget();
+    f.fila->setObjectName(QStringLiteral("filaAnotacion"));
+    f.fila->setAttribute(Qt::WA_StyledBackground);
+    f.fila->hide();
+    auto *l = new QHBoxLayout(f.fila);
+    l->setContentsMargins(16, 6, 12, 6);
+    l->setSpacing(12);
+    f.nombre = etiquetaFuente(QString(), 14, Tema::kTexto);
+    f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
+    f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    l->addWidget(f.nombre, 2, Qt::AlignVCenter);
+    f.campo = new _CampoAnotacion();
+    f.campo->setEnabled(_anotacionesCargadas);
+    l->addWidget(f.campo, 3, Qt::AlignVCenter);
+    auto *marca = new QWidget();
+    marca->setObjectName(QStringLiteral("marcaGuardado"));
+    marca->setFixedWidth(24);
+    f.marca = new QStackedLayout(marca);
+    f.marca->addWidget(new QWidget());
+    f.marca->addWidget(new AnilloProgreso(16, Tema::kPrimario));
+    auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
+    fallo->setToolTip(QStringLiteral("No se pudo guardar"));
+    f.marca->addWidget(fallo);
+    l->addWidget(marca, 0, Qt::AlignVCenter);
+    connect(f.campo, &QPlainTextEdit::textChanged, this, [this, ge] { _onAnotacionChanged(ge); });
+    _filasLayout->insertWidget(_filasLayout->count() - 1, f.fila);
+    return *_filas.insert(ge, f);
+}
+
+void PantallaPortafolioEvidencias::_refrescarMarca(qint64 ge)
+{
+    auto it = _filas.find(ge);
+    if (it == _filas.end())
+        return;
+    const auto g = _guardando.constFind(ge);
+    it->marca->setCurrentIndex(g == _guardando.constEnd() ? 0 : (*g ? 1 : 2));
+}
+
+void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)
+{
+    for (FilaAnotacion &f : _filas)
+        f.campo->setEnabled(habilitados);
 }

@@ -1,22 +1,115 @@
 #pragma once
 // The ungraded portfolio of evidences of a group, with a note per student.
+//
+// Page 1 lists the dated evidences of the group and period (search by title,
+// create, edit, delete); page 2 shows the notes of the selected evidence,
+// one field per student, each saved by itself after a pause in typing.
 
+#include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
+
+#include <QHash>
+#include <QMap>
+#include <optional>
+
+class GuardadoDiferido;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedLayout;
+class QTabBar;
+class QVBoxLayout;
+class _CampoAnotacion;
 
 class PantallaPortafolioEvidencias : public Pantalla {
     Q_OBJECT
 public:
+    static constexpr int kDemoraAnotacion = 700;
+
     PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId, const QString &periodoNombre,
                                  const QString &tituloGrupo);
+    ~PantallaPortafolioEvidencias() override;
 
     qint64 grupoId() const { return _grupoId; }
     qint64 periodoId() const { return _periodoId; }
     QString periodoNombre() const { return _periodoNombre; }
     QString tituloGrupo() const { return _tituloGrupo; }
 
+    // For tests and benchmarks.
+    bool cargando() const { return _cargando; }
+    int pestana() const;
+    void mostrarPestana(int indice);
+    std::optional<qint64> seleccion() const { return _seleccionId; }
+    // The note field of an enrolment (null before the first load lists it).
+    QPlainTextEdit *campoAnotacion(qint64 grupoEstudianteId) const;
+    int guardadosPendientes() const;
+    // "N evidencia(s)  •  Período: <periodo>".
+    static QString lineaConteo(int total, const QString &periodoNombre);
+
 private:
+    struct FilaAnotacion {
+        QWidget *fila = nullptr;
+        QLabel *nombre = nullptr;
+        _CampoAnotacion *campo = nullptr;
+        QStackedLayout *marca = nullptr;
+    };
+
+    void _cargarDatos();
+    void _cargarAnotaciones(qint64 evidenciaId, bool mostrarNotas);
+    void _aplicarAnotaciones(const QMap<qint64, QString> &notas);
+    void _seleccionar(qint64 evidenciaId, bool desdeTarjeta);
+    void _onAnotacionChanged(qint64 grupoEstudianteId);
+    void _mostrarDialogo(const Fila &evidencia);
+    void _confirmarEliminar(const Fila &evidencia);
+    Fila _evidenciaActual() const;
+
+    void _reconstruir();
+    void _buildTab1();
+    void _buildLista();
+    QWidget *_buildCardEvidencia(const Fila &evidencia);
+    QWidget *_buildVacio();
+    void _buildTab2();
+    // Restyles the selected card and chip in place.
+    void _marcarSeleccion();
+    void _buildSelectorEvidencia();
+    void _buildListaAnotaciones();
+    FilaAnotacion &_filaDe(qint64 grupoEstudianteId);
+    void _refrescarMarca(qint64 grupoEstudianteId);
+    void _setCamposHabilitados(bool habilitados);
+
     qint64 _grupoId;
     qint64 _periodoId;
     QString _periodoNombre;
     QString _tituloGrupo;
+
+    bool _cargando = true;
+    Filas _evidencias;
+    Filas _estudiantes;
+    std::optional<qint64> _seleccionId;
+    QString _busqueda;
+    // enrolment -> true while saving, false after a failed save.
+    QHash<qint64, bool> _guardando;
+    // The fields hold the stored notes of the selection (none typed over
+    // notes not yet read).
+    bool _anotacionesCargadas = false;
+    bool _llenando = false;
+    int _cargaAnotaciones = 0;
+    GuardadoDiferido *_guardado;
+
+    QStackedLayout *_pila;
+    QTabBar *_tabs;
+    QStackedLayout *_paginas;
+    QLabel *_conteo;
+    QLineEdit *_buscar;
+    QVBoxLayout *_lista;
+    QWidget *_listaContenido;
+    QWidget *_sinEvidencias;
+    QWidget *_selector;
+    QWidget *_chips;
+    QLabel *_sinSeleccion;
+    QWidget *_hoja;
+    QWidget *_areaHoja;
+    QVBoxLayout *_cabeceraHoja;
+    QVBoxLayout *_filasLayout;
+    QHash<qint64, FilaAnotacion> _filas;
 };

@@ -1,0 +1,389 @@
+// The evidence portfolio through its widgets: the count line, the order of
+// the cards and the title search, a card tap that shows the notes, notes
+// saved after their pause (and never under another evidence, never lost when
+// the screen closes), the evidence dialog's refusal and deleting the
+// selected evidence.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/pantalla_portafolio_evidencias.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+#include "widgets/navegacion.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+struct Grupo {
+    qint64 id = 0, periodo = 0;
+    QList<qint64> matriculas;
+};
+
+Grupo crearGrupo(int estudiantes = 3)
+{
+    Grupo g;
+    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"}, {"anno", 2030},
+                                                        {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-12-31"},
+                                                        {"activo", 1}});
+    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
+                                     {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-04-30"}, {"activo", 1}});
+    const qint64 docente =
+        insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Escuela"}});
+    const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 seccion = insertar("seccion", {{"nivel_id", nivel}, {"nombre", "1"}});
+    g.id = insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", docente}, {"centro_educativo_id", centro},
+                              {"materia_id", materia}, {"seccion_id", seccion}});
+    for (int i = 0; i < estudiantes; ++i) {
+        const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
+                                                 {"apellido1", QString("Apellido%1").arg(i)}});
+        g.matriculas << insertar("grupo_estudiante", {{"grupo_id", g.id}, {"estudiante_id", e}});
+    }
+    return g;
+}
+
+qint64 evidencia(const Grupo &g, const QString &titulo, const QString &fecha, const QString &creada = QString(),
+                 const QVariant &descripcion = QVariant())
+{
+    QVariantMap v{{"grupo_id", g.id}, {"periodo_id", g.periodo}, {"titulo", titulo}, {"fecha", fecha},
+                  {"descripcion", descripcion}};
+    if (!creada.isEmpty())
+        v.insert("created_at", creada);
+    return insertar("portafolio_evidencia", v);
+}
+
+PantallaPortafolioEvidencias *abrir(Ventana &v, const Grupo &g)
+{
+    auto *p = new PantallaPortafolioEvidencias(g.id, g.periodo, "I Trimestre", "Álgebra - 7-1");
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando(); });
+    return p;
+}
+
+// The visible widgets named `nombre`, in their order on screen.
+template <typename W = QWidget>
+QList<W *> visibles(QWidget *raiz, const QString &nombre)
+{
+    QList<W *> r;
+    for (W *w : raiz->findChildren<W *>(nombre))
+        if (w->isVisible())
+            r << w;
+    std::sort(r.begin(), r.end(), [raiz](W *a, W *b) { return a->mapTo(raiz, QPoint()).y() < b->mapTo(raiz, QPoint()).y() ||
+                                                               (a->mapTo(raiz, QPoint()).y() == b->mapTo(raiz, QPoint()).y() &&
+                                                                a->mapTo(raiz, QPoint()).x() < b->mapTo(raiz, QPoint()).x()); });
+    return r;
+}
+
+QStringList titulosTarjetas(QWidget *p)
+{
+    QStringList r;
+    for (QWidget *t : visibles(p, "tarjetaEvidencia"))
+        r << t->findChild<QLabel *>("tituloTarjeta")->text();
+    return r;
+}
+
+QWidget *porId(QWidget *p, const QString &nombre, qint64 id)
+{
+    for (QWidget *w : visibles(p, nombre))
+        if (w->property("evidenciaId").toLongLong() == id)
+            return w;
+    return nullptr;
+}
+
+void tocar(QWidget *p, const QString &nombre, qint64 id)
+{
+    QWidget *w = porId(p, nombre, id);
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 8));
+}
+
+// Waits until the note fields hold the stored notes of the selection.
+void esperarNotas(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    QVERIFY(esperarQue([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); }));
+}
+
+// Shows the notes of `ev` through its chip and waits for them.
+void elegirEnNotas(PantallaPortafolioEvidencias *p, qint64 ev, qint64 ge)
+{
+    p->mostrarPestana(1);
+    tocar(p, "chipEvidencia", ev);
+    esperarNotas(p, ge);
+}
+
+// Types into a note field as the teacher does, any character included.
+void teclear(QPlainTextEdit *campo, const QString &texto, bool reemplazar = true)
+{
+    campo->setFocus();
+    if (reemplazar) {
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+    }
+    for (QChar ch : texto)
+        QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QString nota(qint64 evidenciaId, qint64 ge)
+{
+    return shell(QString("SELECT anotacion FROM portafolio_evidencia_detalle WHERE evidencia_id = %1"
+                         " AND grupo_estudiante_id = %2;")
+                     .arg(evidenciaId)
+                     .arg(ge))
+        .trimmed();
+}
+
+int filasDe(qint64 evidenciaId)
+{
+    return shell(QString("SELECT COUNT(*) FROM portafolio_evidencia_detalle WHERE evidencia_id = %1;").arg(evidenciaId))
+        .trimmed()
+        .toInt();
+}
+
+} // namespace
+
+class TestPantallaPortafolioEvidencias : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup() { cerrarDialogos(); }
+
+    void lineaDeConteo_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("ninguna") << 0 << "0 evidencias  •  Período: I Trimestre";
+        QTest::newRow("una") << 1 << "1 evidencia  •  Período: I Trimestre";
+        QTest::newRow("dos") << 2 << "2 evidencias  •  Período: I Trimestre";
+    }
+    void lineaDeConteo()
+    {
+        QFETCH(int, total);
+        QFETCH(QString, linea);
+        const Grupo g = crearGrupo(1);
+        for (int i = 0; i < total; ++i)
+            evidencia(g, QString("Evidencia %1").arg(i), "2030-02-10");
+        Ventana v;
+        auto *p = abrir(v, g);
+        QCOMPARE(p->findChild<QLabel *>("conteoEvidencias")->text(), linea);
+        QCOMPARE(muestra(p, "No hay evidencias registradas"), total == 0);
+    }
+
+    // Newest date first, the later-created first within a date; the search
+    // ignores case, never trims, and changes neither the count nor the chips.
+    void ordenYBusqueda()
+    {
+        const Grupo g = crearGrupo(1);
+        evidencia(g, "mapa conceptual", "2030-03-05", "2030-03-05 08:00:00");
+        evidencia(g, "ensayo final", "2030-03-05", "2030-03-05 09:30:00");
+        evidencia(g, "Ensayo inicial", "2030-02-01", "2030-02-01 08:00:00");
+        const qint64 rota = evidencia(g, "Sin fecha", "no es fecha", "2030-01-01 08:00:00");
+        Ventana v;
+        auto *p = abrir(v, g);
+        QCOMPARE(titulosTarjetas(p),
+                 QStringList({"Sin fecha", "ensayo final", "mapa conceptual", "Ensayo inicial"}));
+        QWidget *primera = porId(p, "tarjetaEvidencia", rota);
+        QCOMPARE(primera->findChild<QLabel *>("diaInsignia")->text(), QString("—"));
+        QVERIFY(!primera->findChild<QLabel *>("mesInsignia"));
+        QWidget *segunda = visibles(p, "tarjetaEvidencia").value(1);
+        QCOMPARE(segunda->findChild<QLabel *>("diaInsignia")->text(), QString("05"));
+        QCOMPARE(segunda->findChild<QLabel *>("mesInsignia")->text(), QString("MAR"));
+        QCOMPARE(segunda->findChild<QLabel *>("annoInsignia")->text(), QString("2030"));
+
+        auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
+        escribir(buscar, "ENSAYO");
+        QTRY_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
+        QCOMPARE(p->findChild<QLabel *>("conteoEvidencias")->text(), QString("4 evidencias  •  Período: I Trimestre"));
+        escribir(buscar, "ensayo ");
+        QTRY_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
+        escribir(buscar, " ensayo");
+        QTRY_VERIFY(titulosTarjetas(p).isEmpty());
+        QTRY_VERIFY(muestra(p, "Sin resultados para \" ensayo\""));
+
+        p->mostrarPestana(1);
+        QTRY_COMPARE(visibles(p, "chipEvidencia").size(), 4);
+        p->mostrarPestana(0);
+        auto *limpiar = buscar->findChild<QToolButton *>();
+        for (QToolButton *b : buscar->findChildren<QToolButton *>())
+            if (b->isVisible())
+                limpiar = b;
+        QVERIFY(limpiar && limpiar->isVisible());
+        QTest::mouseClick(limpiar, Qt::LeftButton);
+        QCOMPARE(buscar->text(), QString());
+        QTRY_COMPARE(titulosTarjetas(p).size(), 4);
+    }
+
+    // A card tap selects, fills the notes without saving any, then shows them.
+    void tarjetaMuestraLasNotas()
+    {
+        const Grupo g = crearGrupo(2);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05", QString(), "Un mapa del cantón");
+        insertar("portafolio_evidencia_detalle", {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]},
+                                                  {"anotacion", "Muy completo"}});
+        Ventana v;
+        auto *p = abrir(v, g);
+        tocar(p, "tarjetaEvidencia", ev);
+        QTRY_COMPARE(p->pestana(), 1);
+        esperarNotas(p, g.matriculas[0]);
+        QCOMPARE(p->campoAnotacion(g.matriculas[0])->toPlainText(), QString("Muy completo"));
+        QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
+        QCOMPARE(p->guardadosPendientes(), 0);
+        QVERIFY(muestra(p, "Un mapa del cantón"));
+        QVERIFY(muestra(p, "05/03/2030"));
+        p->mostrarPestana(0);
+        QVERIFY(porId(p, "tarjetaEvidencia", ev)->property("seleccionada").toBool());
+        // Going to another tab and back loads nothing and saves nothing.
+        QCOMPARE(filasDe(ev), 1);
+    }
+
+    // Two students typed within the pause are both saved; a note cleared to
+    // blanks deletes its row.
+    void notasDeDosEstudiantes()
+    {
+        const Grupo g = crearGrupo(3);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, ev, g.matriculas[0]);
+        teclear(p->campoAnotacion(g.matriculas[0]), "Participó con entusiasmo");
+        teclear(p->campoAnotacion(g.matriculas[2]), "Entregó tarde; revisó ortografía");
+        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[0]), QString("Participó con entusiasmo"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"), 10000);
+        QCOMPARE(filasDe(ev), 2);
+
+        teclear(p->campoAnotacion(g.matriculas[0]), "   ");
+        QTRY_COMPARE_WITH_TIMEOUT(filasDe(ev), 1, 10000);
+        QCOMPARE(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"));
+    }
+
+    // A note typed for one evidence lands on it when another chip is tapped
+    // at once, and never on the newly selected one.
+    void notaQuedaEnSuEvidencia()
+    {
+        const Grupo g = crearGrupo(2);
+        const qint64 primera = evidencia(g, "Primera", "2030-03-05");
+        const qint64 segunda = evidencia(g, "Segunda", "2030-03-01");
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, primera, g.matriculas[1]);
+        teclear(p->campoAnotacion(g.matriculas[1]), "Buen trabajo");
+        tocar(p, "chipEvidencia", segunda);
+        QCOMPARE(p->guardadosPendientes(), 0);
+        esperarNotas(p, g.matriculas[1]);
+        QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(nota(primera, g.matriculas[1]), QString("Buen trabajo"), 10000);
+        QCOMPARE(filasDe(segunda), 0);
+        QCOMPARE(p->seleccion().value_or(0), segunda);
+    }
+
+    // A note typed just before the screen closes is saved all the same.
+    void notaAlCerrar()
+    {
+        const Grupo g = crearGrupo(1);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, ev, g.matriculas[0]);
+        teclear(p->campoAnotacion(g.matriculas[0]), "Última nota");
+        QPointer<QWidget> vigia(p);
+        pulsar(p->botonVolver());
+        QTRY_VERIFY(!vigia);
+        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[0]), QString("Última nota"), 10000);
+    }
+
+    // A blank title is refused with the dialog open; a blank description is
+    // stored as none.
+    void dialogoDeEvidencia()
+    {
+        const Grupo g = crearGrupo(1);
+        Ventana v;
+        auto *p = abrir(v, g);
+        pulsar(boton(p, "Nueva evidencia"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QVERIFY(muestra(d, "Nueva evidencia"));
+        QVERIFY(muestra(d, QDate::currentDate().toString("dd/MM/yyyy")) ||
+                boton(d, QDate::currentDate().toString("dd/MM/yyyy")));
+        auto *titulo = d->findChild<CampoTexto *>("tituloEvidencia");
+        escribir(titulo->edicion(), "   ");
+        pulsar(boton(d, "Agregar"));
+        QCOMPARE(mensaje(), QString("El título no puede estar vacío"));
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(sql("SELECT COUNT(*) AS n FROM portafolio_evidencia").first().value("n").toInt(), 0);
+
+        escribir(titulo->edicion(), "  Álbum de fotos ");
+        auto *descripcion = d->findChild<QPlainTextEdit *>("descripcionEvidencia");
+        teclear(descripcion, "   ");
+        pulsar(boton(d, "Agregar"));
+        QTRY_VERIFY(Dialogo::activo() == nullptr);
+        QTRY_COMPARE(titulosTarjetas(p), QStringList({"Álbum de fotos"}));
+        QCOMPARE(shell("SELECT titulo || '|' || IFNULL(descripcion, 'NULL') || '|' || fecha FROM portafolio_evidencia;")
+                     .trimmed(),
+                 QString("Álbum de fotos|NULL|") + QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(p->findChild<QLabel *>("conteoEvidencias")->text(), QString("1 evidencia  •  Período: I Trimestre"));
+    }
+
+    // Deleting the selected evidence clears the selection and its highlight.
+    void eliminarLaSeleccionada()
+    {
+        const Grupo g = crearGrupo(1);
+        const qint64 queda = evidencia(g, "Queda", "2030-03-01");
+        const qint64 ev = evidencia(g, "Se va", "2030-03-05");
+        insertar("portafolio_evidencia_detalle",
+                 {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]}, {"anotacion", "Nota"}});
+        Ventana v;
+        auto *p = abrir(v, g);
+        tocar(p, "tarjetaEvidencia", ev);
+        QTRY_COMPARE(p->pestana(), 1);
+        esperarNotas(p, g.matriculas[0]);
+        teclear(p->campoAnotacion(g.matriculas[0]), "Escrita y borrada", false);
+        p->mostrarPestana(0);
+        QVERIFY(porId(p, "tarjetaEvidencia", ev)->property("seleccionada").toBool());
+        alAbrirse([](Dialogo *d) {
+            QVERIFY(muestra(d, "Eliminar evidencia"));
+            QVERIFY(muestraParte(d, "¿Eliminar \"Se va\"?"));
+            QVERIFY(muestraParte(d, "Se borrarán todas las anotaciones de estudiantes."));
+            pulsar(boton(d, "Eliminar"));
+        });
+        QAbstractButton *borrar = nullptr;
+        for (QAbstractButton *b : porId(p, "tarjetaEvidencia", ev)->findChildren<QAbstractButton *>())
+            if (b->toolTip() == "Eliminar")
+                borrar = b;
+        pulsar(borrar);
+        QTRY_COMPARE(titulosTarjetas(p), QStringList({"Queda"}));
+        QVERIFY(!p->seleccion());
+        QVERIFY(!porId(p, "tarjetaEvidencia", queda)->property("seleccionada").toBool());
+        QCOMPARE(p->guardadosPendientes(), 0);
+        QCOMPARE(shell("SELECT COUNT(*) FROM portafolio_evidencia_detalle;").trimmed(), QString("0"));
+        p->mostrarPestana(1);
+        QVERIFY(muestra(p, "Seleccioná una evidencia para ver y escribir anotaciones."));
+    }
+
+    // Notes that could not be read cannot be typed over.
+    void notasIlegiblesNoSeEditan()
+    {
+        const Grupo g = crearGrupo(1);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
+        Ventana v;
+        auto *p = abrir(v, g);
+        ejecutar("ALTER TABLE portafolio_evidencia_detalle RENAME TO detalle_aparte");
+        tocar(p, "tarjetaEvidencia", ev);
+        esperar(BaseDatos::trabajo([](Conexion &) {}));
+        QCoreApplication::processEvents();
+        QCOMPARE(p->pestana(), 0);
+        QVERIFY(!p->campoAnotacion(g.matriculas[0])->isEnabled());
+        ejecutar("ALTER TABLE detalle_aparte RENAME TO portafolio_evidencia_detalle");
+        elegirEnNotas(p, ev, g.matriculas[0]);
+    }
+};
+
+QTEST_MAIN(TestPantallaPortafolioEvidencias)
+#include "test_pantalla_portafolio_evidencias.moc"
