@@ -49,19 +49,6 @@ QLabel *etiqueta(const QString &texto, const QString &estilo)
 
 // A label whose size and colour come from its font and palette: cheaper than
 // a style sheet of its own on lists rebuilt at each load.
-QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false)
-{
-    auto *l = new QLabel(texto);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 void colorear(QLabel *l, const QColor &color)
 {
     QPalette pal = l->palette();
@@ -706,19 +693,19 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     li->setSpacing(0);
     const QDate f = fechaDe(evidencia);
     if (f.isValid()) {
-        auto *dia = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
+        auto *dia = etiquetaTexto(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
         dia->setObjectName(QStringLiteral("diaInsignia"));
-        auto *mes = etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
+        auto *mes = etiquetaTexto(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
                                    true);
         mes->setObjectName(QStringLiteral("mesInsignia"));
-        auto *anno = etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
+        auto *anno = etiquetaTexto(QString::number(f.year()), 11, Tema::kTextoSecundario);
         anno->setObjectName(QStringLiteral("annoInsignia"));
         for (QLabel *x : {dia, mes, anno}) {
             x->setAlignment(Qt::AlignCenter);
             li->addWidget(x);
         }
     } else {
-        auto *guion = etiquetaFuente(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
+        auto *guion = etiquetaTexto(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
         guion->setObjectName(QStringLiteral("diaInsignia"));
         guion->setAlignment(Qt::AlignCenter);
         li->addWidget(guion);
@@ -728,7 +715,7 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
     const QString titulo = texto(evidencia, "titulo");
-    auto *t = etiquetaFuente(titulo, 15, Tema::kTexto, true);
+    auto *t = etiquetaTexto(titulo, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
     t->setToolTip(titulo);
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -913,9 +900,9 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         auto *lc = new QVBoxLayout(chip);
         lc->setContentsMargins(14, 8, 14, 8);
         lc->setSpacing(2);
-        auto *t = etiquetaFuente(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        auto *t = etiquetaTexto(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
         t->setObjectName(QStringLiteral("tituloChip"));
-        auto *f = etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+        auto *f = etiquetaTexto(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
         f->setObjectName(QStringLiteral("fechaChip"));
         lc->addWidget(t);
         lc->addWidget(f);
@@ -1024,7 +1011,7 @@ PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_fila
     auto *l = new QHBoxLayout(f.fila);
     l->setContentsMargins(16, 6, 12, 6);
     l->setSpacing(12);
-    f.nombre = etiquetaFuente(QString(), 14, Tema::kTexto);
+    f.nombre = etiquetaTexto(QString(), 14, Tema::kTexto);
     f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(f.nombre, 2, Qt::AlignVCenter);
