@@ -243,7 +243,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     textos->addWidget(lineaFechas);
     l->addLayout(textos, 1);
     l->addWidget(actual ? Tema::etiquetaIcono(QStringLiteral("check_circle"), 22, e.circuloTileActual)
-                        : Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 14, QColor(0x9E, 0x9E, 0x9E)));
+                        : Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 14, Tema::kGris500));
     return fila;
 }
 

@@ -50,7 +50,6 @@ inline const QColor kRubro6{0x06, 0xB6, 0xD4};
 inline const QColor kRubro7{0xEC, 0x48, 0x99};
 inline const QColor kRubro8{0x84, 0xCC, 0x16};
 inline const QColor kErrorClaro{0xFF, 0xCD, 0xD2};  // light red (text on a coloured band)
-inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50 (fill of an orange box)
 inline const QColor kTeal{0x00, 0x79, 0x6B};        // teal 700
 inline const QColor kGrisOscuro{0x42, 0x42, 0x42};  // dark grey (hints in the message bar)
 inline const QColor kTextoFuerte{0x33, 0x33, 0x33};
@@ -86,7 +85,6 @@ inline const QColor kNaranja300{0xFF, 0xB7, 0x4D};
 inline const QColor kNaranja600{0xFB, 0x8C, 0x00};
 inline const QColor kNaranja900{0xE6, 0x51, 0x00};
 inline const QColor kVerde50{0xE8, 0xF5, 0xE9};
-inline const QColor kVerde600{0x43, 0xA0, 0x47};
 inline const QColor kVerde800{0x2E, 0x7D, 0x32};
 inline const QColor kVerde200{0xA5, 0xD6, 0xA7};
 inline const QColor kNaranja200{0xFF, 0xCC, 0x80};
