@@ -25,39 +25,14 @@
 namespace {
 
 // A rounded bar filled to a share of its width.
-class _Barra : public QWidget {
-public:
-    _Barra(double fraccion, const QColor &color, int alto, QWidget *padre = nullptr)
-        : QWidget(padre), _fraccion(numeros::acotar(fraccion, 0.0, 1.0)), _color(color)
-    {
-        setFixedHeight(alto);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setProperty("fraccion", _fraccion);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF r = rect();
-        const double radio = r.height() / 2.0;
-        p.setBrush(Tema::kFondoBarra);
-        p.drawRoundedRect(r, radio, radio);
-        if (_fraccion > 0) {
-            QRectF lleno = r;
-            lleno.setWidth(std::max(r.height(), r.width() * _fraccion));
-            p.setBrush(_color);
-            p.drawRoundedRect(lleno, radio, radio);
-        }
-    }
-
-private:
-    double _fraccion;
-    QColor _color;
-};
+BarraProgreso *barraLlena(double fraccion, const QColor &color, int alto)
+{
+    auto *b = new BarraProgreso(alto);
+    b->setColor(color);
+    b->setValor(fraccion);
+    b->setMinimumWidth(alto);
+    return b;
+}
 
 // A white card; its look comes from the sheet of the page's body.
 QFrame *tarjeta(const QString &nombre = QStringLiteral("tarjetaEstadistica"))
@@ -409,7 +384,7 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
     n->setObjectName(QStringLiteral("valorEstadistica"));
     l->addWidget(n);
     const double parte = total > 0 ? static_cast<double>(cantidad) / total : 0.0;
-    auto *barra = new _Barra(parte, color, 8);
+    auto *barra = barraLlena(parte, color, 8);
     barra->setObjectName(QStringLiteral("barraDistribucion"));
     l->addWidget(barra);
     auto *pie = etiquetaTexto(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
@@ -442,7 +417,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
                                   QStringLiteral("Mínimo"),        QStringLiteral("Con nota")};
     for (int c = 0; c < encabezados.size(); ++c)
         celda(0, c, encabezados[c], Tema::kTextoSecundario, true);
-    g->addWidget(new _Barra(1.0, Tema::kBorde, 1), 1, 0, 1, 6);
+    g->addWidget(barraLlena(1.0, Tema::kBorde, 1), 1, 0, 1, 6);
 
     const int total = _estudiantes.size();
     int fila = 2;
@@ -453,7 +428,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         auto *ln = new QHBoxLayout(nombre);
         ln->setContentsMargins(0, 0, 0, 0);
         ln->setSpacing(8);
-        auto *punto = new _Barra(1.0, colorRubro(i), 10);
+        auto *punto = barraLlena(1.0, colorRubro(i), 10);
         punto->setObjectName(QStringLiteral("puntoRubro"));
         punto->setMinimumWidth(10);
         punto->setFixedWidth(10);
@@ -472,7 +447,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         celda(fila, 5, QString::number(notas.size()) + QStringLiteral("/") + QString::number(total), Tema::kTexto);
     }
 
-    g->addWidget(new _Barra(1.0, Tema::kBorde, 1), fila++, 0, 1, 6);
+    g->addWidget(barraLlena(1.0, Tema::kBorde, 1), fila++, 0, 1, 6);
     const QList<double> finales = _finales();
     const auto promedio = _promedio(finales);
     celda(fila, 0, QStringLiteral("Nota final ponderada"), Tema::kTexto, true);
@@ -500,7 +475,7 @@ QWidget *PantallaDetalleGrupo::_buildBarras()
         estilizarEtiqueta(n, 14, Tema::kTexto);
         g->addWidget(n, i, 0);
         const auto promedio = _promedio(_dirovRubro(r.value(QStringLiteral("id")).toLongLong()));
-        auto *barra = new _Barra(promedio ? *promedio / 100.0 : 0.0, colorRubro(i), 12);
+        auto *barra = barraLlena(promedio ? *promedio / 100.0 : 0.0, colorRubro(i), 12);
         barra->setObjectName(QStringLiteral("barraRubro"));
         g->addWidget(barra, i, 1);
         auto *v = etiquetaTexto(_fmt(promedio), 14, _colorNota(promedio), true);

@@ -4,6 +4,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/pantalla_detalle_grupo.h"
+#include "widgets/progreso.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -200,8 +201,8 @@ private slots:
             QCOMPARE(valor(p, "Aprobados"), QStringLiteral("0"));
             QCOMPARE(valor(p, "Reprobados"), QStringLiteral("0"));
             QCOMPARE(valor(p, "Sin nota"), QStringLiteral("4"));
-            for (QWidget *barra : p->findChildren<QWidget *>(QStringLiteral("barraRubro")))
-                QCOMPARE(barra->property("fraccion").toDouble(), 0.0);
+            for (BarraProgreso *barra : p->findChildren<BarraProgreso *>(QStringLiteral("barraRubro")))
+                QCOMPARE(barra->valor(), 0.0);
         }
         nuevaBase();
         {
@@ -215,8 +216,8 @@ private slots:
                 ++partes;
             }
             QVERIFY(partes > 0);
-            for (QWidget *barra : p->findChildren<QWidget *>(QStringLiteral("barraDistribucion")))
-                QCOMPARE(barra->property("fraccion").toDouble(), 0.0);
+            for (BarraProgreso *barra : p->findChildren<BarraProgreso *>(QStringLiteral("barraDistribucion")))
+                QCOMPARE(barra->valor(), 0.0);
         }
     }
 
