@@ -4,6 +4,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
+#include "widgets/campos_fecha.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
@@ -34,7 +35,7 @@ namespace {
 const QDate kFechaMinima(2020, 1, 1);
 const QDate kFechaMaxima(2030, 1, 1);
 // Cards built at once; more are built as the list scrolls towards its end.
-constexpr int kTanda = 30;
+constexpr int kTanda = 15;
 
 std::optional<qint64> idDe(const QVariant &v)
 {
@@ -54,13 +55,6 @@ QString unirNombre(const QVariant &apellido1, const QVariant &apellido2, const Q
 {
     return (apellido1.toString() + QLatin1Char(' ') + apellido2.toString() + QLatin1Char(' ') + nombre.toString())
         .trimmed();
-}
-
-QLabel *etiquetaCampo(const QString &texto)
-{
-    auto *l = new QLabel(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kTextoSecundario.name()));
-    return l;
 }
 
 // A label whose text is drawn over at most `lineas` lines, the last one cut
@@ -126,12 +120,21 @@ private:
     int _lineas;
 };
 
-QLabel *textoGris(const QString &texto)
+// The look of every card, set once on the list.
+QString estiloLista()
 {
-    auto *l = new QLabel(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                         .arg(Tema::kTextoSecundario.name()));
-    return l;
+    return QStringLiteral("#tarjetaEntrada { background: white; border: 1px solid %1; border-radius: 12px; }"
+                          " #insigniaFecha { background: %2; border-radius: 26px; }"
+                          " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
+                          " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
+                          " QLabel#descripcion { color: %5; font-size: 15px; background: transparent; }"
+                          " QLabel#meta { color: %6; font-size: 13px; background: transparent; }"
+                          " QLabel#iconoMeta { color: %6; font-family: \"%7\"; font-size: 15px;"
+                          " background: transparent; }"
+                          " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
+                          " QToolButton#accionEntrada:hover { background: rgba(0,0,0,20); }")
+        .arg(Tema::kBorde.name(), Tema::kPrimarioClaro.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimario.name(),
+             Tema::kTexto.name(), Tema::kTextoSecundario.name(), Tema::familiaIconos());
 }
 
 } // namespace
@@ -340,6 +343,19 @@ QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
     return fila;
 }
 
+// A captioned drop-down of the periods after a first item for none.
+QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QString &ninguno, const Filas &periodos)
+{
+    destino->addWidget(etiquetaCampo(etiqueta));
+    auto *combo = new QComboBox();
+    combo->setObjectName(QStringLiteral("periodo"));
+    combo->addItem(ninguno, QVariant());
+    for (const Fila &p : periodos)
+        combo->addItem(p.value(QStringLiteral("nombre")).toString(), p.value(QStringLiteral("id")));
+    destino->addWidget(combo);
+    return combo;
+}
+
 // The entry dialog: new (no `entrada`) or editing one. Writes, then calls
 // `alGuardar`; a failed write keeps it open with what was typed.
 class DialogoEntrada : public DialogoTrabajo {
@@ -403,12 +419,8 @@ public:
         connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
         contenido()->addWidget(_picker);
 
-        contenido()->addWidget(etiquetaCampo(QStringLiteral("Período (opcional)")));
-        _periodo = new QComboBox();
-        _periodo->setObjectName(QStringLiteral("periodo"));
-        _periodo->addItem(QStringLiteral("— Sin período —"), QVariant());
-        for (const Fila &p : periodos)
-            _periodo->addItem(p.value(QStringLiteral("nombre")).toString(), p.value(QStringLiteral("id")));
+        _periodo = comboPeriodos(contenido(), QStringLiteral("Período (opcional)"), QStringLiteral("— Sin período —"),
+                                 periodos);
         // A new entry starts on the default period; an entry being edited on
         // its own (also when it is no longer listed, or when it has none).
         std::optional<qint64> inicial = periodoPorDefecto;
@@ -418,7 +430,6 @@ public:
                 _periodo->addItem(entrada->value(QStringLiteral("periodo_nombre")).toString(), *inicial);
         }
         _periodo->setCurrentIndex(inicial ? qMax(0, _periodo->findData(*inicial)) : 0);
-        contenido()->addWidget(_periodo);
 
         _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
         _confirmar = botonConfirmar(this, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
@@ -516,31 +527,13 @@ public:
         connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
         contenido()->addWidget(_picker);
 
-        contenido()->addWidget(etiquetaCampo(QStringLiteral("Período")));
-        _periodo = new QComboBox();
-        _periodo->setObjectName(QStringLiteral("periodo"));
-        _periodo->addItem(QStringLiteral("— Todos —"), QVariant());
-        for (const Fila &p : periodos)
-            _periodo->addItem(p.value(QStringLiteral("nombre")).toString(), p.value(QStringLiteral("id")));
+        _periodo = comboPeriodos(contenido(), QStringLiteral("Período"), QStringLiteral("— Todos —"), periodos);
         _periodo->setCurrentIndex(_copia.periodo ? qMax(0, _periodo->findData(*_copia.periodo)) : 0);
         connect(_periodo, &QComboBox::currentIndexChanged, this,
                 [this] { _copia.periodo = idDe(_periodo->currentData()); });
-        contenido()->addWidget(_periodo);
 
-        auto *fechas = new QHBoxLayout();
-        fechas->setSpacing(12);
-        _desde = new BotonCampo(QStringLiteral("calendar_today"), QString());
-        _desde->setObjectName(QStringLiteral("desde"));
-        _hasta = new BotonCampo(QStringLiteral("calendar_today"), QString());
-        _hasta->setObjectName(QStringLiteral("hasta"));
-        for (auto [texto, boton] : {std::pair{"Desde", _desde}, std::pair{"Hasta", _hasta}}) {
-            auto *col = new QVBoxLayout();
-            col->setSpacing(4);
-            col->addWidget(etiquetaCampo(QString::fromUtf8(texto)));
-            col->addWidget(boton);
-            fechas->addLayout(col, 1);
-        }
-        contenido()->addLayout(fechas);
+        std::tie(_desde, _hasta) = parDeFechas(contenido(), QStringLiteral("Desde"), QStringLiteral("desde"),
+                                               QStringLiteral("Hasta"), QStringLiteral("hasta"));
         _mostrarFechas();
         connect(_desde, &QPushButton::clicked, this, [this] { _elegir(_copia.desde, QStringLiteral("Desde")); });
         connect(_hasta, &QPushButton::clicked, this, [this] { _elegir(_copia.hasta, QStringLiteral("Hasta")); });
@@ -770,6 +763,7 @@ void PantallaBitacora::_redibujar()
     }
     auto *lista = new QWidget();
     lista->setObjectName(QStringLiteral("listaEntradas"));
+    lista->setStyleSheet(estiloLista());
     _tarjetas = new QVBoxLayout(lista);
     _tarjetas->setContentsMargins(16, 16, 16, 90);
     _tarjetas->setSpacing(10);
@@ -797,7 +791,7 @@ void PantallaBitacora::_quizasMasTarjetas()
         return;
     QScrollBar *barra = _area->verticalScrollBar();
     // Near the end of what is built, or nothing to scroll yet: build more.
-    if (barra->maximum() - barra->value() < 2 * _area->viewport()->height() || barra->maximum() == 0)
+    if (barra->maximum() - barra->value() < _area->viewport()->height() / 2 || barra->maximum() == 0)
         _construirTarjetas(_construidas + kTanda);
 }
 
@@ -863,11 +857,18 @@ QWidget *PantallaBitacora::_buildVacio()
 
 QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
 {
+    // Cheap to build: the look comes from the list's one style sheet, the
+    // button icons are drawn once.
+    static const QIcon kEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 20);
+    static const QIcon kEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 20);
+    const auto etiqueta = [](const QString &texto, const char *nombre) {
+        auto *l = new QLabel(texto);
+        l->setObjectName(QLatin1String(nombre));
+        return l;
+    };
+
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("tarjetaEntrada"));
-    card->setStyleSheet(QStringLiteral("#tarjetaEntrada { background: white; border: 1px solid %1;"
-                                       " border-radius: 12px; }")
-                            .arg(Tema::kBorde.name()));
     auto *fila = new QHBoxLayout(card);
     fila->setContentsMargins(14, 12, 8, 12);
     fila->setSpacing(14);
@@ -877,22 +878,16 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     auto *insigniaFecha = new QFrame();
     insigniaFecha->setObjectName(QStringLiteral("insigniaFecha"));
     insigniaFecha->setFixedSize(52, 52);
-    insigniaFecha->setStyleSheet(
-        QStringLiteral("#insigniaFecha { background: %1; border-radius: 26px; }").arg(Tema::kPrimarioClaro.name()));
     auto *li = new QVBoxLayout(insigniaFecha);
     li->setContentsMargins(0, 6, 0, 6);
     li->setSpacing(0);
-    auto *dia = new QLabel(fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia)
-                                           : QStringLiteral("—"));
+    QLabel *dia = etiqueta(
+        fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia) : QStringLiteral("—"), "dia");
     dia->setAlignment(Qt::AlignCenter);
-    dia->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: 700; background: transparent;")
-                           .arg(Tema::kPrimarioOscuro.name()));
     li->addWidget(dia);
     if (fecha.isValid()) {
-        auto *mes = new QLabel(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper());
+        QLabel *mes = etiqueta(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(), "mes");
         mes->setAlignment(Qt::AlignCenter);
-        mes->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 600; background: transparent;")
-                               .arg(Tema::kPrimario.name()));
         li->addWidget(mes);
     }
     fila->addWidget(insigniaFecha, 0, Qt::AlignTop);
@@ -901,43 +896,52 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     centro->setSpacing(6);
     auto *texto = new TextoRecortado(entrada.value(QStringLiteral("descripcion")).toString(), 2);
     texto->setObjectName(QStringLiteral("descripcion"));
-    texto->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Tema::kTexto.name()));
     centro->addWidget(texto);
 
     auto *meta = new QHBoxLayout();
     meta->setSpacing(4);
-    const auto icono = [](const char *nombre) {
-        return Tema::etiquetaIcono(QString::fromLatin1(nombre), 15, Tema::kTextoSecundario);
+    const auto icono = [&etiqueta](const char *nombre) {
+        QLabel *l = etiqueta(QString::fromLatin1(nombre), "iconoMeta");
+        l->setFixedSize(18, 18);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
     };
     meta->addWidget(icono("calendar_today"));
-    meta->addWidget(textoGris(textoFecha(fecha)));
+    meta->addWidget(etiqueta(textoFecha(fecha), "meta"));
     if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
-        meta->addWidget(textoGris(QStringLiteral("  •  ")));
+        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
-        const QString nombre = unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
-                                          entrada.value(QStringLiteral("estudiante_apellido2")),
-                                          entrada.value(QStringLiteral("estudiante_nombre")));
-        auto *n = new TextoRecortado(nombre, 1);
-        n->setObjectName(QStringLiteral("estudiante"));
-        n->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                             .arg(Tema::kTextoSecundario.name()));
+        auto *n = new TextoRecortado(unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
+                                                entrada.value(QStringLiteral("estudiante_apellido2")),
+                                                entrada.value(QStringLiteral("estudiante_nombre"))),
+                                     1);
+        n->setObjectName(QStringLiteral("meta"));
         meta->addWidget(n, 1);
     }
     const QString periodo = entrada.value(QStringLiteral("periodo_nombre")).toString();
     if (!entrada.value(QStringLiteral("periodo_id")).isNull() && !periodo.isEmpty()) {
-        meta->addWidget(textoGris(QStringLiteral("  •  ")));
+        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("bookmark"));
-        meta->addWidget(textoGris(periodo));
+        meta->addWidget(etiqueta(periodo, "meta"));
     }
     meta->addStretch();
     centro->addLayout(meta);
     fila->addLayout(centro, 1);
 
-    QToolButton *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, 20);
-    QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 20);
-    fila->addWidget(editar, 0, Qt::AlignVCenter);
-    fila->addWidget(eliminar, 0, Qt::AlignVCenter);
-    connect(editar, &QToolButton::clicked, this, [this, entrada] { _mostrarDialogo(entrada); });
-    connect(eliminar, &QToolButton::clicked, this, [this, entrada] { _confirmarEliminar(entrada); });
+    for (auto [ayuda, ico, eliminar] : {std::tuple{"Editar", &kEditar, false}, std::tuple{"Eliminar", &kEliminar, true}}) {
+        auto *b = new QToolButton();
+        b->setObjectName(QStringLiteral("accionEntrada"));
+        b->setIcon(*ico);
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(QString::fromLatin1(ayuda));
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(34, 34);
+        fila->addWidget(b, 0, Qt::AlignVCenter);
+        if (eliminar)
+            connect(b, &QToolButton::clicked, this, [this, entrada] { _confirmarEliminar(entrada); });
+        else
+            connect(b, &QToolButton::clicked, this, [this, entrada] { _mostrarDialogo(entrada); });
+    }
     return card;
 }
