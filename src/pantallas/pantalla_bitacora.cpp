@@ -63,7 +63,9 @@ class TextoRecortado : public QLabel {
 public:
     TextoRecortado(const QString &texto, int lineas, QWidget *padre = nullptr) : QLabel(texto, padre), _lineas(lineas)
     {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Several lines take the width they are given; one line its own,
+        // shrinking with an ellipsis when there is not enough.
+        setSizePolicy(lineas > 1 ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override
     {
@@ -589,7 +591,7 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
 {
     setSubtitulo(QStringLiteral("Diario de observaciones"));
 
-    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Tema::kTexto);
+    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Qt::white);
     _puntoFiltros = new QLabel(_botonFiltros);
     _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
     _puntoFiltros->setFixedSize(8, 8);
@@ -599,7 +601,7 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
     _botonLimpiarFiltros =
-        botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Tema::kTexto);
+        botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
     _botonLimpiarFiltros->hide();
     accionesBarra()->addWidget(_botonLimpiarFiltros);
     accionesBarra()->addWidget(_botonFiltros);
@@ -916,7 +918,7 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
                                                 entrada.value(QStringLiteral("estudiante_nombre"))),
                                      1);
         n->setObjectName(QStringLiteral("meta"));
-        meta->addWidget(n, 1);
+        meta->addWidget(n);
     }
     const QString periodo = entrada.value(QStringLiteral("periodo_nombre")).toString();
     if (!entrada.value(QStringLiteral("periodo_id")).isNull() && !periodo.isEmpty()) {
