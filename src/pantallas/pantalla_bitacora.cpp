@@ -69,6 +69,8 @@ public:
     }
     QSize sizeHint() const override
     {
+        if (_lineas <= 1)
+            return QLabel::sizeHint();
         const QFontMetrics fm(font());
         const int ancho = fm.horizontalAdvance(text());
         const int lineas = _lineas > 1 && ancho > width() && width() > 0 ? _lineas : 1;
