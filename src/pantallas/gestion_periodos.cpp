@@ -5,6 +5,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
+#include "widgets/campos_fecha.h"
 #include "widgets/desplegable.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -28,13 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *etiquetaCampo(const QString &texto)
-{
-    auto *l = new QLabel(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
-    return l;
-}
 
 QString romano(int i)
 {
@@ -205,20 +199,9 @@ DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<vo
 
     _fechaInicio = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_inicio")).toString());
     _fechaFin = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_fin")).toString());
-    auto *fechas = new QHBoxLayout();
-    fechas->setSpacing(12);
-    _inicioBoton = new BotonCampo(QStringLiteral("calendar_today"), QString());
-    _inicioBoton->setObjectName(QStringLiteral("fechaInicio"));
-    _finBoton = new BotonCampo(QStringLiteral("calendar_today"), QString());
-    _finBoton->setObjectName(QStringLiteral("fechaFin"));
-    for (auto [texto, boton] : {std::pair{"Fecha inicio", _inicioBoton}, std::pair{"Fecha fin", _finBoton}}) {
-        auto *col = new QVBoxLayout();
-        col->setSpacing(4);
-        col->addWidget(etiquetaCampo(QString::fromUtf8(texto)));
-        col->addWidget(boton);
-        fechas->addLayout(col, 1);
-    }
-    contenido()->addLayout(fechas);
+    std::tie(_inicioBoton, _finBoton) = parDeFechas(contenido(), QStringLiteral("Fecha inicio"),
+                                                    QStringLiteral("fechaInicio"), QStringLiteral("Fecha fin"),
+                                                    QStringLiteral("fechaFin"));
     _mostrarFechas();
     connect(_inicioBoton, &QPushButton::clicked, this, [this] { _elegirFecha(true); });
     connect(_finBoton, &QPushButton::clicked, this, [this] { _elegirFecha(false); });

@@ -1,10 +1,951 @@
 #include "pantalla_bitacora.h"
 
+#include "servicios/api.h"
+#include "widgets/asincrono.h"
+#include "widgets/boton_flotante.h"
+#include "widgets/campo_texto.h"
+#include "widgets/campos_fecha.h"
+#include "widgets/dialogo_trabajo.h"
+#include "widgets/dialogos.h"
+#include "widgets/formato.h"
+#include "widgets/formulario.h"
+#include "widgets/mensajes.h"
+#include "widgets/progreso.h"
+#include "widgets/selectores.h"
+#include "widgets/tema.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const QDate kFechaMinima(2020, 1, 1);
+const QDate kFechaMaxima(2030, 1, 1);
+// Cards built at once; more are built as the list scrolls towards its end.
+constexpr int kTanda = 15;
+
+std::optional<qint64> idDe(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+QString textoFecha(const QDate &fecha)
+{
+    return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno) : QStringLiteral("—");
+}
+
+// First surname, second surname (empty when missing) and name, joined by
+// blanks and trimmed.
+QString unirNombre(const QVariant &apellido1, const QVariant &apellido2, const QVariant &nombre)
+{
+    return (apellido1.toString() + QLatin1Char(' ') + apellido2.toString() + QLatin1Char(' ') + nombre.toString())
+        .trimmed();
+}
+
+// A label whose text is drawn over at most `lineas` lines, the last one cut
+// with an ellipsis; text() keeps the whole text.
+class TextoRecortado : public QLabel {
+public:
+    TextoRecortado(const QString &texto, int lineas, QWidget *padre = nullptr) : QLabel(texto, padre), _lineas(lineas)
+    {
+        // Several lines take the width they are given; one line its own,
+        // shrinking with an ellipsis when there is not enough.
+        setSizePolicy(lineas > 1 ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        if (_lineas <= 1)
+            return QLabel::sizeHint();
+        const QFontMetrics fm(font());
+        const int ancho = fm.horizontalAdvance(text());
+        const int lineas = _lineas > 1 && ancho > width() && width() > 0 ? _lineas : 1;
+        return {qMin(ancho, 400), fm.lineSpacing() * lineas + 1};
+    }
+    QSize minimumSizeHint() const override { return {20, QFontMetrics(font()).lineSpacing()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        if (_lineas > 1)
+            updateGeometry();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        const QFontMetrics fm(font());
+        const QString t = text();
+        if (_lineas <= 1) {
+            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, width()));
+            return;
+        }
+        QTextLayout capa(t, font());
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        capa.setTextOption(opcion);
+        capa.beginLayout();
+        int y = 0;
+        for (int i = 0; i < _lineas; ++i) {
+            QTextLine linea = capa.createLine();
+            if (!linea.isValid())
+                break;
+            linea.setLineWidth(width());
+            const int inicio = linea.textStart();
+            const QString resto = t.mid(inicio);
+            if (i == _lineas - 1 && inicio + linea.textLength() < t.size()) {
+                p.drawText(QPoint(0, y + fm.ascent()),
+                           fm.elidedText(QString(resto).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
+                                         width()));
+                break;
+            }
+            p.drawText(QPoint(0, y + fm.ascent()), t.mid(inicio, linea.textLength()).trimmed());
+            y += fm.lineSpacing();
+        }
+        capa.endLayout();
+    }
+
+private:
+    int _lineas;
+};
+
+// The look of every card, set once on the list.
+QString estiloLista()
+{
+    return QStringLiteral("#tarjetaEntrada { background: white; border: 1px solid %1; border-radius: 12px; }"
+                          " #insigniaFecha { background: %2; border-radius: 26px; }"
+                          " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
+                          " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
+                          " QLabel#descripcion { color: %5; font-size: 15px; background: transparent; }"
+                          " QLabel#meta { color: %6; font-size: 13px; background: transparent; }"
+                          " QLabel#iconoMeta { color: %6; font-family: \"%7\"; font-size: 15px;"
+                          " background: transparent; }"
+                          " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
+                          " QToolButton#accionEntrada:hover { background: rgba(0,0,0,20); }")
+        .arg(Tema::kBorde.name(), Tema::kPrimarioClaro.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimario.name(),
+             Tema::kTexto.name(), Tema::kTextoSecundario.name(), Tema::familiaIconos());
+}
+
+} // namespace
+
+// ================================================================ suggestions
+
+class _ModeloSugerencias : public QAbstractListModel {
+public:
+    _ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
+    {
+        _icono = Tema::icono(QStringLiteral("person"), Tema::kTextoSecundario, 20);
+    }
+    void poner(const QList<int> &filas)
+    {
+        beginResetModel();
+        _filas = filas;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &padre = QModelIndex()) const override
+    {
+        return padre.isValid() ? 0 : int(_filas.size());
+    }
+    QVariant data(const QModelIndex &i, int rol) const override
+    {
+        if (!i.isValid() || i.row() >= _filas.size())
+            return {};
+        if (rol == Qt::DisplayRole)
+            return _nombres->at(_filas.at(i.row()));
+        if (rol == Qt::DecorationRole)
+            return _icono;
+        return {};
+    }
+
+private:
+    const QStringList *_nombres;
+    QList<int> _filas;
+    QIcon _icono;
+};
+
+// ================================================================ _AutocompleteEstudiante
+
+_AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
+                                                 AlSeleccionar onSeleccionado, const QString &etiqueta,
+                                                 const QString &textoVacio, QWidget *padre)
+    : QWidget(padre), _onSeleccionado(std::move(onSeleccionado)), _seleccionadoId(estudianteIdInicial)
+{
+    // Names are built once: every keystroke only compares.
+    _nombres.reserve(estudiantes.size());
+    _minusculas.reserve(estudiantes.size());
+    _ids.reserve(estudiantes.size());
+    for (const Fila &e : estudiantes) {
+        _nombres << _nombreCompleto(e);
+        _minusculas << _nombres.last().toLower();
+        _ids << e.value(QStringLiteral("id")).toLongLong();
+    }
+
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    _campo = new CampoTexto(etiqueta, QStringLiteral("person_outline"));
+    _campo->setObjectName(QStringLiteral("campoEstudiante"));
+    _campo->setPista(textoVacio);
+    _botonLimpiar = _campo->agregarBotonSufijo(QStringLiteral("close"), QStringLiteral("Limpiar"));
+    l->addWidget(_campo);
+
+    _modelo = new _ModeloSugerencias(&_nombres, this);
+    _lista = new QListView();
+    _lista->setObjectName(QStringLiteral("sugerencias"));
+    _lista->setModel(_modelo);
+    _lista->setUniformItemSizes(true);
+    _lista->setIconSize(QSize(20, 20));
+    _lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _lista->setFocusPolicy(Qt::NoFocus);
+    _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _lista->setCursor(Qt::PointingHandCursor);
+    _lista->setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 8px;"
+                                         " font-size: 14px; }"
+                                         " QListView::item { padding: 8px 6px; border-bottom: 1px solid %1;"
+                                         " color: %2; }"
+                                         " QListView::item:hover { background: %3; }")
+                              .arg(Tema::kBorde.name(), Tema::kTexto.name(), Tema::kPrimarioClaro.name()));
+    _lista->hide();
+    l->addWidget(_lista);
+
+    for (int i = 0; i < _ids.size(); ++i)
+        if (_seleccionadoId && _ids.at(i) == *_seleccionadoId) {
+            _eligiendo = true;
+            _campo->setTexto(_nombres.at(i));
+            _eligiendo = false;
+            break;
+        }
+    _botonLimpiar->setVisible(!_campo->texto().isEmpty());
+    _actualizarIcono();
+
+    connect(_campo, &CampoTexto::textoCambiado, this, &_AutocompleteEstudiante::_onChanged);
+    connect(_botonLimpiar, &QToolButton::clicked, this, &_AutocompleteEstudiante::_limpiar);
+    connect(_lista, &QListView::clicked, this, [this](const QModelIndex &i) { _seleccionar(i.row()); });
+}
+
+QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
+{
+    QString n = unirNombre(e.value(QStringLiteral("apellido1")), e.value(QStringLiteral("apellido2")),
+                           e.value(QStringLiteral("nombre")));
+    n.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return n;
+}
+
+QStringList _AutocompleteEstudiante::sugerencias() const
+{
+    QStringList r;
+    for (int i : _sugerencias)
+        r << _nombres.at(i);
+    return r;
+}
+
+void _AutocompleteEstudiante::_onChanged(const QString &texto)
+{
+    _botonLimpiar->setVisible(!texto.isEmpty());
+    if (_eligiendo)
+        return;
+    const QString q = texto.toLower().trimmed();
+    _sugerencias.clear();
+    if (!q.isEmpty())
+        for (int i = 0; i < _minusculas.size(); ++i)
+            if (_minusculas.at(i).contains(q))
+                _sugerencias << i;
+    _modelo->poner(_sugerencias);
+    _mostrarCaja(!_sugerencias.isEmpty());
+    // A typed text that was not taken from the suggestions chooses nobody.
+    _seleccionadoId.reset();
+    _actualizarIcono();
+    if (_onSeleccionado)
+        _onSeleccionado(std::nullopt);
+}
+
+void _AutocompleteEstudiante::_seleccionar(int fila)
+{
+    if (fila < 0 || fila >= _sugerencias.size())
+        return;
+    const int i = _sugerencias.at(fila);
+    _eligiendo = true;
+    _campo->setTexto(_nombres.at(i));
+    _campo->edicion()->setCursorPosition(int(_nombres.at(i).size()));
+    _eligiendo = false;
+    _seleccionadoId = _ids.at(i);
+    _sugerencias.clear();
+    _modelo->poner(_sugerencias);
+    _mostrarCaja(false);
+    _actualizarIcono();
+    if (_onSeleccionado)
+        _onSeleccionado(_seleccionadoId);
+    _campo->edicion()->clearFocus();
+}
+
+void _AutocompleteEstudiante::_limpiar()
+{
+    _eligiendo = true;
+    _campo->setTexto(QString());
+    _eligiendo = false;
+    _seleccionadoId.reset();
+    _sugerencias.clear();
+    _modelo->poner(_sugerencias);
+    _mostrarCaja(false);
+    _actualizarIcono();
+    if (_onSeleccionado)
+        _onSeleccionado(std::nullopt);
+}
+
+void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
+{
+    if (mostrar) {
+        const int fila = qMax(_lista->sizeHintForRow(0), 20);
+        const int marco = 2 * _lista->frameWidth();
+        _lista->setFixedHeight(qMin(200, fila * int(_sugerencias.size()) + marco));
+    }
+    const bool cambia = mostrar != _mostrarSugerencias;
+    _mostrarSugerencias = mostrar;
+    _lista->setVisible(mostrar);
+    if (mostrar)
+        _lista->scrollToTop();
+    if (cambia || mostrar)
+        emit tamanoCambiado();
+}
+
+void _AutocompleteEstudiante::_actualizarIcono()
+{
+    const bool elegido = _seleccionadoId.has_value();
+    _campo->setIcono(elegido ? QStringLiteral("person") : QStringLiteral("person_outline"));
+    _campo->setColorIcono(elegido ? Tema::kPrimario : QColor());
+}
+
+// ================================================================ dialogs
+
+namespace {
+
+// A title row of our own: an icon, the title and what goes at its end.
+QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
+{
+    auto *fila = new QHBoxLayout();
+    fila->setSpacing(10);
+    fila->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
+    auto *t = new QLabel(titulo);
+    t->setObjectName(QStringLiteral("tituloDialogo"));
+    t->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::kTexto.name()));
+    fila->addWidget(t, 1);
+    return fila;
+}
+
+// A captioned drop-down of the periods after a first item for none.
+QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QString &ninguno, const Filas &periodos)
+{
+    destino->addWidget(etiquetaCampo(etiqueta));
+    auto *combo = new QComboBox();
+    combo->setObjectName(QStringLiteral("periodo"));
+    combo->addItem(ninguno, QVariant());
+    for (const Fila &p : periodos)
+        combo->addItem(p.value(QStringLiteral("nombre")).toString(), p.value(QStringLiteral("id")));
+    destino->addWidget(combo);
+    return combo;
+}
+
+// The entry dialog: new (no `entrada`) or editing one. Writes, then calls
+// `alGuardar`; a failed write keeps it open with what was typed.
+class DialogoEntrada : public DialogoTrabajo {
+public:
+    DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
+                   const Filas &periodos, std::optional<qint64> periodoPorDefecto, std::function<void()> alGuardar)
+        : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
+    {
+        setAncho(520, 520);
+        const bool editando = entrada.has_value();
+        if (editando) {
+            _entradaId = entrada->value(QStringLiteral("id")).toLongLong();
+            _fecha = FechaPantalla::deTexto(entrada->value(QStringLiteral("fecha")).toString());
+            _estudiante = idDe(entrada->value(QStringLiteral("estudiante_id")));
+        }
+        if (!_fecha.isValid())
+            _fecha = QDate::currentDate();
+
+        QHBoxLayout *titulo = filaTitulo(QStringLiteral("menu_book"),
+                                         editando ? QStringLiteral("Editar entrada") : QStringLiteral("Nueva entrada"));
+        QToolButton *cerrar = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario);
+        titulo->addWidget(cerrar);
+        contenido()->addLayout(titulo);
+        connect(cerrar, &QToolButton::clicked, this, [this] {
+            if (!ocupado())
+                rechazar();
+        });
+
+        _botonFecha = new BotonCampo(QStringLiteral("calendar_today"), textoFecha(_fecha));
+        _botonFecha->setObjectName(QStringLiteral("fecha"));
+        _botonFecha->setValor(textoFecha(_fecha), false);
+        contenido()->addWidget(_botonFecha);
+        connect(_botonFecha, &QPushButton::clicked, this, [this] {
+            if (const auto f = elegirFecha(this, _fecha, kFechaMinima, kFechaMaxima)) {
+                _fecha = *f;
+                _botonFecha->setValor(textoFecha(_fecha), false);
+            }
+        });
+
+        contenido()->addWidget(etiquetaCampo(QStringLiteral("Observación")));
+        _observacion = new QPlainTextEdit();
+        _observacion->setObjectName(QStringLiteral("observacion"));
+        _observacion->setPlaceholderText(QStringLiteral("Escribí la observación..."));
+        _observacion->setTabChangesFocus(true);
+        _observacion->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px;"
+                                                   " padding: 6px; font-size: 15px; background: white; }"
+                                                   " QPlainTextEdit:focus { border: 2px solid %2; }")
+                                        .arg(Tema::kContorno.name(), Tema::kPrimario.name()));
+        {
+            QFont f = _observacion->font();
+            f.setPixelSize(15);
+            _observacion->setFixedHeight(QFontMetrics(f).lineSpacing() * 5 + 22);
+        }
+        if (editando)
+            _observacion->setPlainText(entrada->value(QStringLiteral("descripcion")).toString());
+        contenido()->addWidget(_observacion);
+
+        _picker = new _AutocompleteEstudiante(
+            estudiantes, _estudiante, [this](std::optional<qint64> id) { _estudiante = id; },
+            QStringLiteral("Estudiante (opcional)"), QStringLiteral("— Sin estudiante —"));
+        connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
+        contenido()->addWidget(_picker);
+
+        _periodo = comboPeriodos(contenido(), QStringLiteral("Período (opcional)"), QStringLiteral("— Sin período —"),
+                                 periodos);
+        // A new entry starts on the default period; an entry being edited on
+        // its own (also when it is no longer listed, or when it has none).
+        std::optional<qint64> inicial = periodoPorDefecto;
+        if (editando) {
+            inicial = idDe(entrada->value(QStringLiteral("periodo_id")));
+            if (inicial && _periodo->findData(*inicial) < 0)
+                _periodo->addItem(entrada->value(QStringLiteral("periodo_nombre")).toString(), *inicial);
+        }
+        _periodo->setCurrentIndex(inicial ? qMax(0, _periodo->findData(*inicial)) : 0);
+
+        _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+        _confirmar = botonConfirmar(this, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
+        _confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Qt::white, 18));
+        connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+        connect(_confirmar, &QPushButton::clicked, this, [this] { _guardar(); });
+        alCambiarOcupado = [this](bool ocupado) {
+            _confirmar->setOcupado(ocupado);
+            _cancelar->setEnabled(!ocupado);
+        };
+    }
+
+    void abrirConFoco()
+    {
+        abrir();
+        if (!_entradaId)
+            _observacion->setFocus();
+    }
+
+private:
+    void _guardar()
+    {
+        if (ocupado())
+            return;
+        const QString texto = _observacion->toPlainText().trimmed();
+        if (texto.isEmpty()) {
+            BarraMensajes::mostrar(this, QStringLiteral("La observación no puede estar vacía"), TipoMensaje::Advertencia,
+                                   4000);
+            return;
+        }
+        empezar();
+        const QString fecha = FechaPantalla::aTexto(_fecha);
+        const std::optional<qint64> periodo = idDe(_periodo->currentData());
+        const auto hecho = [this] {
+            const bool abierto = acabar();
+            // Saved: the list reloads even when the dialog was closed meanwhile.
+            if (_alGuardar)
+                _alGuardar();
+            if (abierto)
+                aceptar();
+        };
+        const auto fallo = [this](const QString &error) {
+            if (acabar())
+                BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
+        };
+        if (_entradaId)
+            asincrono::llamar(this, Api::actualizarEntradaBitacora(*_entradaId, fecha, texto, _estudiante, periodo),
+                              hecho, fallo);
+        else
+            asincrono::llamar(
+                this, Api::crearEntradaBitacora(_docenteId, fecha, texto, _estudiante, periodo),
+                [hecho](qint64) { hecho(); }, fallo);
+    }
+
+    qint64 _docenteId;
+    std::optional<qint64> _entradaId;
+    std::function<void()> _alGuardar;
+    QDate _fecha;
+    std::optional<qint64> _estudiante;
+    BotonCampo *_botonFecha;
+    QPlainTextEdit *_observacion;
+    _AutocompleteEstudiante *_picker;
+    QComboBox *_periodo;
+    QPushButton *_cancelar;
+    BotonOcupado *_confirmar;
+};
+
+// The filters dialog: it works on copies of the four filters and hands them
+// to `alAplicar` only when "Aplicar" is pressed.
+struct Filtros {
+    std::optional<qint64> estudiante;
+    std::optional<qint64> periodo;
+    QDate desde, hasta;
+};
+
+class DialogoFiltros : public Dialogo {
+public:
+    DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
+                   std::function<void(const Filtros &)> alAplicar)
+        : Dialogo(origen), _copia(filtros), _alAplicar(std::move(alAplicar))
+    {
+        setAncho(420, 420);
+        connect(this, &Dialogo::cerrado, this, &QObject::deleteLater);
+
+        QHBoxLayout *titulo = filaTitulo(QStringLiteral("filter_list"), QStringLiteral("Filtros"));
+        auto *limpiar = new QPushButton(QStringLiteral("Limpiar"));
+        limpiar->setCursor(Qt::PointingHandCursor);
+        limpiar->setStyleSheet(Tema::estiloBotonTexto());
+        titulo->addWidget(limpiar);
+        contenido()->addLayout(titulo);
+
+        _picker = new _AutocompleteEstudiante(
+            estudiantes, _copia.estudiante, [this](std::optional<qint64> id) { _copia.estudiante = id; },
+            QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
+        connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
+        contenido()->addWidget(_picker);
+
+        _periodo = comboPeriodos(contenido(), QStringLiteral("Período"), QStringLiteral("— Todos —"), periodos);
+        _periodo->setCurrentIndex(_copia.periodo ? qMax(0, _periodo->findData(*_copia.periodo)) : 0);
+        connect(_periodo, &QComboBox::currentIndexChanged, this,
+                [this] { _copia.periodo = idDe(_periodo->currentData()); });
+
+        std::tie(_desde, _hasta) = parDeFechas(contenido(), QStringLiteral("Desde"), QStringLiteral("desde"),
+                                               QStringLiteral("Hasta"), QStringLiteral("hasta"));
+        _mostrarFechas();
+        connect(_desde, &QPushButton::clicked, this, [this] { _elegir(_copia.desde, QStringLiteral("Desde")); });
+        connect(_hasta, &QPushButton::clicked, this, [this] { _elegir(_copia.hasta, QStringLiteral("Hasta")); });
+
+        QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+        QPushButton *aplicar = agregarBotonRelleno(QStringLiteral("Aplicar"), Tema::kPrimario);
+        aplicar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+        connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+        connect(aplicar, &QPushButton::clicked, this, [this] {
+            const Filtros f = _copia;
+            const auto alAplicar = _alAplicar;
+            aceptar();
+            alAplicar(f);
+        });
+        connect(limpiar, &QPushButton::clicked, this, [this] {
+            _picker->_limpiar();
+            _periodo->setCurrentIndex(0);
+            _copia = Filtros();
+            _mostrarFechas();
+        });
+    }
+
+private:
+    void _elegir(QDate &fecha, const QString &titulo)
+    {
+        if (const auto f = elegirFecha(this, fecha.isValid() ? fecha : QDate::currentDate(), kFechaMinima,
+                                       kFechaMaxima, titulo)) {
+            fecha = *f;
+            _mostrarFechas();
+        }
+    }
+    void _mostrarFechas()
+    {
+        for (auto [fecha, boton] : {std::pair{_copia.desde, _desde}, std::pair{_copia.hasta, _hasta}})
+            boton->setValor(fecha.isValid() ? textoFecha(fecha) : QStringLiteral("Cualquier fecha"),
+                            !fecha.isValid());
+    }
+
+    Filtros _copia;
+    std::function<void(const Filtros &)> _alAplicar;
+    _AutocompleteEstudiante *_picker;
+    QComboBox *_periodo;
+    BotonCampo *_desde;
+    BotonCampo *_hasta;
+};
+
+} // namespace
+
+// ================================================================ PantallaBitacora
 
 PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> periodoId)
     : Pantalla(QStringLiteral("Bitácora")), _docenteId(docenteId), _periodoId(periodoId)
 {
     setSubtitulo(QStringLiteral("Diario de observaciones"));
-    cuerpo()->addStretch();
+
+    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Qt::white);
+    _puntoFiltros = new QLabel(_botonFiltros);
+    _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
+    _puntoFiltros->setFixedSize(8, 8);
+    _puntoFiltros->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _puntoFiltros->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::kAdvertencia.name()));
+    _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
+    _puntoFiltros->hide();
+    _botonLimpiarFiltros =
+        botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
+    _botonLimpiarFiltros->hide();
+    accionesBarra()->addWidget(_botonLimpiarFiltros);
+    accionesBarra()->addWidget(_botonFiltros);
+    connect(_botonFiltros, &QToolButton::clicked, this, &PantallaBitacora::_mostrarFiltros);
+    connect(_botonLimpiarFiltros, &QToolButton::clicked, this, &PantallaBitacora::_limpiarFiltros);
+
+    _pila = new QStackedWidget();
+    _pila->addWidget(crearCargaCentrada());
+    auto *pagina = new QWidget();
+    _contenido = new QVBoxLayout(pagina);
+    _contenido->setContentsMargins(0, 0, 0, 0);
+    _contenido->setSpacing(0);
+    _pila->addWidget(pagina);
+    cuerpo()->addWidget(_pila, 1);
+
+    _nueva = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nueva entrada"), Tema::kPrimario, this);
+    connect(_nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo(); });
+
+    _cargarDatos();
+}
+
+bool PantallaBitacora::filtrosActivos() const
+{
+    return _filtroEstudianteId || _filtroPeriodoId || _filtroDesde.isValid() || _filtroHasta.isValid();
+}
+
+void PantallaBitacora::_cargarDatos()
+{
+    _cargando = true;
+    _pila->setCurrentIndex(0);
+    struct Carga {
+        Filas entradas, estudiantes, periodos;
+    };
+    // One job; each list fails on its own and is then left empty.
+    const qint64 docente = _docenteId;
+    auto trabajo = BaseDatos::trabajo([docente](Conexion &c) {
+        Carga r;
+        try {
+            r.entradas = Api::obtenerBitacora(c, docente);
+        } catch (const std::exception &) {
+        }
+        try {
+            r.estudiantes = Api::obtenerEstudiantesDocente(c, docente);
+        } catch (const std::exception &) {
+        }
+        try {
+            r.periodos = Api::obtenerPeriodosDocente(c, docente);
+        } catch (const std::exception &) {
+        }
+        return r;
+    });
+    const auto terminar = [this](const Carga &r) {
+        _entradas = r.entradas;
+        _estudiantes = r.estudiantes;
+        _periodos = r.periodos;
+        _cargando = false;
+        _redibujar();
+    };
+    asincrono::llamar(this, trabajo, terminar, [terminar](const QString &) { terminar(Carga()); });
+}
+
+void PantallaBitacora::_recargarEntradas()
+{
+    ++_recargas;
+    const quint64 esta = ++_ultimaRecarga;
+    const QString desde = _filtroDesde.isValid() ? FechaPantalla::aTexto(_filtroDesde) : QString();
+    const QString hasta = _filtroHasta.isValid() ? FechaPantalla::aTexto(_filtroHasta) : QString();
+    asincrono::llamar(
+        this, Api::obtenerBitacora(_docenteId, _filtroEstudianteId, _filtroPeriodoId, desde, hasta),
+        [this, esta](const Filas &filas) {
+            --_recargas;
+            // An older answer that arrives after a newer one is dropped.
+            if (esta != _ultimaRecarga)
+                return;
+            _entradas = filas;
+            _redibujar();
+        },
+        // The list keeps what it had.
+        [this](const QString &) { --_recargas; });
+}
+
+void PantallaBitacora::_limpiarFiltros()
+{
+    _filtroEstudianteId.reset();
+    _filtroPeriodoId.reset();
+    _filtroDesde = QDate();
+    _filtroHasta = QDate();
+    _redibujar();
+    _recargarEntradas();
+}
+
+std::optional<qint64> PantallaBitacora::_periodoPorDefecto() const
+{
+    if (_periodos.isEmpty())
+        return std::nullopt;
+    if (_periodoId)
+        for (const Fila &p : _periodos)
+            if (p.value(QStringLiteral("id")).toLongLong() == *_periodoId)
+                return _periodoId;
+    return _periodos.first().value(QStringLiteral("id")).toLongLong();
+}
+
+void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
+{
+    QPointer<PantallaBitacora> yo(this);
+    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(), [yo] {
+        if (yo)
+            yo->_recargarEntradas();
+    });
+    d->abrirConFoco();
+}
+
+void PantallaBitacora::_mostrarFiltros()
+{
+    const Filtros actuales{_filtroEstudianteId, _filtroPeriodoId, _filtroDesde, _filtroHasta};
+    QPointer<PantallaBitacora> yo(this);
+    auto *d = new DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
+        if (!yo)
+            return;
+        yo->_filtroEstudianteId = f.estudiante;
+        yo->_filtroPeriodoId = f.periodo;
+        yo->_filtroDesde = f.desde;
+        yo->_filtroHasta = f.hasta;
+        yo->_redibujar();
+        yo->_recargarEntradas();
+    });
+    d->abrir();
+}
+
+void PantallaBitacora::_confirmarEliminar(const Fila &entrada)
+{
+    const QDate fecha = FechaPantalla::deTexto(entrada.value(QStringLiteral("fecha")).toString());
+    if (!confirmar(this, QStringLiteral("Eliminar entrada"),
+                   QStringLiteral("¿Eliminar esta entrada del ") + textoFecha(fecha) + QStringLiteral("?")))
+        return;
+    asincrono::llamar(
+        this, Api::eliminarEntradaBitacora(entrada.value(QStringLiteral("id")).toLongLong()),
+        [this] { _recargarEntradas(); },
+        [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
+}
+
+// ---------------------------------------------------------------- drawing
+
+void PantallaBitacora::_redibujar()
+{
+    const bool activos = filtrosActivos();
+    _puntoFiltros->setVisible(activos);
+    _botonLimpiarFiltros->setVisible(activos);
+    if (_cargando)
+        return;
+    _pila->setCurrentIndex(1);
+    vaciarLayout(_contenido);
+    _tarjetas = nullptr;
+    _area = nullptr;
+    _construidas = 0;
+    if (activos)
+        _contenido->addWidget(_buildBannerFiltros());
+    if (_entradas.isEmpty()) {
+        _contenido->addWidget(_buildVacio(), 1);
+        return;
+    }
+    auto *lista = new QWidget();
+    lista->setObjectName(QStringLiteral("listaEntradas"));
+    lista->setStyleSheet(estiloLista());
+    _tarjetas = new QVBoxLayout(lista);
+    _tarjetas->setContentsMargins(16, 16, 16, 90);
+    _tarjetas->setSpacing(10);
+    _tarjetas->addStretch();
+    _area = areaDesplazable(lista);
+    _contenido->addWidget(_area, 1);
+    _construirTarjetas(kTanda);
+    connect(_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &PantallaBitacora::_quizasMasTarjetas);
+    connect(_area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PantallaBitacora::_quizasMasTarjetas);
+    _nueva->raise();
+}
+
+void PantallaBitacora::_construirTarjetas(int hasta)
+{
+    if (!_tarjetas)
+        return;
+    hasta = qMin(hasta, int(_entradas.size()));
+    for (; _construidas < hasta; ++_construidas)
+        _tarjetas->insertWidget(_construidas, _buildCardEntrada(_entradas.at(_construidas)));
+}
+
+void PantallaBitacora::_quizasMasTarjetas()
+{
+    if (!_area || _construidas >= _entradas.size())
+        return;
+    QScrollBar *barra = _area->verticalScrollBar();
+    // Near the end of what is built, or nothing to scroll yet: build more.
+    if (barra->maximum() - barra->value() < _area->viewport()->height() / 2 || barra->maximum() == 0)
+        _construirTarjetas(_construidas + kTanda);
+}
+
+QWidget *PantallaBitacora::_buildBannerFiltros()
+{
+    QStringList partes;
+    if (_filtroEstudianteId)
+        for (const Fila &e : _estudiantes)
+            if (e.value(QStringLiteral("id")).toLongLong() == *_filtroEstudianteId) {
+                partes << unirNombre(e.value(QStringLiteral("apellido1")), e.value(QStringLiteral("apellido2")),
+                                     e.value(QStringLiteral("nombre")));
+                break;
+            }
+    if (_filtroPeriodoId)
+        for (const Fila &p : _periodos)
+            if (p.value(QStringLiteral("id")).toLongLong() == *_filtroPeriodoId) {
+                partes << p.value(QStringLiteral("nombre")).toString();
+                break;
+            }
+    if (_filtroDesde.isValid())
+        partes << QStringLiteral("desde ") + textoFecha(_filtroDesde);
+    if (_filtroHasta.isValid())
+        partes << QStringLiteral("hasta ") + textoFecha(_filtroHasta);
+    const qsizetype n = _entradas.size();
+    const QString texto = QStringLiteral("Filtrando: ") + partes.join(QStringLiteral(" · ")) + QStringLiteral("  •  ") +
+                          QString::number(n) + QStringLiteral(" entrada") + (n == 1 ? QString() : QStringLiteral("s"));
+
+    auto *banner = new QFrame();
+    banner->setObjectName(QStringLiteral("bannerFiltros"));
+    banner->setStyleSheet(QStringLiteral("#bannerFiltros { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(Tema::kPrimarioClaro.name(), Tema::kBorde.name()));
+    auto *l = new QHBoxLayout(banner);
+    l->setContentsMargins(16, 10, 16, 10);
+    l->setSpacing(8);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("filter_list"), 18, Tema::kPrimarioOscuro));
+    auto *t = new QLabel(texto);
+    t->setObjectName(QStringLiteral("textoBanner"));
+    t->setWordWrap(true);
+    t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                         .arg(Tema::kPrimarioOscuro.name()));
+    l->addWidget(t, 1);
+    return banner;
+}
+
+QWidget *PantallaBitacora::_buildVacio()
+{
+    if (!filtrosActivos())
+        return avisoVacio(QStringLiteral("menu_book"), QStringLiteral("La bitácora está vacía."),
+                          QStringLiteral("Presioná \"Nueva entrada\" para comenzar tu diario de observaciones."));
+    auto *w = avisoVacio(QStringLiteral("menu_book"), QStringLiteral("No hay entradas que coincidan con los filtros."),
+                         QString());
+    auto *l = static_cast<QVBoxLayout *>(w->layout());
+    // The empty second line gives way to the button.
+    if (QLayoutItem *linea = l->itemAt(l->count() - 2); linea && linea->widget())
+        linea->widget()->hide();
+    auto *limpiar = new QPushButton(QStringLiteral("Limpiar filtros"));
+    limpiar->setCursor(Qt::PointingHandCursor);
+    limpiar->setStyleSheet(Tema::estiloBotonContorno());
+    connect(limpiar, &QPushButton::clicked, this, &PantallaBitacora::_limpiarFiltros);
+    l->insertWidget(l->count() - 1, limpiar, 0, Qt::AlignCenter);
+    return w;
+}
+
+QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
+{
+    // Cheap to build: the look comes from the list's one style sheet, the
+    // button icons are drawn once.
+    static const QIcon kEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 20);
+    static const QIcon kEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 20);
+    const auto etiqueta = [](const QString &texto, const char *nombre) {
+        auto *l = new QLabel(texto);
+        l->setObjectName(QLatin1String(nombre));
+        return l;
+    };
+
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("tarjetaEntrada"));
+    auto *fila = new QHBoxLayout(card);
+    fila->setContentsMargins(14, 12, 8, 12);
+    fila->setSpacing(14);
+
+    // The date badge: day over the month, or a dash for an unreadable date.
+    const QDate fecha = FechaPantalla::deTexto(entrada.value(QStringLiteral("fecha")).toString());
+    auto *insigniaFecha = new QFrame();
+    insigniaFecha->setObjectName(QStringLiteral("insigniaFecha"));
+    insigniaFecha->setFixedSize(52, 52);
+    auto *li = new QVBoxLayout(insigniaFecha);
+    li->setContentsMargins(0, 6, 0, 6);
+    li->setSpacing(0);
+    QLabel *dia = etiqueta(
+        fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia) : QStringLiteral("—"), "dia");
+    dia->setAlignment(Qt::AlignCenter);
+    li->addWidget(dia);
+    if (fecha.isValid()) {
+        QLabel *mes = etiqueta(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(), "mes");
+        mes->setAlignment(Qt::AlignCenter);
+        li->addWidget(mes);
+    }
+    fila->addWidget(insigniaFecha, 0, Qt::AlignTop);
+
+    auto *centro = new QVBoxLayout();
+    centro->setSpacing(6);
+    auto *texto = new TextoRecortado(entrada.value(QStringLiteral("descripcion")).toString(), 2);
+    texto->setObjectName(QStringLiteral("descripcion"));
+    centro->addWidget(texto);
+
+    auto *meta = new QHBoxLayout();
+    meta->setSpacing(4);
+    const auto icono = [&etiqueta](const char *nombre) {
+        QLabel *l = etiqueta(QString::fromLatin1(nombre), "iconoMeta");
+        l->setFixedSize(18, 18);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    meta->addWidget(icono("calendar_today"));
+    meta->addWidget(etiqueta(textoFecha(fecha), "meta"));
+    if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
+        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
+        meta->addWidget(icono("person"));
+        auto *n = new TextoRecortado(unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
+                                                entrada.value(QStringLiteral("estudiante_apellido2")),
+                                                entrada.value(QStringLiteral("estudiante_nombre"))),
+                                     1);
+        n->setObjectName(QStringLiteral("meta"));
+        meta->addWidget(n);
+    }
+    const QString periodo = entrada.value(QStringLiteral("periodo_nombre")).toString();
+    if (!entrada.value(QStringLiteral("periodo_id")).isNull() && !periodo.isEmpty()) {
+        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
+        meta->addWidget(icono("bookmark"));
+        meta->addWidget(etiqueta(periodo, "meta"));
+    }
+    meta->addStretch();
+    centro->addLayout(meta);
+    fila->addLayout(centro, 1);
+
+    for (auto [ayuda, ico, eliminar] : {std::tuple{"Editar", &kEditar, false}, std::tuple{"Eliminar", &kEliminar, true}}) {
+        auto *b = new QToolButton();
+        b->setObjectName(QStringLiteral("accionEntrada"));
+        b->setIcon(*ico);
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(QString::fromLatin1(ayuda));
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(34, 34);
+        fila->addWidget(b, 0, Qt::AlignVCenter);
+        if (eliminar)
+            connect(b, &QToolButton::clicked, this, [this, entrada] { _confirmarEliminar(entrada); });
+        else
+            connect(b, &QToolButton::clicked, this, [this, entrada] { _mostrarDialogo(entrada); });
+    }
+    return card;
 }

@@ -153,6 +153,12 @@ void CampoTexto::setIcono(const QString &icono)
     _actualizarEstado();
 }
 
+void CampoTexto::setColorIcono(const QColor &color)
+{
+    _colorIcono = color;
+    _actualizarEstado();
+}
+
 void CampoTexto::setFiltro(const QString &patron) { FiltroEntrada::aplicar(_edicion, patron); }
 void CampoTexto::setLongitudMaxima(int caracteres) { _edicion->setMaxLength(caracteres); }
 
@@ -246,6 +252,8 @@ void CampoTexto::_actualizarEstado()
 {
     // The icon turns blue with the focus; the error shows in the outline.
     QColor color = _edicion->hasFocus() ? Tema::kPrimario : Tema::kTextoSecundario;
+    if (_colorIcono.isValid())
+        color = _colorIcono;
     if (!isEnabled())
         color = Tema::kGris400;
     _icono->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));

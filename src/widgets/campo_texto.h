@@ -4,6 +4,7 @@
 // optional buttons at its end (the eye of a password field) and a line under
 // it for the error message.
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     void setPista(const QString &pista);
     // A Material icon name ("badge", "lock"); empty for none.
     void setIcono(const QString &icono);
+    // A fixed colour for the icon; an invalid colour lets it follow the focus.
+    void setColorIcono(const QColor &color);
     // Keeps only the longest leading part of the text that matches `patron`.
     void setFiltro(const QString &patron);
     void setLongitudMaxima(int caracteres);
@@ -75,5 +78,6 @@ private:
     QLabel *_sufijo = nullptr;
     QLabel *_lineaError;
     QString _error;
+    QColor _colorIcono;
     Validador _validador;
 };

@@ -12,9 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QDate &minimo, const QDate &maximo)
+std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QDate &minimo, const QDate &maximo,
+                                 const QString &titulo)
 {
-    Dialogo d(origen, QStringLiteral("Seleccionar fecha"));
+    Dialogo d(origen, titulo);
     auto *calendario = new QCalendarWidget();
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));

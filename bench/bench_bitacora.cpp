@@ -1,0 +1,117 @@
+// The logbook: opening it on every entry of the teacher (with the students
+// and periods) up to its first paint, a save through the entry dialog with
+// the reload and repaint that follow, and one keystroke in the student
+// picker over every student of the teacher.
+
+#include "escenario.h"
+#include "pantallas/pantalla_bitacora.h"
+#include "servicios/api.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void esperarCarga(PantallaBitacora *p)
+{
+    while (p->cargando() || p->recargando())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_BitacoraCargaYPintado(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    qsizetype entradas = 0;
+    int tarjetas = 0;
+    for (auto _ : estado) {
+        auto *p = new PantallaBitacora(o.docente, o.periodo);
+        p->resize(1280, 800);
+        p->show();
+        esperarCarga(p);
+        p->grab();
+        entradas = p->entradas().size();
+        tarjetas = p->tarjetasConstruidas();
+        estado.PauseTiming();
+        delete p;
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(entradas) + " entradas, " + std::to_string(tarjetas) + " tarjetas");
+}
+const bool r1 =
+    escenario::registrar("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
+
+QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
+{
+    for (QPushButton *b : raiz->findChildren<QPushButton *>())
+        if (b->text() == texto && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+void BM_BitacoraGuardarYRecargar(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    QWidget ventana;
+    ventana.resize(1280, 800);
+    auto *p = new PantallaBitacora(o.docente, o.periodo);
+    p->setParent(&ventana);
+    p->resize(1280, 800);
+    ventana.show();
+    esperarCarga(p);
+    qsizetype entradas = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        p->_mostrarDialogo();
+        Dialogo *d = Dialogo::activo();
+        d->findChild<QPlainTextEdit *>("observacion")->setPlainText(QStringLiteral("Entrada de medición"));
+        QPushButton *agregar = botonConTexto(d, QStringLiteral("Agregar"));
+        const qsizetype antes = p->entradas().size();
+        estado.ResumeTiming();
+        agregar->click();
+        while (Dialogo::activo() || p->recargando() || p->entradas().size() == antes)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        p->grab();
+        entradas = p->entradas().size();
+    }
+    delete p;
+    QCoreApplication::processEvents();
+    prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
+    estado.SetLabel(std::to_string(entradas) + " entradas");
+}
+const bool r2 =
+    escenario::registrar("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
+
+// The letter "a" matches most names: the box fills with nearly everyone.
+void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Filas estudiantes = prueba::esperar(Api::obtenerEstudiantesDocente(o.docente));
+    _AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"),
+                              QStringLiteral("— Todos —"));
+    a.resize(480, 300);
+    a.show();
+    QLineEdit *campo = a.campo()->edicion();
+    campo->setFocus();
+    qsizetype sugerencias = 0;
+    for (auto _ : estado) {
+        QTest::keyClick(campo, Qt::Key_A);
+        a.grab();
+        sugerencias = a.sugerencias().size();
+        estado.PauseTiming();
+        a._limpiar();
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(estudiantes.size()) + " estudiantes, " + std::to_string(sugerencias) +
+                    " sugerencias");
+}
+const bool r3 =
+    escenario::registrar("BM_BitacoraTeclaEnSelector", BM_BitacoraTeclaEnSelector, benchmark::kMicrosecond);
+
+} // namespace

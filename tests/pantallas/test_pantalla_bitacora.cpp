@@ -1,0 +1,513 @@
+// The logbook through its widgets: adding an entry with a student picked
+// by typing, editing it, the period each entry opens with, the filters and
+// their banner, deleting, failed writes, and the student picker alone.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "comun/grupo_cotidiano.h"
+#include "pantallas/pantalla_bitacora.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogos.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+// Cards or an empty state are on screen (new widgets show once the loop runs).
+bool dibujada(QWidget *p)
+{
+    for (QWidget *w : p->findChildren<QWidget *>("tarjetaEntrada"))
+        if (w->isVisible())
+            return true;
+    return muestraParte(p, "La bitácora está vacía.") || muestraParte(p, "No hay entradas que coincidan");
+}
+
+PantallaBitacora *abrirBitacora(Ventana &v, qint64 docente, std::optional<qint64> periodo = std::nullopt)
+{
+    auto *p = new PantallaBitacora(docente, periodo);
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando() && dibujada(p); });
+    return p;
+}
+
+// Waits until no reload is running and the list shows `n` entries.
+bool listaCon(PantallaBitacora *p, int n)
+{
+    return esperarQue([p, n] { return !p->recargando() && p->entradas().size() == n && dibujada(p); });
+}
+
+QStringList descripciones(PantallaBitacora *p)
+{
+    QStringList r;
+    for (const Fila &e : p->entradas())
+        r << e.value("descripcion").toString();
+    return r;
+}
+
+QString banner(QWidget *p)
+{
+    auto *l = p->findChild<QLabel *>("textoBanner");
+    return l && l->isVisible() ? l->text() : QString();
+}
+
+void escribirTexto(QWidget *w, const QString &texto)
+{
+    w->setFocus();
+    for (QChar ch : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Types `texto` into the picker and clicks the suggestion in row `fila`.
+void elegirEstudiante(_AutocompleteEstudiante *a, const QString &texto, int fila = 0)
+{
+    escribir(a->campo()->edicion(), texto);
+    QVERIFY(esperarQue([a] { return a->mostrandoSugerencias() && a->lista()->isVisible(); }));
+    QListView *l = a->lista();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(fila, 0)).center());
+}
+
+// Picks `fecha` in the date picker that `abridor` opens over `dialogo`.
+void elegirFecha(Dialogo *dialogo, QAbstractButton *abridor, const QDate &fecha, const QString &titulo)
+{
+    QString visto;
+    alAbrirse(
+        [fecha, &visto](Dialogo *d) {
+            visto = d->etiquetaTitulo()->text();
+            d->findChild<QCalendarWidget *>("calendario")->setSelectedDate(fecha);
+            pulsar(boton(d, "Aceptar"));
+        },
+        dialogo);
+    pulsar(abridor);
+    QVERIFY(esperarQue([dialogo] { return Dialogo::activo() == dialogo; }));
+    QCOMPARE(visto, titulo);
+}
+
+Dialogo *abrirDialogoEntrada(PantallaBitacora *p, const QString &boton_ = "Nueva entrada", int n = 0)
+{
+    pulsar(boton(p, boton_, n));
+    return esperarDialogo();
+}
+
+QString tituloDe(Dialogo *d) { return d->findChild<QLabel *>("tituloDialogo")->text(); }
+
+qint64 entrada(qint64 docente, const QString &fecha, const QString &texto, QVariant estudiante = {},
+               QVariant periodo = {}, const QString &creada = "2024-01-01T08:00:00.000")
+{
+    return insertar("bitacora_docente", {{"docente_id", docente}, {"fecha", fecha}, {"descripcion", texto},
+                                         {"estudiante_id", estudiante}, {"periodo_id", periodo},
+                                         {"created_at", creada}});
+}
+
+// A school year the teacher has no group in: its period is not listed.
+qint64 periodoAjeno()
+{
+    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2019"}, {"anno", 2019},
+                                                        {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
+    return insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "Periodo viejo"}, {"numero", 1},
+                                {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
+}
+
+Fila estudiante(qint64 id, const QString &nombre, const QString &a1, const QVariant &a2 = {})
+{
+    return {{"id", id}, {"nombre", nombre}, {"apellido1", a1}, {"apellido2", a2}};
+}
+
+} // namespace
+
+class TestPantallaBitacora : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup() { cerrarDialogos(); }
+
+    // The road of one entry: refused blank, added with a student picked by
+    // typing and clicking, shown on its card, then edited.
+    void agregarYEditar()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        QVERIFY(muestra(p, "La bitácora está vacía."));
+        QVERIFY(muestra(p, "Presioná \"Nueva entrada\" para comenzar tu diario de observaciones."));
+        QVERIFY(banner(p).isEmpty());
+
+        Dialogo *d = abrirDialogoEntrada(p);
+        QVERIFY(d);
+        QCOMPARE(tituloDe(d), QString("Nueva entrada"));
+        auto *texto = d->findChild<QPlainTextEdit *>("observacion");
+        QTRY_COMPARE(texto->window()->focusWidget(), texto);
+        QCOMPARE(d->findChild<QComboBox *>("periodo")->currentText(), QString("I Periodo"));
+        QCOMPARE(d->findChild<QPushButton *>("fecha")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+
+        escribirTexto(texto, "   ");
+        pulsar(boton(d, "Agregar"));
+        QTRY_COMPARE(mensaje(), QString("La observación no puede estar vacía"));
+        QCOMPARE(Dialogo::activo(), d);
+
+        escribirTexto(texto, "Llegó tarde  ");
+        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        elegirEstudiante(picker, "sot");
+        QTRY_COMPARE(picker->seleccionadoId(), std::optional<qint64>(g.luis));
+        QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
+        QVERIFY(!picker->mostrandoSugerencias());
+        pulsar(boton(d, "Agregar"));
+        QVERIFY(listaCon(p, 1));
+        QVERIFY(esperarQue([] { return Dialogo::activo() == nullptr; }));
+        QCOMPARE(shell("SELECT descripcion, fecha, estudiante_id, periodo_id, grupo_id IS NULL FROM bitacora_docente"),
+                 QString("Llegó tarde|%1|%2|%3|1")
+                     .arg(QDate::currentDate().toString(Qt::ISODate))
+                     .arg(g.luis)
+                     .arg(g.periodo));
+        QVERIFY(muestra(p, "Llegó tarde"));
+        QVERIFY(muestra(p, "Soto  Luis")); // the card joins the name as stored
+        QVERIFY(muestra(p, "I Periodo"));
+        const QString creada = shell("SELECT created_at FROM bitacora_docente");
+
+        d = abrirDialogoEntrada(p, "Editar");
+        QCOMPARE(tituloDe(d), QString("Editar entrada"));
+        texto = d->findChild<QPlainTextEdit *>("observacion");
+        QCOMPARE(texto->toPlainText(), QString("Llegó tarde"));
+        QVERIFY(texto->window()->focusWidget() != texto);
+        QCOMPARE(d->findChild<_AutocompleteEstudiante *>()->campo()->texto(), QString("Soto Luis"));
+        texto->selectAll();
+        escribirTexto(texto, "Llegó temprano");
+        pulsar(boton(d, "Guardar"));
+        QVERIFY(esperarQue([p] { return descripciones(p) == QStringList{"Llegó temprano"}; }));
+        QCOMPARE(shell("SELECT descripcion, estudiante_id, periodo_id, created_at FROM bitacora_docente"),
+                 QString("Llegó temprano|%1|%2|").arg(g.luis).arg(g.periodo) + creada);
+    }
+
+    void periodoDeUnaEntradaNueva_data()
+    {
+        QTest::addColumn<int>("recibido"); // 0 none, 1 the first period, 2 one not listed
+        QTest::addColumn<bool>("conGrupo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("el recibido") << 1 << true << "I Periodo";
+        QTest::newRow("no listado: el primero") << 2 << true << "II Periodo";
+        QTest::newRow("sin activo: el primero") << 0 << true << "II Periodo";
+        QTest::newRow("sin períodos") << 1 << false << "— Sin período —";
+    }
+    void periodoDeUnaEntradaNueva()
+    {
+        QFETCH(int, recibido);
+        QFETCH(bool, conGrupo);
+        QFETCH(QString, esperado);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        if (!conGrupo)
+            ejecutar("UPDATE grupo SET activo = 0");
+        const qint64 ajeno = periodoAjeno();
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente,
+                                            recibido == 0 ? std::nullopt
+                                                          : std::optional<qint64>(recibido == 1 ? g.periodo : ajeno));
+        Dialogo *d = abrirDialogoEntrada(p);
+        QCOMPARE(d->findChild<QComboBox *>("periodo")->currentText(), esperado);
+    }
+
+    // An entry opens on its own period: none, or one no longer listed.
+    void editarConservaSuPeriodo_data()
+    {
+        QTest::addColumn<bool>("ajeno");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("sin período") << false << "— Sin período —";
+        QTest::newRow("período no listado") << true << "Periodo viejo";
+    }
+    void editarConservaSuPeriodo()
+    {
+        QFETCH(bool, ajeno);
+        QFETCH(QString, mostrado);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        const QVariant periodo = ajeno ? QVariant(periodoAjeno()) : QVariant();
+        entrada(g.docente, "2024-03-05", "Trajo la tarea", g.ana, periodo);
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        Dialogo *d = abrirDialogoEntrada(p, "Editar");
+        auto *combo = d->findChild<QComboBox *>("periodo");
+        QCOMPARE(combo->currentText(), mostrado);
+        QCOMPARE(d->findChild<QPushButton *>("fecha")->text(), QString("05/03/2024"));
+        pulsar(boton(d, "Guardar"));
+        QVERIFY(esperarQue([] { return Dialogo::activo() == nullptr; }));
+        QCOMPARE(shell("SELECT ifnull(periodo_id, 'nulo'), estudiante_id FROM bitacora_docente"),
+                 QString("%1|%2").arg(ajeno ? periodo.toString() : "nulo").arg(g.ana));
+    }
+
+    void filtrar_data()
+    {
+        QTest::addColumn<QString>("estudiante"); // typed in the picker; empty for none
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QDate>("desde");
+        QTest::addColumn<QDate>("hasta");
+        QTest::addColumn<QStringList>("lista");
+        QTest::addColumn<QString>("banner");
+        // The banner joins the surnames and the name as stored: no second
+        // surname leaves two blanks.
+        QTest::newRow("estudiante") << "roj" << "" << QDate() << QDate() << QStringList{"e3", "e1"}
+                                    << "Filtrando: Rojas  Ana  •  2 entradas";
+        QTest::newRow("período") << "" << "II Periodo" << QDate() << QDate() << QStringList{"e3"}
+                                 << "Filtrando: II Periodo  •  1 entrada";
+        QTest::newRow("fechas inclusivas") << "" << "" << QDate(2024, 3, 1) << QDate(2024, 3, 10)
+                                           << QStringList{"e2", "e1"}
+                                           << "Filtrando: desde 01/03/2024 · hasta 10/03/2024  •  2 entradas";
+        QTest::newRow("desde después de hasta") << "" << "" << QDate(2024, 9, 1) << QDate(2024, 3, 1) << QStringList{}
+                                                << "Filtrando: desde 01/09/2024 · hasta 01/03/2024  •  0 entradas";
+        QTest::newRow("todos") << "roj" << "I Periodo" << QDate(2024, 3, 1) << QDate() << QStringList{"e1"}
+                               << "Filtrando: Rojas  Ana · I Periodo · desde 01/03/2024  •  1 entrada";
+    }
+    void filtrar()
+    {
+        QFETCH(QString, estudiante);
+        QFETCH(QString, periodo);
+        QFETCH(QDate, desde);
+        QFETCH(QDate, hasta);
+        QFETCH(QStringList, lista);
+        QFETCH(QString, banner);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-01", "e1", g.ana, g.periodo);
+        entrada(g.docente, "2024-03-10", "e2", g.luis, g.periodo);
+        entrada(g.docente, "2024-08-01", "e3", g.ana, g.periodo2);
+        entrada(g.docente, "2024-02-28", "e0");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        QCOMPARE(descripciones(p), (QStringList{"e3", "e2", "e1", "e0"}));
+        QVERIFY(!p->findChild<QLabel *>("puntoFiltros")->isVisible());
+        QVERIFY(!boton(p, "Limpiar filtros"));
+
+        pulsar(boton(p, "Filtros"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        if (!estudiante.isEmpty())
+            elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), estudiante);
+        if (!periodo.isEmpty()) {
+            auto *combo = d->findChild<QComboBox *>("periodo");
+            combo->setCurrentIndex(combo->findText(periodo));
+        }
+        if (desde.isValid())
+            elegirFecha(d, d->findChild<QPushButton *>("desde"), desde, "Desde");
+        if (hasta.isValid())
+            elegirFecha(d, d->findChild<QPushButton *>("hasta"), hasta, "Hasta");
+        pulsar(boton(d, "Aplicar"));
+        QVERIFY(listaCon(p, int(lista.size())));
+        QCOMPARE(descripciones(p), lista);
+        QTRY_COMPARE(this->bannerDe(p), banner);
+        QVERIFY(p->findChild<QLabel *>("puntoFiltros")->isVisible());
+        if (lista.isEmpty()) {
+            QVERIFY(muestra(p, "No hay entradas que coincidan con los filtros."));
+            // The button of the empty state, not the one of the title bar.
+            QList<QAbstractButton *> limpiar = botones(p, "Limpiar filtros");
+            QCOMPARE(limpiar.size(), 2);
+            for (QAbstractButton *b : limpiar)
+                if (!b->text().isEmpty())
+                    pulsar(b);
+        } else {
+            pulsar(boton(p, "Limpiar filtros"));
+        }
+        QVERIFY(listaCon(p, 4));
+        QVERIFY(this->bannerDe(p).isEmpty());
+        QVERIFY(!p->findChild<QLabel *>("puntoFiltros")->isVisible());
+    }
+
+    // "Limpiar" empties the dialog's copies only; "Aplicar" hands them over.
+    void limpiarEnElDialogo_data()
+    {
+        QTest::addColumn<bool>("aplicar");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("Aplicar") << true;
+    }
+    void limpiarEnElDialogo()
+    {
+        QFETCH(bool, aplicar);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-01", "e1", g.ana, g.periodo);
+        entrada(g.docente, "2024-08-01", "e2", g.luis, g.periodo2);
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        pulsar(boton(p, "Filtros"));
+        Dialogo *d = esperarDialogo();
+        elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "sot");
+        elegirFecha(d, d->findChild<QPushButton *>("desde"), QDate(2024, 1, 1), "Desde");
+        pulsar(boton(d, "Aplicar"));
+        QVERIFY(listaCon(p, 1));
+
+        pulsar(boton(p, "Filtros"));
+        d = esperarDialogo();
+        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
+        QCOMPARE(d->findChild<QPushButton *>("desde")->text(), QString("01/01/2024"));
+        QCOMPARE(d->findChild<QPushButton *>("hasta")->text(), QString("Cualquier fecha"));
+        pulsar(boton(d, "Limpiar"));
+        QCOMPARE(picker->campo()->texto(), QString());
+        QVERIFY(!picker->seleccionadoId());
+        QCOMPARE(d->findChild<QPushButton *>("desde")->text(), QString("Cualquier fecha"));
+        pulsar(boton(d, aplicar ? "Aplicar" : "Cancelar"));
+        QVERIFY(esperarQue([] { return Dialogo::activo() == nullptr; }));
+        QVERIFY(listaCon(p, aplicar ? 2 : 1));
+        QCOMPARE(p->filtrosActivos(), !aplicar);
+        QCOMPARE(bannerDe(p).isEmpty(), aplicar);
+    }
+
+    void eliminar_data()
+    {
+        QTest::addColumn<bool>("confirmado");
+        QTest::newRow("confirmado") << true;
+        QTest::newRow("cancelado") << false;
+    }
+    void eliminar()
+    {
+        QFETCH(bool, confirmado);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-10", "Se borra");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QString titulo, texto;
+        alAbrirse([&](Dialogo *d) {
+            titulo = d->etiquetaTitulo()->text();
+            texto = muestra(d, "¿Eliminar esta entrada del 10/03/2024?") ? "ok" : "no";
+            pulsar(boton(d, confirmado ? "Eliminar" : "Cancelar"));
+        });
+        pulsar(boton(p, "Eliminar"));
+        QCOMPARE(titulo, QString("Eliminar entrada"));
+        QCOMPARE(texto, QString("ok"));
+        QVERIFY(listaCon(p, confirmado ? 0 : 1));
+        QCOMPARE(shell("SELECT count(*) FROM bitacora_docente"), QString(confirmado ? "0" : "1"));
+        QCOMPARE(muestra(p, "Se borra"), !confirmado);
+    }
+
+    // A failed write keeps what was typed and says so; nothing looks saved.
+    void escriturasFallidas()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-10", "Queda");
+        ejecutar("CREATE TRIGGER sin_alta BEFORE INSERT ON bitacora_docente BEGIN SELECT RAISE(ABORT, 'disco lleno');"
+                 " END");
+        ejecutar("CREATE TRIGGER sin_baja BEFORE DELETE ON bitacora_docente BEGIN SELECT RAISE(ABORT, 'bloqueada');"
+                 " END");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        Dialogo *d = abrirDialogoEntrada(p);
+        escribirTexto(d->findChild<QPlainTextEdit *>("observacion"), "Nota nueva");
+        pulsar(boton(d, "Agregar"));
+        QTRY_VERIFY(mensaje().startsWith("Error al guardar: "));
+        QVERIFY(mensaje().contains("disco lleno"));
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(d->findChild<QPlainTextEdit *>("observacion")->toPlainText(), QString("Nota nueva"));
+        pulsar(boton(d, "Cancelar"));
+        QVERIFY(esperarQue([] { return Dialogo::activo() == nullptr; }));
+
+        alAbrirse([](Dialogo *c) { pulsar(boton(c, "Eliminar")); });
+        pulsar(boton(p, "Eliminar"));
+        QTRY_VERIFY(mensaje().startsWith("Error al eliminar: "));
+        QCOMPARE(descripciones(p), QStringList{"Queda"});
+        QVERIFY(muestra(p, "Queda"));
+    }
+
+    // Entries of one day, newest creation first; an unreadable date on its card.
+    void ordenYFechaIlegible()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-05-02", "temprano", {}, {}, "2024-05-02T07:00:00.000");
+        entrada(g.docente, "2024-05-02", "tarde", {}, {}, "2024-05-02T15:00:00.000");
+        entrada(g.docente, "2024-04-30", "antes", {}, {}, "2024-05-03T09:00:00.000");
+        entrada(g.docente, "ayer", "sin fecha");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QCOMPARE(descripciones(p), (QStringList{"sin fecha", "tarde", "temprano", "antes"}));
+        QVERIFY(muestra(p, "MAY"));
+        QVERIFY(muestra(p, "02/05/2024"));
+        QVERIFY(muestra(p, "—"));
+    }
+
+    // A failing list is left empty; the others load.
+    void cargaQueFallaSola()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        ejecutar("ALTER TABLE bitacora_docente RENAME TO bitacora_aparte");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QVERIFY(muestra(p, "La bitácora está vacía."));
+        Dialogo *d = abrirDialogoEntrada(p);
+        QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
+        elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "ana");
+        QTRY_COMPARE(d->findChild<_AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
+    }
+
+    void buscarEstudiante_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("sugerencias");
+        QTest::newRow("ez") << "ez" << QStringList{"Pérez Mora Ana", "Jiménez Luis"};
+        QTest::newRow("EZ") << "EZ" << QStringList{"Pérez Mora Ana", "Jiménez Luis"};
+        QTest::newRow("perez sin tilde") << "perez" << QStringList{};
+        QTest::newRow("con tilde y blancos") << "  PÉREZ " << QStringList{"Pérez Mora Ana"};
+        QTest::newRow("sin segundo apellido") << "jiménez luis" << QStringList{"Jiménez Luis"};
+        QTest::newRow("solo blancos") << "   " << QStringList{};
+    }
+    void buscarEstudiante()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, sugerencias);
+        std::optional<qint64> recibido = 99;
+        _AutocompleteEstudiante a({estudiante(1, "Ana", "Pérez", "Mora"), estudiante(2, "Luis", "Jiménez"),
+                                   estudiante(3, "Eva", "Soto", "")},
+                                  std::nullopt, [&recibido](std::optional<qint64> id) { recibido = id; },
+                                  "Estudiante", "— Todos —");
+        a.show();
+        escribir(a.campo()->edicion(), texto);
+        QCOMPARE(a.sugerencias(), sugerencias);
+        QCOMPARE(a.mostrandoSugerencias(), !sugerencias.isEmpty());
+        QVERIFY(!recibido);
+        if (!sugerencias.isEmpty())
+            QVERIFY(a.lista()->height() <= 200);
+    }
+
+    // Choosing, typing again and the clear button; many matches scroll in a
+    // box at most 200 tall.
+    void elegirEscribirYLimpiar()
+    {
+        Filas muchos;
+        for (int i = 1; i <= 40; ++i)
+            muchos << estudiante(i, QString("Nombre%1").arg(i), "Ruiz");
+        QList<std::optional<qint64>> avisos;
+        _AutocompleteEstudiante a(muchos, 7, [&avisos](std::optional<qint64> id) { avisos << id; }, "Estudiante",
+                                  "— Todos —");
+        a.resize(400, 300);
+        a.show();
+        QCOMPARE(a.campo()->texto(), QString("Ruiz Nombre7"));
+        QCOMPARE(a.seleccionadoId(), std::optional<qint64>(7));
+        elegirEstudiante(&a, "ruiz");
+        QCOMPARE(a.lista()->height(), 200);
+        QTRY_COMPARE(a.seleccionadoId(), std::optional<qint64>(1));
+        QCOMPARE(avisos.last(), std::optional<qint64>(1));
+        QCOMPARE(a.campo()->edicion()->cursorPosition(), int(QString("Ruiz Nombre1").size()));
+        QVERIFY(!a.campo()->edicion()->hasFocus());
+
+        escribirTexto(a.campo()->edicion(), "0");
+        QVERIFY(!a.seleccionadoId());
+        QCOMPARE(a.sugerencias(), QStringList{"Ruiz Nombre10"});
+
+        QAbstractButton *cruz = boton(&a, "Limpiar");
+        QVERIFY(cruz);
+        avisos.clear();
+        pulsar(cruz);
+        QCOMPARE(a.campo()->texto(), QString());
+        QVERIFY(!a.seleccionadoId());
+        QVERIFY(!a.mostrandoSugerencias());
+        QCOMPARE(avisos, QList<std::optional<qint64>>{std::nullopt});
+        QVERIFY(!boton(&a, "Limpiar"));
+    }
+
+private:
+    static QString bannerDe(QWidget *p) { return banner(p); }
+};
+
+QTEST_MAIN(TestPantallaBitacora)
+#include "test_pantalla_bitacora.moc"
