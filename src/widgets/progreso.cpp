@@ -1,5 +1,7 @@
 #include "progreso.h"
 
+#include "tema.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
