@@ -346,7 +346,7 @@ private slots:
         QTest::mouseClick(icono(fila(g), "Ver detalle"), Qt::LeftButton);
         auto *detalle = paginaArriba<PantallaDetalleGrupo>();
         QCOMPARE(detalle->periodoId(), std::nullopt);
-        QVERIFY(detalle->findChild<QWidget *>("avisoSinPeriodo"));
+        QTRY_VERIFY(detalle->findChild<QWidget *>("avisoSinPeriodo"));
     }
 
     void selectorSinPeriodoPermiteElegirUno()
