@@ -1,6 +1,8 @@
 #include "progreso.h"
 #include "tema.h"
 
+#include "tema.h"
+
 #include <QLabel>
 #include <QFrame>
 #include <QPainter>

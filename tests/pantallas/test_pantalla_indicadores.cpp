@@ -172,7 +172,7 @@ private slots:
         Ventana v;
         auto *p = abrirEditor(v, g);
         QVERIFY(muestra(p, "Nuevo tema de evaluación"));
-        QVERIFY(muestra(p, "No hay temas guardados"));
+        QTRY_VERIFY(muestra(p, "No hay temas guardados"));
         nombrar(p, "Comprensión lectora");
         agregarFila(p, 0, "Identifica la idea principal", "10", QDate(2024, 3, 4), QDate(2024, 3, 8));
         agregarFila(p, 1, "Resume el texto", "5", QDate(2024, 3, 11), QDate());

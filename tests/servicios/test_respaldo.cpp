@@ -152,6 +152,10 @@ QProcess::ExitStatus restaurarEnHijo(const QString &ruta, int etapa, const QStri
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kMatarEn, QString::number(etapa));
     env.insert("RESPALDO_ARCHIVO", ruta);
+    // LeakSanitizer cannot stop the threads of a traced process: in the
+    // sanitizer build a child under strace leaves the leak check to the others.
+    if (!strace.isEmpty() && env.contains("ASAN_OPTIONS"))
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
     hijo.setProcessEnvironment(env);
     hijo.setWorkingDirectory(directorio());
     hijo.setProcessChannelMode(QProcess::ForwardedChannels);
