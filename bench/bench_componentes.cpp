@@ -18,20 +18,6 @@
 
 namespace {
 
-// The window system of the screens, offscreen, once per process.
-void conInterfaz()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "tulmera_bench";
-    static char *argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    Tema::aplicar(app);
-}
-
 // Runs the event loop until `condicion` holds, without the sleeps of the
 // tests' helper (they would show in the figures).
 template <typename F>
@@ -64,7 +50,6 @@ qint64 prepararEsquemas(int annos)
 
 void BM_CargarComponentesYPintar(benchmark::State &estado)
 {
-    conInterfaz();
     prepararEsquemas(int(estado.range(0)));
     prueba::Ventana v;
     int tarjetas = 0;
@@ -106,7 +91,6 @@ const bool r2 = escenario::registrar("BM_AgregarSubcomponenteEscritura", BM_Agre
 // "Agregar" in the add-part dialog until the reloaded list is on screen.
 void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
 {
-    conInterfaz();
     const qint64 id = prepararEsquemas(int(estado.range(0)));
     prueba::Ventana v;
     auto *p = new PantallaGestionComponentes();

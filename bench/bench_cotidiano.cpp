@@ -17,19 +17,6 @@
 
 namespace {
 
-// The screens need an application; the benchmarks create it once, offscreen.
-void conAplicacion()
-{
-    if (qApp)
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "tulmera_bench";
-    static char *argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-}
-
 qint64 parteCotidiana(const escenario::Objetivo &o)
 {
     return prueba::esperar(Api::obtenerIndicadorPorId(o.indicador)).value("rubro_id").toLongLong();
@@ -41,7 +28,6 @@ void BM_PantallaCotidiano(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     const bool pintar = estado.range(1) == 1;
-    conAplicacion();
     const qint64 rubro = parteCotidiana(o);
     prueba::Ventana v;
     int indicadores = 0;
@@ -69,7 +55,6 @@ const bool r1 = escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidian
 void BM_GuardarColumnaCotidiano(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    conAplicacion();
     prueba::Ventana v;
     auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", parteCotidiana(o));
     v.abrir(c);

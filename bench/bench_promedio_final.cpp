@@ -18,19 +18,6 @@ struct Grupo {
     std::optional<qint64> rubrica;
 };
 
-// The widgets need an application; the benchmarks start none of their own.
-void aplicacion()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "tulmera_bench";
-    static char *argv[] = {nombre, nullptr};
-    new QApplication(argc, argv);
-}
-
 Grupo grupoDe(const escenario::Objetivo &o)
 {
     const Fila f = prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
@@ -63,7 +50,6 @@ DatosBoletas datosDe(const Grupo &g)
 
 void BM_PromedioFinalCargaYPintura(benchmark::State &estado)
 {
-    aplicacion();
     const Grupo g = grupoDe(escenario::usar(int(estado.range(0))));
     const auto abrir = [&g] {
         PantallaPromedioFinal p(g.grupo, QStringLiteral("Grupo"), g.rubrica, g.lectivo);
@@ -85,7 +71,6 @@ const bool r1 = escenario::registrar("BM_PromedioFinalCargaYPintura", BM_Promedi
 
 void BM_BoletaGrupalPdf(benchmark::State &estado)
 {
-    aplicacion();
     const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
     qsizetype bytes = 0;
     for (auto _ : estado)
@@ -96,7 +81,6 @@ const bool r2 = escenario::registrar("BM_BoletaGrupalPdf", BM_BoletaGrupalPdf, b
 
 void BM_BoletaIndividualPdf(benchmark::State &estado)
 {
-    aplicacion();
     const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
     const qint64 id = d.estudiantes.first().value(QStringLiteral("id")).toLongLong();
     qsizetype bytes = 0;
@@ -108,7 +92,6 @@ const bool r3 = escenario::registrar("BM_BoletaIndividualPdf", BM_BoletaIndividu
 
 void BM_LibroPromedios(benchmark::State &estado)
 {
-    aplicacion();
     const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
     QTemporaryDir carpeta;
     for (auto _ : estado)

@@ -6,7 +6,8 @@
 
 int main(int argc, char **argv)
 {
-    // Screens are measured offscreen, with the application's own look.
+    // Screens are measured offscreen, with the application's own look: one
+    // application for every benchmark.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
