@@ -134,6 +134,18 @@ private:
 QString numero0(double v) { return Formato::numero(v, 0); }
 QString numero1(double v) { return Formato::numero(v, 1); }
 
+// A bold label followed by its value, which wraps within what the label
+// leaves of `ancho`; answers the height. Paints only when `pintar`.
+double etiquetado(Lienzo &l, double x, double y, double ancho, const QString &etiqueta, const QString &valor,
+                  const QFont &negrita, const QFont &normal, bool pintar)
+{
+    const double w = l.ancho(negrita, etiqueta);
+    if (pintar)
+        l.texto(x, y, etiqueta, negrita, Tema::kTexto);
+    const double h = l.parrafo(x + w, y, ancho - w, valor, normal, Tema::kTexto, Qt::AlignLeft, pintar);
+    return qMax(l.alto(negrita), h);
+}
+
 QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevice *)> &pintar)
 {
     QBuffer buffer;
@@ -185,7 +197,23 @@ QString boletas::nombreSeguro(const QString &nombre, const QString &extension)
     // "." and ".." alone would name a folder.
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
         r = QStringLiteral("_");
-    return r.left(150) + extension;
+    // File systems count a name in bytes (255 on most of them): the whole
+    // name, extension included, stays within kBytesNombre of UTF-8, cut
+    // between characters.
+    const qsizetype disponibles = kBytesNombre - extension.toUtf8().size();
+    qsizetype bytes = 0, corte = 0;
+    while (corte < r.size()) {
+        const qsizetype largo = r.at(corte).isHighSurrogate() && corte + 1 < r.size() ? 2 : 1;
+        const qsizetype enUtf8 = r.mid(corte, largo).toUtf8().size();
+        if (bytes + enUtf8 > disponibles)
+            break;
+        bytes += enUtf8;
+        corte += largo;
+    }
+    r.truncate(corte);
+    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
+        r = QStringLiteral("_");
+    return r + extension;
 }
 
 QString boletas::nombreTrabajoIndividual(const ResultadoAnual &resultado)
@@ -247,21 +275,21 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                          Qt::AlignLeft);
                            }});
     }
-    // Student and date.
+    // Student and date. The whole name, wrapped after its label as needed.
+    const QFont f12b = l.fuente(12, true), f12 = l.fuente(12);
+    const QString fecha = fechaEmision.toString(QStringLiteral("yyyy-MM-dd"));
     {
-        const QFont fb = l.fuente(12, true), f = l.fuente(12);
-        const double lineaAlto = l.alto(f);
-        const double h = 14 + lineaAlto + 6 + lineaAlto + 14;
-        const auto par = [&, fb, f](double y, const QString &etiqueta, const QString &valor) {
-            l.texto(x0 + 16, y, etiqueta, fb, Tema::kTexto);
-            const double w = l.ancho(fb, etiqueta);
-            l.texto(x0 + 16 + w, y, l.recortar(f, valor, ancho - 32 - w), f, Tema::kTexto);
-        };
-        const QString fecha = fechaEmision.toString(QStringLiteral("yyyy-MM-dd"));
-        bloques.push_back({kHueco, h, [&, par, lineaAlto, h, fecha](double y) {
+        const double hNombre = etiquetado(l, 0, 0, ancho - 32, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b,
+                                          f12, false);
+        const double hFecha = etiquetado(l, 0, 0, ancho - 32, QStringLiteral("Fecha de emisión: "), fecha, f12b, f12,
+                                         false);
+        const double h = 14 + hNombre + 6 + hFecha + 14;
+        bloques.push_back({kHueco, h, [&, f12b, f12, hNombre, h, fecha](double y) {
                                l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kGris300, 1);
-                               par(y + 14, QStringLiteral("Estudiante: "), r.nombreCompleto);
-                               par(y + 14 + lineaAlto + 6, QStringLiteral("Fecha de emisión: "), fecha);
+                               etiquetado(l, x0 + 16, y + 14, ancho - 32, QStringLiteral("Estudiante: "),
+                                          r.nombreCompleto, f12b, f12, true);
+                               etiquetado(l, x0 + 16, y + 14 + hNombre + 6, ancho - 32,
+                                          QStringLiteral("Fecha de emisión: "), fecha, f12b, f12, true);
                            }});
     }
     // One section per period.
@@ -325,24 +353,68 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                            }});
     }
 
-    double y = arriba;
-    bool paginaVacia = true;
-    for (const Bloque &b : bloques) {
-        double yb = paginaVacia ? y : y + b.espacioAntes;
-        if (!paginaVacia && yb + b.alto > abajo) {
-            l.nuevaPagina();
-            y = yb = arriba;
+    // Every page keeps room at its foot for the page number and, on the
+    // last one, the closing line. Pages after the first open with the title
+    // and the student, so that loose pages can be matched up.
+    const QFont f10 = l.fuente(10), f12bTitulo = l.fuente(12, true), f11Grupo = l.fuente(11);
+    const QString titulo = QStringLiteral("REPORTE DE CALIFICACIONES ANUALES");
+    const double hPie = 1 + 8 + l.alto(f10);
+    const double yPie = abajo - hPie;
+    const double abajoContenido = yPie - 8;
+    const double hTituloSeguido = l.parrafo(0, 0, ancho, titulo, f12bTitulo, Tema::kPrimario, Qt::AlignLeft, false);
+    const double hGrupoSeguido = l.parrafo(0, 0, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft, false);
+    const double hNombreSeguido =
+        etiquetado(l, 0, 0, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b, f12, false);
+    const double hSeguido = hTituloSeguido + 4 + hGrupoSeguido + 4 + hNombreSeguido + 8 + 1;
+    const auto pintarSeguido = [&] {
+        double yc = arriba;
+        l.parrafo(x0, yc, ancho, titulo, f12bTitulo, Tema::kPrimario, Qt::AlignLeft);
+        yc += hTituloSeguido + 4;
+        l.parrafo(x0, yc, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft);
+        yc += hGrupoSeguido + 4;
+        etiquetado(l, x0, yc, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b, f12, true);
+        yc += hNombreSeguido + 8;
+        l.linea(x0, yc + 0.5, x0 + ancho, yc + 0.5, 1, Tema::kGris300);
+    };
+
+    // Where each block goes: its page and its top. A block that does not fit
+    // the rest of a page moves whole to the next one.
+    std::vector<std::pair<int, double>> lugares;
+    {
+        int pagina = 0;
+        double y = arriba;
+        bool paginaVacia = true;
+        for (const Bloque &b : bloques) {
+            double yb = paginaVacia ? y : y + b.espacioAntes;
+            if (!paginaVacia && yb + b.alto > abajoContenido) {
+                ++pagina;
+                yb = arriba + hSeguido + kHueco;
+            }
+            lugares.emplace_back(pagina, yb);
+            y = yb + b.alto;
+            paginaVacia = false;
         }
-        b.pintar(yb);
-        y = yb + b.alto;
-        paginaVacia = false;
+    }
+    const int paginas = lugares.empty() ? 1 : lugares.back().first + 1;
+    const auto pintarNumero = [&](int pagina) {
+        if (paginas > 1)
+            l.textoDerecha(x0 + ancho, yPie + 1 + 8,
+                           QStringLiteral("Página ") + QString::number(pagina + 1) + QStringLiteral(" de ")
+                               + QString::number(paginas),
+                           f10, Tema::kGris600);
+    };
+    int pagina = 0;
+    for (size_t i = 0; i < bloques.size(); ++i) {
+        while (lugares[i].first > pagina) {
+            pintarNumero(pagina);
+            l.nuevaPagina();
+            ++pagina;
+            pintarSeguido();
+        }
+        bloques[i].pintar(lugares[i].second);
     }
     // The foot closes the last page.
-    const QFont f10 = l.fuente(10);
-    const double hPie = 1 + 8 + l.alto(f10);
-    if (y + 8 + hPie > abajo)
-        l.nuevaPagina();
-    const double yPie = abajo - hPie;
+    pintarNumero(pagina);
     l.linea(x0, yPie, x0 + ancho, yPie, 1, Tema::kGris300);
     l.texto(x0, yPie + 1 + 8, QStringLiteral("Rovavad de Dirov TULMERA"), f10, Tema::kGris600);
 }

@@ -25,9 +25,13 @@ namespace boletas {
 // The group card's accent stripper: á → a, Ñ → N, ¿ → ?, ¡ → ! and so on.
 QString sinAcentos(const QString &texto);
 
+// The most bytes of UTF-8 that a file or job name takes, extension included.
+inline constexpr qsizetype kBytesNombre = 200;
+
 // A typed name made safe as a file or job name: every character other than
-// a letter, a digit, ".", "-" or "_" becomes "_", and the name is cut to 150
-// characters before `extension` (".pdf", ".xlsx"), which is then added.
+// a letter, a digit, ".", "-" or "_" becomes "_", and the name is cut
+// between characters so that, with `extension` (".pdf", ".xlsx") added, it
+// takes at most kBytesNombre bytes of UTF-8.
 QString nombreSeguro(const QString &nombre, const QString &extension);
 
 // "Calificaciones_<nombre completo>.pdf", blanks as "_".

@@ -16,6 +16,19 @@ namespace {
 
 lxw_color_t rgb(const QColor &c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
 
+// The UTF-8 of a cell's text. The writer takes a C string, which a NUL would
+// end, and a workbook's XML cannot hold the other control characters: all of
+// them are dropped, but for tab, line feed and carriage return.
+QByteArray textoCelda(const QString &t)
+{
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t)
+        if (c.category() != QChar::Other_Control || c == u'\t' || c == u'\n' || c == u'\r')
+            r += c;
+    return r.toUtf8();
+}
+
 // The four properties of a cell's style.
 struct Estilo {
     bool negrita = false;
@@ -52,7 +65,7 @@ public:
 
     void texto(int fila, int col, const QString &t, const Estilo &e = {})
     {
-        revisar(worksheet_write_string(_hoja, lxw_row_t(fila), lxw_col_t(col), t.toUtf8().constData(), formato(e)));
+        revisar(worksheet_write_string(_hoja, lxw_row_t(fila), lxw_col_t(col), textoCelda(t).constData(), formato(e)));
     }
     void numero(int fila, int col, double v, const Estilo &e = {})
     {
@@ -85,8 +98,7 @@ void escribir(lxw_workbook *wb, const DatosBoletas &datos)
 
     const E titulo{true, LXW_ALIGN_CENTER, Tema::kAzul800, Qt::white};
     Hoja::revisar(worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(n + 3),
-                                        (QStringLiteral("Dirov Final - Anno Lectivo ") + datos.annoLectivo)
-                                            .toUtf8()
+                                        textoCelda(QStringLiteral("Dirov Final - Anno Lectivo ") + datos.annoLectivo)
                                             .constData(),
                                         h.formato(titulo)));
 

@@ -3,6 +3,7 @@
 // number n lands in the destination school year's active period number n.
 
 #include "api.h"
+#include "comprobar.h"
 #include "numeros.h"
 
 
@@ -84,6 +85,8 @@ int copiarInstrumento(Conexion &c, const Instrumento &ins,
                       const QPair<QMap<int, qint64>, QMap<int, qint64>> &mapas, qint64 grupoDestinoId,
                       qint64 grupoOrigenId, qint64 rubroBaseId, std::optional<double> valorRubro)
 {
+    if (valorRubro)
+        comprobar::porcentaje(*valorRubro);
     const QString tabla = QLatin1String(ins.tabla);
     const Filas origen = c.consultar(
         QStringLiteral("SELECT periodo_id, %1 FROM %2 WHERE grupo_id = ? AND rubro_base_id = ? AND activo = 1"
@@ -123,6 +126,8 @@ int copiarInstrumento(Conexion &c, const Instrumento &ins,
             const qint64 cuantos = numeros::aEntero(c.consultarValor(
                 QStringLiteral("SELECT COUNT(*)") + activosDelPeriodo, {grupoDestinoId, rubroBaseId, periodo}));
             const double parte = numeros::redondear(*valorRubro / double(cuantos), 2);
+            // A weight too large to round leaves no number: the copy is undone.
+            comprobar::porcentaje(parte);
             c.ejecutar(QStringLiteral("UPDATE %1 SET porcentaje = ? WHERE grupo_id = ? AND rubro_base_id = ?"
                                       " AND periodo_id = ? AND activo = 1")
                            .arg(tabla),

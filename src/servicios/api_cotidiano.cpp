@@ -2,6 +2,7 @@
 // scores and the daily-work grade derived from them.
 
 #include "api.h"
+#include "comprobar.h"
 #include "numeros.h"
 #include "tipo_rubro.h"
 
@@ -415,6 +416,10 @@ QFuture<Api::MatrizCotidiano> Api::obtenerMatrizCotidiano(qint64 grupoId, qint64
 qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64 estudianteId, int nota,
                                          const QString &fechaEvaluacion)
 {
+    // A score lies within 0 and the indicator's maximum.
+    const Fila indicador = obtenerIndicadorPorId(c, indicadorId);
+    comprobar::nota(nota, indicador.isEmpty() ? comprobar::kSinLimite
+                                              : double(numeros::aEntero(indicador.value(QStringLiteral("puntaje_maximo")))));
     return c.transaccion([&] {
         const QVariant existente = c.consultarValor(
             QStringLiteral("SELECT id FROM calificacion_indicador"
@@ -433,7 +438,6 @@ qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64
                              {QStringLiteral("fecha_evaluacion"), fechaEvaluacion},
                              {QStringLiteral("observaciones"), QVariant()}});
         }
-        const Fila indicador = obtenerIndicadorPorId(c, indicadorId);
         if (!indicador.isEmpty() && tieneParte(indicador.value(QStringLiteral("rubro_id"))))
             actualizarNotaCotidianoDesdeIndicadores(c, estudianteId,
                                                     indicador.value(QStringLiteral("grupo_id")).toLongLong(),
@@ -510,8 +514,7 @@ void Api::guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 period
                             const QString &observacion)
 {
     // Every grade is on the 0..100 scale; a value that is no number at all is refused.
-    if (!std::isfinite(nota))
-        throw ErrorPrograma(QStringLiteral("La nota no es un número válido"));
+    comprobar::numero(nota, QStringLiteral("La nota"));
     nota = numeros::acotar(nota, 0.0, 100.0);
     const QVariant texto = observacion.isNull() ? QVariant() : QVariant(observacion);
     const QVariant id = c.consultarValor(

@@ -2,6 +2,7 @@
 // enrolments, and each group's weekly lesson schedule.
 
 #include "api.h"
+#include "comprobar.h"
 #include "numeros.h"
 #include "tipo_rubro.h"
 
@@ -232,6 +233,7 @@ QFuture<void> Api::eliminarGrupo(qint64 grupoId)
 
 void Api::actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima)
 {
+    comprobar::notaMinima(notaMinima);
     c.ejecutar(QStringLiteral("UPDATE grupo SET nota_minima = ? WHERE id = ?"), {notaMinima, grupoId});
 }
 QFuture<void> Api::actualizarNotaMinima(qint64 grupoId, double notaMinima)

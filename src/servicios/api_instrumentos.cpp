@@ -8,6 +8,7 @@
 // changed.
 
 #include "api.h"
+#include "comprobar.h"
 #include "numeros.h"
 
 #include <QHash>
@@ -197,11 +198,24 @@ void cambiarInstrumento(Conexion &c, const Familia &f, qint64 instrumentoId, con
     });
 }
 
+// A score lies within 0 and its instrument's maximum (100 when empty); an
+// instrument that does not exist bounds nothing.
+void comprobarNota(Conexion &c, const Familia &f, qint64 instrumentoId, double nota)
+{
+    const Fila instrumento =
+        c.consultarFila(QStringLiteral("SELECT puntos FROM %1 WHERE id = ?").arg(f.instrumentos), {instrumentoId});
+    comprobar::nota(nota, instrumento.isEmpty()
+                              ? comprobar::kSinLimite
+                              : numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto));
+}
+
 // Homework, phases and deliveries: score and observation are written together
 // while either is present; with neither, the row goes.
 void guardarConObservacion(Conexion &c, const Familia &f, qint64 instrumentoId, qint64 grupoEstudianteId,
                            std::optional<double> nota, const QString &observacion)
 {
+    if (nota)
+        comprobarNota(c, f, instrumentoId, *nota);
     const QVariant fila = c.consultarValor(
         QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND grupo_estudiante_id = ?").arg(f.notas, f.columna),
         {instrumentoId, grupoEstudianteId});
@@ -223,6 +237,8 @@ void guardarConObservacion(Conexion &c, const Familia &f, qint64 instrumentoId, 
 
 Fila valoresConPorcentaje(const QString &nombre, double porcentaje, double puntos)
 {
+    comprobar::porcentaje(porcentaje);
+    comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
             {QStringLiteral("porcentaje"), porcentaje},
             {QStringLiteral("puntos"), puntos}};
@@ -230,6 +246,7 @@ Fila valoresConPorcentaje(const QString &nombre, double porcentaje, double punto
 
 Fila valoresConEntrega(const QString &nombre, const QString &fechaEntrega, double puntos)
 {
+    comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
             {QStringLiteral("fecha_entrega"), textoONulo(fechaEntrega)},
             {QStringLiteral("puntos"), puntos}};
@@ -308,6 +325,8 @@ QFuture<void> Api::eliminarExamenGrupo(qint64 examenGrupoId)
 void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grupoEstudianteId,
                                   std::optional<double> nota)
 {
+    if (nota)
+        comprobarNota(c, kExamenes, examenGrupoId, *nota);
     const QVariant fila = c.consultarValor(
         QStringLiteral("SELECT id FROM evaluacion_examen WHERE examen_grupo_id = ? AND grupo_estudiante_id = ?"),
         {examenGrupoId, grupoEstudianteId});

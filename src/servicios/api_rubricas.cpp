@@ -3,6 +3,7 @@
 // group in one period.
 
 #include "api.h"
+#include "comprobar.h"
 
 // ---------------------------------------------------------------- schemes
 
@@ -122,6 +123,7 @@ QFuture<Filas> Api::obtenerRubros(qint64 rubricaId)
 
 qint64 Api::crearRubro(Conexion &c, qint64 rubricaId, double valor, const QString &observaciones)
 {
+    comprobar::porcentaje(valor);
     return c.insertar(QStringLiteral("rubro"), {{QStringLiteral("rubrica_id"), rubricaId},
                                                 {QStringLiteral("valor"), valor},
                                                 {QStringLiteral("observaciones"), observaciones},
@@ -134,6 +136,7 @@ QFuture<qint64> Api::crearRubro(qint64 rubricaId, double valor, const QString &o
 
 void Api::actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor, std::optional<QString> observaciones)
 {
+    comprobar::porcentaje(valor);
     const QVariant nombre = observaciones && !observaciones->isNull() ? QVariant(*observaciones) : QVariant();
     c.ejecutar(QStringLiteral("UPDATE rubro SET valor = ?, observaciones = ? WHERE id = ?"), {valor, nombre, rubroId});
 }

@@ -227,6 +227,7 @@ private slots:
         QCOMPARE(ind.count("79.5 / 100"), 2); // the period and the annual average
         QVERIFY(ind.contains("APROBADO"));
         QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
+        QVERIFY(!ind.contains("Página"));
         QCOMPARE(boletas::nombreTrabajoIndividual(d.resultados.value(id)), QString("Calificaciones_Pérez_Ñandú_José.pdf"));
 
         // The workbook keeps the accents and the unrounded grade.
@@ -260,16 +261,30 @@ private slots:
         const QList<Parte> partes{{"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 15},
                                   {"Portafolio", 15}, {"Cotidiano", 10}, {"Asistencia", 10}};
         const GrupoPromedios g = crearGrupoPromedios(3, partes);
-        const qint64 m = matricular(g, "Ana", "Mora");
+        // A name wider than its line wraps, whole, onto a second one.
+        const qint64 m = matricular(g, "María Fernanda Guadalupe Maricela", "Villalobos Castellanos",
+                                    "Santamaría Quirós");
         for (qint64 p : g.periodos)
             for (qint64 r : g.rubros)
                 calificar(m, p, r, 90);
         const DatosBoletas d = datosDe(g);
+        const QString nombre = d.resultados.value(d.estudiantes.first().value("id").toLongLong()).nombreCompleto;
+        QCOMPARE(nombre.size(), 74);
         const QString ruta = guardarPdf(boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(),
                                                                QDate::currentDate()));
         QCOMPARE(paginas(ruta), 2);
         const QString uno = texto(ruta, 1), dos = texto(ruta, 2);
         QVERIFY(uno.contains("REPORTE DE CALIFICACIONES ANUALES"));
+        QVERIFY2(uno.simplified().contains("Estudiante: " + nombre), qPrintable(uno));
+        QVERIFY(!uno.contains(QChar(0x2026)));
+        // The name took two lines, its last words on the second.
+        QVERIFY(!linea(uno, "Estudiante:").contains("Maricela"));
+        // The second page tells whose card it is, and both are numbered.
+        QVERIFY(dos.contains("REPORTE DE CALIFICACIONES ANUALES"));
+        QVERIFY(dos.contains("Matemáticas - 7 - 1"));
+        QVERIFY2(dos.simplified().contains("Estudiante: " + nombre), qPrintable(dos));
+        QVERIFY(linea(uno, "Página").endsWith("Página 1 de 2"));
+        QCOMPARE(linea(dos, "Rovavad"), QString("Rovavad de Dirov TULMERA Página 2 de 2"));
         // Each period whole on one page, with its six lines.
         const auto lineas = [](const QString &t) { return t.count(QRegularExpression("\\b\\d+\\s+→\\s+[\\d.]+ pts")); };
         QCOMPARE(lineas(uno) + lineas(dos), 18);
@@ -310,8 +325,13 @@ private slots:
                                           << "Dirov_..-..-x_7_-_1_2026.xlsx";
         QTest::newRow("signos") << "Arte: ¿*?\"<>|" << "Dirov_Arte__________7_-_1_2026.pdf"
                                 << "Dirov_Arte__________7_-_1_2026.xlsx";
-        const QString larga(300, 'a');
-        QTest::newRow("larga") << larga << "Dirov_" + QString(144, 'a') + ".pdf" << "Dirov_" + QString(144, 'a') + ".xlsx";
+        // At most 200 bytes of UTF-8, extension included, cut between characters.
+        QTest::newRow("larga") << QString(300, 'a') << "Dirov_" + QString(190, 'a') + ".pdf"
+                               << "Dirov_" + QString(189, 'a') + ".xlsx";
+        QTest::newRow("eñes") << QString(300, u'ñ') << "Dirov_" + QString(95, u'ñ') + ".pdf"
+                              << "Dirov_" + QString(94, u'ñ') + ".xlsx";
+        QTest::newRow("tres bytes") << QString(300, u'中') << "Dirov_" + QString(63, u'中') + ".pdf"
+                                    << "Dirov_" + QString(63, u'中') + ".xlsx";
     }
 
     void nombres()
@@ -325,10 +345,42 @@ private slots:
         d.annoLectivo = "2026";
         QCOMPARE(boletas::nombreTrabajoGrupal(d), trabajo);
         QCOMPARE(libroPromedios::nombreArchivo(d), libro);
+        QVERIFY(trabajo.toUtf8().size() <= 200 && libro.toUtf8().size() <= 200);
         const QString carpeta = directorio() + "/nombres";
         const QString ruta = libroPromedios::guardar(d, carpeta);
         QCOMPARE(QFileInfo(ruta).absolutePath(), QFileInfo(carpeta).absoluteFilePath());
         QVERIFY(QFile::exists(ruta));
+        // Both job names serve as PDF file names too.
+        ResultadoAnual r;
+        r.nombreCompleto = materia;
+        const QString individual = boletas::nombreTrabajoIndividual(r);
+        QVERIFY(individual.startsWith("Calificaciones_") && individual.endsWith(".pdf"));
+        QVERIFY(individual.toUtf8().size() <= 200);
+        for (const QString &nombre : {trabajo, individual}) {
+            QFile pdf(carpeta + "/" + nombre);
+            QVERIFY2(pdf.open(QIODevice::WriteOnly), qPrintable(pdf.errorString()));
+            QCOMPARE(pdf.write(boletas::pdfGrupal(d)) > 0, true);
+        }
+    }
+
+    // Control characters and NUL leave the cells; the rest of the text stays.
+    void libroSinControles()
+    {
+        const GrupoPromedios g = crearGrupoPromedios(1);
+        matricular(g, "Ana", "Mora");
+        DatosBoletas d = datosDe(g);
+        const QChar nul(0);
+        d.nombreDocente = QString("Luis") + nul + " Arias" + QChar(0x07);
+        d.materia = QString("Mate") + QChar(0x01) + "máticas" + QChar(0x1F) + QChar(0x7F) + QChar(0x85);
+        d.seccion = "7 - 1\tA\nB";
+        d.resultados[d.estudiantes.first().value("id").toLongLong()].nombreCompleto = QString("Mora") + nul + " Ana";
+        const QString ruta = libroPromedios::guardar(d, directorio() + "/controles");
+        const QJsonObject c = leerLibro(ruta).value("celdas").toObject();
+        const auto valor = [&](const QString &ref) { return c.value(ref).toObject().value("v").toString(); };
+        QCOMPARE(valor("B3"), QString("Luis Arias"));
+        QCOMPARE(valor("B4"), QString("7 - 1\tA\nB"));
+        QCOMPARE(valor("B5"), QString("Matemáticas"));
+        QCOMPARE(valor("B8"), QString("Mora Ana"));
     }
 
     void libro_data()

@@ -165,12 +165,20 @@ private slots:
         const Grupo g = crearGrupo();
         const qint64 ana = matricular(g, "Ana", "Rojas");
         const qint64 t = tema(g, g.rubro);
-        const qint64 cero = indicador(g, t, 0, g.rubro);
+        // Scores are saved within their maximum; a maximum lowered afterwards
+        // (here to 0, then below the score) leaves them above it.
+        const auto bajarMaximo = [&](qint64 id, int maximo) {
+            ejecutar("UPDATE indicador SET puntaje_maximo = ? WHERE id = ?", {maximo, id});
+            esperar(Api::actualizarNotaCotidianoDesdeIndicadores(ana, g.grupo, g.periodo, g.rubro));
+        };
+        const qint64 cero = indicador(g, t, 10, g.rubro);
         esperar(Api::guardarCalificacionIndicador(cero, ana, 3, "2024-03-05"));
+        bajarMaximo(cero, 0);
         QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 0.0);
         esperar(Api::eliminarIndicador(cero));
-        const qint64 cinco = indicador(g, t, 5, g.rubro);
+        const qint64 cinco = indicador(g, t, 10, g.rubro);
         esperar(Api::guardarCalificacionIndicador(cinco, ana, 8, "2024-03-05"));
+        bajarMaximo(cinco, 5);
         QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
     }
 
@@ -343,11 +351,13 @@ private slots:
         const qint64 luis = matricular(g, "Luis", "Soto");
         const qint64 ana = matricular(g, "Ana", "Rojas");
         const qint64 t = tema(g, parte);
-        const qint64 medido = indicador(g, t, maximo, parte);
+        // Scores are saved within the maximum, which may be lowered afterwards.
+        const qint64 medido = indicador(g, t, qMax(maximo, nota), parte);
         for (int i = 0; i < 3; ++i)
             indicador(g, t, 10, g.rubro);
         esperar(Api::guardarCalificacionIndicador(medido, ana, 1, "2024-03-05"));
         const qint64 ultima = esperar(Api::guardarCalificacionIndicador(medido, ana, nota, "2024-03-06"));
+        ejecutar("UPDATE indicador SET puntaje_maximo = ? WHERE id = ?", {maximo, medido});
 
         const Api::MatrizCotidiano m = esperar(Api::obtenerMatrizCotidiano(g.grupo, g.periodo));
         QCOMPARE(m.size(), 2);

@@ -172,9 +172,12 @@ private slots:
         ejecutar("UPDATE rubro SET valor = ? WHERE id = ?", {valor, _rubroExamen});
         for (const QString &e : examenes.split(' ')) {
             const QStringList p = e.split('/');
-            const qint64 id = examen(p[0].toDouble(), p[1].toDouble());
+            // A score is saved within its maximum; the maximum may be lowered
+            // afterwards, which leaves the score above it.
+            const qint64 id = examen(p[0].toDouble(), 1000);
             if (p[2] != "-")
                 esperar(Api::guardarEvaluacionExamen(id, _ge1, p[2].toDouble()));
+            ejecutar("UPDATE examen_grupo SET puntos = ? WHERE id = ?", {p[1].toDouble(), id});
         }
         esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
         QCOMPARE(nota(_ge1, _rubroExamen).toDouble(), esperada);
@@ -206,9 +209,12 @@ private slots:
         QFETCH(QVariant, esperada);
         for (const QString &i : instrumentos.split(' ')) {
             const QStringList p = i.split('/');
-            const qint64 id = instrumento(familia, p[0] == "null" ? QVariant() : QVariant(p[0].toDouble()));
+            // Saved within a maximum that is lowered afterwards, as above.
+            const qint64 id = instrumento(familia, 1000);
             if (p[1] != "-")
                 guardar(familia, id, _ge1, p[1].toDouble());
+            ejecutar("UPDATE " + tabla(familia) + " SET puntos = ? WHERE id = ?",
+                     {p[0] == "null" ? QVariant() : QVariant(p[0].toDouble()), id});
         }
         sincronizar(familia, _ge1);
         const QVariant n = nota(_ge1, _rubroPuntos);
