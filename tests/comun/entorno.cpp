@@ -1,5 +1,6 @@
 #include "entorno.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,3 +64,24 @@ QString prueba::shell(const QString &consulta, const QString &archivo)
 }
 
 void prueba::pausa(int ms) { QTest::qWait(ms); }
+
+void prueba::procesarEventos()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void prueba::asentar()
+{
+    // An answer may queue the next job, whose answer may queue another: a
+    // few rounds at least, then until a round finds nothing to deliver.
+    for (int vuelta = 0; vuelta < 12; ++vuelta) {
+        BaseDatos::esperarTrabajos();
+        QCoreApplication::sendPostedEvents();
+        const bool hubo = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!hubo && vuelta >= 3)
+            break;
+    }
+}

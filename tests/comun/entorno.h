@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -22,12 +23,17 @@ void usarCarpetasPersonalesTemporales();
 // Closes the database and deletes its file: the next request creates it anew.
 void nuevaBase();
 
-// Waits for a job while the event loop runs; rethrows its failure.
+// Waits for a job while the event loop runs; rethrows its failure. The loop
+// sleeps until the next event, the job's end among them.
 template <typename T>
 T esperar(QFuture<T> f)
 {
-    while (!f.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!f.isFinished()) {
+        QFutureWatcher<T> vigia;
+        vigia.setFuture(f);
+        while (!f.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     if constexpr (std::is_void_v<T>)
         f.waitForFinished();
     else
@@ -42,7 +48,16 @@ qint64 insertar(const QString &tabla, const QVariantMap &valores);
 // Runs the sqlite3 shell on the database file; answers its standard output.
 QString shell(const QString &consulta, const QString &archivo = QString());
 
-// Processes events for `ms` milliseconds.
+// Delivers the events already posted (zero-time timers included) without
+// waiting for anything: the worker may be held by the test meanwhile.
+void procesarEventos();
+// Lets whatever is under way end: the posted events, the jobs queued on the
+// database worker and the events their answers post, until none is left.
+// Before a check that an action had no effect ("nothing was sent").
+void asentar();
+
+// Processes events for `ms` milliseconds. A test waits for a state instead
+// (gui.h: esperarQue).
 void pausa(int ms);
 
 } // namespace prueba

@@ -7,6 +7,7 @@
 #include "widgets/navegacion.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,15 +141,26 @@ void llenar(QWidget *pantalla, const char *nombre, const QString &texto)
 
 bool esperarQue(const std::function<bool()> &condicion, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QTest::qWait(5);
+    if (condicion())
+        return true;
+    const QDeadlineTimer plazo(ms);
+    // Wakes the loop when no event comes, for states that change without one
+    // (a flag set by another thread, a file).
+    QTimer vistazo;
+    vistazo.start(5);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condicion()) {
+            // What the change posted (a new widget's show, a queued call)
+            // is delivered too, as a person would see it.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return true;
+        }
+        if (plazo.hasExpired())
+            return condicion();
     }
-    return true;
 }
 
 Dialogo *esperarDialogo(Dialogo *anterior)

@@ -3,6 +3,26 @@
 // screen stack and the message bar, finding controls by their text, tooltip
 // or object name, typing any text, and driving dialogs that run their own
 // loop.
+//
+// Waiting. A test waits for the state it checks, never for a fixed time:
+//  - esperarQue(condición) runs the event loop and checks again after every
+//    batch of events (a job's answer, a timer, a repaint); when nothing
+//    happens it looks again every few milliseconds, for a state that changes
+//    without an event. It returns as soon as the condition holds.
+//  - ESPERAR_VERIFY / ESPERAR_VERIFY2 / ESPERAR_COMPARE (and the _PLAZO forms
+//    with a timeout in ms) are esperarQue followed by QVERIFY / QCOMPARE, for
+//    test bodies; they take the place of QtTest's QTRY_* and qWaitFor, which
+//    sleep between checks.
+//  - "Nothing happened" is checked after asentar() (entorno.h): it drains the
+//    posted events and the jobs queued on the database worker, so whatever
+//    the action set going has ended. procesarEventos() delivers only the
+//    events already posted (the worker may be held by the test).
+//  - A delayed save is driven through its own timer or waited for by its
+//    state (the row in the file, the screen's flag), not by the clock. Only
+//    a check of a real duration (a message that returns after 1.5 s) waits
+//    that long, for the state, with a generous timeout.
+
+#include "entorno.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -10,8 +30,10 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <QWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class CampoTexto;
 class Dialogo;
@@ -61,8 +83,21 @@ void escribir(QLineEdit *campo, const QString &texto);
 void teclear(QWidget *w, const QString &texto);
 // Empties the labelled field named `nombre` and types `texto` into it.
 void llenar(QWidget *pantalla, const char *nombre, const QString &texto);
-// Waits until `condicion` holds (processing events); false after `ms`.
+// Waits until `condicion` holds, running the event loop; false after `ms`.
+// It checks after every batch of events and at least every few
+// milliseconds; objects deleted with deleteLater() meanwhile are deleted.
+// Once it held after waiting, the events the change posted (the showing of
+// new widgets, queued calls) are delivered before it returns.
 bool esperarQue(const std::function<bool()> &condicion, int ms = 10000);
+// Equality as QCOMPARE sees it (floating point numbers compare fuzzily).
+template <typename A, typename B>
+bool iguales(const A &a, const B &b)
+{
+    if constexpr (std::is_floating_point_v<A> && std::is_floating_point_v<B>)
+        return qFuzzyCompare(a, b);
+    else
+        return a == b;
+}
 // The dialog on top once one other than `anterior` is open (null after 5 s).
 Dialogo *esperarDialogo(Dialogo *anterior = nullptr);
 // Runs `accion` on the next dialog that opens over `anterior`: for dialogs
@@ -89,3 +124,23 @@ private:
 };
 
 } // namespace prueba
+
+// Waits (esperarQue) until the expression holds, then checks it with QtTest,
+// so that a timeout fails with the usual message.
+#define ESPERAR_VERIFY_PLAZO(expr, ms)                                                            \
+    do {                                                                                          \
+        (void)::prueba::esperarQue([&] { return bool(expr); }, (ms));                             \
+        QVERIFY(expr);                                                                            \
+    } while (false)
+#define ESPERAR_VERIFY(expr) ESPERAR_VERIFY_PLAZO(expr, 10000)
+#define ESPERAR_VERIFY2(expr, mensaje)                                                            \
+    do {                                                                                          \
+        (void)::prueba::esperarQue([&] { return bool(expr); });                                   \
+        QVERIFY2(expr, mensaje);                                                                  \
+    } while (false)
+#define ESPERAR_COMPARE_PLAZO(actual, esperado, ms)                                               \
+    do {                                                                                          \
+        (void)::prueba::esperarQue([&] { return ::prueba::iguales((actual), (esperado)); }, (ms)); \
+        QCOMPARE(actual, esperado);                                                               \
+    } while (false)
+#define ESPERAR_COMPARE(actual, esperado) ESPERAR_COMPARE_PLAZO(actual, esperado, 10000)

@@ -27,7 +27,7 @@ QWidget *tarjeta(PantallaBackup &p, const QString &etiqueta)
 
 void esperarFin(PantallaBackup &p)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!p.procesando(), 20000);
+    ESPERAR_VERIFY_PLAZO(!p.procesando(), 20000);
 }
 } // namespace
 

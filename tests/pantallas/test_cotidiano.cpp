@@ -43,12 +43,12 @@ PantallaCotidiano *abrir(Ventana &v, const GrupoCotidiano &g)
 // Opens the individual view and waits for the score fields.
 void aIndividual(PantallaCotidiano *c, const GrupoCotidiano &g)
 {
-    QTRY_VERIFY(boton(c, "Calificar indicadores"));
+    ESPERAR_VERIFY(boton(c, "Calificar indicadores"));
     pulsar(boton(c, "Calificar indicadores"));
-    QTRY_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
+    ESPERAR_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
 }
 
-QLineEdit *campo(PantallaCotidiano *c, qint64 estudiante)
+QLineEdit *campoNota(PantallaCotidiano *c, qint64 estudiante)
 {
     for (QLineEdit *e : c->findChildren<QLineEdit *>(QString("nota_%1").arg(estudiante)))
         if (e->isVisible())
@@ -101,9 +101,9 @@ private slots:
         bool cerrada = false;
         auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", std::nullopt);
         v.abrir(c, nullptr, &cerrada);
-        QTRY_VERIFY(muestra(c, "No hay indicadores registrados para este periodo"));
+        ESPERAR_VERIFY(muestra(c, "No hay indicadores registrados para este periodo"));
         pulsar(boton(c, "Volver"));
-        QTRY_VERIFY(cerrada);
+        ESPERAR_VERIFY(cerrada);
     }
 
     // A dozen indicators: the header, the share, the cells and the wheel.
@@ -117,7 +117,7 @@ private slots:
         esperar(Api::actualizarIndicador(ids[1], g.periodo, g.rubro, "Indicador 02", 5, "2024-03-04", "2024-03-08"));
         Ventana v;
         auto *c = abrir(v, g);
-        QTRY_VERIFY(muestra(c, "VISTA: Matriz Completa"));
+        ESPERAR_VERIFY(muestra(c, "VISTA: Matriz Completa"));
         QVERIFY(muestra(c, "Matemáticas - 7-1 - I Periodo"));
         QVERIFY(muestra(c, "12 Indicadores"));
         QVERIFY(muestra(c, "Cada uno vale: 1.67%"));
@@ -162,28 +162,28 @@ private slots:
         QVERIFY(muestra(c, "Calificados: 0/2"));
         QVERIFY(!boton(c, "Indicador anterior")->isEnabled());
         QVERIFY(boton(c, "Siguiente indicador")->isEnabled());
-        QCOMPARE(campo(c, g.ana)->placeholderText(), QString("1-10"));
+        QCOMPARE(campoNota(c, g.ana)->placeholderText(), QString("1-10"));
 
-        escribir(campo(c, g.ana), "1x1"); // digits only
-        QCOMPARE(campo(c, g.ana)->text(), QString());
-        QTRY_COMPARE(mensaje(), QString("La nota debe estar entre 0 y 10"));
-        escribir(campo(c, g.ana), "8");
-        QTest::keyClick(campo(c, g.ana), Qt::Key_Return);
-        QTRY_VERIFY(muestra(c, "Calificados: 1/2"));
+        escribir(campoNota(c, g.ana), "1x1"); // digits only
+        QCOMPARE(campoNota(c, g.ana)->text(), QString());
+        ESPERAR_COMPARE(mensaje(), QString("La nota debe estar entre 0 y 10"));
+        escribir(campoNota(c, g.ana), "8");
+        QTest::keyClick(campoNota(c, g.ana), Qt::Key_Return);
+        ESPERAR_VERIFY(muestra(c, "Calificados: 1/2"));
         QCOMPARE(nota(g, g.ana), QString("20"));
         QVERIFY(muestra(c, "80%"));
-        QCOMPARE(campo(c, g.ana)->text(), QString("8"));
+        QCOMPARE(campoNota(c, g.ana)->text(), QString("8"));
         QVERIFY(nota(g, g.luis).isEmpty()); // never scored: no grade row
 
         for (int i = 0; i < 3; ++i)
             pulsar(boton(c, "Siguiente indicador"));
-        QTRY_VERIFY(muestra(c, "Indicador 4 / 4"));
+        ESPERAR_VERIFY(muestra(c, "Indicador 4 / 4"));
         QVERIFY(!boton(c, "⏭️ Guardar y Siguiente"));
         QVERIFY(boton(c, "Guardar"));
         QVERIFY(!boton(c, "Siguiente indicador")->isEnabled());
 
         pulsar(boton(c, "Vista general de indicadores"));
-        QTRY_VERIFY(muestra(c, "VISTA: Matriz Completa"));
+        ESPERAR_VERIFY(muestra(c, "VISTA: Matriz Completa"));
         QCOMPARE(c->findChild<TablaMatrizCotidiano *>()->texto(0, 1), (QStringList{"8", "80%"}));
     }
 
@@ -196,30 +196,30 @@ private slots:
         Ventana v;
         auto *c = abrir(v, g);
         aIndividual(c, g);
-        escribir(campo(c, g.ana), "7");
-        escribir(campo(c, g.luis), "10");
+        escribir(campoNota(c, g.ana), "7");
+        escribir(campoNota(c, g.luis), "10");
         ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion WHEN NEW.grupo_estudiante_id ="
                  " (SELECT max(id) FROM grupo_estudiante) BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         QVERIFY(boton(c, "⏭️ Guardar y Siguiente"));
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
-        QTRY_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
-        QTRY_VERIFY(muestra(c, "Indicador 1 / 2"));
-        QCOMPARE(campo(c, g.ana)->text(), QString("7"));
-        QCOMPARE(campo(c, g.luis)->text(), QString("10"));
+        ESPERAR_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
+        ESPERAR_VERIFY(muestra(c, "Indicador 1 / 2"));
+        QCOMPARE(campoNota(c, g.ana)->text(), QString("7"));
+        QCOMPARE(campoNota(c, g.luis)->text(), QString("10"));
         QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
 
         ejecutar("DROP TRIGGER bloqueo");
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
-        QTRY_COMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
-        QTRY_VERIFY(muestra(c, "Indicador 2 / 2"));
+        ESPERAR_COMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
         QCOMPARE(nota(g, g.ana), QString("35"));
         QCOMPARE(nota(g, g.luis), QString("50"));
         QVERIFY(muestra(c, "Calificados: 0/2"));
-        QCOMPARE(campo(c, g.ana)->text(), QString());
+        QCOMPARE(campoNota(c, g.ana)->text(), QString());
 
         // Nothing valid: the reload still reports 0.
         pulsar(boton(c, "Guardar"));
-        QTRY_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
+        ESPERAR_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
     }
 };
 

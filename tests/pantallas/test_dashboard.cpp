@@ -4,6 +4,7 @@
 // the reload rules and logout.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "pantallas/backup.h"
 #include "pantallas/centros.h"
 #include "pantallas/cotidiano.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -148,9 +150,9 @@ class TestDashboard : public QObject {
 
     void esperarCarga()
     {
-        QTRY_VERIFY(!_dash->cargando() && _dash->findChild<QWidget *>("encabezado"));
-        QTRY_VERIFY(_dash->findChild<SelectorPeriodoActivo *>()->vista() != SelectorPeriodoActivo::Vista::Cargando);
-        pausa(20);
+        ESPERAR_VERIFY(!_dash->cargando() && _dash->findChild<QWidget *>("encabezado"));
+        ESPERAR_VERIFY(_dash->findChild<SelectorPeriodoActivo *>()->vista() != SelectorPeriodoActivo::Vista::Cargando);
+        asentar();
     }
 
     // Opens every closed year card and school section.
@@ -163,7 +165,7 @@ class TestDashboard : public QObject {
                     QTest::mouseClick(d->findChild<QWidget *>("cabezaDesplegable"), Qt::LeftButton);
                     alguno = true;
                 }
-            pausa(10);
+            procesarEventos();
             if (!alguno)
                 break;
         }
@@ -207,7 +209,7 @@ class TestDashboard : public QObject {
     template <typename T>
     T *paginaArriba()
     {
-        (void)QTest::qWaitFor([this] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, 5000);
+        (void)prueba::esperarQue([this] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, 5000);
         if (T *p = qobject_cast<T *>(nav()->actual()))
             return p;
         throw std::runtime_error(std::string("no se abrió ") + T::staticMetaObject.className());
@@ -233,9 +235,7 @@ class TestDashboard : public QObject {
     // Answers the next dialog with the button whose text is `boton`.
     static void responder(const QString &boton, QString *contenido = nullptr)
     {
-        QTimer::singleShot(100, [boton, contenido] {
-            Dialogo *d = Dialogo::activo();
-            QVERIFY(d);
+        alAbrirse([boton, contenido](Dialogo *d) {
             if (contenido)
                 for (QLabel *l : d->findChildren<QLabel *>())
                     *contenido += l->text() + "\n";
@@ -264,7 +264,7 @@ private slots:
         while (Dialogo::activo())
             Dialogo::activo()->terminar(Dialogo::SinRespuesta);
         _ventana.reset();
-        pausa(20);
+        asentar();
     }
 
     // ------------------------------------------------------------ the active period
@@ -312,7 +312,7 @@ private slots:
             {"Portafolio", "Seleccioná un período activo primero"}};
         for (const auto &[boton, texto] : rehusan) {
             pulsar(g, boton);
-            QTRY_COMPARE(BarraMensajes::textoActual(), texto);
+            ESPERAR_COMPARE(BarraMensajes::textoActual(), texto);
             QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Advertencia);
             QCOMPARE(nav()->actual(), _dash.data());
         }
@@ -334,7 +334,7 @@ private slots:
                     volver = b;
             QVERIFY(volver);
             QTest::mouseClick(volver, Qt::LeftButton);
-            QTRY_COMPARE(nav()->actual(), _dash.data());
+            ESPERAR_COMPARE(nav()->actual(), _dash.data());
         }
 
         pulsar(g, "Calificaciones");
@@ -346,7 +346,7 @@ private slots:
         QTest::mouseClick(icono(fila(g), "Ver detalle"), Qt::LeftButton);
         auto *detalle = paginaArriba<PantallaDetalleGrupo>();
         QCOMPARE(detalle->periodoId(), std::nullopt);
-        QTRY_VERIFY(detalle->findChild<QWidget *>("avisoSinPeriodo"));
+        ESPERAR_VERIFY(detalle->findChild<QWidget *>("avisoSinPeriodo"));
     }
 
     void selectorSinPeriodoPermiteElegirUno()
@@ -357,9 +357,9 @@ private slots:
         auto *selector = _dash->findChild<SelectorPeriodoActivo *>();
         QCOMPARE(selector->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
         QTest::mouseClick(selector, Qt::LeftButton);
-        QTRY_VERIFY(Dialogo::activo() && Dialogo::activo()->findChild<QWidget *>("filaPeriodo"));
+        ESPERAR_VERIFY(Dialogo::activo() && Dialogo::activo()->findChild<QWidget *>("filaPeriodo"));
         QTest::mouseClick(Dialogo::activo()->findChild<QWidget *>("filaPeriodo"), Qt::LeftButton);
-        QTRY_COMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
+        ESPERAR_COMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
         esperarCarga();
         QCOMPARE(_dash->findChild<SelectorPeriodoActivo *>()->vista(), SelectorPeriodoActivo::Vista::Periodo);
     }
@@ -414,17 +414,17 @@ private slots:
         QString contenido;
         responder("Entendido", &contenido);
         QTest::mouseClick(alerta->botonCambiar(), Qt::LeftButton);
-        QTRY_VERIFY(contenido.contains("Usa el selector de periodo en el encabezado del Panel principal"));
+        ESPERAR_VERIFY(contenido.contains("Usa el selector de periodo en el encabezado del Panel principal"));
         QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
 
         QTest::mouseClick(_dash->findChild<AlertaPeriodo *>()->botonRecordar(), Qt::LeftButton);
-        QTRY_VERIFY(!_dash->findChild<AlertaPeriodo *>());
+        ESPERAR_VERIFY(!_dash->findChild<AlertaPeriodo *>());
         QCOMPARE(BarraMensajes::textoActual(), QString("Te recordaremos mañana"));
         // Back in the foreground: a new load, still without the banner.
         _b.grupo(lectivo, _b.centroA);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         esperarCarga();
-        QTRY_COMPARE(_dash->grupos().size(), 1);
+        ESPERAR_COMPARE(_dash->grupos().size(), 1);
         QCOMPARE(_dash->estadoPeriodo().value("estado").toString(), QString("por_terminar"));
         QVERIFY(!_dash->findChild<AlertaPeriodo *>());
     }
@@ -452,7 +452,7 @@ private slots:
         QVERIFY(!_dash->findChild<AlertaPeriodo *>());
         abrirTodo();
         pulsar(g, "Cotidiano");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Selecciona primero un periodo activo válido"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Selecciona primero un periodo activo válido"));
     }
 
     // ------------------------------------------------------------ header and list
@@ -543,7 +543,7 @@ private slots:
         abrirTodo();
         QWidget *item = fila(g)->findChild<QWidget *>("leccionesGrupo");
         QVERIFY(item);
-        QTRY_COMPARE(item->property("texto").toString(), texto);
+        ESPERAR_COMPARE(item->property("texto").toString(), texto);
         const QString estilo = item->findChildren<QLabel *>().last()->styleSheet();
         QCOMPARE(estilo.contains("#f57c00"), bloques.isEmpty());
     }
@@ -638,7 +638,7 @@ private slots:
         volver();
 
         QTest::mouseClick(icono(fila(g), "Configurar horario"), Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<DialogoHorarioGrupo *>(Dialogo::activo()));
+        ESPERAR_VERIFY(qobject_cast<DialogoHorarioGrupo *>(Dialogo::activo()));
         QVERIFY(textos(Dialogo::activo()).contains(titulo));
         Dialogo::activo()->terminar(Dialogo::SinRespuesta);
 
@@ -647,9 +647,9 @@ private slots:
                                      {"duracion_lecciones", 3}});
         _b.grupo(lectivo, _b.centroB);
         _dash->_alGuardarHorario();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Horario guardado correctamente"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Horario guardado correctamente"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
-        QTRY_COMPARE(fila(g)->findChild<QWidget *>("leccionesGrupo")->property("texto").toString(),
+        ESPERAR_COMPARE(fila(g)->findChild<QWidget *>("leccionesGrupo")->property("texto").toString(),
                      QString("3.0 lec/sem"));
         QCOMPARE(_dash->grupos().size(), 1);
     }
@@ -691,7 +691,7 @@ private slots:
         if (boton == "Examen") {
             QCOMPARE(paginaArriba<PantallaExamen>()->rubroId(), idRubro(r, esperado));
         } else if (boton == "Tareas") {
-            QTRY_COMPARE(BarraMensajes::textoActual(), QString("No se encontró un componente de tareas"));
+            ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("No se encontró un componente de tareas"));
             QCOMPARE(nav()->actual(), _dash.data());
         } else if (boton == "Portafolio") {
             auto *p = paginaArriba<PantallaPortafolioEvidencias>();
@@ -725,7 +725,7 @@ private slots:
         abrirTodo();
         ejecutar("UPDATE rubro SET activo = 0");
         pulsar(g, "Examen");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("No hay componenetes configurados"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("No hay componenetes configurados"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Advertencia);
         QCOMPARE(nav()->actual(), _dash.data());
     }
@@ -742,11 +742,11 @@ private slots:
         QString contenido;
         responder("Cancelar", &contenido);
         QTest::mouseClick(icono(fila(lleno), "Eliminar grupo"), Qt::LeftButton);
-        QTRY_VERIFY(!contenido.isEmpty());
+        ESPERAR_VERIFY(!contenido.isEmpty());
         QVERIFY(contenido.contains("¿Estás seguro de que querés eliminar el grupo?"));
         QVERIFY(contenido.contains("2 estudiante(s) matriculado(s)"));
         QVERIFY(contenido.contains("Lectivo 2030"));
-        pausa(50);
+        asentar();
         QCOMPARE(shell(QString("SELECT count(*) FROM grupo WHERE id = %1").arg(lleno)), QString("1"));
 
         // The active period is not reloaded by a deletion.
@@ -755,11 +755,11 @@ private slots:
         contenido.clear();
         responder("Sí, eliminar", &contenido);
         QTest::mouseClick(icono(fila(vacio), "Eliminar grupo"), Qt::LeftButton);
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Grupo \"Álgebra - Sétimo-1\" eliminado"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Grupo \"Álgebra - Sétimo-1\" eliminado"));
         QVERIFY(!contenido.contains("matriculado"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
-        QTRY_COMPARE(_dash->grupos().size(), 1);
-        QTRY_VERIFY(!fila(vacio));
+        ESPERAR_COMPARE(_dash->grupos().size(), 1);
+        ESPERAR_VERIFY(!fila(vacio));
         QVERIFY(fila(lleno));
         QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
         QCOMPARE(shell(QString("SELECT count(*) FROM grupo WHERE id = %1").arg(vacio)), QString("0"));
@@ -774,7 +774,7 @@ private slots:
         abrirTodo();
         responder("Sí, eliminar");
         QTest::mouseClick(icono(fila(g), "Eliminar grupo"), Qt::LeftButton);
-        QTRY_VERIFY(BarraMensajes::textoActual().startsWith("Error al eliminar: "));
+        ESPERAR_VERIFY(BarraMensajes::textoActual().startsWith("Error al eliminar: "));
         QVERIFY(BarraMensajes::textoActual().contains("grupo bloqueado"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(fila(g));
@@ -814,11 +814,11 @@ private slots:
             for (QWidget *e : _dash->findChildren<QWidget *>("entradaMenu"))
                 if (e->property("titulo").toString() == control.mid(5))
                     entrada = e;
-            QTRY_VERIFY(entrada && entrada->isVisible());
+            ESPERAR_VERIFY(entrada && entrada->isVisible());
             QTest::mouseClick(entrada, Qt::LeftButton);
             QVERIFY(!entrada->isVisible()); // the menu closed first
         }
-        QTRY_COMPARE(QString(nav()->actual()->metaObject()->className()), pagina);
+        ESPERAR_COMPARE(QString(nav()->actual()->metaObject()->className()), pagina);
         if (auto *bi = qobject_cast<PantallaBitacora *>(nav()->actual()))
             QCOMPARE(bi->periodoId(), periodo);
 
@@ -841,7 +841,7 @@ private slots:
         for (const auto &[boton, recarga] : casos) {
             abrirTodo();
             pulsar(g, boton);
-            QTRY_VERIFY(nav()->actual() != _dash.data());
+            ESPERAR_VERIFY(nav()->actual() != _dash.data());
             const int antes = int(_dash->grupos().size());
             _b.grupo(lectivo, _b.centroB);
             qobject_cast<Pantalla *>(nav()->actual())->cerrar();
@@ -858,7 +858,7 @@ private slots:
     {
         abrir();
         QWidget *recordatorio = nullptr;
-        QTRY_VERIFY((recordatorio = _dash->findChild<QWidget *>("recordatorioConfiguracion")));
+        ESPERAR_VERIFY((recordatorio = _dash->findChild<QWidget *>("recordatorioConfiguracion")));
         QStringList pendientes;
         for (QWidget *i : recordatorio->findChildren<QWidget *>("itemRecordatorio"))
             if (!i->property("listo").toBool())
@@ -876,7 +876,7 @@ private slots:
         nuevoPeriodo(viejo, "I", 1, "2020-02-01", "2020-06-30");
         _b.grupo(viejo, _b.centroA); // not seen: the return only redraws
         pagina->cerrar();
-        QTRY_VERIFY(_dash->findChild<QLabel *>("insigniaListo"));
+        ESPERAR_VERIFY(_dash->findChild<QLabel *>("insigniaListo"));
         bool periodoListo = false;
         for (QWidget *i : _dash->findChildren<QWidget *>("itemRecordatorio"))
             if (i->property("titulo").toString() == "1. Periodos")
@@ -888,7 +888,7 @@ private slots:
         nuevaRubrica({"Tareas"});
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         esperarCarga();
-        QTRY_VERIFY(_dash->findChild<QWidget *>("sinGrupos"));
+        ESPERAR_VERIFY(_dash->findChild<QWidget *>("sinGrupos"));
         QVERIFY(!_dash->findChild<QWidget *>("recordatorioConfiguracion"));
     }
 
@@ -903,9 +903,9 @@ private slots:
 
         responder("Cerrar Sesión");
         QTest::mouseClick(icono(_dash->barra(), "Cerrar Sesión"), Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<PantallaLogin *>(nav()->actual()));
+        ESPERAR_VERIFY(qobject_cast<PantallaLogin *>(nav()->actual()));
         QCOMPARE(nav()->profundidad(), 1);
-        QTRY_VERIFY(!_dash);
+        ESPERAR_VERIFY(!_dash);
     }
 
     // ------------------------------------------------------------ the hover button
@@ -930,12 +930,12 @@ private slots:
         QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(&activo, &entrar);
         QVERIFY(activo.enHover());
-        QTRY_COMPARE(activo.colorFondo(), QColor(0x1E, 0x88, 0xE5));
+        ESPERAR_COMPARE(activo.colorFondo(), QColor(0x1E, 0x88, 0xE5));
         QVERIFY(activo.sombraVisible());
         QEvent salir(QEvent::Leave);
         QApplication::sendEvent(&activo, &salir);
-        QTRY_COMPARE(activo.colorFondo(), QColor(0x19, 0x76, 0xD2));
-        QTRY_VERIFY(!activo.sombraVisible());
+        ESPERAR_COMPARE(activo.colorFondo(), QColor(0x19, 0x76, 0xD2));
+        ESPERAR_VERIFY(!activo.sombraVisible());
         QTest::mouseClick(&activo, Qt::LeftButton);
         QCOMPARE(pulsado, 1);
 
@@ -945,7 +945,9 @@ private slots:
         QCOMPARE(inactivo.colorIcono(), QColor(0x9E, 0x9E, 0x9E));
         QApplication::sendEvent(&inactivo, &entrar);
         QVERIFY(inactivo.enHover());
-        pausa(250);
+        // No hover animation started: its look stays as it is.
+        QCOMPARE(inactivo.findChild<QVariantAnimation *>()->state(), QAbstractAnimation::Stopped);
+        procesarEventos();
         QCOMPARE(inactivo.colorFondo(), QColor(0xE0, 0xE0, 0xE0));
         QVERIFY(!inactivo.sombraVisible());
         QTest::mouseClick(&inactivo, Qt::LeftButton);

@@ -205,7 +205,7 @@ private slots:
         auto *nombre = p->findChild<EtiquetaRecortada *>("nombreEstudiante");
         QVERIFY(nombre);
         QCOMPARE(nombre->text(), "Luis " + apellido);
-        QTRY_VERIFY(nombre->recortada());
+        ESPERAR_VERIFY(nombre->recortada());
         QCOMPARE(nombre->toolTip(), nombre->text());
         QAbstractButton *eliminar = boton(p, "Eliminar");
         QVERIFY(p->rect().contains(QRect(eliminar->mapTo(p, QPoint(0, 0)), eliminar->size())));

@@ -53,7 +53,7 @@ QString pie(QWidget *p, const QString &componente)
     return textoDe(t, "componenteCompleto");
 }
 
-QLineEdit *campo(Dialogo *d, const char *nombre)
+QLineEdit *edicionDe(Dialogo *d, const char *nombre)
 {
     auto *c = d ? d->findChild<CampoTexto *>(nombre) : nullptr;
     if (!c)
@@ -72,8 +72,8 @@ Dialogo *llenarNuevo(QWidget *p, const QString &componente, const QString &nombr
         return nullptr;
     pulsar(tarjeta(p, componente)->findChild<QPushButton *>("agregarSubcomponente"));
     Dialogo *d = esperarDialogo();
-    escribir(campo(d, "campoNombre"), nombre);
-    escribir(campo(d, "campoPorcentaje"), pct);
+    escribir(edicionDe(d, "campoNombre"), nombre);
+    escribir(edicionDe(d, "campoPorcentaje"), pct);
     return d;
 }
 
@@ -211,28 +211,28 @@ private slots:
         // Refusals keep the dialog open with what was typed.
         d = llenarNuevo(p, "Ciencias 7°", "Cotidiano", "30");
         QCOMPARE(d->findChild<QLabel *>("textoCaja")->text(), QString("Disponible: 25%"));
-        QCOMPARE(campo(d, "campoPorcentaje")->placeholderText(), QString("25"));
+        QCOMPARE(edicionDe(d, "campoPorcentaje")->placeholderText(), QString("25"));
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Excede el 100% (disponible: 25%)"));
         QCOMPARE(Dialogo::activo(), d);
-        escribir(campo(d, "campoNombre"), "Examen final");
+        escribir(edicionDe(d, "campoNombre"), "Examen final");
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Nombre no válido. Usá uno de los siguientes:\n• Tareas\n• Tarea\n• Examenes\n"
                                     "• Examen\n• Cotidiano\n• Trabajo Cotidiano\n• Proyecto\n• Portafolio\n• Asistencia"));
-        escribir(campo(d, "campoNombre"), " ");
+        escribir(edicionDe(d, "campoNombre"), " ");
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Ingrese un nombre"));
-        escribir(campo(d, "campoNombre"), "trabajo cotidiano");
-        escribir(campo(d, "campoPorcentaje"), "0");
+        escribir(edicionDe(d, "campoNombre"), "trabajo cotidiano");
+        escribir(edicionDe(d, "campoPorcentaje"), "0");
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Porcentaje inválido"));
-        escribir(campo(d, "campoPorcentaje"), "");
+        escribir(edicionDe(d, "campoPorcentaje"), "");
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Porcentaje inválido"));
         QCOMPARE(Dialogo::activo(), d);
 
         // 25 completes the scheme: both questions follow.
-        escribir(campo(d, "campoPorcentaje"), "25");
+        escribir(edicionDe(d, "campoPorcentaje"), "25");
         pulsar(boton(d, "Agregar"));
         Dialogo *portafolio = esperarPregunta("preguntaPortafolio");
         QVERIFY(portafolio);
@@ -251,9 +251,9 @@ private slots:
         pulsar(boton(tarjeta(p, "Ciencias 7°"), "Editar", 2));
         d = esperarDialogo();
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Editar subcomponente"));
-        QCOMPARE(campo(d, "campoNombre")->text(), QString("Cotidiano"));
-        QCOMPARE(campo(d, "campoPorcentaje")->text(), QString("25"));
-        escribir(campo(d, "campoPorcentaje"), "30");
+        QCOMPARE(edicionDe(d, "campoNombre")->text(), QString("Cotidiano"));
+        QCOMPARE(edicionDe(d, "campoPorcentaje")->text(), QString("25"));
+        escribir(edicionDe(d, "campoPorcentaje"), "30");
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente actualizado" && suma(p, "Ciencias 7°") == "⚠️ 105%"; }));
         barra = tarjeta(p, "Ciencias 7°")->findChild<QWidget *>("barraSuma");
@@ -282,7 +282,7 @@ private slots:
         auto *p = abrir(v);
         pulsar(tarjeta(p, "Mate")->findChild<QPushButton *>("agregarSubcomponente"));
         Dialogo *d = esperarDialogo();
-        QLineEdit *pct = campo(d, "campoPorcentaje");
+        QLineEdit *pct = edicionDe(d, "campoPorcentaje");
         pct->setFocus();
         for (QChar ch : tecleado)
             QTest::sendKeyEvent(QTest::Click, pct, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -313,8 +313,8 @@ private slots:
         QCOMPARE(textoDe(tarjeta(p, "Medios"), "pesoSubcomponente"), QString("13%"));
         pulsar(boton(tarjeta(p, "Medios"), "Editar"));
         d = esperarDialogo();
-        QCOMPARE(campo(d, "campoPorcentaje")->text(), QString("12.5"));
-        escribir(campo(d, "campoNombre"), "tarea");
+        QCOMPARE(edicionDe(d, "campoPorcentaje")->text(), QString("12.5"));
+        escribir(edicionDe(d, "campoNombre"), "tarea");
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente actualizado" && !p->cargando(); }));
         QCOMPARE(partes(otro), QString("Tareas=12.5 Examenes=87.5"));
@@ -472,7 +472,7 @@ private slots:
         QVERIFY(r);
         auto *error = r->findChild<QLabel *>("errorReparto");
         auto *vista = r->findChild<QWidget *>("vistaPrevia");
-        QLineEdit *pct = campo(r, "campoPctProyecto");
+        QLineEdit *pct = edicionDe(r, "campoPctProyecto");
         QVERIFY(pct->hasFocus());
         pulsar(boton(r, "Confirmar"));
         QCOMPARE(error->text(), QString("Seleccioná un subcomponente."));
@@ -532,7 +532,7 @@ private slots:
         Dialogo *r = esperarPregunta("dialogoRepartir");
         QVERIFY(r);
         elegirDonante(r, "Examenes");
-        escribir(campo(r, "campoPctProyecto"), tecleado);
+        escribir(edicionDe(r, "campoPctProyecto"), tecleado);
         pulsar(boton(r, "Confirmar"));
         QVERIFY(esperarQue([p, mensaje] { return prueba::mensaje() == mensaje && !p->cargando(); }));
         QCOMPARE(shell(QString("SELECT valor FROM rubro WHERE rubrica_id = %1 AND observaciones = 'Proyecto'").arg(id)),
@@ -560,7 +560,7 @@ private slots:
         pulsar(boton(esperarPregunta("preguntaProyecto"), "Sí, agregar Proyecto"));
         Dialogo *r = esperarPregunta("dialogoRepartir");
         elegirDonante(r, "Examenes");
-        escribir(campo(r, "campoPctProyecto"), "10");
+        escribir(edicionDe(r, "campoPctProyecto"), "10");
         pulsar(boton(r, "Confirmar"));
         QVERIFY(esperarQue([] { return mensaje().startsWith("❌ Error al agregar proyecto: "); }));
         QVERIFY(mensaje().contains("sin proyecto"));

@@ -17,7 +17,7 @@ using namespace prueba;
 
 namespace {
 
-QLineEdit *campo(QWidget *d, int n = 0) { return d->findChildren<QLineEdit *>().value(n); }
+QLineEdit *entrada(QWidget *d, int n = 0) { return d->findChildren<QLineEdit *>().value(n); }
 
 // Opens the date picker with `abridor`; reads its initial date into
 // `inicial` and chooses `fecha` (an invalid date closes it without a choice).
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Crear año lectivo"));
         pulsar(boton(d, "Crear"));
         QVERIFY(muestra(d, "Ingrese un año"));
-        escribir(campo(d), " 2026 ");
+        escribir(entrada(d), " 2026 ");
         pulsar(boton(d, "Crear"));
         QVERIFY(esperarQue([] { return mensaje() == "✅ Año lectivo 2026 creado con 3 períodos"; }));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
@@ -186,7 +186,7 @@ private slots:
         // The same year again: refused, nothing new stored, the dialog stays.
         pulsar(boton(p, "Nuevo año lectivo"));
         d = esperarDialogo();
-        escribir(campo(d), "2026");
+        escribir(entrada(d), "2026");
         pulsar(boton(d, "Crear"));
         QVERIFY(esperarQue([] { return mensaje().startsWith("Error: "); }));
         QCOMPARE(mensaje(), QString("Error: Exception: Ya existe un período lectivo para el año 2026"));
@@ -204,7 +204,7 @@ private slots:
         auto *p = abrirPantalla(v);
         pulsar(boton(p, "Nuevo año lectivo"));
         Dialogo *d = esperarDialogo();
-        escribir(campo(d), "2026");
+        escribir(entrada(d), "2026");
         pulsar(boton(d, "Crear"));
         QVERIFY(esperarQue([] { return mensaje().startsWith("Error: "); }));
         ejecutar("DROP TRIGGER sin_segundo");
@@ -284,7 +284,7 @@ private slots:
 
         pulsar(boton(p, "Agregar período"));
         d = esperarDialogo();
-        QCOMPARE(campo(d)->text(), QString("Período 4"));
+        QCOMPARE(entrada(d)->text(), QString("Período 4"));
         pulsar(boton(d, "Agregar")); // no dates yet: nothing happens
         QCOMPARE(Dialogo::activo(), d);
         QDate inicial;
@@ -334,11 +334,11 @@ private slots:
         auto *p = abrirPantalla(v);
         pulsar(boton(p, "Editar nombre"));
         Dialogo *d = esperarDialogo();
-        QCOMPARE(campo(d)->text(), QString("Año lectivo 2026"));
-        escribir(campo(d), "   ");
+        QCOMPARE(entrada(d)->text(), QString("Año lectivo 2026"));
+        escribir(entrada(d), "   ");
         pulsar(boton(d, "Guardar"));
         QCOMPARE(Dialogo::activo(), d);
-        escribir(campo(d), "  Curso 2026  ");
+        escribir(entrada(d), "  Curso 2026  ");
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([] { return mensaje() == "Nombre actualizado"; }));
         QCOMPARE(shell("SELECT nombre FROM periodo_lectivo"), QString("Curso 2026"));
@@ -379,10 +379,10 @@ private slots:
         pulsar(boton(d, "Guardar"));
         QCOMPARE(mensaje(), QString("La fecha fin debe ser posterior a la fecha inicio"));
         QCOMPARE(shell("SELECT fecha_fin FROM periodo"), QString("2100-05-01"));
-        escribir(campo(d), "   ");
+        escribir(entrada(d), "   ");
         pulsar(boton(d, "Guardar"));
         QVERIFY(muestra(d, "Ingrese un nombre"));
-        escribir(campo(d), "  Primer tramo ");
+        escribir(entrada(d), "  Primer tramo ");
         elegirFecha(boton(d, "31/12/2099"), QDate(2100, 1, 1));
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([] { return mensaje() == "✅ Período actualizado"; }));

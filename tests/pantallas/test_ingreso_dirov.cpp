@@ -120,7 +120,7 @@ void guardar(QWidget *p)
 {
     BarraMensajes::ocultar();
     QTest::mouseClick(p->findChild<QPushButton *>("botonGuardar"), Qt::LeftButton);
-    QTRY_VERIFY(!mensaje().isEmpty());
+    ESPERAR_VERIFY(!mensaje().isEmpty());
 }
 
 } // namespace
@@ -298,7 +298,7 @@ private slots:
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Seleccionar Período"));
-        QTRY_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
+        ESPERAR_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
         QWidget *viejo = nullptr, *actual = nullptr;
         for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo")) {
             if (f->property("periodoId").toLongLong() == b.pViejo)
@@ -312,9 +312,9 @@ private slots:
         // The other year starts folded; unfolding shows its period.
         QVERIFY(!viejo->isVisible());
         QTest::mouseClick(d->findChild<QAbstractButton *>("desplegarLectivo"), Qt::LeftButton);
-        QTRY_VERIFY(viejo->isVisible());
+        ESPERAR_VERIFY(viejo->isVisible());
         QTest::mouseClick(viejo, Qt::LeftButton);
-        QTRY_COMPARE(mensaje(), QString("Cambiado a: <span style=\"font-weight:600\">Único 2025</span>"));
+        ESPERAR_COMPARE(mensaje(), QString("Cambiado a: <span style=\"font-weight:600\">Único 2025</span>"));
         QCOMPARE(p->periodoCargadoId(), b.pViejo);
         QCOMPARE(p->periodoNombre(), QString("Único 2025"));
         QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente").trimmed(), QString::number(b.pViejo));
@@ -332,12 +332,20 @@ private slots:
         // The current period only says so.
         QTest::mouseClick(p->findChild<QFrame *>("cajaPeriodo"), Qt::LeftButton);
         d = esperarDialogo();
-        QTRY_VERIFY(!d->findChildren<QWidget *>("filaPeriodo").isEmpty());
-        for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
-            if (f->property("actual").toBool())
-                actual = f;
+        QVERIFY(d);
+        // Each year's card loads its periods on its own: wait for the row of
+        // this dialog that is marked current (the first dialog's rows are gone).
+        const auto filaActual = [d]() -> QWidget * {
+            for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
+                if (f->property("actual").toBool())
+                    return f;
+            return nullptr;
+        };
+        ESPERAR_VERIFY(filaActual());
+        actual = filaActual();
+        QCOMPARE(actual->property("periodoId").toLongLong(), b.pViejo);
         QTest::mouseClick(actual, Qt::LeftButton);
-        QTRY_COMPARE(mensaje(), QString("Ya estás en Único 2025"));
+        ESPERAR_COMPARE(mensaje(), QString("Ya estás en Único 2025"));
     }
 
     // A reload that fails after the switch says so, and nothing can be
@@ -352,11 +360,11 @@ private slots:
         ejecutar("ALTER TABLE evaluacion RENAME TO evaluacion_aparte");
         QTest::mouseClick(p->findChild<QFrame *>("cajaPeriodo"), Qt::LeftButton);
         Dialogo *d = esperarDialogo();
-        QTRY_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
+        ESPERAR_COMPARE(d->findChildren<QWidget *>("filaPeriodo").size(), 3);
         for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
             if (f->property("periodoId").toLongLong() == b.p2)
                 QTest::mouseClick(f, Qt::LeftButton);
-        QTRY_VERIFY(mensaje().startsWith("Error: "));
+        ESPERAR_VERIFY(mensaje().startsWith("Error: "));
         QVERIFY(!p->findChild<QPushButton *>("botonGuardar")->isEnabled());
         ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion");
         QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("0"));
@@ -406,13 +414,13 @@ private slots:
         escribir(campo->edicion(), texto);
         QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
         if (acepta) {
-            QTRY_COMPARE(mensaje(), "Nota mínima actualizada a " + mostrada + "%");
+            ESPERAR_COMPARE(mensaje(), "Nota mínima actualizada a " + mostrada + "%");
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
                      texto.toDouble());
             QCOMPARE(boton->text(), "Nota mínima aprobatoria:  " + mostrada + "%");
             QCOMPARE(chipAna->text(), texto.toDouble() <= 70 ? QString("Aprobado") : QString("Reprobado"));
         } else {
-            QTRY_COMPARE(mensaje(), QString("Ingresá un valor entre 0 y 100"));
+            ESPERAR_COMPARE(mensaje(), QString("Ingresá un valor entre 0 y 100"));
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
                      70.0);
             QCOMPARE(p->notaMinima(), 70.0);
@@ -430,7 +438,7 @@ private slots:
         Dialogo *d = esperarDialogo();
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "60");
         QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
-        QTRY_VERIFY(mensaje().startsWith("Error: "));
+        ESPERAR_VERIFY(mensaje().startsWith("Error: "));
         QVERIFY(mensaje().contains("grupo bloqueado"));
         QCOMPARE(p->notaMinima(), 70.0);
 
@@ -460,7 +468,7 @@ private slots:
         QTest::mouseClick(prueba::boton(p, "Ver promedio final"), Qt::LeftButton);
         auto *finales = qobject_cast<PantallaPromedioFinal *>(v.nav->actual());
         QVERIFY(finales);
-        QTRY_VERIFY(!finales->cargando());
+        ESPERAR_VERIFY(!finales->cargando());
         QVERIFY(muestra(finales, "Ciencias - 7-1"));
         const Resultados &r = finales->resultados();
         QCOMPARE(r.size(), 2);
@@ -468,7 +476,7 @@ private slots:
         QCOMPARE(r.value(b.ana).dirovPorPeriodo.first().rubros.value(b.concepto).valor, 55.0);
         QCOMPARE(r.value(b.luis).dirovPorPeriodo.first().rubros.value(b.concepto).nota, 0.0);
         finales->cerrar();
-        QTRY_COMPARE(v.nav->actual(), p);
+        ESPERAR_COMPARE(v.nav->actual(), p);
         QCOMPARE(puntos(p, b.luis, b.concepto)->text(), QString("11"));
     }
 

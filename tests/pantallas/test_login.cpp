@@ -70,12 +70,12 @@ private slots:
         QCOMPARE(nav()->profundidad(), 1);
 
         _ventana->showNormal(); // dragged out of the maximised state
-        QTRY_VERIFY(_ventana->isMaximized());
+        ESPERAR_VERIFY(_ventana->isMaximized());
         _ventana->showMinimized(); // it may go to the task bar...
-        QTest::qWait(50);
+        asentar();
         QVERIFY(_ventana->isMinimized());
         _ventana->showNormal(); // ...and comes back maximised
-        QTRY_VERIFY(_ventana->isMaximized());
+        ESPERAR_VERIFY(_ventana->isMaximized());
     }
 
     void espannolDeEspanna()
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(campo(login(), "cedula")->error(), errorCedula);
         QCOMPARE(campo(login(), "password")->error(), errorPassword);
         QVERIFY(!login()->cargando());
-        QTest::qWait(100);
+        asentar();
         QVERIFY(!BaseDatos::abierta()); // no request reached the database
         QCOMPARE(BarraMensajes::textoActual(), QString());
     }
@@ -117,7 +117,7 @@ private slots:
     {
         registrar("1-1111-1111", "clave1");
         ingresar("1-1111-1111", "otra-clave");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(login());
         QCOMPARE(campo(login(), "cedula")->texto(), QString("1-1111-1111"));
@@ -146,7 +146,7 @@ private slots:
         QSignalSpy sesion(login(), &PantallaLogin::sesionIniciada);
         QPointer<PantallaLogin> anterior = login();
         ingresar("  1-1111-1111 ", "  clave 1 ");
-        QTRY_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
+        ESPERAR_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
         QCOMPARE(sesion.size(), 1);
         QCOMPARE(sesion.first().at(0).toLongLong(), id);
         QCOMPARE(sesion.first().at(1).toString(), nombreEsperado);
@@ -166,7 +166,7 @@ private slots:
     {
         registrar("1-1111-1111", "  clave 1 ");
         ingresar("1-1111-1111", "clave 1");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
         QVERIFY(login());
     }
 
@@ -183,8 +183,7 @@ private slots:
 
         std::atomic<bool> soltar{false};
         auto bloqueo = BaseDatos::trabajoSinTransaccion([&soltar] {
-            while (!soltar)
-                QThread::msleep(2);
+            soltar.wait(false);
         });
         QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(login()->cargando());
@@ -195,15 +194,16 @@ private slots:
         QTest::keyClick(password, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(b, Qt::Key_Return);
         soltar = true;
+        soltar.notify_all();
         esperar(bloqueo);
-        QTRY_VERIFY(!login()->cargando());
-        QTest::qWait(100);
+        ESPERAR_VERIFY(!login()->cargando());
+        asentar();
         QCOMPARE(mensajes.cuantos("Credenciales incorrectas"), 1);
         QCOMPARE(enviado.size(), 0); // the field never saw the key
 
         // Idle again: numpad Enter on a link starts the next login.
         QTest::keyClick(login()->findChild<QPushButton *>("enlaceRecuperar"), Qt::Key_Enter, Qt::KeypadModifier);
-        QTRY_COMPARE(mensajes.cuantos("Credenciales incorrectas"), 2);
+        ESPERAR_COMPARE(mensajes.cuantos("Credenciales incorrectas"), 2);
         QCOMPARE(nav()->profundidad(), 1);
     }
 
@@ -244,7 +244,7 @@ private slots:
     {
         QDir().mkpath(BaseDatos::rutaArchivo()); // a folder where the file should be: the open fails
         ingresar("102340567", "clave1");
-        QTRY_VERIFY(BarraMensajes::textoActual().startsWith("Error: "));
+        ESPERAR_VERIFY(BarraMensajes::textoActual().startsWith("Error: "));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(!login()->cargando());
         QVERIFY(QDir().rmdir(BaseDatos::rutaArchivo()));

@@ -145,19 +145,19 @@ private slots:
         QVERIFY(d);
         QCOMPARE(tituloDe(d), QString("Nueva entrada"));
         auto *texto = d->findChild<QPlainTextEdit *>("observacion");
-        QTRY_COMPARE(texto->window()->focusWidget(), texto);
+        ESPERAR_COMPARE(texto->window()->focusWidget(), texto);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->currentText(), QString("I Periodo"));
         QCOMPARE(d->findChild<QPushButton *>("fecha")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
 
         escribirTexto(texto, "   ");
         pulsar(boton(d, "Agregar"));
-        QTRY_COMPARE(mensaje(), QString("La observación no puede estar vacía"));
+        ESPERAR_COMPARE(mensaje(), QString("La observación no puede estar vacía"));
         QCOMPARE(Dialogo::activo(), d);
 
         escribirTexto(texto, "Llegó tarde  ");
         auto *picker = d->findChild<_AutocompleteEstudiante *>();
         elegirEstudiante(picker, "sot");
-        QTRY_COMPARE(picker->seleccionadoId(), std::optional<qint64>(g.luis));
+        ESPERAR_COMPARE(picker->seleccionadoId(), std::optional<qint64>(g.luis));
         QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
         QVERIFY(!picker->mostrandoSugerencias());
         pulsar(boton(d, "Agregar"));
@@ -298,7 +298,7 @@ private slots:
         pulsar(boton(d, "Aplicar"));
         QVERIFY(listaCon(p, int(lista.size())));
         QCOMPARE(descripciones(p), lista);
-        QTRY_COMPARE(this->bannerDe(p), banner);
+        ESPERAR_COMPARE(this->bannerDe(p), banner);
         QVERIFY(p->findChild<QLabel *>("puntoFiltros")->isVisible());
         if (lista.isEmpty()) {
             QVERIFY(muestra(p, "No hay entradas que coincidan con los filtros."));
@@ -396,7 +396,7 @@ private slots:
         Dialogo *d = abrirDialogoEntrada(p);
         escribirTexto(d->findChild<QPlainTextEdit *>("observacion"), "Nota nueva");
         pulsar(boton(d, "Agregar"));
-        QTRY_VERIFY(mensaje().startsWith("Error al guardar: "));
+        ESPERAR_VERIFY(mensaje().startsWith("Error al guardar: "));
         QVERIFY(mensaje().contains("disco lleno"));
         QCOMPARE(Dialogo::activo(), d);
         QCOMPARE(d->findChild<QPlainTextEdit *>("observacion")->toPlainText(), QString("Nota nueva"));
@@ -405,7 +405,7 @@ private slots:
 
         alAbrirse([](Dialogo *c) { pulsar(boton(c, "Eliminar")); });
         pulsar(boton(p, "Eliminar"));
-        QTRY_VERIFY(mensaje().startsWith("Error al eliminar: "));
+        ESPERAR_VERIFY(mensaje().startsWith("Error al eliminar: "));
         QCOMPARE(descripciones(p), QStringList{"Queda"});
         QVERIFY(muestra(p, "Queda"));
     }
@@ -437,7 +437,7 @@ private slots:
         Dialogo *d = abrirDialogoEntrada(p);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
         elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "ana");
-        QTRY_COMPARE(d->findChild<_AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
+        ESPERAR_COMPARE(d->findChild<_AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }
 
     void buscarEstudiante_data()
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(a.seleccionadoId(), std::optional<qint64>(7));
         elegirEstudiante(&a, "ruiz");
         QCOMPARE(a.lista()->height(), 200);
-        QTRY_COMPARE(a.seleccionadoId(), std::optional<qint64>(1));
+        ESPERAR_COMPARE(a.seleccionadoId(), std::optional<qint64>(1));
         QCOMPARE(avisos.last(), std::optional<qint64>(1));
         QCOMPARE(a.campo()->edicion()->cursorPosition(), int(QString("Ruiz Nombre1").size()));
         QVERIFY(!a.campo()->edicion()->hasFocus());

@@ -260,7 +260,7 @@ private slots:
         auto *boton = p->findChild<QToolButton *>(QStringLiteral("botonActualizar"));
         QVERIFY(boton->isEnabled());
         QTest::mouseClick(boton, Qt::LeftButton);
-        QTRY_COMPARE(valor(p, "Promedio"), QStringLiteral("70"));
+        ESPERAR_COMPARE(valor(p, "Promedio"), QStringLiteral("70"));
         QCOMPARE(valor(p, "Aprobados"), QStringLiteral("1"));
     }
 };

@@ -128,12 +128,12 @@ private slots:
         agregarFila(p, 1, descripcion, puntaje, inicio, fin);
         pulsar(boton(p, "Guardar tema"));
         if (mensaje.isEmpty()) {
-            QTRY_COMPARE(prueba::mensaje(), QString("✅ Tema creado con 2 indicadores"));
+            ESPERAR_COMPARE(prueba::mensaje(), QString("✅ Tema creado con 2 indicadores"));
             QCOMPARE(contar("SELECT count(*) FROM indicador WHERE activo = 1"), 2);
             QCOMPARE(sql("SELECT fecha_inicio, fecha_fin FROM tema_evaluacion").first(),
                      (Fila{{"fecha_inicio", "2024-03-01"}, {"fecha_fin", "2024-03-08"}}));
         } else {
-            QTRY_COMPARE(prueba::mensaje(), mensaje);
+            ESPERAR_COMPARE(prueba::mensaje(), mensaje);
             QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 0);
             QVERIFY(boton(p, "Guardar tema")); // the form stays as it was
             QCOMPARE(campoDeFila(p, "Descripción", 1)->texto(), descripcion);
@@ -146,20 +146,20 @@ private slots:
         Ventana v;
         auto *p = abrirEditor(v, g);
         pulsar(boton(p, "Guardar tema"));
-        QTRY_COMPARE(p->findChild<CampoTexto *>("nombreTema")->error(), QString("Ingrese el nombre del aprendizaje"));
+        ESPERAR_COMPARE(p->findChild<CampoTexto *>("nombreTema")->error(), QString("Ingrese el nombre del aprendizaje"));
         nombrar(p, "Tema");
         pulsar(boton(p, "Guardar tema"));
-        QTRY_COMPARE(mensaje(), QString("Debe agregar al menos un indicador"));
+        ESPERAR_COMPARE(mensaje(), QString("Debe agregar al menos un indicador"));
         QVERIFY(muestra(p, "No hay indicadores agregados"));
         agregarFila(p, 0, "Uno", "4", QDate(), QDate());
         escribir(campoDeFila(p, "Puntaje", 0)->edicion(), "4x");
-        QTRY_VERIFY(muestra(p, "0 pts")); // unreadable points count 0
+        ESPERAR_VERIFY(muestra(p, "0 pts")); // unreadable points count 0
         escribir(campoDeFila(p, "Puntaje", 0)->edicion(), "4");
         agregarFila(p, 1, "Dos", "6", QDate(), QDate());
-        QTRY_VERIFY(muestra(p, "10 pts"));
+        ESPERAR_VERIFY(muestra(p, "10 pts"));
         QVERIFY(muestra(p, "Indicador 2"));
         pulsar(boton(p, "Eliminar indicador", 0));
-        QTRY_VERIFY(muestra(p, "6 pts"));
+        ESPERAR_VERIFY(muestra(p, "6 pts"));
         QVERIFY(!muestra(p, "Indicador 2"));
         QCOMPARE(campoDeFila(p, "Descripción", 0)->texto(), QString("Dos"));
     }
@@ -172,15 +172,15 @@ private slots:
         Ventana v;
         auto *p = abrirEditor(v, g);
         QVERIFY(muestra(p, "Nuevo tema de evaluación"));
-        QTRY_VERIFY(muestra(p, "No hay temas guardados"));
+        ESPERAR_VERIFY(muestra(p, "No hay temas guardados"));
         nombrar(p, "Comprensión lectora");
         agregarFila(p, 0, "Identifica la idea principal", "10", QDate(2024, 3, 4), QDate(2024, 3, 8));
         agregarFila(p, 1, "Resume el texto", "5", QDate(2024, 3, 11), QDate());
         QCOMPARE(p->findChildren<QPushButton *>("fechaFin").value(1)->text(), QString("11/03/24"));
         QVERIFY(muestra(p, "15 pts"));
         pulsar(boton(p, "Guardar tema"));
-        QTRY_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
-        QTRY_VERIFY(muestra(p, "Comprensión lectora"));
+        ESPERAR_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
+        ESPERAR_VERIFY(muestra(p, "Comprensión lectora"));
         QVERIFY(muestra(p, "2 ind.  ·  15 pts"));
         QVERIFY(!muestra(p, "Indicador 1")); // the form is clear again
         const Filas ids = sql("SELECT id, tema_id, rubro_id, periodo_id, puntaje_maximo, fecha_fin FROM indicador"
@@ -196,34 +196,34 @@ private slots:
         // Scored on the daily-work screen: 8 of 10, then 5 of 5.
         auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
         v.abrir(c);
-        QTRY_VERIFY(muestra(c, "VISTA: Matriz Completa"));
+        ESPERAR_VERIFY(muestra(c, "VISTA: Matriz Completa"));
         pulsar(boton(c, "Calificar indicadores"));
-        QTRY_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
+        ESPERAR_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
         escribir(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)), "8");
         QTest::keyClick(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)), Qt::Key_Return);
-        QTRY_VERIFY(muestra(c, "80%"));
+        ESPERAR_VERIFY(muestra(c, "80%"));
         QCOMPARE(shell("SELECT nota FROM evaluacion").trimmed(), QString("40"));
         pulsar(boton(c, "Siguiente indicador"));
-        QTRY_VERIFY(muestra(c, "Indicador 2 / 2"));
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
         escribir(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)), "5");
         pulsar(boton(c, "Guardar"));
-        QTRY_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
+        ESPERAR_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
         QCOMPARE(shell("SELECT nota FROM evaluacion").trimmed(), QString("90"));
         c->cerrar();
 
         // Edited: a changed description and maximum, the same ids and scores.
         pulsar(boton(p, "Editar tema"));
-        QTRY_VERIFY(muestra(p, "Modificando tema existente"));
+        ESPERAR_VERIFY(muestra(p, "Modificando tema existente"));
         QCOMPARE(mensaje(), QString("📝 Editando tema: Comprensión lectora"));
         QVERIFY(muestra(p, "Editar Tema de Evaluación"));
         QVERIFY(boton(p, "Actualizar tema"));
-        QTRY_VERIFY(campoDeFila(p, "Descripción", 1));
+        ESPERAR_VERIFY(campoDeFila(p, "Descripción", 1));
         QCOMPARE(campoDeFila(p, "Descripción", 1)->texto(), QString("Resume el texto"));
         QCOMPARE(p->findChildren<QPushButton *>("fechaInicio").value(0)->text(), QString("04/03/24"));
         escribir(campoDeFila(p, "Descripción", 0)->edicion(), "Identifica ideas principales");
         pulsar(boton(p, "Actualizar tema"));
-        QTRY_COMPARE(mensaje(), QString("✅ Tema actualizado correctamente"));
-        QTRY_VERIFY(boton(p, "Guardar tema"));
+        ESPERAR_COMPARE(mensaje(), QString("✅ Tema actualizado correctamente"));
+        ESPERAR_VERIFY(boton(p, "Guardar tema"));
         QCOMPARE(shell("SELECT id || ':' || nombre || ':' || activo FROM indicador ORDER BY id").trimmed(),
                  QString("%1:Identifica ideas principales:1\n%2:Resume el texto:1").arg(a).arg(b));
         QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("2"));
@@ -231,11 +231,11 @@ private slots:
 
         // A row removed from the form takes its indicator out of the topic and the grade.
         pulsar(boton(p, "Editar tema"));
-        QTRY_VERIFY(muestra(p, "Indicador 2"));
+        ESPERAR_VERIFY(muestra(p, "Indicador 2"));
         pulsar(boton(p, "Eliminar indicador", 1));
         agregarFila(p, 1, "Nuevo", "10", QDate(2024, 3, 12), QDate(2024, 3, 12));
         pulsar(boton(p, "Actualizar tema"));
-        QTRY_COMPARE(mensaje(), QString("✅ Tema actualizado correctamente"));
+        ESPERAR_COMPARE(mensaje(), QString("✅ Tema actualizado correctamente"));
         QCOMPARE(shell("SELECT id || ':' || activo FROM indicador WHERE id <= " + QString::number(b) + " ORDER BY id")
                      .trimmed(),
                  QString("%1:1\n%2:0").arg(a).arg(b));
@@ -255,14 +255,14 @@ private slots:
         agregarFila(p, 0, "Uno", "4", QDate(2024, 3, 4), QDate());
         agregarFila(p, 1, "Dos", "6", QDate(2024, 3, 4), QDate());
         pulsar(boton(p, "Guardar tema"));
-        QTRY_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
+        ESPERAR_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
         QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 0);
         QCOMPARE(contar("SELECT count(*) FROM indicador"), 0);
-        QTRY_VERIFY(campoDeFila(p, "Descripción", 1));
+        ESPERAR_VERIFY(campoDeFila(p, "Descripción", 1));
         QCOMPARE(campoDeFila(p, "Descripción", 1)->texto(), QString("Dos"));
         ejecutar("DROP TRIGGER bloqueo");
         pulsar(boton(p, "Guardar tema"));
-        QTRY_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
+        ESPERAR_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
         QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 1);
     }
 
@@ -274,26 +274,26 @@ private slots:
         esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, t, "Tildes", 5, "2024-03-04", "2024-03-04"));
         Ventana v;
         auto *p = abrirEditor(v, g);
-        QTRY_VERIFY(muestra(p, "Ortografía"));
+        ESPERAR_VERIFY(muestra(p, "Ortografía"));
         QVERIFY(!muestra(p, "Tildes"));
         auto *cabeza = p->findChild<QFrame *>("cabezaTema");
         QTest::mouseClick(cabeza, Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_VERIFY(muestra(p, "Tildes"));
+        ESPERAR_VERIFY(muestra(p, "Tildes"));
         QVERIFY(muestra(p, "04/03/24 — 04/03/24"));
         pulsar(boton(p, "Editar tema"));
-        QTRY_VERIFY(muestra(p, "Modificando tema existente"));
+        ESPERAR_VERIFY(muestra(p, "Modificando tema existente"));
         // Cancelled first: nothing changes.
         alAbrirse([](Dialogo *d) { pulsar(boton(d, "Cancelar")); });
         pulsar(boton(p, "Eliminar tema"));
-        QTRY_VERIFY(Dialogo::activo() == nullptr);
+        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
         QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion WHERE activo = 1"), 1);
         alAbrirse([](Dialogo *d) {
             QVERIFY(muestra(d, "¿Está seguro de eliminar el tema \"Ortografía\" y todos sus indicadores?"));
             pulsar(boton(d, "Eliminar"));
         });
         pulsar(boton(p, "Eliminar tema"));
-        QTRY_COMPARE(mensaje(), QString("Tema eliminado correctamente"));
-        QTRY_VERIFY(muestra(p, "No hay temas guardados"));
+        ESPERAR_COMPARE(mensaje(), QString("Tema eliminado correctamente"));
+        ESPERAR_VERIFY(muestra(p, "No hay temas guardados"));
         QVERIFY(!muestra(p, "Modificando tema existente"));
         QVERIFY(boton(p, "Guardar tema"));
         QCOMPARE(contar("SELECT count(*) FROM indicador WHERE activo = 1"), 0);
@@ -311,15 +311,15 @@ private slots:
         Ventana v;
         auto *p = new PantallaIndicadores(g.grupo, "Matemáticas - 7-1", g.periodo2, g.rubro);
         v.abrir(p);
-        QTRY_VERIFY(muestra(p, "Del segundo"));
+        ESPERAR_VERIFY(muestra(p, "Del segundo"));
         auto *lectivos = p->findChild<QComboBox *>("periodoLectivo");
         auto *periodos = p->findChild<QComboBox *>("periodo");
         QCOMPARE(lectivos->currentText(), QString("Año lectivo 2024"));
         QCOMPARE(periodos->currentText(), QString("II Periodo"));
         periodos->activated(periodos->findText("I Periodo"));
-        QTRY_VERIFY(muestra(p, "No hay temas guardados"));
+        ESPERAR_VERIFY(muestra(p, "No hay temas guardados"));
         lectivos->activated(lectivos->findData(otro));
-        QTRY_COMPARE(periodos->currentText(), QString("I Periodo"));
+        ESPERAR_COMPARE(periodos->currentText(), QString("I Periodo"));
         QCOMPARE(periodos->count(), 2);
         QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente").trimmed(), QString::number(g.periodo));
     }
@@ -331,11 +331,11 @@ private slots:
         auto *p = new PantallaIndicadores(g.grupo, "Matemáticas - 7-1", 9999, g.rubro);
         v.abrir(p);
         auto *lectivos = p->findChild<QComboBox *>("periodoLectivo");
-        QTRY_COMPARE(lectivos->count(), 1);
+        ESPERAR_COMPARE(lectivos->count(), 1);
         QCOMPARE(lectivos->currentIndex(), -1);
         QCOMPARE(p->findChild<QComboBox *>("periodo")->count(), 0);
         lectivos->activated(0);
-        QTRY_COMPARE(p->findChild<QComboBox *>("periodo")->currentText(), QString("I Periodo"));
+        ESPERAR_COMPARE(p->findChild<QComboBox *>("periodo")->currentText(), QString("I Periodo"));
     }
 
     void copiarDeOtroGrupo()
@@ -344,7 +344,7 @@ private slots:
         Ventana v;
         auto *p = abrirEditor(v, g);
         pulsar(boton(p, "Copiar indicadores de otro grupo"));
-        QTRY_COMPARE(mensaje(), QString("No hay otros grupos con indicadores disponibles."));
+        ESPERAR_COMPARE(mensaje(), QString("No hay otros grupos con indicadores disponibles."));
         QVERIFY(Dialogo::activo() == nullptr);
 
         const Grupo origen = crearGrupo(g.docente, 2023);
@@ -360,7 +360,7 @@ private slots:
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         pulsar(boton(d, "Cancelar"));
-        QTRY_VERIFY(Dialogo::activo() == nullptr);
+        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
         QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion WHERE grupo_id = " + QString::number(g.grupo)), 0);
 
         pulsar(boton(p, "Copiar indicadores de otro grupo"));
@@ -374,8 +374,8 @@ private slots:
         QVERIFY(boton(d, "Copiar")->isEnabled());
         QVERIFY(muestraParte(d, "1 tema(s) y 2 indicador(es) en todos sus periodos"));
         pulsar(boton(d, "Copiar"));
-        QTRY_COMPARE(mensaje(), QString("Copiados: 1 tema(s) y 2 indicador(es)"));
-        QTRY_VERIFY(muestra(p, "Fracciones"));
+        ESPERAR_COMPARE(mensaje(), QString("Copiados: 1 tema(s) y 2 indicador(es)"));
+        ESPERAR_VERIFY(muestra(p, "Fracciones"));
         QCOMPARE(shell("SELECT nombre || ':' || rubro_id || ':' || fecha_inicio FROM indicador WHERE grupo_id = "
                        + QString::number(g.grupo) + " ORDER BY id")
                      .trimmed(),

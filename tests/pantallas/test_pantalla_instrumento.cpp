@@ -136,7 +136,7 @@ QString etiquetaDeFila(QLineEdit *campo, const QString &nombre)
 
 QString notaGuardada(const QString &consulta) { return shell(consulta).trimmed(); }
 
-CampoTexto *campo(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
+CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
 
 } // namespace
 
@@ -287,11 +287,11 @@ private slots:
         pulsar(boton(p, "Nuevo examen"));
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
-        QCOMPARE(campo(d, "campoPuntos")->texto(), QString("100"));
+        QCOMPARE(campoDe(d, "campoPuntos")->texto(), QString("100"));
         auto confirmarCon = [&](const QString &nombre, const QString &pct, const QString &puntos) {
-            campo(d, "campoNombre")->setTexto(nombre);
-            campo(d, "campoPorcentaje")->setTexto(pct);
-            campo(d, "campoPuntos")->setTexto(puntos);
+            campoDe(d, "campoNombre")->setTexto(nombre);
+            campoDe(d, "campoPorcentaje")->setTexto(pct);
+            campoDe(d, "campoPuntos")->setTexto(puntos);
             pulsar(boton(d, "Crear"));
         };
         const struct {
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "calificacion"), QString("80"));
         QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "porcentaje"), QString("16%"));
         // 40 of 50 on A (20 %) and nothing on B under a part of 30: 16 / 30 -> 54.
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
+        ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
                                                        " AND rubro_id = %2").arg(ge1).arg(g.rubro)),
                                   QString("54.00"), 10000);
         QVERIFY(esperarQue([p, ge1] { return !p->estadoGuardado(ge1).has_value(); }));
@@ -366,9 +366,9 @@ private slots:
         auto *p = abrir(v, Examen, g, 25, "Examenes");
         pulsar(boton(p, "Editar"));
         Dialogo *d = esperarDialogo();
-        QCOMPARE(campo(d, "campoPorcentaje")->texto(), QString("8.33"));
-        QCOMPARE(campo(d, "campoPuntos")->texto(), QString("12.25"));
-        campo(d, "campoNombre")->setTexto("Renombrado");
+        QCOMPARE(campoDe(d, "campoPorcentaje")->texto(), QString("8.33"));
+        QCOMPARE(campoDe(d, "campoPuntos")->texto(), QString("12.25"));
+        campoDe(d, "campoNombre")->setTexto("Renombrado");
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([p] { return p->items().value(0).value("nombre") == "Renombrado"; }));
         QCOMPARE(notaGuardada("SELECT porcentaje, puntos FROM examen_grupo"), QString("8.33|12.25"));
@@ -404,7 +404,7 @@ private slots:
         const QString esperado =
             tipo == Tarea ? QString("%1|41.0|\n%2||Entregó tarde\n%3|7.5|").arg(g.matriculas[0]).arg(g.matriculas[1]).arg(g.matriculas[2])
                           : QString("%1|41.0\n%2|7.5").arg(g.matriculas[0]).arg(g.matriculas[2]);
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada(consulta), esperado, 10000);
+        ESPERAR_COMPARE_PLAZO(notaGuardada(consulta), esperado, 10000);
     }
 
     void eliminarSeleccionado()
@@ -457,8 +457,8 @@ private slots:
         QVERIFY(p->campoNota(ge)->actions().first()->isVisible());
         escribir(p->campoNota(ge), "9");
         QVERIFY(!p->campoNota(ge)->actions().first()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT nota FROM evaluacion_tarea"), QString("9.0"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("90.00"), 10000);
+        ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT nota FROM evaluacion_tarea"), QString("9.0"), 10000);
+        ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("90.00"), 10000);
     }
 
     void observacionConNotaMarcada()
@@ -475,7 +475,7 @@ private slots:
         escribir(p->campoObservacion(ge), "Revisar");
         escribir(p->campoNota(ge), "15");
         QCOMPARE(p->guardadosPendientes(), 1); // the remark stays pending
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT nota, observacion FROM evaluacion_tarea"), QString("6.0|Revisar"),
+        ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT nota, observacion FROM evaluacion_tarea"), QString("6.0|Revisar"),
                                   10000);
     }
 
@@ -493,7 +493,7 @@ private slots:
         esperarCampos(p, ge);
         escribir(p->campoNota(ge), "80");
         QCOMPARE(etiquetaDeFila(p->campoNota(ge), "porcentaje"), QString("8%"));
-        QTRY_COMPARE_WITH_TIMEOUT(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("40.00"), 10000);
+        ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("40.00"), 10000);
     }
 
     void entregaCreadaConFecha()
@@ -504,14 +504,14 @@ private slots:
         QVERIFY(!muestra(p, "Sin período activo"));
         pulsar(boton(p, "Nueva entrega"));
         Dialogo *d = esperarDialogo();
-        campo(d, "campoNombre")->setTexto("");
+        campoDe(d, "campoNombre")->setTexto("");
         pulsar(boton(d, "Crear"));
         QCOMPARE(mensaje(), QString("Ingresá un nombre para la entrega"));
-        campo(d, "campoNombre")->setTexto("Ensayo");
-        campo(d, "campoPuntos")->setTexto("1e3");
+        campoDe(d, "campoNombre")->setTexto("Ensayo");
+        campoDe(d, "campoPuntos")->setTexto("1e3");
         pulsar(boton(d, "Crear"));
         QCOMPARE(mensaje(), QString("Ingresá los puntos máximos"));
-        campo(d, "campoPuntos")->setTexto("40");
+        campoDe(d, "campoPuntos")->setTexto("40");
         pulsar(boton(d, "Crear"));
         QVERIFY(esperarQue([p] { return p->items().size() == 1; }));
         QCOMPARE(notaGuardada("SELECT nombre, orden, puntos, fecha_entrega IS NULL FROM portafolio_entrega"),

@@ -200,16 +200,16 @@ private slots:
 
         auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
         escribir(buscar, "ENSAYO");
-        QTRY_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
+        ESPERAR_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
         QCOMPARE(p->findChild<QLabel *>("conteoEvidencias")->text(), QString("4 evidencias  •  Período: I Trimestre"));
         escribir(buscar, "ensayo ");
-        QTRY_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
+        ESPERAR_COMPARE(titulosTarjetas(p), QStringList({"ensayo final", "Ensayo inicial"}));
         escribir(buscar, " ensayo");
-        QTRY_VERIFY(titulosTarjetas(p).isEmpty());
-        QTRY_VERIFY(muestra(p, "Sin resultados para \" ensayo\""));
+        ESPERAR_VERIFY(titulosTarjetas(p).isEmpty());
+        ESPERAR_VERIFY(muestra(p, "Sin resultados para \" ensayo\""));
 
         p->mostrarPestana(1);
-        QTRY_COMPARE(visibles(p, "chipEvidencia").size(), 4);
+        ESPERAR_COMPARE(visibles(p, "chipEvidencia").size(), 4);
         p->mostrarPestana(0);
         auto *limpiar = buscar->findChild<QToolButton *>();
         for (QToolButton *b : buscar->findChildren<QToolButton *>())
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(limpiar && limpiar->isVisible());
         QTest::mouseClick(limpiar, Qt::LeftButton);
         QCOMPARE(buscar->text(), QString());
-        QTRY_COMPARE(titulosTarjetas(p).size(), 4);
+        ESPERAR_COMPARE(titulosTarjetas(p).size(), 4);
     }
 
     // A card tap selects, fills the notes without saving any, then shows them.
@@ -231,7 +231,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         tocar(p, "tarjetaEvidencia", ev);
-        QTRY_COMPARE(p->pestana(), 1);
+        ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
         QCOMPARE(p->campoAnotacion(g.matriculas[0])->toPlainText(), QString("Muy completo"));
         QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
@@ -255,12 +255,12 @@ private slots:
         elegirEnNotas(p, ev, g.matriculas[0]);
         teclear(p->campoAnotacion(g.matriculas[0]), "Participó con entusiasmo");
         teclear(p->campoAnotacion(g.matriculas[2]), "Entregó tarde; revisó ortografía");
-        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[0]), QString("Participó con entusiasmo"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"), 10000);
+        ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[0]), QString("Participó con entusiasmo"), 10000);
+        ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"), 10000);
         QCOMPARE(filasDe(ev), 2);
 
         teclear(p->campoAnotacion(g.matriculas[0]), "   ");
-        QTRY_COMPARE_WITH_TIMEOUT(filasDe(ev), 1, 10000);
+        ESPERAR_COMPARE_PLAZO(filasDe(ev), 1, 10000);
         QCOMPARE(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"));
     }
 
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(p->guardadosPendientes(), 0);
         esperarNotas(p, g.matriculas[1]);
         QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(nota(primera, g.matriculas[1]), QString("Buen trabajo"), 10000);
+        ESPERAR_COMPARE_PLAZO(nota(primera, g.matriculas[1]), QString("Buen trabajo"), 10000);
         QCOMPARE(filasDe(segunda), 0);
         QCOMPARE(p->seleccion().value_or(0), segunda);
     }
@@ -295,8 +295,8 @@ private slots:
         teclear(p->campoAnotacion(g.matriculas[0]), "Última nota");
         QPointer<QWidget> vigia(p);
         pulsar(p->botonVolver());
-        QTRY_VERIFY(!vigia);
-        QTRY_COMPARE_WITH_TIMEOUT(nota(ev, g.matriculas[0]), QString("Última nota"), 10000);
+        ESPERAR_VERIFY(!vigia);
+        ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[0]), QString("Última nota"), 10000);
     }
 
     // A blank title is refused with the dialog open; a blank description is
@@ -323,8 +323,8 @@ private slots:
         auto *descripcion = d->findChild<QPlainTextEdit *>("descripcionEvidencia");
         teclear(descripcion, "   ");
         pulsar(boton(d, "Agregar"));
-        QTRY_VERIFY(Dialogo::activo() == nullptr);
-        QTRY_COMPARE(titulosTarjetas(p), QStringList({"Álbum de fotos"}));
+        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
+        ESPERAR_COMPARE(titulosTarjetas(p), QStringList({"Álbum de fotos"}));
         QCOMPARE(shell("SELECT titulo || '|' || IFNULL(descripcion, 'NULL') || '|' || fecha FROM portafolio_evidencia;")
                      .trimmed(),
                  QString("Álbum de fotos|NULL|") + QDate::currentDate().toString("yyyy-MM-dd"));
@@ -342,7 +342,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         tocar(p, "tarjetaEvidencia", ev);
-        QTRY_COMPARE(p->pestana(), 1);
+        ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
         teclear(p->campoAnotacion(g.matriculas[0]), "Escrita y borrada", false);
         p->mostrarPestana(0);
@@ -358,7 +358,7 @@ private slots:
             if (b->toolTip() == "Eliminar")
                 borrar = b;
         pulsar(borrar);
-        QTRY_COMPARE(titulosTarjetas(p), QStringList({"Queda"}));
+        ESPERAR_COMPARE(titulosTarjetas(p), QStringList({"Queda"}));
         QVERIFY(!p->seleccion());
         QVERIFY(!porId(p, "tarjetaEvidencia", queda)->property("seleccionada").toBool());
         QCOMPARE(p->guardadosPendientes(), 0);

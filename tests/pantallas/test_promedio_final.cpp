@@ -188,18 +188,18 @@ private slots:
         QVERIFY(muestra(d, "REPROBADO"));
         QVERIFY(d->findChild<QWidget *>("tarjetaDialogo")->height() <= v.height() * 0.8 + 1);
         pulsar(boton(d, "Cerrar"));
-        QTRY_VERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!Dialogo::activo());
 
         // "Exportar PDF" closes the breakdown and opens the student's card.
         pulsar(boton(fila(p, "Arias  Luis"), "Ver desglose"));
         d = esperarDialogo();
         QVERIFY(d);
         pulsar(boton(d, "Exportar PDF"));
-        QTRY_VERIFY(vistaPrevia());
+        ESPERAR_VERIFY(vistaPrevia());
         QVERIFY(!Dialogo::activo());
         QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
         vistaPrevia()->reject();
-        QTRY_VERIFY(!vistaPrevia());
+        ESPERAR_VERIFY(!vistaPrevia());
     }
 
     void sinEstudiantes_data()
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(!boton(p, "Generar PDF del grupo")->isEnabled());
         QVERIFY(!boton(p, "Exportar a Excel")->isEnabled());
         QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
-        QTRY_VERIFY(!p->cargando());
+        ESPERAR_VERIFY(!p->cargando());
         QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
         QVERIFY(!p->findChild<QWidget *>("statCard"));
         QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(p->notaMinima(), 70.0);
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 70 pts"));
         pulsar(boton(d, "Cancelar"));
-        QTRY_VERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!Dialogo::activo());
     }
 
     void notaMinimaAceptada()
@@ -276,8 +276,8 @@ private slots:
         Dialogo *d = abrirMinimo(p);
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "65");
         pulsar(boton(d, "Guardar"));
-        QTRY_VERIFY(!Dialogo::activo());
-        QTRY_VERIFY(!p->cargando());
+        ESPERAR_VERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!p->cargando());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 65 pts"));
         QVERIFY(muestra(fila(p, "Mora  Ana"), "Aprobado"));
         QCOMPARE(etiquetaPromedio(fila(p, "Mora  Ana"))->property("colorNota").toString(), QString("#1976d2"));
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("65"));
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "67.5");
         QTest::keyClick(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), Qt::Key_Return);
-        QTRY_VERIFY(!p->cargando() && !Dialogo::activo());
+        ESPERAR_VERIFY(!p->cargando() && !Dialogo::activo());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 68 pts"));
         QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
         d = abrirMinimo(p);
@@ -297,13 +297,13 @@ private slots:
         for (const QString &limite : {QString("100"), QString("0")}) {
             escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), limite);
             pulsar(boton(d, "Guardar"));
-            QTRY_VERIFY(!Dialogo::activo());
-            QTRY_VERIFY(!p->cargando());
+            ESPERAR_VERIFY(!Dialogo::activo());
+            ESPERAR_VERIFY(!p->cargando());
             QCOMPARE(pastillaMinimo(p), "Mínimo: " + limite + " pts");
             d = abrirMinimo(p);
         }
         pulsar(boton(d, "Cancelar"));
-        QTRY_VERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!Dialogo::activo());
 
         // A new opening starts again at 70.
         auto *otra = abrir(v, g);
@@ -320,7 +320,7 @@ private slots:
         auto *p = abrir(v, g);
 
         pulsar(boton(p, "Generar PDF del grupo"));
-        QTRY_VERIFY(vistaPrevia());
+        ESPERAR_VERIFY(vistaPrevia());
         QCOMPARE(mensaje(), QString("Generando PDF..."));
         QPrinter *impresora = vistaPrevia()->printer();
         QCOMPARE(impresora->docName(), QString("Dirov_Matemáticas_7_-_1_2026.pdf"));
@@ -332,13 +332,13 @@ private slots:
         QCOMPARE(impresora->pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(widget->pageCount(), 1);
         vistaPrevia()->reject();
-        QTRY_COMPARE(mensaje(), QString("PDF generado correctamente"));
+        ESPERAR_COMPARE(mensaje(), QString("PDF generado correctamente"));
 
         const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         QDir(carpeta).removeRecursively();
         pulsar(boton(p, "Exportar a Excel"));
         const QString ruta = carpeta + "/Dirov_Matemáticas_7_-_1_2026.xlsx";
-        QTRY_COMPARE(mensaje(), "Excel guardado en: " + ruta);
+        ESPERAR_COMPARE(mensaje(), "Excel guardado en: " + ruta);
         QVERIFY(QFileInfo(ruta).size() > 1000);
         // Only the workbook is left in the folder: no temporary file.
         QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{"Dirov_Matemáticas_7_-_1_2026.xlsx"});

@@ -104,7 +104,7 @@ private slots:
         paso1(cedula, email);
         QCOMPARE(campo(pantalla(), "cedula")->error(), errorCedula);
         QCOMPARE(campo(pantalla(), "email")->error(), errorEmail);
-        QTest::qWait(100);
+        asentar();
         QVERIFY(!BaseDatos::abierta()); // nothing was sent
     }
 
@@ -140,12 +140,12 @@ private slots:
         // The second step shows once its widgets are laid out, after the
         // search has ended: wait for what is checked.
         if (encontrado)
-            QTRY_VERIFY(enPaso2());
+            ESPERAR_VERIFY(enPaso2());
         if (encontrado) {
             QCOMPARE(pantalla()->docenteEncontrado().value("cedula").toString(), QString("1-1234-5678"));
             QVERIFY(!pantalla()->docenteEncontrado().contains("password"));
         } else {
-            QTRY_VERIFY(BarraMensajes::textoActual().startsWith("No se encontró"));
+            ESPERAR_VERIFY(BarraMensajes::textoActual().startsWith("No se encontró"));
             QVERIFY(!pantalla()->cargando());
             QVERIFY(!enPaso2());
             QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Advertencia);
@@ -160,7 +160,7 @@ private slots:
         llenar(pantalla(), "cedula", "1-1234-5678");
         llenar(pantalla(), "email", "ana@correo.com");
         QTest::keyClick(campo(pantalla(), "cedula")->edicion(), Qt::Key_Return);
-        QTRY_VERIFY(enPaso2());
+        ESPERAR_VERIFY(enPaso2());
     }
 
     void validacionesPaso2_data()
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, errorConfirmar);
         registrar("1-1234-5678", "ana@correo.com");
         paso1("1-1234-5678", "ana@correo.com");
-        QTRY_VERIFY(enPaso2());
+        ESPERAR_VERIFY(enPaso2());
         paso2(nueva, confirmar);
         QCOMPARE(campo(pantalla(), "nueva")->error(), errorNueva);
         QCOMPARE(campo(pantalla(), "confirmar")->error(), errorConfirmar);
@@ -196,19 +196,19 @@ private slots:
     {
         registrar("1-1234-5678", "ana@correo.com");
         paso1("1-1234-5678", "ana@correo.com");
-        QTRY_VERIFY(enPaso2());
+        ESPERAR_VERIFY(enPaso2());
         QCOMPARE(pantalla()->findChild<QLabel *>("tituloTarjeta")->text(), QString("Hola, Ana Mora"));
         QCOMPARE(QApplication::focusWidget(), campo(pantalla(), "nueva")->edicion());
         QElapsedTimer reloj;
         reloj.start();
         paso2(" nueva 1 ", " nueva 1 ");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Contraseña actualizada correctamente."));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Contraseña actualizada correctamente."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         // The screen stays two seconds, its button busy all along; a loaded
         // machine can only make the wait longer, never shorter (a coarse
         // timer may end 5 % early).
         bool siempreOcupado = true;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(prueba::esperarQue(
             [&] {
                 if (auto *p = pantalla()) {
                     siempreOcupado = siempreOcupado && p->findChild<BotonOcupado *>("botonGuardar")->ocupado();
@@ -221,18 +221,18 @@ private slots:
         QVERIFY2(reloj.elapsed() >= 1900, qPrintable(QString::number(reloj.elapsed())));
 
         iniciarSesion("1-1234-5678", "vieja1");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
         iniciarSesion("1-1234-5678", "nueva 1");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Credenciales incorrectas"));
         iniciarSesion("1-1234-5678", " nueva 1 ");
-        QTRY_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
+        ESPERAR_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
     }
 
     void busquedaFallida()
     {
         QDir().mkpath(BaseDatos::rutaArchivo()); // the database cannot be opened
         paso1("1-1234-5678", "ana@correo.com");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ocurrió un error. Intente de nuevo."));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Ocurrió un error. Intente de nuevo."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(!pantalla()->cargando());
         QVERIFY(!enPaso2());
@@ -243,11 +243,11 @@ private slots:
     {
         registrar("1-1234-5678", "ana@correo.com");
         paso1("1-1234-5678", "ana@correo.com");
-        QTRY_VERIFY(enPaso2());
+        ESPERAR_VERIFY(enPaso2());
         const QString antes = shell("SELECT password FROM docente");
         ejecutar("CREATE TRIGGER no_cambiar BEFORE UPDATE ON docente BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
         paso2("nueva1", "nueva1");
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ocurrió un error al actualizar. Intente de nuevo."));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Ocurrió un error al actualizar. Intente de nuevo."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(!pantalla()->cargando());
         QVERIFY(enPaso2());

@@ -244,20 +244,20 @@ private slots:
 
         // Block 2: Ana present, Beto late, Carla absent.
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QTRY_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[1]);
+        ESPERAR_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[1]);
         QVERIFY(!tildada(p, ana, "tardia"));
         tildar(p, ana, "asistio");
         tildar(p, beto, "tardia");
         tildar(p, carla, "ausente");
         // Back on block 1 its marks are still there.
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-        QTRY_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[0]);
+        ESPERAR_COMPARE(tablaVisible(p)->property("bloqueId").toLongLong(), b.bloques[0]);
         QVERIFY(tildada(p, ana, "tardia"));
         QCOMPARE(celda(p, carla, kColObservaciones).data().toString(), QStringLiteral("Cita medica\ncon nota"));
         QCOMPARE(observacion(p, carla)->toPlainText(), QStringLiteral("Cita medica\ncon nota"));
 
         pulsar(boton(p, "Guardar registros"));
-        QTRY_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+        ESPERAR_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
         const qint64 dora = b.inscripciones[3];
         QCOMPARE(filas(b.bloques[0]), QStringList({QString::number(ana) + ":0100001:",
                                                    QString::number(beto) + ":0100000:",
@@ -277,12 +277,12 @@ private slots:
         QCOMPARE(nota(b, beto), QStringLiteral("50"));
         QCOMPARE(nota(b, carla), QStringLiteral("50"));
         QCOMPARE(nota(b, dora), QStringLiteral("0"));
-        QTRY_COMPARE(boton(p, "Guardar registros") != nullptr, true); // back after the check
+        ESPERAR_COMPARE(boton(p, "Guardar registros") != nullptr, true); // back after the check
 
         // A second save of the date updates the same rows.
         tildar(p, dora, "asistio");
         pulsar(boton(p, "Guardar registros"));
-        QTRY_COMPARE(nota(b, dora), QStringLiteral("50"));
+        ESPERAR_COMPARE(nota(b, dora), QStringLiteral("50"));
         QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("8"));
     }
 
@@ -295,9 +295,9 @@ private slots:
         QVERIFY(muestra(p, "1 leccion(es)"));
         tildar(p, b.inscripciones[0], "asistio");
         pulsar(boton(p, "Guardar registros"));
-        QTRY_COMPARE(mensaje(), QStringLiteral("Error: Exception: No hay período activo"));
+        ESPERAR_COMPARE(mensaje(), QStringLiteral("Error: Exception: No hay período activo"));
         QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
-        QTRY_VERIFY(!p->guardando());
+        ESPERAR_VERIFY(!p->guardando());
         QVERIFY(boton(p, "Guardar registros"));
     }
 
@@ -327,16 +327,16 @@ private slots:
         };
         tildar(p, b.inscripciones[0], "asistio");
         elegir(hoy); // the same date: nothing reloads, the mark stays
-        QTRY_VERIFY(Dialogo::activo() == nullptr);
+        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
         QVERIFY(tildada(p, b.inscripciones[0], "asistio"));
 
         elegir(ayer);
-        QTRY_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
+        ESPERAR_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
         QVERIFY(muestra(p, "Configura el horario del grupo en Periodos Lectivos -> Horario"));
         QVERIFY(!boton(p, "Guardar registros"));
 
         elegir(semanaPasada);
-        QTRY_VERIFY(tildada(p, b.inscripciones[0], "ausente"));
+        ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "ausente"));
         QCOMPARE(observacion(p, b.inscripciones[0])->toPlainText(), QStringLiteral("Enferma"));
         QVERIFY(!tildada(p, b.inscripciones[0], "asistio"));
     }
@@ -356,7 +356,7 @@ private slots:
         auto *orden = boton(p, "A -> Z");
         QCOMPARE(orden->toolTip(), QStringLiteral("Orden: A -> Z"));
         pulsar(orden);
-        QTRY_VERIFY(boton(p, "Z -> A"));
+        ESPERAR_VERIFY(boton(p, "Z -> A"));
         QCOMPARE(boton(p, "Z -> A")->toolTip(), QStringLiteral("Orden: Z -> A"));
         QStringList desc = nombresEnOrden(p);
         std::reverse(desc.begin(), desc.end());
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(obs);
         QTest::keyClicks(obs, "Llego 7:10");
         QTest::keyClick(obs, Qt::Key_Tab);
-        QTRY_COMPARE(t->currentIndex(), celda(p, beto, columnaDe("asistio")));
+        ESPERAR_COMPARE(t->currentIndex(), celda(p, beto, columnaDe("asistio")));
         QTest::keyClick(t, Qt::Key_Space);
         QVERIFY(tildada(p, beto, "asistio"));
         QCOMPARE(celda(p, ana, kColObservaciones).data().toString(), QStringLiteral("Llego 7:10"));

@@ -68,7 +68,7 @@ private slots:
             {"password", "La contraseña es requerida"}, {"confirmar", "Confirme su contraseña"}};
         for (const auto &[nombre, error] : esperados)
             QCOMPARE(campo(registro(), nombre)->error(), error);
-        QTest::qWait(100);
+        asentar();
         QVERIFY(!BaseDatos::abierta()); // nothing was sent
     }
 
@@ -104,7 +104,7 @@ private slots:
         registrar();
         QCOMPARE(campo(registro(), n.constData())->error(), error);
         if (!error.isEmpty()) {
-            QTest::qWait(100);
+            asentar();
             QVERIFY(!BaseDatos::abierta());
         }
     }
@@ -132,7 +132,7 @@ private slots:
         registrar();
         QCOMPARE(BarraMensajes::textoActual(), QString("Las contraseñas no coinciden"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
-        QTest::qWait(100);
+        asentar();
         QVERIFY(!BaseDatos::abierta());
         QCOMPARE(campo(registro(), "confirmar")->texto(), QString("clave2"));
     }
@@ -153,7 +153,7 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         registrar();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("✅ Registro exitoso"));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("✅ Registro exitoso"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         QVERIFY(registro());
         QVERIFY(!registro()->cargando());
@@ -161,14 +161,14 @@ private slots:
         // During the wait the button works again: the same cédula is refused
         // (its answer shows unless the screen has closed meanwhile).
         registrar();
-        QTRY_VERIFY(!registro()
+        ESPERAR_VERIFY(!registro()
                     || BarraMensajes::textoActual() == QString("Ya existe un docente registrado con esa cédula."));
         QCOMPARE(shell("SELECT cedula||'|'||nombre||'|'||apellido1||'|'||apellido2||'|'||email||'|'||telefono"
                        "||'|'||activo FROM docente"),
                  QString("1-1111-1111|José|Núñez|-|-|8888-8888|1"));
         QVERIFY(!shell("SELECT password FROM docente").contains("clave"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PantallaLogin *>(nav()->actual()), 30000);
+        ESPERAR_VERIFY_PLAZO(qobject_cast<PantallaLogin *>(nav()->actual()), 30000);
         QVERIFY2(reloj.elapsed() >= 1900, qPrintable(QString::number(reloj.elapsed()))); // after the 2-second wait
         QCOMPARE(nav()->profundidad(), 1);
 
@@ -176,7 +176,7 @@ private slots:
         llenar(login, "cedula", "1-1111-1111");
         llenar(login, "password", " clave 1 ");
         QTest::mouseClick(botonLlamado(login, "botonIniciar"), Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
+        ESPERAR_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
     }
 
     void cedulaDuplicada()
@@ -186,11 +186,12 @@ private slots:
                     .toBool());
         llenarValido(" 1-1111-1111");
         registrar();
-        QTRY_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));
+        ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QCOMPARE(shell("SELECT group_concat(nombre) FROM docente"), QString("Eva"));
-        QTest::qWait(2300);
-        QVERIFY(registro()); // a failure does not close the screen
+        // A success closes the screen 2 s after its answer; a failure never.
+        QVERIFY(!esperarQue([this] { return !registro(); }, 2500));
+        QVERIFY(registro());
         QCOMPARE(campo(registro(), "nombre")->texto(), QString("Ana"));
     }
 

@@ -6,6 +6,8 @@
 
 #include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace prueba;
 
@@ -16,14 +18,20 @@ private slots:
 
     void esperarElResultadoNoLoEjecutaAqui()
     {
-        // Keep the worker busy so that the second job is still queued when
-        // this thread blocks on it.
-        auto ocupado = BaseDatos::trabajoSinTransaccion([] {
-            QThread::msleep(200);
+        // Keep the worker busy until this thread blocks on the second job,
+        // which is then still queued.
+        std::atomic<bool> soltar{false};
+        auto ocupado = BaseDatos::trabajoSinTransaccion([&soltar] {
+            soltar.wait(false);
             return QThread::currentThread();
         });
         auto encolado = BaseDatos::trabajo([](Conexion &) { return QThread::currentThread(); });
+        std::thread soltador([&soltar] {
+            soltar = true;
+            soltar.notify_all();
+        });
         QThread *hilo = encolado.result();
+        soltador.join();
         QCOMPARE(hilo, ocupado.result());
         QVERIFY(hilo != QThread::currentThread());
     }

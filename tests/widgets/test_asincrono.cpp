@@ -2,6 +2,7 @@
 // on the user-interface thread, and never to a screen that is gone.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "widgets/asincrono.h"
 
 #include <QThread>
@@ -18,13 +19,13 @@ struct Bloqueo {
     Bloqueo()
     {
         trabajo = BaseDatos::trabajoSinTransaccion([this] {
-            while (!soltar)
-                QThread::msleep(2);
+            soltar.wait(false);
         });
     }
     ~Bloqueo()
     {
         soltar = true;
+        soltar.notify_all();
         trabajo.waitForFinished(); // without delivering anything to the interface
     }
 };
@@ -47,7 +48,7 @@ private slots:
                 hilo = QThread::currentThread();
             },
             [](const QString &e) { QFAIL(qPrintable(e)); });
-        QTRY_COMPARE(valor, qint64(42));
+        ESPERAR_COMPARE(valor, qint64(42));
         QCOMPARE(hilo, QThread::currentThread());
     }
 
@@ -75,7 +76,7 @@ private slots:
                 throw 7;
             }),
             [&] { terminado = true; }, [&](const QString &e) { falla = e; });
-        QTRY_VERIFY(!falla.isEmpty());
+        ESPERAR_VERIFY(!falla.isEmpty());
         QCOMPARE(falla, texto);
         QVERIFY(!terminado);
     }
@@ -87,7 +88,7 @@ private slots:
         asincrono::llamar(
             &contexto, BaseDatos::trabajo([](Conexion &) {}), [&] { terminado = true; },
             [](const QString &e) { QFAIL(qPrintable(e)); });
-        QTRY_VERIFY(terminado);
+        ESPERAR_VERIFY(terminado);
     }
 
     // The screen goes away while its job waits on the worker, or after the
@@ -115,7 +116,7 @@ private slots:
         futuro.waitForFinished(); // finished on the worker; no event was processed yet
         if (!antesDeTerminar)
             delete contexto;
-        pausa(100);
+        asentar();
         QCOMPARE(llamadas, 0);
     }
 
@@ -127,8 +128,8 @@ private slots:
         asincrono::llamar(
             contexto, BaseDatos::trabajo([](Conexion &) { return 1; }), [contexto](int) { delete contexto; },
             [](const QString &) {});
-        QTRY_VERIFY(!vivo);
-        pausa(50);
+        ESPERAR_VERIFY(!vivo);
+        asentar();
     }
 };
 

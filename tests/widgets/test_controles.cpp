@@ -114,7 +114,7 @@ private slots:
         const QSize antes = b->size();
         QSignalSpy pulsado(b, &QPushButton::clicked);
         b->setOcupado(true);
-        QTest::qWait(20);
+        procesarEventos();
         QVERIFY(!b->isEnabled());
         QCOMPARE(b->text(), QString());
         QVERIFY(b->findChild<AnilloProgreso *>()->isVisible());
@@ -137,8 +137,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dias));
         dias.showPopup();
         QAbstractItemView *lista = dias.view();
-        QTRY_VERIFY(lista->isVisible());
-        QTRY_COMPARE(lista->verticalScrollBar()->maximum(), 0);
+        ESPERAR_VERIFY(lista->isVisible());
+        ESPERAR_COMPARE(lista->verticalScrollBar()->maximum(), 0);
         QVERIFY(lista->visualRect(dias.model()->index(6, 0)).bottom() <= lista->viewport()->height());
         dias.hidePopup();
     }
@@ -160,7 +160,7 @@ private slots:
                 aviso = e;
         QVERIFY(aviso);
         const int unaLinea = aviso->fontMetrics().height();
-        QTRY_VERIFY(aviso->height() >= aviso->heightForWidth(aviso->width()));
+        ESPERAR_VERIFY(aviso->height() >= aviso->heightForWidth(aviso->width()));
         QVERIFY(aviso->height() >= 2 * unaLinea);
 
         QWidget pagina;
@@ -172,7 +172,7 @@ private slots:
         pagina.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pagina));
         auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
-        QTRY_VERIFY(titulo->height() >= titulo->heightForWidth(titulo->width()));
+        ESPERAR_VERIFY(titulo->height() >= titulo->heightForWidth(titulo->width()));
         QVERIFY(titulo->height() >= 2 * titulo->fontMetrics().height());
     }
 };

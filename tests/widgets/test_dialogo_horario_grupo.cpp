@@ -239,7 +239,7 @@ private slots:
         QVERIFY(esperarQue([d] { return filas(d).size() == 1; }));
         QCOMPARE(filas(d).first()->findChild<QLineEdit *>()->text(), QString("2.0"));
         QVERIFY(boton(d, "8:00"));
-        pausa(200);
+        asentar(); // the check of the other groups has ended
         QVERIFY(filas(d).first()->toolTip().isEmpty());
         // Another group takes Monday at 08:00 after the check ran.
         bloqueDe(g.otro, 1, "08:00", 1);

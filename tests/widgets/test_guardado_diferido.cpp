@@ -3,6 +3,7 @@
 // with what was captured when it was typed.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "widgets/guardado_diferido.h"
 
 #include <QtTest>
@@ -53,7 +54,7 @@ private slots:
         g->vaciar();
         QCOMPARE(g->pendientes(), 0);
         QCOMPARE(avisos, QStringList{"encolado a"});
-        QTRY_COMPARE(avisos, (QStringList{"encolado a", "ok a"}));
+        ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "ok a"}));
         QCOMPARE(filas(), QString("1|a\n2|b"));
     }
 
@@ -62,7 +63,7 @@ private slots:
         QObject duenno;
         auto *g = new GuardadoDiferido(&duenno);
         g->programar(7, 10, escribe(7, "x"));
-        QTRY_COMPARE(filas(), QString("7|x"));
+        ESPERAR_COMPARE(filas(), QString("7|x"));
         QCOMPARE(g->pendientes(), 0);
     }
 
@@ -89,7 +90,7 @@ private slots:
         f.alTerminar = [&error](const QString &e) { error = e; };
         g->programar(1, 60000, std::move(f));
         g->vaciar(1);
-        QTRY_VERIFY(!error.isEmpty());
+        ESPERAR_VERIFY(!error.isEmpty());
     }
 };
 

@@ -40,7 +40,8 @@ struct Ventana {
         });
         nav->irAlInicio();
         ventana.show();
-        QTest::qWaitForWindowActive(&ventana);
+        if (!QTest::qWaitForWindowActive(&ventana))
+            qWarning("la ventana no se activó");
     }
     Pantalla *actual() const { return qobject_cast<Pantalla *>(nav->actual()); }
 };
@@ -138,7 +139,7 @@ private slots:
         auto *campo = new QLineEdit();
         v.actual()->cuerpo()->addWidget(new QLineEdit());
         v.actual()->cuerpo()->addWidget(campo);
-        QTRY_VERIFY(campo->isVisible());
+        ESPERAR_VERIFY(campo->isVisible());
         campo->setFocus();
         QCOMPARE(QApplication::focusWidget(), campo);
         auto *a = new Pantalla("A");
@@ -190,7 +191,7 @@ private slots:
             else
                 BarraMensajes::mostrar(v.actual(), texto, TipoMensaje::Normal, ms);
             QCOMPARE(BarraMensajes::textoActual(), texto);
-            QTRY_COMPARE_WITH_TIMEOUT(BarraMensajes::textoActual(), QString(), 30000);
+            ESPERAR_COMPARE_PLAZO(BarraMensajes::textoActual(), QString(), 30000);
             duracion = reloj.elapsed();
         };
         medir("cuatro segundos", -1);
@@ -257,7 +258,7 @@ private slots:
         Ventana v;
         auto *abajo = new QLineEdit();
         v.actual()->cuerpo()->addWidget(abajo);
-        QTRY_VERIFY(abajo->isVisible());
+        ESPERAR_VERIFY(abajo->isVisible());
         Dialogo d(v.actual(), "Nombre");
         auto *uno = new QLineEdit();
         auto *dos = new QLineEdit();
@@ -310,14 +311,14 @@ private slots:
         const int altoTarjeta = tarjeta->height();
         anno->setError("Ingrese un año válido entre 2000 y 2100");
         nombre->setError("Ingrese un nombre");
-        QTRY_VERIFY(tarjeta->height() > altoTarjeta);
-        QTRY_COMPARE(anno->height(), anno->sizeHint().height());
+        ESPERAR_VERIFY(tarjeta->height() > altoTarjeta);
+        ESPERAR_COMPARE(anno->height(), anno->sizeHint().height());
         QVERIFY(anno->height() > altoCampo);
         QCOMPARE(nombre->height(), nombre->sizeHint().height());
         QVERIFY(v.ventana.rect().contains(tarjeta->geometry()));
         anno->setError(QString());
         nombre->setError(QString());
-        QTRY_COMPARE(tarjeta->height(), altoTarjeta);
+        ESPERAR_COMPARE(tarjeta->height(), altoTarjeta);
         d.terminar(Dialogo::SinRespuesta);
     }
 

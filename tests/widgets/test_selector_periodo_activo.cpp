@@ -2,6 +2,7 @@
 // choosing a period stores.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 #include "widgets/selector_periodo_activo.h"
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -33,10 +35,10 @@ class TestSelectorPeriodoActivo : public QObject {
     // Clicks the card and answers the dialog once every year shows its periods.
     QWidget *abrirDialogo(SelectorPeriodoActivo *s)
     {
-        if (!QTest::qWaitFor([s] { return s->vista() != SelectorPeriodoActivo::Vista::Cargando; }))
+        if (!prueba::esperarQue([s] { return s->vista() != SelectorPeriodoActivo::Vista::Cargando; }))
             throw std::runtime_error("la tarjeta no terminó de leer");
         QTest::mouseClick(s, Qt::LeftButton);
-        if (!QTest::qWaitFor([] {
+        if (!prueba::esperarQue([] {
                 return Dialogo::activo() && Dialogo::activo()->findChildren<QWidget *>("filaPeriodo").size() == 3;
             }))
             throw std::runtime_error("el diálogo no se abrió con sus períodos");
@@ -103,7 +105,7 @@ private slots:
     {
         guardarII24();
         SelectorPeriodoActivo *s = crear();
-        QTRY_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Periodo);
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Periodo);
         QStringList valores;
         for (QLabel *l : s->findChildren<QLabel *>("valor"))
             valores << l->text();
@@ -142,7 +144,7 @@ private slots:
         QTest::mouseClick(filaDe(abrirDialogo(s), _p24b), Qt::LeftButton);
         QVERIFY(!Dialogo::activo());
         QCOMPARE(BarraMensajes::textoActual(), QString("Ya estás en II-24"));
-        pausa(100);
+        asentar();
         QCOMPARE(_cambios, 0);
         QCOMPARE(guardado(), QString("%1,%2").arg(_l24).arg(_p24b));
     }
@@ -153,7 +155,7 @@ private slots:
         SelectorPeriodoActivo *s = crear();
         QTest::mouseClick(filaDe(abrirDialogo(s), _p25), Qt::LeftButton);
         QVERIFY(!Dialogo::activo());
-        QTRY_COMPARE(_cambios, 1);
+        ESPERAR_COMPARE(_cambios, 1);
         QCOMPARE(guardado(), QString("%1,%2").arg(_l25).arg(_p25));
         QVERIFY(BarraMensajes::textoActual().startsWith("Cambiado a: "));
         QVERIFY(BarraMensajes::textoActual().contains("I-25"));
@@ -162,13 +164,13 @@ private slots:
     void sinPeriodoGuardadoSePuedeElegir()
     {
         SelectorPeriodoActivo *s = crear();
-        QTRY_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
         QCOMPARE(s->cursor().shape(), Qt::PointingHandCursor);
         QWidget *d = abrirDialogo(s);
         for (QWidget *w : d->findChildren<QWidget *>())
             QVERIFY(!w->property("actual").toBool());
         QTest::mouseClick(filaDe(d, _p24a), Qt::LeftButton);
-        QTRY_COMPARE(_cambios, 1);
+        ESPERAR_COMPARE(_cambios, 1);
         QCOMPARE(guardado(), QString("%1,%2").arg(_l24).arg(_p24a));
     }
 
@@ -176,18 +178,22 @@ private slots:
     {
         // A job in front keeps the read waiting: only the ring shows, and it
         // cannot be clicked.
-        auto ocupado = BaseDatos::trabajo([](Conexion &) {
-            QThread::msleep(400);
+        std::atomic<bool> soltar{false};
+        auto ocupado = BaseDatos::trabajo([&soltar](Conexion &) {
+            soltar.wait(false);
             return 0;
         });
         SelectorPeriodoActivo *s = crear();
         QCOMPARE(s->vista(), SelectorPeriodoActivo::Vista::Cargando);
         QCOMPARE(s->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(s, Qt::LeftButton);
-        pausa(50);
+        procesarEventos();
         QVERIFY(!Dialogo::activo());
+        QCOMPARE(s->vista(), SelectorPeriodoActivo::Vista::Cargando);
+        soltar = true;
+        soltar.notify_all();
         esperar(ocupado);
-        QTRY_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
     }
 };
 
