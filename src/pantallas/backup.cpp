@@ -45,9 +45,9 @@ public:
         l->addWidget(_icono);
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
-        _etiqueta = new QLabel(etiqueta);
+        _etiqueta = Tema::etiquetaPlana(etiqueta);
         _etiqueta->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
-        _subtitulo = new QLabel(subtitulo);
+        _subtitulo = Tema::etiquetaPlana(subtitulo);
         _subtitulo->setWordWrap(true);
         _subtitulo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 13px; background: transparent;"));
         textos->addWidget(_etiqueta);
@@ -110,7 +110,7 @@ public:
         l->setSpacing(10);
         auto *fila = new QHBoxLayout();
         fila->addWidget(new AnilloProgreso(18));
-        _paso = new QLabel();
+        _paso = Tema::etiquetaPlana();
         _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kTexto)));
         _porcentaje = new QLabel();
         _porcentaje->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kPrimario)));
@@ -279,7 +279,7 @@ PantallaBackup::PantallaBackup(const QString &nombreDocente, qint64 docenteId, Q
     for (const char *linea : {"1. En esta computadora: Exportar → guarda un archivo .tulmera en Descargas",
                               "2. Copiar el archivo a la otra computadora (USB, Drive, etc.)",
                               "3. En la otra computadora: Importar → seleccionar el archivo .tulmera"}) {
-        auto *t = new QLabel(QString::fromUtf8(linea));
+        auto *t = Tema::etiquetaPlana(QString::fromUtf8(linea));
         t->setWordWrap(true);
         li->addWidget(t);
     }
@@ -303,7 +303,7 @@ PantallaBackup::PantallaBackup(const QString &nombreDocente, qint64 docenteId, Q
     lm->setContentsMargins(16, 14, 16, 14);
     lm->setSpacing(12);
     _iconoMensaje = Tema::etiquetaIcono(QStringLiteral("check_circle"), 24, Tema::kExito);
-    _textoMensaje = new QLabel();
+    _textoMensaje = Tema::etiquetaPlana();
     _textoMensaje->setWordWrap(true);
     _textoMensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lm->addWidget(_iconoMensaje, 0, Qt::AlignTop);
@@ -531,9 +531,9 @@ QWidget *PantallaBackup::_filaInfo(const QString &etiqueta, const QString &valor
     auto *fila = new QWidget();
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(0, 2, 0, 2);
-    auto *e = new QLabel(etiqueta);
+    auto *e = Tema::etiquetaPlana(etiqueta);
     e->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
-    auto *v = new QLabel(valor);
+    auto *v = Tema::etiquetaPlana(valor);
     v->setStyleSheet(QStringLiteral("background: transparent;"));
     v->setWordWrap(true);
     l->addWidget(e);

@@ -113,7 +113,7 @@ void PantallaCentros::_construir()
     if (_cargando) {
         l->addWidget(crearCargaCentrada());
     } else if (!_error.isEmpty()) {
-        auto *texto = new QLabel(_error);
+        auto *texto = Tema::etiquetaPlana(_error);
         texto->setObjectName(QStringLiteral("errorCarga"));
         texto->setWordWrap(true);
         texto->setAlignment(Qt::AlignCenter);
@@ -149,7 +149,7 @@ void PantallaCentros::_construirLista()
         lt->addWidget(Tema::etiquetaIcono(QStringLiteral("school"), 28, Tema::kExito));
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
-        auto *nombre = new QLabel(centro.value(QStringLiteral("nombre")).toString());
+        auto *nombre = Tema::etiquetaPlana(centro.value(QStringLiteral("nombre")).toString());
         nombre->setObjectName(QStringLiteral("nombreCentro"));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
         auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());

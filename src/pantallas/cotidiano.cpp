@@ -32,7 +32,7 @@ qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); 
 
 QLabel *etiqueta(const QString &texto, const QString &estilo)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     l->setStyleSheet(estilo);
     return l;
 }

@@ -47,7 +47,7 @@ QPushButton *chip(const QString &texto, bool elegido)
 
 QLabel *indicacion(const QString &texto)
 {
-    auto *l = new QLabel(texto);
+    auto *l = Tema::etiquetaPlana(texto);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris)));
     return l;
 }
@@ -394,7 +394,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     if (completado) {
         insignia = Tema::etiquetaIcono(QStringLiteral("check"), 18, Qt::white);
     } else {
-        insignia = new QLabel(badge);
+        insignia = Tema::etiquetaPlana(badge);
         insignia->setAlignment(Qt::AlignCenter);
     }
     insignia->setObjectName(QStringLiteral("insigniaPaso"));
@@ -407,7 +407,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
         f.setPixelSize(18);
         insignia->setFont(f);
     }
-    auto *etiqueta = new QLabel(titulo);
+    auto *etiqueta = Tema::etiquetaPlana(titulo);
     etiqueta->setObjectName(QStringLiteral("tituloPaso"));
     etiqueta->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1; background: transparent;")
                                 .arg(completado ? Tema::css(Tema::kPrimarioOscuro) : Tema::css(Tema::kTextoGris)));
@@ -454,7 +454,7 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
     l->setContentsMargins(12, 8, 6, 8);
     l->setSpacing(12);
     l->addWidget(Tema::etiquetaIcono(icono, 22, Tema::kPrimario));
-    auto *nombre = new QLabel(texto);
+    auto *nombre = Tema::etiquetaPlana(texto);
     nombre->setObjectName(QStringLiteral("valorElegido"));
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; background: transparent;"));
     l->addWidget(nombre, 1);
@@ -565,7 +565,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         lf->setContentsMargins(14, 10, 10, 10);
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
-        auto *nombre = new QLabel(nombreDe(lectivo));
+        auto *nombre = Tema::etiquetaPlana(nombreDe(lectivo));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
         auto *anno = new QLabel(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString());
         anno->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));

@@ -62,7 +62,7 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
     l->addWidget(Tema::etiquetaIcono(icono, 16, QColor(255, 255, 255, 220)));
-    auto *t = new QLabel(valor);
+    auto *t = Tema::etiquetaPlana(valor);
     t->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); font-size: 14px; background: transparent;"));
     l->addWidget(t, 1);
     return w;
@@ -80,7 +80,7 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     auto *lb = new QVBoxLayout(banda);
     lb->setContentsMargins(24, 18, 24, 18);
     lb->setSpacing(6);
-    auto *titulo = new QLabel(tituloGrupo);
+    auto *titulo = Tema::etiquetaPlana(tituloGrupo);
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
     titulo->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: 700; background: transparent;"));
     lb->addWidget(titulo);
@@ -218,18 +218,18 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         ls->setSpacing(4);
         if (!email.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("email"), 14, Tema::kTextoSecundario));
-            auto *e = new QLabel();
+            QLabel *e = Tema::etiquetaPlana();
             e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             e->setMaximumWidth(320);
             e->setText(e->fontMetrics().elidedText(email, Qt::ElideRight, 320));
-            e->setToolTip(email);
+            e->setToolTip(Tema::ayudaPlana(email));
             ls->addWidget(e);
         }
         if (!email.isEmpty() && !telefono.isEmpty())
             ls->addSpacing(12);
         if (!telefono.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("phone"), 14, Tema::kTextoSecundario));
-            auto *t = new QLabel(telefono);
+            auto *t = Tema::etiquetaPlana(telefono);
             t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             ls->addWidget(t);
         }
@@ -375,14 +375,14 @@ void DialogoAgregarEstudiante::_construirLista()
         const QString visible = marca->fontMetrics().elidedText(nombre, Qt::ElideRight, 420);
         marca->setText(visible);
         if (visible != nombre)
-            marca->setToolTip(nombre);
+            marca->setToolTip(Tema::ayudaPlana(nombre));
         marca->setCursor(Qt::PointingHandCursor);
         auto *textos = new QVBoxLayout();
         textos->setSpacing(0);
         textos->addWidget(marca);
         const QString email = texto(e, "email");
         if (!email.isEmpty()) {
-            auto *correo = new QLabel(email);
+            auto *correo = Tema::etiquetaPlana(email);
             correo->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
             textos->addWidget(correo);
         }
@@ -575,7 +575,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
     l->addWidget(total);
 
     const auto titulo = [](const QString &t) {
-        auto *e = new QLabel(t);
+        auto *e = Tema::etiquetaPlana(t);
         e->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; margin-top: 6px;"));
         return e;
     };
@@ -598,7 +598,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
                                                &Columnas::email, &Columnas::telefono};
     _modeloColumnas = new QStandardItemModel(this);
     for (int i = 0; i < etiquetas.size(); ++i) {
-        auto *e = new QLabel(etiquetas.at(i));
+        auto *e = Tema::etiquetaPlana(etiquetas.at(i));
         e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoGris)));
         l->addWidget(e);
         auto *selector = new QComboBox();

@@ -101,7 +101,7 @@ QColor tinte(const QColor &color, int alfa)
 
 QLabel *texto(const QString &t, const QString &estilo)
 {
-    auto *l = new QLabel(t);
+    QLabel *l = Tema::etiquetaPlana(t);
     l->setWordWrap(true);
     l->setStyleSheet(estilo);
     return l;
@@ -407,7 +407,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     lc->setSpacing(6);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(8);
-    auto *nombre = new QLabel(rubrica.value(QStringLiteral("nombre")).toString());
+    auto *nombre = Tema::etiquetaPlana(rubrica.value(QStringLiteral("nombre")).toString());
     nombre->setObjectName(QStringLiteral("nombreComponente"));
     textos->addWidget(nombre);
     QString etiqueta, estado;
@@ -428,7 +428,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     auto *filaBarra = new QHBoxLayout();
     filaBarra->setSpacing(12);
     filaBarra->addWidget(new _BarraSuma(numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
-    auto *sumaEtiqueta = new QLabel(etiqueta);
+    auto *sumaEtiqueta = Tema::etiquetaPlana(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
     sumaEtiqueta->setProperty("estado", estado);
     sumaEtiqueta->setMinimumWidth(72);
@@ -476,7 +476,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         peso->setAlignment(Qt::AlignCenter);
         peso->setFixedSize(58, 28);
         lf->addWidget(peso);
-        auto *nombreRow = new QLabel(nombreVisible(rubro));
+        auto *nombreRow = Tema::etiquetaPlana(nombreVisible(rubro));
         nombreRow->setObjectName(QStringLiteral("nombreSubcomponente"));
         lf->addWidget(nombreRow, 1);
         auto *editarRow = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, false);
@@ -588,7 +588,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
     auto *l = new QVBoxLayout(detalle);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    auto *nombre = new QLabel(QStringLiteral("\"") + componente.fila.value(QStringLiteral("nombre")).toString()
+    auto *nombre = Tema::etiquetaPlana(QStringLiteral("\"") + componente.fila.value(QStringLiteral("nombre")).toString()
                               + QStringLiteral("\""));
     nombre->setObjectName(QStringLiteral("nombreAEliminar"));
     nombre->setWordWrap(true);
@@ -783,7 +783,7 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     l->addWidget(Tema::iconoCircular(icono, color, 40));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(3);
-    auto *t = new QLabel(titulo);
+    auto *t = Tema::etiquetaPlana(titulo);
     t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
                          .arg(Tema::kTexto.name()));
     auto *s = texto(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
@@ -946,7 +946,7 @@ public:
         l->setContentsMargins(12, 8, 16, 8);
         l->setSpacing(10);
         _radio = Tema::etiquetaIcono(QStringLiteral("radio_button_unchecked"), 22, Tema::kTextoSecundario);
-        _nombre = new QLabel(nombreVisible(rubro));
+        _nombre = Tema::etiquetaPlana(nombreVisible(rubro));
         _nombre->setObjectName(QStringLiteral("nombreDonante"));
         auto *peso = new QLabel(entero(valorDe(rubro)) + QStringLiteral("%"));
         peso->setObjectName(QStringLiteral("pesoDonante"));
@@ -1060,7 +1060,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     auto *lv = new QVBoxLayout(_vistaPrevia);
     lv->setContentsMargins(14, 10, 14, 10);
     lv->setSpacing(4);
-    _lineaDonante = new QLabel();
+    _lineaDonante = Tema::etiquetaPlana();
     _lineaDonante->setObjectName(QStringLiteral("lineaDonante"));
     _lineaProyecto = new QLabel();
     _lineaProyecto->setObjectName(QStringLiteral("lineaProyecto"));

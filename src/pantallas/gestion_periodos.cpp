@@ -478,7 +478,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     l->setSpacing(8);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *nombre = new QLabel(periodo.value(QStringLiteral("nombre")).toString());
+    auto *nombre = Tema::etiquetaPlana(periodo.value(QStringLiteral("nombre")).toString());
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; color: %1; background: transparent;")
                               .arg(habilitado ? Tema::css(Tema::kTexto) : Tema::css(Tema::kGris500)));
     textos->addWidget(nombre);
@@ -646,7 +646,7 @@ void dialogoEliminar(QWidget *origen, const QString &titulo, const QString &preg
     auto *d = new Dialogo(origen, titulo);
     d->setIconoTitulo(QStringLiteral("warning"), Tema::kError);
     d->setAncho(380, 460);
-    auto *texto = new QLabel(pregunta);
+    auto *texto = Tema::etiquetaPlana(pregunta);
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoFuerte)));
     d->contenido()->addWidget(texto);

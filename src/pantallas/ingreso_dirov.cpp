@@ -7,6 +7,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
@@ -28,6 +29,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -114,7 +116,7 @@ QColor colorCondicion(const QString &condicion)
 
 QLabel *etiqueta(const QString &texto, const char *nombre = nullptr)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     if (nombre)
         l->setObjectName(QLatin1String(nombre));
     return l;
@@ -126,7 +128,7 @@ QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
-    auto *cap = new QLabel(titulo);
+    auto *cap = Tema::etiquetaPlana(titulo);
     cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(hex(Tema::kTexto)));
     l->addWidget(cap);
     return l;
@@ -180,6 +182,27 @@ protected:
                 p.drawLine(0, celda.bottom(), width(), celda.bottom());
         }
     }
+};
+
+// Runs `alCambiar` after every new layout of `w` (its size or its rows).
+class _SeguirFilas : public QObject {
+public:
+    _SeguirFilas(QWidget *w, std::function<void()> alCambiar) : QObject(w), _alCambiar(std::move(alCambiar))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // The layout has placed the rows when the resize reaches here.
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            _alCambiar();
+        return false;
+    }
+
+private:
+    std::function<void()> _alCambiar;
 };
 
 // The final-average button: an amber-to-orange gradient that darkens, and a
@@ -298,11 +321,12 @@ QString estiloEstudiante()
            + QStringLiteral(
                  "QWidget#tablaEstudiantes { background: white; }"
                  "QLabel#cabeza { background: %1; color: white; font-weight: bold; padding: 6px 8px; }"
-                 "QLabel#celdaNombre { font-weight: 600; color: %2; padding: 10px 12px; }"
+                 "QLabel#celdaNombre { font-weight: 600; color: %2; padding: 0px 12px; border: none;"
+                 " border-bottom: 1px solid %3; background: white; }"
                  "QLineEdit#puntos { margin: 5px 0px; }"
                  "QLabel#notaFinal { font-weight: bold; border-radius: 6px; }"
                  "QLabel#chipCondicion { color: white; font-weight: bold; border-radius: 10px; padding: 3px 10px; }")
-                 .arg(hex(Tema::kPrimario), hex(Tema::kTexto));
+                 .arg(hex(Tema::kPrimario), hex(Tema::kTexto), hex(Tema::kBorde));
 }
 
 } // namespace
@@ -704,7 +728,7 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     auto *titulo = new QLabel(QStringLiteral("Registro de calificaciones"));
     titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(hex(Tema::kTexto)));
     l->addWidget(titulo);
-    auto *grupo = new QLabel(_tituloGrupo);
+    auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
     grupo->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(hex(Tema::kTextoSecundario)));
     l->addWidget(grupo);
@@ -794,7 +818,7 @@ void PantallaIngresoDirov::_actualizarCajaPeriodo()
 {
     if (!_etiquetaPeriodo)
         return;
-    _etiquetaPeriodo->setToolTip(_periodoNombre);
+    _etiquetaPeriodo->setToolTip(Tema::ayudaPlana(_periodoNombre));
     const QString texto = _periodoActivo.isEmpty()
                               ? _periodoNombre
                               : _etiquetaPeriodo->fontMetrics().elidedText(_periodoNombre, Qt::ElideRight, 260);
@@ -950,7 +974,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     lb->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
-    auto *n = etiqueta(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre, "nombreRubro");
+    auto *n = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
+    n->setObjectName(QStringLiteral("nombreRubro"));
     n->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(hex(Tema::kPrimarioOscuro)));
     textos->addWidget(n);
     auto *pct = etiqueta(QStringLiteral("Porcentaje: ") + textoPeso(valor) + QStringLiteral("%"), "porcentajeRubro");
@@ -1000,8 +1025,10 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
         num->setFixedSize(24, 24);
         num->setAlignment(Qt::AlignCenter);
         ln->addWidget(num);
-        auto *nom = etiqueta(e.value(QStringLiteral("nombre_completo")).toString(), "nombreEstudiante");
-        nom->setToolTip(nom->text());
+        // Cut with "…" to the column's width, whole in its tooltip.
+        auto *nom = new EtiquetaRecortada(e.value(QStringLiteral("nombre_completo")).toString());
+        nom->setObjectName(QStringLiteral("nombreEstudiante"));
+        nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         ln->addWidget(nom, 1);
         l->addWidget(celdaNombre, 3);
 
@@ -1056,6 +1083,26 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         lf->addWidget(n);
         l->addWidget(franja);
     }
+    // The names stand in a column of their own, at most kAnchoNombres wide,
+    // beside the table of parts: they stay in view while the parts scroll
+    // sideways, and both scroll together up and down.
+    auto *tablaYNombres = new QHBoxLayout();
+    tablaYNombres->setContentsMargins(0, 0, 0, 0);
+    tablaYNombres->setSpacing(0);
+    auto *columna = new QScrollArea();
+    columna->setObjectName(QStringLiteral("columnaNombres"));
+    columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columna->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columna->setWidgetResizable(true);
+    columna->setStyleSheet(QStringLiteral("QScrollArea#columnaNombres { border: 1px solid %1; border-right: none; }")
+                               .arg(hex(Tema::kBorde)));
+    auto *nombres = new QWidget();
+    nombres->setObjectName(QStringLiteral("tablaNombres"));
+    nombres->setStyleSheet(estiloEstudiante());
+    auto *ln = new QVBoxLayout(nombres);
+    ln->setContentsMargins(0, 0, 0, 0);
+    ln->setSpacing(0);
+
     auto *scroll = new QScrollArea();
     scroll->setObjectName(QStringLiteral("desplazamientoEstudiantes"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -1073,15 +1120,23 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     g->setVerticalSpacing(0);
 
     constexpr int kAnchoParte = 136;
+    constexpr int kAnchoNombres = 260;
     const auto cabeza = [](const QString &texto) {
         auto *c = etiqueta(texto, "cabeza");
         c->setAlignment(Qt::AlignCenter);
         return c;
     };
+    // Both columns lay their rows out at the same fixed heights.
+    QFont negrita = font();
+    negrita.setBold(true);
+    const int altoCabeza = 3 * QFontMetrics(negrita).lineSpacing() + 14;
+    constexpr int kAltoFila = 46;
     auto *cEst = cabeza(QStringLiteral("Estudiante"));
     cEst->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    g->addWidget(cEst, 0, 0);
-    int col = 1;
+    cEst->setFixedHeight(altoCabeza);
+    g->setRowMinimumHeight(0, altoCabeza);
+    ln->addWidget(cEst);
+    int col = 0;
     for (const Fila &r : std::as_const(_rubros)) {
         const QString nombre = r.value(QStringLiteral("observaciones")).toString();
         auto *c = cabeza(QString());
@@ -1094,22 +1149,33 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
                    + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"));
         c->setWordWrap(true);
         // Room for a name of two lines over its weight.
-        c->setMinimumHeight(3 * QFontMetrics(f).lineSpacing() + 14);
-        c->setToolTip(nombre);
+        c->setFixedHeight(altoCabeza);
+        c->setToolTip(Tema::ayudaPlana(nombre));
         g->addWidget(c, 0, col++);
     }
-    g->addWidget(cabeza(QStringLiteral("Nota\nFinal")), 0, col);
+    auto *cFinal = cabeza(QStringLiteral("Nota\nFinal"));
+    g->addWidget(cFinal, 0, col);
     auto *cCond = cabeza(QStringLiteral("Condición"));
     cCond->setMinimumWidth(130);
     g->addWidget(cCond, 0, col + 1);
     auto *relleno = etiqueta(QString(), "cabeza");
     g->addWidget(relleno, 0, col + 2);
 
+    QFont fuenteNombre = font();
+    fuenteNombre.setWeight(QFont::DemiBold);
+    const QFontMetrics fmNombre(fuenteNombre);
+    int anchoNombres = fmNombre.horizontalAdvance(cEst->text()) + 24;
     int fila = 1;
     for (const Fila &e : std::as_const(_estudiantes)) {
         const qint64 est = numeros::aEntero(e.value(QStringLiteral("id")));
-        g->addWidget(etiqueta(e.value(QStringLiteral("nombre_completo")).toString(), "celdaNombre"), fila, 0);
-        col = 1;
+        const QString nombre = e.value(QStringLiteral("nombre_completo")).toString();
+        anchoNombres = qMax(anchoNombres, fmNombre.horizontalAdvance(nombre) + 26);
+        auto *celda = new EtiquetaRecortada(nombre);
+        celda->setObjectName(QStringLiteral("celdaNombre"));
+        celda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        celda->setFixedHeight(kAltoFila);
+        ln->addWidget(celda);
+        col = 0;
         for (const Fila &r : std::as_const(_rubros)) {
             QLineEdit *campo = _campoPuntos(est, r);
             campo->setFixedWidth(kAnchoParte - 16);
@@ -1123,6 +1189,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         chip->setAlignment(Qt::AlignCenter);
         chip->setMinimumWidth(96);
         g->addWidget(chip, fila, col + 1, Qt::AlignCenter);
+        // Every row keeps the height of a points field with its margins.
+        g->setRowMinimumHeight(fila, kAltoFila);
         _celdasFinal.insert(est, {final, chip});
         _pintarCondicion(est);
         ++fila;
@@ -1130,8 +1198,31 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     g->setRowStretch(fila, 1);
     g->setColumnStretch(col + 2, 1);
     (void)relleno;
+    ln->addStretch(1);
+    // Room for the table's horizontal scroll bar, so that both columns
+    // scroll over the same range.
+    auto *pie = new QWidget();
+    ln->addWidget(pie);
+    columna->setWidget(nombres);
+    columna->setFixedWidth(qMin(anchoNombres, kAnchoNombres) + 1);
     scroll->setWidget(tabla);
-    l->addWidget(scroll, 1);
+
+    // The foot follows the table's scroll bar.
+    auto *seguir = new _SeguirFilas(tabla, [pie, scroll] {
+        pie->setFixedHeight(scroll->horizontalScrollBar()->isVisible() ? scroll->horizontalScrollBar()->height() : 0);
+    });
+    (void)seguir;
+    QScrollBar *barraTabla = scroll->verticalScrollBar();
+    QScrollBar *barraNombres = columna->verticalScrollBar();
+    connect(barraTabla, &QScrollBar::valueChanged, barraNombres, &QScrollBar::setValue);
+    connect(barraNombres, &QScrollBar::valueChanged, barraTabla, &QScrollBar::setValue);
+    connect(barraTabla, &QScrollBar::rangeChanged, barraNombres, [barraTabla, barraNombres] {
+        barraNombres->setValue(barraTabla->value());
+    });
+
+    tablaYNombres->addWidget(columna);
+    tablaYNombres->addWidget(scroll, 1);
+    l->addLayout(tablaYNombres, 1);
     return w;
 }
 

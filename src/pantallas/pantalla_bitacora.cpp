@@ -66,6 +66,7 @@ public:
         // Several lines take the width they are given; one line its own,
         // shrinking with an ellipsis when there is not enough.
         setSizePolicy(lineas > 1 ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setTextFormat(Qt::PlainText);
     }
     QSize sizeHint() const override
     {
@@ -340,7 +341,7 @@ QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
     auto *fila = new QHBoxLayout();
     fila->setSpacing(10);
     fila->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
-    auto *t = new QLabel(titulo);
+    QLabel *t = Tema::etiquetaPlana(titulo);
     t->setObjectName(QStringLiteral("tituloDialogo"));
     t->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::kTexto.name()));
     fila->addWidget(t, 1);
@@ -831,7 +832,7 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("filter_list"), 18, Tema::kPrimarioOscuro));
-    auto *t = new QLabel(texto);
+    QLabel *t = Tema::etiquetaPlana(texto);
     t->setObjectName(QStringLiteral("textoBanner"));
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
@@ -866,7 +867,7 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     static const QIcon kEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 20);
     static const QIcon kEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 20);
     const auto etiqueta = [](const QString &texto, const char *nombre) {
-        auto *l = new QLabel(texto);
+        QLabel *l = Tema::etiquetaPlana(texto);
         l->setObjectName(QLatin1String(nombre));
         return l;
     };

@@ -36,7 +36,7 @@ qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); 
 
 QLabel *etiqueta(const QString &texto, const QString &estilo)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     l->setStyleSheet(estilo);
     return l;
 }
@@ -187,11 +187,11 @@ public:
         for (const Fila &g : _grupos) {
             const QString nombre = g.value(QStringLiteral("nombre")).toString();
             selector->addItem(nombre, g.value(QStringLiteral("id")));
-            selector->setItemData(selector->count() - 1, nombre, Qt::ToolTipRole);
+            selector->setItemData(selector->count() - 1, Tema::ayudaPlana(nombre), Qt::ToolTipRole);
         }
         selector->setCurrentIndex(-1);
         contenido()->addWidget(selector);
-        _info = new QLabel();
+        _info = Tema::etiquetaPlana();
         _info->setObjectName(QStringLiteral("infoGrupo"));
         _info->setWordWrap(true);
         _info->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid #BBDEFB;"

@@ -219,7 +219,7 @@ QString PantallaInstrumento::_subtituloTabla(const Fila &) { return QString(); }
 
 QLabel *PantallaInstrumento::etiqueta(const QString &texto, const QString &estilo)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     if (!estilo.isEmpty())
         l->setStyleSheet(estilo);
     return l;
@@ -412,7 +412,7 @@ void PantallaInstrumento::_construirTab1()
         const QString nombre = item.value(QStringLiteral("nombre")).toString();
         auto *titulo = etiqueta(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
                                 QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
-        titulo->setToolTip(nombre);
+        titulo->setToolTip(Tema::ayudaPlana(nombre));
         titulo->setMinimumWidth(50);
         titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         textos->addWidget(titulo);
@@ -543,7 +543,7 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(12, 6, 8, 6);
     l->setSpacing(10);
-    f.nombre = new QLabel();
+    f.nombre = Tema::etiquetaPlana();
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     f.nombre->setMinimumWidth(120);
     f.nombre->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTexto)));
@@ -696,7 +696,7 @@ void PantallaInstrumento::_construirTabla()
         estilo(f.fila, QStringLiteral("#filaNota { background: %1; }").arg(css(i % 2 ? Tema::kFilaAlterna : Tema::kSuperficie)));
         const QString nombre = e.value(QStringLiteral("nombre_completo")).toString();
         f.nombre->setText(nombre);
-        f.nombre->setToolTip(nombre);
+        f.nombre->setToolTip(Tema::ayudaPlana(nombre));
         f.fila->show();
         _refrescarFila(ge);
         ++i;

@@ -42,7 +42,7 @@ QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLi
 
 QLabel *etiqueta(const QString &texto, const QString &estilo)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     l->setStyleSheet(estilo);
     return l;
 }
@@ -143,7 +143,7 @@ public:
     TextoDosLineas(const QString &texto, const QColor &color) : _texto(texto), _color(color)
     {
         setObjectName(QStringLiteral("descripcionTarjeta"));
-        setToolTip(texto);
+        setToolTip(Tema::ayudaPlana(texto));
         QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
         p.setHeightForWidth(true);
         setSizePolicy(p);
@@ -717,7 +717,7 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     const QString titulo = texto(evidencia, "titulo");
     auto *t = etiquetaTexto(titulo, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
-    t->setToolTip(titulo);
+    t->setToolTip(Tema::ayudaPlana(titulo));
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(t);
     const QString descripcion = texto(evidencia, "descripcion");
@@ -988,7 +988,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
         marcar(f.fila, "par", i % 2 == 1);
         const QString nombre = texto(e, "nombre_completo");
         f.nombre->setText(nombre);
-        f.nombre->setToolTip(nombre);
+        f.nombre->setToolTip(Tema::ayudaPlana(nombre));
         f.fila->show();
         _refrescarMarca(ge);
         ++i;

@@ -6,6 +6,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -40,12 +41,7 @@ QString tinte(const QColor &c, int alfa)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
 
-QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = nullptr)
-{
-    auto *l = new QLabel(texto, padre);
-    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
-    return l;
-}
+using Tema::etiqueta;
 
 // _StatCard: the icon, the value in bold white over its caption in paler
 // white, on a translucent white box.
@@ -223,7 +219,12 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     titulos->setSpacing(2);
     titulos->addWidget(etiqueta(QStringLiteral("Calificaciones finales — Año lectivo"),
                                 QStringLiteral("color: white; font-size: 20px; font-weight: 700;")));
-    titulos->addWidget(etiqueta(_tituloGrupo, QStringLiteral("color: rgba(255,255,255,200); font-size: 14px;")));
+    // A long title is cut with "…" (whole in its tooltip): the pill stays in view.
+    auto *grupo = new EtiquetaRecortada(_tituloGrupo);
+    grupo->setObjectName(QStringLiteral("tituloGrupo"));
+    grupo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 14px; background: transparent;"
+                                        " border: none;"));
+    titulos->addWidget(grupo);
     fila->addLayout(titulos, 1);
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
                             Qt::white, conAlfa(Qt::white, 50));
@@ -361,9 +362,11 @@ const QString &estiloTabla()
 
 QWidget *PantallaPromedioFinal::_headerCell(const QString &texto, int ancho, QWidget *padre) const
 {
-    auto *c = new QLabel(texto, padre);
+    auto *c = Tema::etiquetaPlana(texto, padre);
     if (ancho > 0)
         c->setFixedWidth(ancho);
+    else // the flexible column, as wide as the names under it
+        c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return c;
 }
 
@@ -421,8 +424,11 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
             continue;
         }
         const ResultadoAnual &r = *it;
-        auto *nombre = new QLabel(r.nombreCompleto, fila);
+        // The flexible column: a long name is cut with "…", whole in its
+        // tooltip, and the columns at its right keep their place.
+        auto *nombre = new EtiquetaRecortada(r.nombreCompleto, fila);
         nombre->setObjectName(QStringLiteral("nombreEstudiante"));
+        nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         h->addWidget(_cell(nombre, 0), 3);
 
         const QColor color = _colorNota(r.promedioAnual);
@@ -516,8 +522,11 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
     titulos->setSpacing(2);
     titulos->addWidget(etiqueta(QStringLiteral("Desglose de Calificaciones"),
                                 QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(css(Tema::kTexto))));
-    titulos->addWidget(etiqueta(r.nombreCompleto,
-                                QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario))));
+    auto *subtitulo = new EtiquetaRecortada(r.nombreCompleto);
+    subtitulo->setObjectName(QStringLiteral("subtituloDesglose"));
+    subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent; border: none;")
+                                 .arg(css(Tema::kTextoSecundario)));
+    titulos->addWidget(subtitulo);
     cab->addLayout(titulos, 1);
     auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 22);
     connect(cerrarX, &QToolButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });

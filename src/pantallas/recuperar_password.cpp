@@ -105,7 +105,7 @@ QWidget *PantallaRecuperarPassword::_paso2()
                             recortarPalabras(saludo, fuente, 360, &recortado),
                             QStringLiteral("Ingreguese su nueva contraseña"));
     if (recortado)
-        paso->findChild<QLabel *>(QStringLiteral("tituloTarjeta"))->setToolTip(saludo);
+        paso->findChild<QLabel *>(QStringLiteral("tituloTarjeta"))->setToolTip(Tema::ayudaPlana(saludo));
 
     _nueva = campo("nueva", QStringLiteral("Nueva contraseña *"));
     _nueva->setContrasena();

@@ -61,14 +61,14 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     fila->addWidget(Tema::etiquetaIcono(a.icono, 28, a.texto), 0, Qt::AlignTop);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    _titulo = new QLabel(mensaje);
+    _titulo = Tema::etiquetaPlana(mensaje);
     _titulo->setWordWrap(true);
     _titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;")
                                .arg(a.texto.name()));
     textos->addWidget(_titulo);
     const QString linea = lineaDias(estado, dias);
     if (!linea.isEmpty()) {
-        _dias = new QLabel(linea);
+        _dias = Tema::etiquetaPlana(linea);
         _dias->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(a.texto.name()));
         textos->addWidget(_dias);

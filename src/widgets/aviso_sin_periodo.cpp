@@ -17,7 +17,7 @@ QWidget *crearAvisoSinPeriodo(Pantalla *pagina, const QString &texto, const QStr
     auto *titulo = new QLabel(QStringLiteral("Sin período activo"));
     titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(titulo, 0, Qt::AlignCenter);
-    auto *detalle = new QLabel(texto);
+    auto *detalle = Tema::etiquetaPlana(texto);
     detalle->setWordWrap(true);
     detalle->setAlignment(Qt::AlignCenter);
     detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));

@@ -86,7 +86,7 @@ private:
 
 CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *padre)
     : QWidget(padre), _etiqueta(etiqueta), _marco(new _MarcoCampo(this)), _icono(new QLabel()),
-      _edicion(new QLineEdit()), _sufijos(new QHBoxLayout()), _lineaError(new QLabel())
+      _edicion(new QLineEdit()), _sufijos(new QHBoxLayout()), _lineaError(Tema::etiquetaPlana())
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);

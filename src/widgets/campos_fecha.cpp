@@ -9,7 +9,7 @@
 
 QLabel *etiquetaCampo(const QString &texto)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kTextoSecundario.name()));
     return l;
 }

@@ -142,7 +142,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 {
     setIconoTitulo(QStringLiteral("schedule"), Tema::kPrimario);
     setAncho(608, 620);
-    auto *subtitulo = new QLabel(tituloGrupo);
+    QLabel *subtitulo = Tema::etiquetaPlana(tituloGrupo);
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
     subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     contenido()->addWidget(subtitulo);
@@ -344,7 +344,7 @@ void DialogoHorarioGrupo::_actualizarMarcas()
                                              .arg(Tema::kError.name(), Tema::css(Tema::kRojo50))
                                        : QStringLiteral("#filaBloque { background: white; border: 1px solid"
                                                         " transparent; border-radius: 10px; }"));
-        f.marco->setToolTip(_tooltipConflicto(i));
+        f.marco->setToolTip(Tema::ayudaPlana(_tooltipConflicto(i)));
         f.icono->setVisible(marcado);
         f.dia->setStyleSheet(marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::kError.name())
                                      : QString());

@@ -32,7 +32,7 @@ QWidget *ventanaDe(QWidget *origen)
 } // namespace
 
 Dialogo::Dialogo(QWidget *origen, const QString &titulo)
-    : QWidget(ventanaDe(origen)), _tarjeta(new QFrame(this)), _titulo(new QLabel(titulo, _tarjeta)),
+    : QWidget(ventanaDe(origen)), _tarjeta(new QFrame(this)), _titulo(Tema::etiquetaPlana(titulo, _tarjeta)),
       _iconoTitulo(nullptr), _contenido(new QVBoxLayout()), _acciones(new QHBoxLayout())
 {
     setAttribute(Qt::WA_StyledBackground, false);
@@ -292,7 +292,7 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
         cabeza->addWidget(Tema::etiquetaIcono(detalles.iconoTitulo, 26,
                                               detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo
                                                                                   : color));
-        auto *t = new QLabel(titulo);
+        QLabel *t = Tema::etiquetaPlana(titulo);
         t->setObjectName(QStringLiteral("tituloConfirmacion"));
         t->setStyleSheet(QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
         cabeza->addWidget(t, 1);
@@ -303,9 +303,9 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
     QFont fuente = d.font();
     fuente.setPixelSize(14);
     bool recortado = false;
-    auto *texto = new QLabel(recortarPalabras(mensaje, fuente, 400, &recortado));
+    QLabel *texto = Tema::etiquetaPlana(recortarPalabras(mensaje, fuente, 400, &recortado));
     if (recortado)
-        texto->setToolTip(mensaje);
+        texto->setToolTip(Tema::ayudaPlana(mensaje));
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d.contenido()->addWidget(texto);

@@ -1,4 +1,5 @@
 #include "etiqueta_recortada.h"
+#include "tema.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -45,7 +46,7 @@ bool EtiquetaRecortada::event(QEvent *e)
     return QLabel::event(e);
 }
 
-void EtiquetaRecortada::_actualizarAyuda() { setToolTip(recortada() ? text() : QString()); }
+void EtiquetaRecortada::_actualizarAyuda() { setToolTip(recortada() ? Tema::ayudaPlana(text()) : QString()); }
 
 QString recortarPalabras(const QString &texto, const QFont &fuente, int ancho, bool *recortado)
 {

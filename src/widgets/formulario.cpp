@@ -57,7 +57,7 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
     l->setSpacing(4);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 14, colorTexto));
-    auto *t = new QLabel(texto);
+    QLabel *t = Tema::etiquetaPlana(texto);
     t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
                          .arg(colorTexto.name()));
     l->addWidget(t);
@@ -98,7 +98,7 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
     else
         l->setContentsMargins(10, 8, 10, 8);
     l->addWidget(Tema::etiquetaIcono(icono, px, colorIcono));
-    auto *t = new QLabel(texto);
+    QLabel *t = Tema::etiquetaPlana(texto);
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto)) +
                      (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
@@ -151,11 +151,11 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     l->addWidget(Tema::etiquetaIcono(icono, 92, Tema::kGris400), 0, Qt::AlignCenter);
     // The texts take the whole width and centre their lines: a label placed
     // with an alignment gets its one-line height and loses what wraps.
-    auto *t1 = new QLabel(titulo);
+    QLabel *t1 = Tema::etiquetaPlana(titulo);
     t1->setAlignment(Qt::AlignCenter);
     t1->setWordWrap(true);
     t1->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris800)));
-    auto *t2 = new QLabel(linea);
+    QLabel *t2 = Tema::etiquetaPlana(linea);
     t2->setAlignment(Qt::AlignCenter);
     t2->setWordWrap(true);
     t2->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kGris600)));
@@ -180,7 +180,7 @@ void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negri
 
 QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita)
 {
-    auto *l = new QLabel(texto);
+    QLabel *l = Tema::etiquetaPlana(texto);
     estilizarEtiqueta(l, px, color, negrita);
     return l;
 }

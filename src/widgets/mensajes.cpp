@@ -109,6 +109,7 @@ void BarraMensajes::_mostrar(const QString &texto, TipoMensaje tipo, const Opcio
 {
     _tipo = tipo;
     _fondo = opciones.color.isValid() ? opciones.color : colorDe(tipo);
+    _texto->setTextFormat(opciones.enriquecido ? Qt::RichText : Qt::PlainText);
     _texto->setText(texto);
     _icono->setText(opciones.icono);
     _icono->setVisible(!opciones.icono.isEmpty());

@@ -25,6 +25,9 @@ public:
         QString icono;        // Material icon name, shown before the text
         bool anillo = false;  // a small progress ring before the text
         QColor color;         // overrides the colour of the kind when valid
+        // The text is rich text, made by the caller (outside text in it
+        // through toHtmlEscaped()); otherwise it shows as plain text.
+        bool enriquecido = false;
     };
 
     // Shows `texto` on the window of `origen` (the application window when

@@ -101,7 +101,7 @@ void Navegador::irAlInicio()
 // ---------------------------------------------------------------- Pantalla
 
 Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
-    : QWidget(padre), _barra(new QWidget(this)), _titulo(new QLabel(titulo)), _subtitulo(new QLabel()),
+    : QWidget(padre), _barra(new QWidget(this)), _titulo(Tema::etiquetaPlana(titulo)), _subtitulo(Tema::etiquetaPlana()),
       _volver(new QToolButton()), _acciones(new QHBoxLayout()), _cuerpo(new QVBoxLayout())
 {
     setAttribute(Qt::WA_StyledBackground, true);

@@ -101,7 +101,7 @@ QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
     l->addStretch();
     l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     if (!texto.isEmpty()) {
-        auto *t = new QLabel(texto);
+        QLabel *t = Tema::etiquetaPlana(texto);
         t->setStyleSheet(QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario) + QStringLiteral("; font-size: 14px;"));
         l->addWidget(t, 0, Qt::AlignCenter);
     }

@@ -74,7 +74,7 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
         QToolButton *bajar = botonIcono(QStringLiteral("keyboard_arrow_down"), QString(), Tema::kTextoSecundario, 28);
         QObject::connect(subir, &QToolButton::clicked, campo, &QSpinBox::stepUp);
         QObject::connect(bajar, &QToolButton::clicked, campo, &QSpinBox::stepDown);
-        auto *leyenda = new QLabel(nombre);
+        QLabel *leyenda = Tema::etiquetaPlana(nombre);
         leyenda->setAlignment(Qt::AlignCenter);
         leyenda->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
         col->addWidget(subir, 0, Qt::AlignHCenter);

@@ -55,9 +55,14 @@ void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 l
 
 void avisarCambio(QWidget *origen, const QString &nombre, bool exito)
 {
+    BarraMensajes::Opciones opciones;
+    opciones.duracionMs = 2000;
+    opciones.icono = QStringLiteral("check_circle");
+    opciones.enriquecido = true;
     BarraMensajes::mostrar(
-        origen, QStringLiteral("Cambiado a: <span style=\"font-weight:600\">%1</span>").arg(nombre.toHtmlEscaped()),
-        exito ? TipoMensaje::Exito : TipoMensaje::Info, {2000, QStringLiteral("check_circle"), false, {}});
+        origen, QStringLiteral("Cambiado a: <span style=\"font-weight:600\">") + nombre.toHtmlEscaped()
+                    + QStringLiteral("</span>"),
+        exito ? TipoMensaje::Exito : TipoMensaje::Info, opciones);
 }
 
 QWidget *franjaInfo(const QString &t)
@@ -75,12 +80,7 @@ QWidget *franjaInfo(const QString &t)
     return franja;
 }
 
-QLabel *texto(const QString &t, const QString &estilo)
-{
-    auto *l = new QLabel(t);
-    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
-    return l;
-}
+QLabel *texto(const QString &t, const QString &estilo) { return Tema::etiqueta(t, estilo); }
 
 QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &color, int diametro, int px)
 {

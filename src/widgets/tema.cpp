@@ -10,6 +10,7 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -151,9 +152,22 @@ QFrame *Tema::bandaDegradada(const QString &nombre, const QColor &desde, const Q
 
 QLabel *Tema::etiqueta(const QString &texto, const QString &estilo, QWidget *padre)
 {
-    auto *l = new QLabel(texto, padre);
+    QLabel *l = etiquetaPlana(texto, padre);
     l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
     return l;
+}
+
+QLabel *Tema::etiquetaPlana(const QString &texto, QWidget *padre) { return textoPlano(new QLabel(texto, padre)); }
+
+QLabel *Tema::textoPlano(QLabel *l)
+{
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QString Tema::ayudaPlana(const QString &texto)
+{
+    return texto.isEmpty() ? QString() : Qt::convertFromPlainText(texto, Qt::WhiteSpaceNormal);
 }
 
 QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio)
@@ -219,13 +233,13 @@ void Tema::encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const Q
 {
     destino->addWidget(iconoCircular(icono, colorIcono), 0, Qt::AlignHCenter);
     destino->addSpacing(4);
-    auto *t = new QLabel(titulo);
+    QLabel *t = etiquetaPlana(titulo);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(css(kTexto)));
     destino->addWidget(t);
-    auto *s = new QLabel(subtitulo);
+    QLabel *s = etiquetaPlana(subtitulo);
     s->setObjectName(QStringLiteral("subtituloTarjeta"));
     s->setAlignment(Qt::AlignCenter);
     s->setWordWrap(true);

@@ -117,7 +117,16 @@ QIcon icono(const QString &nombre, const QColor &color = kTextoSecundario, int p
 // A label that shows one Material icon.
 QLabel *etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre = nullptr);
 // A transparent, borderless label with the style `estilo` ("color: ...; font-size: ...").
+// Its text is plain: a name holding "<b>" shows as typed.
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = nullptr);
+// A label that shows `texto` as plain text (names, notes: whatever the
+// teacher or a workbook typed), with no style of its own.
+QLabel *etiquetaPlana(const QString &texto = QString(), QWidget *padre = nullptr);
+// Makes `l` show its text as plain text; answers `l`.
+QLabel *textoPlano(QLabel *l);
+// `texto` as a tooltip shows it: as typed, markup included (a tooltip
+// otherwise guesses rich text). Empty stays empty.
+QString ayudaPlana(const QString &texto);
 // A Material icon of `px` in `color` on a `lado` square of `fondo` with corners of `radio`.
 QLabel *iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio);
 // A white Material icon on a filled circle of `fondo` (the emblem on top of a form card).

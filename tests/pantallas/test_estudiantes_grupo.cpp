@@ -6,6 +6,7 @@
 #include "pantallas/estudiantes_grupo.h"
 #include "servicios/api.h"
 #include "servicios/libro_xlsx.h"
+#include "widgets/tema.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/progreso.h"
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(nombre);
         QCOMPARE(nombre->text(), "Luis " + apellido);
         ESPERAR_VERIFY(nombre->recortada());
-        QCOMPARE(nombre->toolTip(), nombre->text());
+        QCOMPARE(nombre->toolTip(), Tema::ayudaPlana(nombre->text()));
         QAbstractButton *eliminar = boton(p, "Eliminar");
         QVERIFY(p->rect().contains(QRect(eliminar->mapTo(p, QPoint(0, 0)), eliminar->size())));
         auto *tarjeta = p->findChild<QWidget *>("tarjetaEstudiante");

@@ -4,6 +4,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "servicios/api.h"
+#include "widgets/tema.h"
 #include "widgets/dialogo_horario_grupo.h"
 
 #include <QComboBox>
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(boton(fila, "--:--"));
         elegirDia(fila, 2);
         QCOMPARE(elegirHora(d, fila, QTime(10, 0)), QTime(7, 0));
-        const QString tooltip = "Conflicto: ya tenés el grupo \"Primer Ciclo-1 · Ciencias\" a esta hora";
+        const QString tooltip = Tema::ayudaPlana("Conflicto: ya tenés el grupo \"Primer Ciclo-1 · Ciencias\" a esta hora");
         QVERIFY(esperarQue([&] { return fila->toolTip() == tooltip; }));
         QVERIFY(muestra(d, "Ya tiene lecciones para el día y hora seleccionado."));
         QVERIFY(boton(d, "Guardar")->property("marcado").toBool());
@@ -263,7 +264,7 @@ private slots:
         Ventana v;
         bool guardado = false;
         DialogoHorarioGrupo *d = abrir(v, g.propio, &guardado);
-        const QString interno = "Conflicto: otro bloque de este horario tiene el mismo día y hora";
+        const QString interno = Tema::ayudaPlana("Conflicto: otro bloque de este horario tiene el mismo día y hora");
         QVERIFY(esperarQue([&] { return filas(d).size() == 2 && filas(d).at(1)->toolTip() == interno; }));
         QCOMPARE(filas(d).at(0)->toolTip(), interno);
         QVERIFY(muestra(d, "3.0 lecciones"));

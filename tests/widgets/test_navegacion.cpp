@@ -347,7 +347,7 @@ private slots:
         });
         QVERIFY(!::confirmar(v.actual(), "Eliminar Estudiante", texto));
         QVERIFY(mostrado.contains("…") && mostrado.startsWith("¿Desea eliminar a \"Luis ñ"));
-        QCOMPARE(ayuda, texto);
+        QCOMPARE(ayuda, Tema::ayudaPlana(texto));
         QVERIFY(v.ventana.rect().contains(tarjeta));
         QVERIFY(tarjeta.contains(boton));
     }

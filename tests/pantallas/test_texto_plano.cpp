@@ -1,0 +1,354 @@
+// Names typed by the teacher (or read from a workbook) are shown as typed on
+// every screen: a student called <b>X</b> <img src="y"> is never bold and
+// never loads an image, in labels, tooltips, dialogs and the message bar.
+// And long names never push the controls beside them out of the window.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/estudiantes_grupo.h"
+#include "pantallas/ingreso_dirov.h"
+#include "pantallas/pantalla_bitacora.h"
+#include "pantallas/pantalla_portafolio_evidencias.h"
+#include "pantallas/promedio_final.h"
+#include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
+#include "widgets/mensajes.h"
+#include "widgets/tema.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+const QString kNombre = QStringLiteral("<b>X</b> <img src=\"y\">");
+const QString kMateria = QStringLiteral("<i>Cien</i>cias");
+const QString kEvidencia = QStringLiteral("<u>Maqueta</u>");
+const QString kBitacora = QStringLiteral("<h1>Llegó tarde</h1>");
+
+struct Datos {
+    qint64 docente = 0, lectivo = 0, periodo = 0, grupo = 0, rubrica = 0, examenes = 0, cotidiano = 0, x = 0,
+           mx = 0;
+    QString titulo;
+};
+
+Datos crearDatos()
+{
+    Datos d;
+    const int anno = QDate::currentDate().year();
+    d.docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    d.lectivo = insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)}, {"anno", anno},
+                                             {"fecha_inicio", QString("%1-01-01").arg(anno)},
+                                             {"fecha_fin", QString("%1-12-31").arg(anno)}});
+    d.periodo = insertar("periodo", {{"periodo_lectivo_id", d.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
+                                     {"fecha_inicio", QString("%1-01-01").arg(anno)},
+                                     {"fecha_fin", QString("%1-12-31").arg(anno)}});
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Central"}});
+    const qint64 materia = insertar("materia", {{"nombre", kMateria}});
+    const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
+    d.rubrica = insertar("rubrica", {{"nombre", "General"}});
+    d.examenes = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 40}, {"observaciones", "Examenes"}});
+    d.cotidiano = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", "Cotidiano"}});
+    insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", "Participación"}});
+    d.grupo = insertar("grupo", {{"periodo_lectivo_id", d.lectivo}, {"docente_id", d.docente},
+                                 {"centro_educativo_id", centro}, {"rubrica_id", d.rubrica}, {"materia_id", materia},
+                                 {"seccion_id", seccion}});
+    d.x = insertar("estudiante", {{"nombre", kNombre}, {"apellido1", "Rojas"}});
+    d.mx = insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", d.x}});
+    const qint64 luis = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Soto"}});
+    insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", luis}});
+    insertar("periodo_activo_docente", {{"docente_id", d.docente}, {"periodo_lectivo_id", d.lectivo},
+                                        {"periodo_id", d.periodo}});
+    insertar("evaluacion", {{"grupo_estudiante_id", d.mx}, {"rubro_id", d.examenes}, {"periodo_id", d.periodo},
+                            {"nota", 80}});
+    insertar("examen_grupo", {{"grupo_id", d.grupo}, {"rubro_base_id", d.examenes}, {"periodo_id", d.periodo},
+                              {"nombre", "Parcial"}, {"porcentaje", 40}});
+    insertar("portafolio_evidencia", {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", kEvidencia},
+                                      {"descripcion", kEvidencia}, {"fecha", QDate::currentDate().toString(Qt::ISODate)}});
+    insertar("bitacora_docente", {{"docente_id", d.docente}, {"fecha", QDate::currentDate().toString(Qt::ISODate)},
+                                  {"descripcion", kBitacora}, {"estudiante_id", d.x}, {"grupo_id", d.grupo},
+                                  {"periodo_id", d.periodo}});
+    d.titulo = kMateria + QStringLiteral(" - 7-1");
+    return d;
+}
+
+// Whether `texto` holds a piece of the markup of the names above.
+bool conMarcas(const QString &texto)
+{
+    return texto.contains(QLatin1String("<b>X")) || texto.contains(QLatin1String("<i>Cien"))
+           || texto.contains(QLatin1String("<u>Maq")) || texto.contains(QLatin1String("<h1>"));
+}
+
+// The texts shown under `raiz` that would be read as rich text: a label
+// that guesses the format, a tooltip with the markup unescaped.
+QStringList textosEnriquecidos(QWidget *raiz)
+{
+    QStringList malos;
+    QList<QWidget *> todos = raiz->findChildren<QWidget *>();
+    todos.prepend(raiz);
+    for (QWidget *w : todos) {
+        if (auto *l = qobject_cast<QLabel *>(w); l && conMarcas(l->text()) && l->textFormat() != Qt::PlainText)
+            malos << QStringLiteral("etiqueta ") + l->objectName() + QStringLiteral(": ") + l->text();
+        if (conMarcas(w->toolTip()))
+            malos << QStringLiteral("ayuda de ") + w->metaObject()->className() + QStringLiteral(": ") + w->toolTip();
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+            const QAbstractItemModel *m = v->model();
+            for (int f = 0; f < m->rowCount(); ++f)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (conMarcas(m->index(f, c).data(Qt::ToolTipRole).toString()))
+                        malos << QStringLiteral("ayuda de celda: ") + m->index(f, c).data(Qt::ToolTipRole).toString();
+        }
+    }
+    return malos;
+}
+
+// Whether something visible under `raiz` shows `literal` as typed: a plain
+// label, a button, a drop-down item or a cell of a view.
+bool muestraLiteral(QWidget *raiz, const QString &literal)
+{
+    for (QLabel *l : raiz->findChildren<QLabel *>())
+        if (l->isVisibleTo(raiz->window()) && l->text().contains(literal) && l->textFormat() == Qt::PlainText)
+            return true;
+    for (QAbstractButton *b : raiz->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(raiz->window()) && b->text().contains(literal))
+            return true;
+    for (QComboBox *c : raiz->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            if (c->isVisibleTo(raiz->window()) && c->itemText(i).contains(literal))
+                return true;
+    for (QAbstractItemView *v : raiz->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *m = v->model();
+        if (!m || !v->isVisibleTo(raiz->window()))
+            continue;
+        for (int f = 0; f < m->rowCount(); ++f)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(f, c).data().toString().contains(literal))
+                    return true;
+    }
+    return false;
+}
+
+// Waits until `pantalla` shows every literal, then checks that nothing
+// under the window reads markup as rich text.
+void revisar(QWidget *pantalla, const QStringList &literales)
+{
+    for (const QString &literal : literales)
+        QVERIFY2(esperarQue([&] { return muestraLiteral(pantalla, literal); }),
+                 qPrintable(QStringLiteral("no se ve ") + literal + QStringLiteral(" en ")
+                            + QString::fromLatin1(pantalla->metaObject()->className())));
+    const QStringList malos = textosEnriquecidos(pantalla->window());
+    QVERIFY2(malos.isEmpty(), qPrintable(malos.join(QLatin1String("\n"))));
+}
+
+// A visible widget of `raiz` lies whole inside `marco` (both mapped to the window).
+bool dentro(QWidget *w, QWidget *marco)
+{
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const QRect m(marco->mapTo(marco->window(), QPoint(0, 0)), marco->size());
+    return w->isVisible() && m.contains(r);
+}
+
+const QString kApellidoLargo = QString(QStringLiteral("Larguísimo")).repeated(12); // 120 characters
+
+} // namespace
+
+class TestTextoPlano : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarCarpetasPersonalesTemporales(); }
+    void init() { nuevaBase(); }
+    void cleanup()
+    {
+        cerrarDialogos();
+        BarraMensajes::ocultar();
+    }
+
+    void piezasCompartidas()
+    {
+        QCOMPARE(Tema::etiqueta(kNombre, QString())->textFormat(), Qt::PlainText);
+        QCOMPARE(Tema::etiquetaPlana(kNombre)->textFormat(), Qt::PlainText);
+        QCOMPARE(EtiquetaRecortada(kNombre).textFormat(), Qt::PlainText);
+        // A tooltip shows the markup as typed, and an empty one stays empty.
+        QVERIFY(Tema::ayudaPlana(kNombre).contains(QStringLiteral("&lt;b&gt;X&lt;/b&gt; &lt;img src=")));
+        QVERIFY(Tema::ayudaPlana(QString()).isEmpty());
+
+        Ventana v;
+        BarraMensajes::mostrar(&v, QStringLiteral("Guardado: ") + kNombre, TipoMensaje::Exito);
+        auto *barra = v.findChild<BarraMensajes *>();
+        QVERIFY(barra);
+        QVERIFY(muestraLiteral(barra, kNombre));
+        QVERIFY(textosEnriquecidos(barra).isEmpty());
+
+        // A confirmation names the student as typed, in its text and its tooltip.
+        bool revisado = false;
+        alAbrirse([&](Dialogo *d) {
+            revisado = muestraLiteral(d, kNombre) && textosEnriquecidos(d).isEmpty();
+            d->rechazar();
+        });
+        QVERIFY(!confirmar(&v, kNombre, QStringLiteral("¿Eliminar a ") + kNombre + kApellidoLargo + QStringLiteral("?")));
+        QVERIFY(revisado);
+    }
+
+    void pantallas()
+    {
+        const Datos d = crearDatos();
+        Ventana v;
+
+        auto *lista = new PantallaEstudiantesGrupo(d.grupo, d.titulo, QStringLiteral("Liceo Central"),
+                                                  QStringLiteral("I Periodo"));
+        v.abrir(lista);
+        revisar(lista, {kNombre, kMateria});
+        bool confirmacion = false;
+        alAbrirse([&](Dialogo *dlg) {
+            confirmacion = muestraLiteral(dlg, kNombre) && textosEnriquecidos(dlg).isEmpty();
+            dlg->rechazar();
+        });
+        pulsar(boton(lista, QStringLiteral("Eliminar")));
+        ESPERAR_VERIFY(confirmacion);
+
+        const Fila activo{{"periodo_id", d.periodo}, {"periodo_nombre", "I Periodo"}, {"periodo_lectivo_id", d.lectivo}};
+        auto *ingreso = new PantallaIngresoDirov(d.grupo, d.titulo, QStringLiteral("Curso"), d.rubrica, activo,
+                                                 d.docente, d.lectivo, 70);
+        v.abrir(ingreso);
+        revisar(ingreso, {kNombre, kMateria});
+        QTest::mouseClick(ingreso->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
+        revisar(ingreso, {kNombre, kMateria});
+
+        auto *promedios = new PantallaPromedioFinal(d.grupo, d.titulo, d.rubrica, d.lectivo);
+        v.abrir(promedios);
+        revisar(promedios, {kNombre, kMateria});
+        pulsar(boton(promedios, QStringLiteral("Ver desglose")));
+        Dialogo *desglose = esperarDialogo();
+        QVERIFY(desglose);
+        revisar(desglose, {kNombre});
+        desglose->terminar(Dialogo::SinRespuesta);
+
+        auto *evidencias = new PantallaPortafolioEvidencias(d.grupo, d.periodo, QStringLiteral("I Periodo"), d.titulo);
+        v.abrir(evidencias);
+        revisar(evidencias, {kEvidencia});
+
+        auto *bitacora = new PantallaBitacora(d.docente, d.periodo);
+        v.abrir(bitacora);
+        revisar(bitacora, {kBitacora});
+    }
+
+    // At 1024 × 768 a surname of 120 characters is cut with "…", whole in
+    // its tooltip, and the columns beside it stay on screen.
+    void nombresLargos()
+    {
+        const Datos d = crearDatos();
+        const qint64 largo = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", kApellidoLargo}});
+        insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", largo}});
+        for (int i = 1; i <= 6; ++i) // enough parts to scroll sideways
+            insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 0}, {"observaciones", QString("Extra %1").arg(i)}});
+        const QString completo = kApellidoLargo + QStringLiteral("  Ana"); // no second surname
+        Ventana v;
+        v.resize(1024, 768);
+
+        auto *promedios = new PantallaPromedioFinal(d.grupo, d.titulo, d.rubrica, d.lectivo);
+        v.abrir(promedios);
+        QVERIFY(esperarQue([promedios] { return !promedios->cargando(); }));
+        QWidget *fila = nullptr;
+        ESPERAR_VERIFY((fila = [&]() -> QWidget * {
+            for (QWidget *f : promedios->findChildren<QWidget *>(QStringLiteral("filaEstudiante")))
+                if (f->isVisible() && f->property("estudianteId").toLongLong() == largo)
+                    return f;
+            return nullptr;
+        }()));
+        auto *area = promedios->findChild<QScrollArea *>();
+        QVERIFY(area && area->isAncestorOf(fila));
+        auto *nombre = fila->findChild<EtiquetaRecortada *>(QStringLiteral("nombreEstudiante"));
+        QVERIFY(nombre);
+        QCOMPARE(nombre->text(), completo);
+        ESPERAR_VERIFY(nombre->recortada());
+        QCOMPARE(nombre->toolTip(), Tema::ayudaPlana(completo));
+        QVERIFY(dentro(fila->findChild<QWidget *>(QStringLiteral("condicion")), area->viewport()));
+        QVERIFY(dentro(fila->findChild<QToolButton *>(QStringLiteral("ojo")), area->viewport()));
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QLabel *cabezaCondicion = nullptr;
+        for (QLabel *l : promedios->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("Condición") && l->isVisible())
+                cabezaCondicion = l;
+        QVERIFY(cabezaCondicion && dentro(cabezaCondicion, area->viewport()));
+
+        pulsar(fila->findChild<QToolButton *>(QStringLiteral("ojo")));
+        Dialogo *desglose = esperarDialogo();
+        QVERIFY(desglose);
+        auto *subtitulo = desglose->findChild<EtiquetaRecortada *>(QStringLiteral("subtituloDesglose"));
+        QVERIFY(subtitulo);
+        ESPERAR_VERIFY(subtitulo->recortada());
+        QCOMPARE(subtitulo->toolTip(), Tema::ayudaPlana(completo));
+        QWidget *tarjeta = desglose->findChild<QWidget *>(QStringLiteral("tarjetaDialogo"));
+        QVERIFY(dentro(subtitulo, tarjeta));
+        QVERIFY(dentro(boton(desglose, QStringLiteral("Cerrar")), tarjeta));
+        QVERIFY(dentro(boton(desglose, QStringLiteral("Exportar PDF")), tarjeta));
+        desglose->terminar(Dialogo::SinRespuesta);
+
+        const Fila activo{{"periodo_id", d.periodo}, {"periodo_nombre", "I Periodo"}, {"periodo_lectivo_id", d.lectivo}};
+        auto *ingreso = new PantallaIngresoDirov(d.grupo, d.titulo, QStringLiteral("Curso"), d.rubrica, activo,
+                                                 d.docente, d.lectivo, 70);
+        v.abrir(ingreso);
+        QVERIFY(esperarQue([ingreso] { return !ingreso->cargando(); }));
+        // By component: the name is cut within its column, the fields stay whole.
+        EtiquetaRecortada *enRubrica = nullptr;
+        QVERIFY(esperarQue([&] {
+            for (auto *l : ingreso->findChildren<EtiquetaRecortada *>(QStringLiteral("nombreEstudiante")))
+                if (l->isVisible() && l->text().contains(kApellidoLargo))
+                    enRubrica = l;
+            return enRubrica != nullptr;
+        }));
+        ESPERAR_VERIFY(enRubrica->recortada());
+        QCOMPARE(enRubrica->toolTip(), Tema::ayudaPlana(enRubrica->text()));
+        auto *vistaRubrica = ingreso->findChild<QScrollArea *>(QStringLiteral("vistaPorRubrica"));
+        QVERIFY(vistaRubrica);
+        QCOMPARE(vistaRubrica->horizontalScrollBar()->maximum(), 0);
+        for (QLineEdit *e : vistaRubrica->findChildren<QLineEdit *>())
+            QVERIFY(dentro(e, vistaRubrica->viewport()));
+
+        // By student: the names' column keeps its width and its place while
+        // the parts scroll to "Condición"; each name stays beside its row.
+        QTest::mouseClick(ingreso->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
+        auto *columna = ingreso->findChild<QScrollArea *>(QStringLiteral("columnaNombres"));
+        auto *tabla = ingreso->findChild<QScrollArea *>(QStringLiteral("desplazamientoEstudiantes"));
+        ESPERAR_VERIFY(columna && tabla && columna->isVisible());
+        QVERIFY(columna->width() <= 262);
+        EtiquetaRecortada *celda = nullptr;
+        for (auto *l : columna->findChildren<EtiquetaRecortada *>(QStringLiteral("celdaNombre")))
+            if (l->text().contains(kApellidoLargo))
+                celda = l;
+        QVERIFY(celda);
+        ESPERAR_VERIFY(celda->recortada());
+        QCOMPARE(celda->toolTip(), Tema::ayudaPlana(celda->text()));
+        QVERIFY(dentro(celda, columna->viewport()));
+        ESPERAR_VERIFY(tabla->horizontalScrollBar()->maximum() > 0);
+        const QPoint antes = celda->mapTo(&v, QPoint(0, 0));
+        tabla->horizontalScrollBar()->setValue(tabla->horizontalScrollBar()->maximum());
+        QCOMPARE(celda->mapTo(&v, QPoint(0, 0)), antes);
+        QLabel *condicion = nullptr;
+        for (QLabel *l : tabla->findChildren<QLabel *>(QStringLiteral("cabeza")))
+            if (l->text() == QStringLiteral("Condición"))
+                condicion = l;
+        QVERIFY(condicion && dentro(condicion, tabla->viewport()));
+        const QList<QLabel *> chips = tabla->findChildren<QLabel *>(QStringLiteral("chipCondicion"));
+        const QList<EtiquetaRecortada *> celdas = columna->findChildren<EtiquetaRecortada *>(QStringLiteral("celdaNombre"));
+        QCOMPARE(chips.size(), celdas.size());
+        for (int i = 0; i < chips.size(); ++i) {
+            QVERIFY(dentro(chips.at(i), tabla->viewport()));
+            const int yChip = chips.at(i)->mapTo(&v, chips.at(i)->rect().center()).y();
+            const QRect filaNombre(celdas.at(i)->mapTo(&v, QPoint(0, 0)), celdas.at(i)->size());
+            QVERIFY2(filaNombre.top() < yChip && yChip < filaNombre.bottom(), qPrintable(celdas.at(i)->text()));
+        }
+    }
+};
+
+QTEST_MAIN(TestTextoPlano)
+#include "test_texto_plano.moc"
