@@ -42,6 +42,9 @@ namespace {
 
 constexpr int kAltoFila = 56;
 constexpr int kAnchoMaximo = 1600;
+// Room under the save button for the message bar (48 high, 24 above the
+// window's bottom edge) and a gap: the button's states stay in sight.
+constexpr int kReservaBarra = 24 + 48 + 24;
 
 QFrame *tarjeta()
 {
@@ -64,11 +67,12 @@ QString nombreDe(const Fila &e)
 class _BotonGuardarRegistros : public QPushButton {
 public:
     enum class Estado { Normal, Guardando, Guardado };
+    static constexpr int kAncho = 320, kAlto = 55;
 
     explicit _BotonGuardarRegistros(QWidget *padre = nullptr) : QPushButton(padre)
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
-        setFixedSize(320, 55);
+        setFixedSize(kAncho, kAlto);
         auto *contenido = _contenido = new QWidget(this);
         contenido->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *l = new QHBoxLayout(contenido);
@@ -163,8 +167,13 @@ private:
     void _pintar()
     {
         const QColor fondo = resaltado() ? Tema::kAdvertencia : Tema::kPrimario;
+        // The application's button rule (padding and a minimum height) would
+        // bring the button down to its own height: its size is held here.
         setStyleSheet(QStringLiteral("QPushButton#botonGuardarRegistros { background: ") + Tema::css(fondo)
-                      + QStringLiteral("; border: none; border-radius: 14px; }"));
+                      + QStringLiteral("; border: none; border-radius: 14px; padding: 0px;"
+                                       " min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px; }")
+                            .arg(kAncho)
+                            .arg(kAlto));
         Tema::sombrear(this, resaltado() ? 24 : 12, resaltado() ? 6 : 3,
                        resaltado() ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 50));
     }
@@ -384,8 +393,12 @@ public:
             auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() != Qt::LeftButton || !rectMarca(op.rect).contains(m->position().toPoint()))
                 return false;
-            if (e->type() != QEvent::MouseButtonRelease)
-                return true; // the box takes the click; it toggles on release
+            // The box takes the press and toggles on release. A second
+            // click within the double-click interval arrives as a double
+            // click and its release never reaches the delegate: it toggles
+            // on the double click itself.
+            if (e->type() == QEvent::MouseButtonPress)
+                return true;
             break;
         }
         case QEvent::KeyPress: {
@@ -495,6 +508,9 @@ public:
         setContentsMargins(0, kMargenSuperior, 0, 0);
         setFixedHeight(kMargenSuperior + kAltoEncabezado + kAltoFila * modelo->rowCount()
                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+        // Wide but never tall: a short table must not make its card grow
+        // (and with it the block's strip) into the page's spare height.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
@@ -726,6 +742,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
             _marcas = d.marcas;
             _bloqueActual = 0;
             _cargandoBloques = false;
+            _fallaDia = false;
             _reconstruir();
         },
         [this, generacion](const QString &e) {
@@ -735,6 +752,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
             _bloques.clear();
             _marcas.clear();
             _cargandoBloques = false;
+            _fallaDia = true;
             _reconstruir();
             BarraMensajes::error(this, QStringLiteral("Error: ") + e);
         });
@@ -754,7 +772,8 @@ void PantallaRegistroDiario::_seleccionarFecha()
 {
     const auto elegida = elegirFecha(this, _fechaSeleccionada, QDate(2020, 1, 1),
                                      QDate::currentDate().addDays(365));
-    if (!elegida || *elegida == _fechaSeleccionada)
+    // The date shown is chosen again only to retry a load that failed.
+    if (!elegida || (*elegida == _fechaSeleccionada && !_fallaDia))
         return;
     _fechaSeleccionada = *elegida;
     _marcas.clear();
@@ -798,10 +817,13 @@ void PantallaRegistroDiario::_guardarAsistencia()
             Api::actualizarDirovAsistenciaGrupo(c, grupo, periodo);
         }),
         [this] {
-            BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             _guardando = false;
-            if (_botonGuardar)
+            if (_botonGuardar) {
                 _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardado);
+                // Above the message bar that comes now.
+                _area->ensureWidgetVisible(_botonGuardar, 0, kReservaBarra);
+            }
+            BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             QTimer::singleShot(1500, this, [this] {
                 if (_botonGuardar && !_guardando)
                     _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Normal);
@@ -834,7 +856,7 @@ void PantallaRegistroDiario::_reconstruir()
     pagina->setStyleSheet(QStringLiteral("QWidget#paginaRegistro { background: ") + Tema::css(Tema::kFondo)
                           + QStringLiteral("; }"));
     auto *raiz = new QHBoxLayout(pagina);
-    raiz->setContentsMargins(16, 16, 16, 24);
+    raiz->setContentsMargins(16, 16, 16, kReservaBarra);
     auto *columna = new QWidget();
     columna->setMaximumWidth(kAnchoMaximo);
     auto *col = new QVBoxLayout(columna);
@@ -847,6 +869,8 @@ void PantallaRegistroDiario::_reconstruir()
     if (_cargandoBloques) {
         auto *anillo = new AnilloProgreso(36, Tema::kPrimario);
         col->addWidget(anillo, 0, Qt::AlignHCenter);
+    } else if (_fallaDia) {
+        col->addWidget(_buildFallaDia());
     } else if (_bloques.isEmpty()) {
         col->addWidget(_buildSinBloques());
     } else {
@@ -931,6 +955,25 @@ QWidget *PantallaRegistroDiario::_buildSinBloques()
     return f;
 }
 
+QWidget *PantallaRegistroDiario::_buildFallaDia()
+{
+    QFrame *f = tarjeta();
+    auto *l = new QVBoxLayout(f);
+    l->setContentsMargins(20, 32, 20, 32);
+    l->setSpacing(8);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("error_outline"), 48, Tema::kError), 0, Qt::AlignHCenter);
+    auto *t = etiquetaTexto(QStringLiteral("No se pudo cargar el registro de esta fecha"), 16, Tema::kTexto, true);
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    auto *d = etiquetaTexto(QStringLiteral("Elige la fecha de nuevo para volver a intentarlo"), 14,
+                            Tema::kTextoSecundario);
+    d->setAlignment(Qt::AlignCenter);
+    d->setWordWrap(true);
+    l->addWidget(d);
+    return f;
+}
+
 QWidget *PantallaRegistroDiario::_buildBloques()
 {
     QFrame *f = tarjeta();
@@ -956,7 +999,9 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
         insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + Tema::css(Tema::kPrimario)
                                 + QStringLiteral("; border-radius: 10px; padding: 2px 10px; }"));
-        lf->addWidget(insignia);
+        lf->addWidget(insignia, 0, Qt::AlignVCenter);
+        // The strip keeps its own height whatever room the card is given.
+        franja->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         l->addWidget(franja);
         l->addWidget(_buildTablaBloque(b.value(QStringLiteral("id")).toLongLong()));
         return f;
