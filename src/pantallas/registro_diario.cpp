@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QAbstractTableModel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -93,13 +94,6 @@ public:
         _texto->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         l->addWidget(_texto, 0, Qt::AlignVCenter);
         l->addStretch();
-        _opacidad = new QGraphicsOpacityEffect(contenido);
-        _opacidad->setOpacity(1.0);
-        contenido->setGraphicsEffect(_opacidad);
-        _fundido = new QPropertyAnimation(_opacidad, "opacity", this);
-        _fundido->setDuration(300);
-        _fundido->setStartValue(0.0);
-        _fundido->setEndValue(1.0);
         _aplicar(false);
     }
 
@@ -159,10 +153,31 @@ private:
         setText(_texto->text());
         setCursor(_estado == Estado::Guardando ? Qt::ArrowCursor : Qt::PointingHandCursor);
         _pintar();
-        if (fundir) {
+        if (fundir)
+            _fundir();
+    }
+    // The row fades in through an effect that lives only while it fades:
+    // an effect kept on the row drew it from a stale place after the
+    // button took its final size.
+    void _fundir()
+    {
+        if (_fundido)
             _fundido->stop();
-            _fundido->start();
-        }
+        auto *opacidad = new QGraphicsOpacityEffect(_contenido);
+        opacidad->setOpacity(0.0);
+        _contenido->setGraphicsEffect(opacidad); // deletes the previous one, with its animation
+        _fundido = new QPropertyAnimation(opacidad, "opacity", opacidad);
+        _fundido->setDuration(300);
+        _fundido->setStartValue(0.0);
+        _fundido->setEndValue(1.0);
+        // Removed once the animation (a child of the effect) has returned.
+        connect(_fundido, &QPropertyAnimation::finished, this, [this, opacidad = QPointer(opacidad)] {
+            QTimer::singleShot(0, this, [this, opacidad] {
+                if (opacidad && _contenido->graphicsEffect() == opacidad)
+                    _contenido->setGraphicsEffect(nullptr);
+            });
+        });
+        _fundido->start();
     }
     void _pintar()
     {
@@ -184,8 +199,7 @@ private:
     AnilloProgreso *_anillo;
     QLabel *_icono;
     QLabel *_texto;
-    QGraphicsOpacityEffect *_opacidad;
-    QPropertyAnimation *_fundido;
+    QPointer<QPropertyAnimation> _fundido;
 };
 
 // ---------------------------------------------------------------- block table

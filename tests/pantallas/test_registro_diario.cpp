@@ -497,6 +497,19 @@ private slots:
         QTRY_COMPARE(guardar->size(), QSize(320, 55));
         auto *texto = guardar->findChild<QLabel *>(QStringLiteral("textoGuardar"));
         QVERIFY(qAbs(enVentana(texto).center().y() - enVentana(guardar).center().y()) <= 1);
+        // And drawn there: the white of the icon and label sits in the middle.
+        auto centroBlanco = [](QWidget *w) {
+            const QImage img = w->grab().toImage();
+            int arriba = img.height(), abajo = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
+                    if (QColor(img.pixel(x, y)).lightness() > 230) {
+                        arriba = std::min(arriba, y);
+                        abajo = std::max(abajo, y);
+                    }
+            return abajo < 0 ? -1.0 : (arriba + abajo) / 2.0 / img.devicePixelRatio();
+        };
+        QVERIFY2(qAbs(centroBlanco(guardar) - 27.5) <= 3, qPrintable(QString::number(centroBlanco(guardar))));
 
         pulsar(guardar);
         QTRY_VERIFY(boton(p, "Guardando....."));
