@@ -733,7 +733,7 @@ void PantallaCotidiano::_marcarCampo(QLineEdit *campo, QLabel *error, const QStr
     error->setVisible(!texto.isEmpty());
     campo->setStyleSheet(texto.isEmpty() ? QString()
                                          : QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
-                                                          " border-radius: 4px; padding: 1px; }")
+                                                          " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
                                                .arg(Tema::kErrorFondo.name(), Tema::kError.name()));
 }
 
