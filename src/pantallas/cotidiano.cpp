@@ -353,6 +353,7 @@ int PantallaCotidiano::_maximoMostrado() const
 void PantallaCotidiano::_inicializarControladoresIndividual()
 {
     _controladores.clear();
+    _errores.clear();
     const Fila *i = _indicadorMostrado();
     if (!i)
         return;
@@ -631,18 +632,35 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         n->setAlignment(Qt::AlignCenter);
         g->addWidget(n, fila, 0);
         g->addWidget(etiqueta(nombreEstudiante(datos.value(0)), QString()), fila, 1);
+        // The field and, beneath it, the reason it was not saved.
+        auto *caja = new QWidget();
+        auto *lc = new QVBoxLayout(caja);
+        lc->setContentsMargins(0, 0, 0, 0);
+        lc->setSpacing(2);
         auto *campo = new QLineEdit(_controladores.value(id));
         campo->setObjectName(QStringLiteral("nota_%1").arg(id));
         campo->setAlignment(Qt::AlignCenter);
         campo->setPlaceholderText(QStringLiteral("1-%1").arg(maximo));
         campo->setMaximumWidth(120);
         FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
+        lc->addWidget(campo, 0, Qt::AlignHCenter);
+        auto *error = new QLabel();
+        error->setObjectName(QStringLiteral("errorNota_%1").arg(id));
+        error->setAlignment(Qt::AlignCenter);
+        error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(Tema::kError.name()));
+        lc->addWidget(error);
+        _marcarCampo(campo, error, _errores.value(id));
         const qint64 estudianteId = id;
-        connect(campo, &QLineEdit::textChanged, this, [this, estudianteId, campo] { _alEscribir(estudianteId, campo); });
+        connect(campo, &QLineEdit::textChanged, this, [this, estudianteId, campo, error] {
+            // Any change is a correction: what it holds now is judged again at the next save.
+            if (_errores.remove(estudianteId))
+                _marcarCampo(campo, error, QString());
+            _alEscribir(estudianteId, campo);
+        });
         connect(campo, &QLineEdit::returnPressed, this,
                 [this, estudianteId] { _guardarCalificacionIndividual(estudianteId); });
         _campos.insert(id, campo);
-        g->addWidget(campo, fila, 2, Qt::AlignCenter);
+        g->addWidget(caja, fila, 2, Qt::AlignCenter);
         const QVariant logro = celda.value(QStringLiteral("porcentaje_logro"));
         auto *porcentaje = etiqueta(logro.isNull() ? QStringLiteral("--") : logroTexto(logro),
                                     QStringLiteral("color: %1; font-weight: 600;")
@@ -709,6 +727,16 @@ QWidget *PantallaCotidiano::_construirVistaIndividual()
 
 // ---------------------------------------------------------------- scoring
 
+void PantallaCotidiano::_marcarCampo(QLineEdit *campo, QLabel *error, const QString &texto)
+{
+    error->setText(texto);
+    error->setVisible(!texto.isEmpty());
+    campo->setStyleSheet(texto.isEmpty() ? QString()
+                                         : QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
+                                                          " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
+                                               .arg(Tema::kErrorFondo.name(), Tema::kError.name()));
+}
+
 void PantallaCotidiano::_alEscribir(qint64 estudianteId, QLineEdit *campo)
 {
     const int maximo = _maximoMostrado();
@@ -761,6 +789,9 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
         return;
     const int maximo = _maximoMostrado();
     QList<QPair<qint64, int>> notas;
+    // A field out of range (a score kept from before its maximum was
+    // lowered) is marked and stays unsaved until it is corrected.
+    _errores.clear();
     for (const Fila &e : std::as_const(_estudiantes)) {
         const qint64 id = idDe(e);
         if (!_controladores.contains(id))
@@ -768,6 +799,8 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
         const auto n = entero(_controladores.value(id));
         if (n && *n >= 0 && *n <= maximo)
             notas.append({id, *n});
+        else if (n)
+            _errores.insert(id, QStringLiteral("Máximo ") + QString::number(maximo) + QStringLiteral(" pts"));
     }
     const qint64 indicadorId = idDe(*indicador), grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
@@ -783,8 +816,9 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
         [this, despues, cuantas = notas.size()](const Datos &d) {
             _aplicar(d);
             BarraMensajes::exito(this, QStringLiteral("%1 calificaciones guardadas correctamente").arg(cuantas));
+            // Marked fields keep the teacher on this indicator to correct them.
             if (despues)
-                despues(true);
+                despues(_errores.isEmpty());
         },
         [this, despues](const QString &e) {
             _setCargando(false);

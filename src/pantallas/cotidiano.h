@@ -72,6 +72,7 @@ private:
     void _inicializarControladoresIndividual();
     void _cambiarIndicadorIndividual(int i);
     void _alEscribir(qint64 estudianteId, QLineEdit *campo);
+    static void _marcarCampo(QLineEdit *campo, QLabel *error, const QString &texto);
     void _guardarCalificacionIndividual(qint64 estudianteId);
     // Saves every valid field of the shown indicator in one job;
     // `despues(true)` once it is stored and reloaded.
@@ -105,6 +106,7 @@ private:
     double _porcentajePorIndicador = 0;
     std::optional<int> _indiceIndicador;
     QMap<qint64, QString> _controladores;
+    QMap<qint64, QString> _errores; // student id -> why that field was not saved
     int _scrollVertical = 0, _scrollHorizontal = 0;
 
     QPushButton *_cambiarVista = nullptr;

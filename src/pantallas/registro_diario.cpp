@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QAbstractTableModel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,6 +43,9 @@ namespace {
 
 constexpr int kAltoFila = 56;
 constexpr int kAnchoMaximo = 1600;
+// Room under the save button for the message bar (48 high, 24 above the
+// window's bottom edge) and a gap: the button's states stay in sight.
+constexpr int kReservaBarra = 24 + 48 + 24;
 
 QFrame *tarjeta()
 {
@@ -64,11 +68,12 @@ QString nombreDe(const Fila &e)
 class _BotonGuardarRegistros : public QPushButton {
 public:
     enum class Estado { Normal, Guardando, Guardado };
+    static constexpr int kAncho = 320, kAlto = 55;
 
     explicit _BotonGuardarRegistros(QWidget *padre = nullptr) : QPushButton(padre)
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
-        setFixedSize(320, 55);
+        setFixedSize(kAncho, kAlto);
         auto *contenido = _contenido = new QWidget(this);
         contenido->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *l = new QHBoxLayout(contenido);
@@ -89,13 +94,6 @@ public:
         _texto->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         l->addWidget(_texto, 0, Qt::AlignVCenter);
         l->addStretch();
-        _opacidad = new QGraphicsOpacityEffect(contenido);
-        _opacidad->setOpacity(1.0);
-        contenido->setGraphicsEffect(_opacidad);
-        _fundido = new QPropertyAnimation(_opacidad, "opacity", this);
-        _fundido->setDuration(300);
-        _fundido->setStartValue(0.0);
-        _fundido->setEndValue(1.0);
         _aplicar(false);
     }
 
@@ -155,16 +153,42 @@ private:
         setText(_texto->text());
         setCursor(_estado == Estado::Guardando ? Qt::ArrowCursor : Qt::PointingHandCursor);
         _pintar();
-        if (fundir) {
+        if (fundir)
+            _fundir();
+    }
+    // The row fades in through an effect that lives only while it fades:
+    // an effect kept on the row drew it from a stale place after the
+    // button took its final size.
+    void _fundir()
+    {
+        if (_fundido)
             _fundido->stop();
-            _fundido->start();
-        }
+        auto *opacidad = new QGraphicsOpacityEffect(_contenido);
+        opacidad->setOpacity(0.0);
+        _contenido->setGraphicsEffect(opacidad); // deletes the previous one, with its animation
+        _fundido = new QPropertyAnimation(opacidad, "opacity", opacidad);
+        _fundido->setDuration(300);
+        _fundido->setStartValue(0.0);
+        _fundido->setEndValue(1.0);
+        // Removed once the animation (a child of the effect) has returned.
+        connect(_fundido, &QPropertyAnimation::finished, this, [this, opacidad = QPointer(opacidad)] {
+            QTimer::singleShot(0, this, [this, opacidad] {
+                if (opacidad && _contenido->graphicsEffect() == opacidad)
+                    _contenido->setGraphicsEffect(nullptr);
+            });
+        });
+        _fundido->start();
     }
     void _pintar()
     {
         const QColor fondo = resaltado() ? Tema::kAdvertencia : Tema::kPrimario;
+        // The application's button rule (padding and a minimum height) would
+        // bring the button down to its own height: its size is held here.
         setStyleSheet(QStringLiteral("QPushButton#botonGuardarRegistros { background: ") + Tema::css(fondo)
-                      + QStringLiteral("; border: none; border-radius: 14px; }"));
+                      + QStringLiteral("; border: none; border-radius: 14px; padding: 0px;"
+                                       " min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px; }")
+                            .arg(kAncho)
+                            .arg(kAlto));
         Tema::sombrear(this, resaltado() ? 24 : 12, resaltado() ? 6 : 3,
                        resaltado() ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 50));
     }
@@ -175,8 +199,7 @@ private:
     AnilloProgreso *_anillo;
     QLabel *_icono;
     QLabel *_texto;
-    QGraphicsOpacityEffect *_opacidad;
-    QPropertyAnimation *_fundido;
+    QPointer<QPropertyAnimation> _fundido;
 };
 
 // ---------------------------------------------------------------- block table
@@ -384,8 +407,12 @@ public:
             auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() != Qt::LeftButton || !rectMarca(op.rect).contains(m->position().toPoint()))
                 return false;
-            if (e->type() != QEvent::MouseButtonRelease)
-                return true; // the box takes the click; it toggles on release
+            // The box takes the press and toggles on release. A second
+            // click within the double-click interval arrives as a double
+            // click and its release never reaches the delegate: it toggles
+            // on the double click itself.
+            if (e->type() == QEvent::MouseButtonPress)
+                return true;
             break;
         }
         case QEvent::KeyPress: {
@@ -495,6 +522,9 @@ public:
         setContentsMargins(0, kMargenSuperior, 0, 0);
         setFixedHeight(kMargenSuperior + kAltoEncabezado + kAltoFila * modelo->rowCount()
                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+        // Wide but never tall: a short table must not make its card grow
+        // (and with it the block's strip) into the page's spare height.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
@@ -726,6 +756,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
             _marcas = d.marcas;
             _bloqueActual = 0;
             _cargandoBloques = false;
+            _fallaDia = false;
             _reconstruir();
         },
         [this, generacion](const QString &e) {
@@ -735,6 +766,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
             _bloques.clear();
             _marcas.clear();
             _cargandoBloques = false;
+            _fallaDia = true;
             _reconstruir();
             BarraMensajes::error(this, QStringLiteral("Error: ") + e);
         });
@@ -754,7 +786,8 @@ void PantallaRegistroDiario::_seleccionarFecha()
 {
     const auto elegida = elegirFecha(this, _fechaSeleccionada, QDate(2020, 1, 1),
                                      QDate::currentDate().addDays(365));
-    if (!elegida || *elegida == _fechaSeleccionada)
+    // The date shown is chosen again only to retry a load that failed.
+    if (!elegida || (*elegida == _fechaSeleccionada && !_fallaDia))
         return;
     _fechaSeleccionada = *elegida;
     _marcas.clear();
@@ -798,10 +831,13 @@ void PantallaRegistroDiario::_guardarAsistencia()
             Api::actualizarDirovAsistenciaGrupo(c, grupo, periodo);
         }),
         [this] {
-            BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             _guardando = false;
-            if (_botonGuardar)
+            if (_botonGuardar) {
                 _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardado);
+                // Above the message bar that comes now.
+                _area->ensureWidgetVisible(_botonGuardar, 0, kReservaBarra);
+            }
+            BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             QTimer::singleShot(1500, this, [this] {
                 if (_botonGuardar && !_guardando)
                     _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Normal);
@@ -834,7 +870,7 @@ void PantallaRegistroDiario::_reconstruir()
     pagina->setStyleSheet(QStringLiteral("QWidget#paginaRegistro { background: ") + Tema::css(Tema::kFondo)
                           + QStringLiteral("; }"));
     auto *raiz = new QHBoxLayout(pagina);
-    raiz->setContentsMargins(16, 16, 16, 24);
+    raiz->setContentsMargins(16, 16, 16, kReservaBarra);
     auto *columna = new QWidget();
     columna->setMaximumWidth(kAnchoMaximo);
     auto *col = new QVBoxLayout(columna);
@@ -847,6 +883,8 @@ void PantallaRegistroDiario::_reconstruir()
     if (_cargandoBloques) {
         auto *anillo = new AnilloProgreso(36, Tema::kPrimario);
         col->addWidget(anillo, 0, Qt::AlignHCenter);
+    } else if (_fallaDia) {
+        col->addWidget(_buildFallaDia());
     } else if (_bloques.isEmpty()) {
         col->addWidget(_buildSinBloques());
     } else {
@@ -931,6 +969,25 @@ QWidget *PantallaRegistroDiario::_buildSinBloques()
     return f;
 }
 
+QWidget *PantallaRegistroDiario::_buildFallaDia()
+{
+    QFrame *f = tarjeta();
+    auto *l = new QVBoxLayout(f);
+    l->setContentsMargins(20, 32, 20, 32);
+    l->setSpacing(8);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("error_outline"), 48, Tema::kError), 0, Qt::AlignHCenter);
+    auto *t = etiquetaTexto(QStringLiteral("No se pudo cargar el registro de esta fecha"), 16, Tema::kTexto, true);
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    auto *d = etiquetaTexto(QStringLiteral("Elige la fecha de nuevo para volver a intentarlo"), 14,
+                            Tema::kTextoSecundario);
+    d->setAlignment(Qt::AlignCenter);
+    d->setWordWrap(true);
+    l->addWidget(d);
+    return f;
+}
+
 QWidget *PantallaRegistroDiario::_buildBloques()
 {
     QFrame *f = tarjeta();
@@ -956,7 +1013,9 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
         insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + Tema::css(Tema::kPrimario)
                                 + QStringLiteral("; border-radius: 10px; padding: 2px 10px; }"));
-        lf->addWidget(insignia);
+        lf->addWidget(insignia, 0, Qt::AlignVCenter);
+        // The strip keeps its own height whatever room the card is given.
+        franja->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         l->addWidget(franja);
         l->addWidget(_buildTablaBloque(b.value(QStringLiteral("id")).toLongLong()));
         return f;

@@ -77,6 +77,7 @@ private:
     QWidget *_buildHeader();
     QWidget *_buildSelectorFecha();
     QWidget *_buildSinBloques();
+    QWidget *_buildFallaDia();
     QWidget *_buildBloques();
     QWidget *_buildTablaBloque(qint64 bloqueId);
     void _actualizarBotonOrden();
@@ -90,6 +91,7 @@ private:
     bool _cargando = true;
     bool _cargandoBloques = false;
     bool _guardando = false;
+    bool _fallaDia = false; // the blocks of the date shown could not be read
     bool _ordenAscendente = true;
     Filas _estudiantes;
     Filas _bloques;

@@ -221,6 +221,52 @@ private slots:
         pulsar(boton(c, "Guardar"));
         ESPERAR_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
     }
+
+    // A maximum lowered under the fields: "Guardar" marks each field above
+    // it, stores none of them and counts only what it stored; "Guardar y
+    // Siguiente" stays for the correction; corrected, the field is saved.
+    void maximoRebajado()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        const QList<qint64> ids = indicadores(g, {10, 10});
+        Ventana v;
+        auto *c = abrir(v, g);
+        aIndividual(c, g);
+        escribir(campo(c, g.ana), "9");
+        escribir(campo(c, g.luis), "4");
+        // Lowered elsewhere; the next load brings the new maximum and keeps the fields.
+        esperar(Api::actualizarIndicador(ids[0], g.periodo, g.rubro, "Indicador 01", 5, "2024-03-04", "2024-03-08"));
+        QTest::keyClick(campo(c, g.luis), Qt::Key_Return);
+        QTRY_COMPARE(campo(c, g.ana) ? campo(c, g.ana)->placeholderText() : QString(), QString("1-5"));
+        QCOMPARE(campo(c, g.ana)->text(), QString("9"));
+
+        auto error = [&](qint64 estudiante) {
+            auto *l = c->findChild<QLabel *>(QString("errorNota_%1").arg(estudiante));
+            return l && l->isVisible() ? l->text() : QString();
+        };
+        QCOMPARE(error(g.ana), QString());
+        pulsar(boton(c, "⏭️ Guardar y Siguiente"));
+        QTRY_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
+        QTRY_VERIFY(campo(c, g.ana));
+        QVERIFY(muestra(c, "Indicador 1 / 2"));
+        QCOMPARE(error(g.ana), QString("Máximo 5 pts"));
+        QCOMPARE(error(g.luis), QString());
+        QCOMPARE(campo(c, g.ana)->text(), QString("9"));
+        QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
+                 QString("%1:4").arg(g.luis));
+
+        // The mark outlives another save; correcting the field clears it.
+        pulsar(boton(c, "Guardar"));
+        QTRY_VERIFY(campo(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
+        escribir(campo(c, g.ana), "5");
+        QCOMPARE(error(g.ana), QString());
+        pulsar(boton(c, "⏭️ Guardar y Siguiente"));
+        QTRY_VERIFY(muestra(c, "Indicador 2 / 2"));
+        QCOMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
+        QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
+                 QString("%1:5\n%2:4").arg(g.ana).arg(g.luis));
+        QCOMPARE(nota(g, g.ana), QString("50")); // 5 of 5 on one indicator of two
+    }
 };
 
 QTEST_MAIN(TestCotidiano)

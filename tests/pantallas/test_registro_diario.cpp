@@ -7,11 +7,15 @@
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
+#include "widgets/mensajes.h"
 
 #include <QCalendarWidget>
 #include <QTableView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest>
 
@@ -126,6 +130,21 @@ QPlainTextEdit *observacion(QWidget *p, qint64 ge)
     });
     return e;
 }
+
+// A second click within the double-click interval: Qt hands it to the
+// view as a double click.
+void tildarDosVeces(QWidget *p, qint64 ge, const char *clave)
+{
+    const QModelIndex i = celda(p, ge, columnaDe(clave));
+    QVERIFY2(i.isValid(), clave);
+    QTableView *t = tablaVisible(p);
+    const QPoint punto = t->visualRect(i).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, punto);
+}
+
+// The geometry of a widget in its window's coordinates.
+QRect enVentana(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
 QString filas(qint64 bloque)
 {
@@ -392,6 +411,142 @@ private slots:
         QTest::keyClick(t, Qt::Key_Space);
         QVERIFY(tildada(p, beto, "asistio"));
         QCOMPARE(celda(p, ana, kColObservaciones).data().toString(), QStringLiteral("Llego 7:10"));
+    }
+
+    // Each of two quick clicks toggles the box: a state ticked and
+    // unticked, and one that clears another on the way.
+    void dobleClicCuentaDosVeces()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}});
+        const qint64 ana = b.inscripciones[0], beto = b.inscripciones[1];
+        Ventana v;
+        auto *p = abrir(v, b);
+        tildarDosVeces(p, ana, "asistio");
+        QVERIFY(!tildada(p, ana, "asistio"));
+        tildarDosVeces(p, ana, "participo");
+        QVERIFY(!tildada(p, ana, "participo"));
+        tildar(p, beto, "asistio");
+        tildarDosVeces(p, beto, "tardia"); // late, then no state at all
+        QVERIFY(!tildada(p, beto, "tardia"));
+        QVERIFY(!tildada(p, beto, "asistio"));
+        tildar(p, ana, "ausente");
+        QVERIFY(tildada(p, ana, "ausente"));
+        pulsar(boton(p, "Guardar registros"));
+        QTRY_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+        QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":0001000:\n" + QString::number(beto) + ":0000000:");
+    }
+
+    // A date whose marks cannot be read says so (not that it has no
+    // lessons) and offers no save; choosing it again reloads it.
+    void fallaAlCargarUnaFecha()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        const QDate semanaPasada = QDate::currentDate().addDays(-7);
+        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]}, {"periodo_id", b.periodo},
+                                     {"horario_bloque_id", b.bloques[0]}, {"fecha", FechaPantalla::aTexto(semanaPasada)},
+                                     {"tardia", 1}});
+        Ventana v;
+        auto *p = abrir(v, b);
+        auto elegir = [&](const QDate &fecha) {
+            alAbrirse([fecha](Dialogo *d) {
+                d->findChild<QCalendarWidget *>(QStringLiteral("calendario"))->setSelectedDate(fecha);
+                pulsar(boton(d, QStringLiteral("Aceptar")));
+            });
+            QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("cajaFecha")), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(Dialogo::activo() == nullptr);
+            QTRY_VERIFY(!p->cargandoBloques());
+        };
+        ejecutar("ALTER TABLE registro_diario RENAME TO registro_diario_aparte");
+        elegir(semanaPasada);
+        QTRY_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(muestra(p, "No se pudo cargar el registro de esta fecha"));
+        QVERIFY(!muestra(p, "No hay lecciones configuradas para este dia"));
+        QVERIFY(!boton(p, "Guardar registros"));
+        QVERIFY(!tablaVisible(p));
+
+        ejecutar("ALTER TABLE registro_diario_aparte RENAME TO registro_diario");
+        elegir(semanaPasada); // the same date, again
+        QTRY_VERIFY(tildada(p, b.inscripciones[0], "tardia"));
+        QVERIFY(!muestra(p, "No se pudo cargar el registro de esta fecha"));
+        QVERIFY(boton(p, "Guardar registros"));
+        // Loaded, the same date chosen again reloads nothing: the mark stays.
+        tildar(p, b.inscripciones[0], "participo");
+        elegir(semanaPasada);
+        QVERIFY(tildada(p, b.inscripciones[0], "participo"));
+    }
+
+    // The save button keeps its 320 × 55 with the label in its middle, and
+    // its states stay clear of the message bar, the page scrolled down.
+    void botonGuardarYBarra()
+    {
+        configurarInterfaz(); // the application's style sheet, whose button rule shrank it
+        QList<QPair<QString, QString>> alumnos;
+        for (int i = 0; i < 14; ++i)
+            alumnos.append({QStringLiteral("Apellido%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nombre")});
+        Base b = prepararBase(alumnos, {{"07:00", 1}, {"08:00", 2}});
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, b);
+        auto *area = p->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        auto *guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
+        QVERIFY(guardar);
+        QTRY_COMPARE(guardar->size(), QSize(320, 55));
+        auto *texto = guardar->findChild<QLabel *>(QStringLiteral("textoGuardar"));
+        QVERIFY(qAbs(enVentana(texto).center().y() - enVentana(guardar).center().y()) <= 1);
+        // And drawn there: the white of the icon and label sits in the middle.
+        auto centroBlanco = [](QWidget *w) {
+            const QImage img = w->grab().toImage();
+            int arriba = img.height(), abajo = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
+                    if (QColor(img.pixel(x, y)).lightness() > 230) {
+                        arriba = std::min(arriba, y);
+                        abajo = std::max(abajo, y);
+                    }
+            return abajo < 0 ? -1.0 : (arriba + abajo) / 2.0 / img.devicePixelRatio();
+        };
+        QVERIFY2(qAbs(centroBlanco(guardar) - 27.5) <= 3, qPrintable(QString::number(centroBlanco(guardar))));
+
+        pulsar(guardar);
+        QTRY_VERIFY(boton(p, "Guardando....."));
+        QCOMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+        guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
+        QCOMPARE(guardar->size(), QSize(320, 55));
+        auto *barra = v.findChild<BarraMensajes *>();
+        QVERIFY(barra && barra->isVisible());
+        QVERIFY2(!enVentana(guardar).intersects(enVentana(barra)),
+                 qPrintable(QStringLiteral("botón %1, barra %2")
+                                .arg(enVentana(guardar).bottom())
+                                .arg(enVentana(barra).top())));
+        QVERIFY(enVentana(guardar).bottom() <= enVentana(area->viewport()).bottom()); // in sight
+        QTRY_VERIFY(boton(p, "Guardar registros"));
+    }
+
+    // One block with one student looks like the other cases: the strip and
+    // its badge keep their own height.
+    void unBloqueUnEstudiante()
+    {
+        for (int alumnos : {1, 3}) {
+            nuevaBase();
+            QList<QPair<QString, QString>> lista;
+            for (int i = 0; i < alumnos; ++i)
+                lista.append({QStringLiteral("Apellido%1").arg(i), QStringLiteral("Nombre")});
+            Base b = prepararBase(lista, {{"07:00", 1.5}});
+            Ventana v;
+            auto *p = abrir(v, b);
+            QVERIFY(muestra(p, "1.5 leccion(es)"));
+            auto *franja = p->findChild<QFrame *>(QStringLiteral("franjaBloque"));
+            auto *insignia = p->findChild<QLabel *>(QStringLiteral("insigniaDuracion"));
+            QVERIFY(franja && insignia);
+            QTRY_VERIFY(franja->isVisible() && franja->height() > 0);
+            QCOMPARE(franja->height(), franja->sizeHint().height());
+            QCOMPARE(insignia->height(), insignia->sizeHint().height());
+            QCOMPARE(tablaVisible(p)->height(), tablaVisible(p)->minimumHeight());
+        }
     }
 };
 
