@@ -237,7 +237,7 @@ private slots:
         // Lowered elsewhere; the next load brings the new maximum and keeps the fields.
         esperar(Api::actualizarIndicador(ids[0], g.periodo, g.rubro, "Indicador 01", 5, "2024-03-04", "2024-03-08"));
         QTest::keyClick(campo(c, g.luis), Qt::Key_Return);
-        QTRY_COMPARE(campo(c, g.ana) ? campo(c, g.ana)->placeholderText() : QString(), QString("1-5"));
+        ESPERAR_COMPARE(campo(c, g.ana) ? campo(c, g.ana)->placeholderText() : QString(), QString("1-5"));
         QCOMPARE(campo(c, g.ana)->text(), QString("9"));
 
         auto error = [&](qint64 estudiante) {
@@ -246,8 +246,8 @@ private slots:
         };
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
-        QTRY_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
-        QTRY_VERIFY(campo(c, g.ana));
+        ESPERAR_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
+        ESPERAR_VERIFY(campo(c, g.ana));
         QVERIFY(muestra(c, "Indicador 1 / 2"));
         QCOMPARE(error(g.ana), QString("Máximo 5 pts"));
         QCOMPARE(error(g.luis), QString());
@@ -257,11 +257,11 @@ private slots:
 
         // The mark outlives another save; correcting the field clears it.
         pulsar(boton(c, "Guardar"));
-        QTRY_VERIFY(campo(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
+        ESPERAR_VERIFY(campo(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
         escribir(campo(c, g.ana), "5");
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
-        QTRY_VERIFY(muestra(c, "Indicador 2 / 2"));
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
         QCOMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
         QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
                  QString("%1:5\n%2:4").arg(g.ana).arg(g.luis));

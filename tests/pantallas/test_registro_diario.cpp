@@ -432,7 +432,7 @@ private slots:
         tildar(p, ana, "ausente");
         QVERIFY(tildada(p, ana, "ausente"));
         pulsar(boton(p, "Guardar registros"));
-        QTRY_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+        ESPERAR_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
         QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":0001000:\n" + QString::number(beto) + ":0000000:");
     }
 
@@ -453,12 +453,12 @@ private slots:
                 pulsar(boton(d, QStringLiteral("Aceptar")));
             });
             QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("cajaFecha")), Qt::LeftButton, {}, QPoint(5, 5));
-            QTRY_VERIFY(Dialogo::activo() == nullptr);
-            QTRY_VERIFY(!p->cargandoBloques());
+            ESPERAR_VERIFY(Dialogo::activo() == nullptr);
+            ESPERAR_VERIFY(!p->cargandoBloques());
         };
         ejecutar("ALTER TABLE registro_diario RENAME TO registro_diario_aparte");
         elegir(semanaPasada);
-        QTRY_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
+        ESPERAR_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(muestra(p, "No se pudo cargar el registro de esta fecha"));
         QVERIFY(!muestra(p, "No hay lecciones configuradas para este dia"));
@@ -467,7 +467,7 @@ private slots:
 
         ejecutar("ALTER TABLE registro_diario_aparte RENAME TO registro_diario");
         elegir(semanaPasada); // the same date, again
-        QTRY_VERIFY(tildada(p, b.inscripciones[0], "tardia"));
+        ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "tardia"));
         QVERIFY(!muestra(p, "No se pudo cargar el registro de esta fecha"));
         QVERIFY(boton(p, "Guardar registros"));
         // Loaded, the same date chosen again reloads nothing: the mark stays.
@@ -490,11 +490,11 @@ private slots:
         auto *p = abrir(v, b);
         auto *area = p->findChild<QScrollArea *>();
         QVERIFY(area);
-        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        ESPERAR_VERIFY(area->verticalScrollBar()->maximum() > 0);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         auto *guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
         QVERIFY(guardar);
-        QTRY_COMPARE(guardar->size(), QSize(320, 55));
+        ESPERAR_COMPARE(guardar->size(), QSize(320, 55));
         auto *texto = guardar->findChild<QLabel *>(QStringLiteral("textoGuardar"));
         QVERIFY(qAbs(enVentana(texto).center().y() - enVentana(guardar).center().y()) <= 1);
         // And drawn there: the white of the icon and label sits in the middle.
@@ -512,7 +512,7 @@ private slots:
         QVERIFY2(qAbs(centroBlanco(guardar) - 27.5) <= 3, qPrintable(QString::number(centroBlanco(guardar))));
 
         pulsar(guardar);
-        QTRY_VERIFY(boton(p, "Guardando....."));
+        ESPERAR_VERIFY(boton(p, "Guardando....."));
         QCOMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
         guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
         QCOMPARE(guardar->size(), QSize(320, 55));
@@ -523,7 +523,7 @@ private slots:
                                 .arg(enVentana(guardar).bottom())
                                 .arg(enVentana(barra).top())));
         QVERIFY(enVentana(guardar).bottom() <= enVentana(area->viewport()).bottom()); // in sight
-        QTRY_VERIFY(boton(p, "Guardar registros"));
+        ESPERAR_VERIFY(boton(p, "Guardar registros"));
     }
 
     // One block with one student looks like the other cases: the strip and
@@ -542,7 +542,7 @@ private slots:
             auto *franja = p->findChild<QFrame *>(QStringLiteral("franjaBloque"));
             auto *insignia = p->findChild<QLabel *>(QStringLiteral("insigniaDuracion"));
             QVERIFY(franja && insignia);
-            QTRY_VERIFY(franja->isVisible() && franja->height() > 0);
+            ESPERAR_VERIFY(franja->isVisible() && franja->height() > 0);
             QCOMPARE(franja->height(), franja->sizeHint().height());
             QCOMPARE(insignia->height(), insignia->sizeHint().height());
             QCOMPARE(tablaVisible(p)->height(), tablaVisible(p)->minimumHeight());
