@@ -232,13 +232,13 @@ private slots:
         Ventana v;
         auto *c = abrir(v, g);
         aIndividual(c, g);
-        escribir(campo(c, g.ana), "9");
-        escribir(campo(c, g.luis), "4");
+        escribir(campoNota(c, g.ana), "9");
+        escribir(campoNota(c, g.luis), "4");
         // Lowered elsewhere; the next load brings the new maximum and keeps the fields.
         esperar(Api::actualizarIndicador(ids[0], g.periodo, g.rubro, "Indicador 01", 5, "2024-03-04", "2024-03-08"));
-        QTest::keyClick(campo(c, g.luis), Qt::Key_Return);
-        ESPERAR_COMPARE(campo(c, g.ana) ? campo(c, g.ana)->placeholderText() : QString(), QString("1-5"));
-        QCOMPARE(campo(c, g.ana)->text(), QString("9"));
+        QTest::keyClick(campoNota(c, g.luis), Qt::Key_Return);
+        ESPERAR_COMPARE(campoNota(c, g.ana) ? campoNota(c, g.ana)->placeholderText() : QString(), QString("1-5"));
+        QCOMPARE(campoNota(c, g.ana)->text(), QString("9"));
 
         auto error = [&](qint64 estudiante) {
             auto *l = c->findChild<QLabel *>(QString("errorNota_%1").arg(estudiante));
@@ -247,18 +247,18 @@ private slots:
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
         ESPERAR_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
-        ESPERAR_VERIFY(campo(c, g.ana));
+        ESPERAR_VERIFY(campoNota(c, g.ana));
         QVERIFY(muestra(c, "Indicador 1 / 2"));
         QCOMPARE(error(g.ana), QString("Máximo 5 pts"));
         QCOMPARE(error(g.luis), QString());
-        QCOMPARE(campo(c, g.ana)->text(), QString("9"));
+        QCOMPARE(campoNota(c, g.ana)->text(), QString("9"));
         QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
                  QString("%1:4").arg(g.luis));
 
         // The mark outlives another save; correcting the field clears it.
         pulsar(boton(c, "Guardar"));
-        ESPERAR_VERIFY(campo(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
-        escribir(campo(c, g.ana), "5");
+        ESPERAR_VERIFY(campoNota(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
+        escribir(campoNota(c, g.ana), "5");
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
         ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
