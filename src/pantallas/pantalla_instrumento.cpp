@@ -755,11 +755,16 @@ void PantallaInstrumento::_refrescarFila(qint64 ge)
 
 void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
 {
+    // The field the teacher was in gets the focus back once the scores are read.
+    if (!habilitados)
+        retenerFoco();
     for (FilaTabla &f : _filas) {
         f.nota->setEnabled(habilitados);
         if (f.observacion)
             f.observacion->setEnabled(habilitados);
     }
+    if (habilitados)
+        devolverFoco();
 }
 
 // ================================================================ selection

@@ -4,6 +4,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_trabajo.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/flujo.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -37,6 +38,9 @@
 namespace {
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+
+// The widest title a chip shows before cutting it.
+constexpr int kAnchoTituloChip = 320;
 
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
@@ -715,9 +719,10 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
     const QString titulo = texto(evidencia, "titulo");
-    auto *t = etiquetaTexto(titulo, 15, Tema::kTexto, true);
+    // A long title is cut with "…" and shown whole in its tooltip.
+    auto *t = new EtiquetaRecortada(titulo);
+    estilizarEtiqueta(t, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
-    t->setToolTip(titulo);
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(t);
     const QString descripcion = texto(evidencia, "descripcion");
@@ -900,7 +905,11 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         auto *lc = new QVBoxLayout(chip);
         lc->setContentsMargins(14, 8, 14, 8);
         lc->setSpacing(2);
-        auto *t = etiquetaTexto(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        // A chip is at most as wide as a third of the page; a longer title
+        // is cut with "…" and shown whole in its tooltip.
+        auto *t = new EtiquetaRecortada(texto(e, "titulo"));
+        estilizarEtiqueta(t, 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        t->setMaximumWidth(kAnchoTituloChip);
         t->setObjectName(QStringLiteral("tituloChip"));
         auto *f = etiquetaTexto(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
         f->setObjectName(QStringLiteral("fechaChip"));
@@ -933,7 +942,8 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     lb->setContentsMargins(18, 12, 18, 12);
     lb->setSpacing(10);
     lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
-    auto *titulo = etiqueta(texto(actual, "titulo"), QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    auto *titulo = new EtiquetaRecortada(texto(actual, "titulo"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloHoja"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lb->addWidget(titulo, 1);
@@ -1044,6 +1054,11 @@ void PantallaPortafolioEvidencias::_refrescarMarca(qint64 ge)
 
 void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)
 {
+    // The teacher's note field gets the focus back once the notes are read.
+    if (!habilitados)
+        retenerFoco();
     for (FilaAnotacion &f : _filas)
         f.campo->setEnabled(habilitados);
+    if (habilitados)
+        devolverFoco();
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -365,6 +366,40 @@ private slots:
         QCOMPARE(shell("SELECT COUNT(*) FROM portafolio_evidencia_detalle;").trimmed(), QString("0"));
         p->mostrarPestana(1);
         QVERIFY(muestra(p, "Seleccioná una evidencia para ver y escribir anotaciones."));
+    }
+
+    // A chip tap disables the note fields until the notes are read: a Space
+    // pressed meanwhile closes nothing, and the teacher's field (the same
+    // student's) has the focus again once they are in.
+    void elFocoVuelveAlCampoTrasLaCarga()
+    {
+        const Grupo g = crearGrupo(3);
+        const qint64 uno = evidencia(g, "Mapa", "2030-03-05");
+        const qint64 dos = evidencia(g, "Ensayo", "2030-03-04");
+        insertar("portafolio_evidencia_detalle", {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]},
+                                                  {"anotacion", "Lee bien"}});
+        Ventana v;
+        auto *p = abrir(v, g);
+        QPointer<PantallaPortafolioEvidencias> viva(p);
+        elegirEnNotas(p, uno, g.matriculas[1]);
+        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[1]);
+        teclear(campo, "Trabaja");
+        QVERIFY(campo->hasFocus());
+
+        tocar(p, "chipEvidencia", dos);
+        QVERIFY(!campo->isEnabled());
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco != p->botonVolver());
+        QTest::keyClick(foco ? foco : p, Qt::Key_Space);
+        esperarNotas(p, g.matriculas[1]);
+        QCOMPARE(v.nav->actual(), p);
+        QVERIFY(viva);
+        QTRY_VERIFY(campo->hasFocus());
+        QCOMPARE(campo->toPlainText(), QString("Lee bien"));
+        // The next Space goes into the note, at its end.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(campo->toPlainText(), QString("Lee bien "));
+        QCOMPARE(v.nav->actual(), p);
     }
 
     // Notes that could not be read cannot be typed over.
