@@ -16,6 +16,7 @@
 #include "widgets/tema.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,9 @@
 namespace {
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+
+// Why the note fields stay disabled after a failed read.
+const QString kMotivoSinAnotaciones = QStringLiteral("No se pudieron leer las anotaciones; no se pueden editar. ");
 
 // The widest title a chip shows before cutting it.
 constexpr int kAnchoTituloChip = 320;
@@ -68,6 +72,10 @@ void marcar(QWidget *w, const char *propiedad, bool valor)
     w->setProperty(propiedad, valor);
     w->style()->unpolish(w);
     w->style()->polish(w);
+    // A frame takes its border widths in again only on a style change: without
+    // it a card keeps the thick border's inset after losing the selection.
+    QEvent cambio(QEvent::StyleChange);
+    QCoreApplication::sendEvent(w, &cambio);
     w->update();
 }
 
@@ -129,7 +137,10 @@ private:
         qreal alto = 0;
         for (QTextBlock b = primero; b.isValid(); b = b.next())
             alto += disposicion->blockBoundingRect(b).height();
-        const int lineas = qBound(1, int(alto / interlinea + 0.5), 2);
+        const int lineasTexto = int(alto / interlinea + 0.5);
+        const int lineas = qBound(1, lineasTexto, 2);
+        // Up to two lines fit whole: a scroll bar only for a longer note.
+        setVerticalScrollBarPolicy(lineasTexto > 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         // The frame, padding and margins around the text: what the widget
         // adds to its viewport.
         const int marco = height() - viewport()->height();
@@ -336,9 +347,11 @@ void PantallaPortafolioEvidencias::_cargarDatos()
             if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
                 _aplicarAnotaciones(*d.notas);
         },
-        [this](const QString &) {
+        [this, generacion](const QString &error) {
             _cargando = false;
             _reconstruir();
+            if (_seleccionId && !_anotacionesCargadas && generacion == _cargaAnotaciones)
+                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
         });
 }
 
@@ -355,7 +368,10 @@ void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool m
                 _tabs->setCurrentIndex(1);
         },
         // The fields stay disabled: nothing is typed over notes never read.
-        [](const QString &) {});
+        [this, generacion, evidenciaId](const QString &error) {
+            if (generacion == _cargaAnotaciones && _seleccionId == evidenciaId)
+                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
+        });
 }
 
 void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QString> &notas)
@@ -372,6 +388,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
     }
     _llenando = false;
     _anotacionesCargadas = true;
+    mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
 }
 
@@ -388,6 +405,7 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
     for (FilaAnotacion &f : _filas)
         f.campo->clear();
     _llenando = false;
+    mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(false);
     _marcarSeleccion();
     _buildListaAnotaciones();
@@ -866,6 +884,8 @@ void PantallaPortafolioEvidencias::_buildTab2()
     _cabeceraHoja->setContentsMargins(0, 0, 0, 0);
     _cabeceraHoja->setSpacing(0);
     lh->addWidget(cabecera);
+    _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinAnotaciones"));
+    lh->addWidget(_motivo);
     auto *filas = new QWidget();
     filas->setObjectName(QStringLiteral("filasAnotaciones"));
     // One sheet for every row and note field.
@@ -873,9 +893,10 @@ void PantallaPortafolioEvidencias::_buildTab2()
                                         " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
                                         " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
                                         " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
-                                        " QPlainTextEdit#campoAnotacion:disabled { background: %2; }")
+                                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
                              .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde),
-                                  css(Tema::kPrimario)));
+                                  css(Tema::kPrimario), css(Tema::kGris200), css(Tema::kTextoDeshabilitado),
+                                  css(Tema::kGris300)));
     _filasLayout = new QVBoxLayout(filas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
     _filasLayout->setSpacing(0);
