@@ -58,11 +58,13 @@ QString unirNombre(const QVariant &apellido1, const QVariant &apellido2, const Q
 }
 
 // A label whose text is drawn over at most `lineas` lines, the last one cut
-// with an ellipsis; text() keeps the whole text.
+// with an ellipsis; the text's own line breaks start new lines. text() keeps
+// the whole text.
 class TextoRecortado : public QLabel {
 public:
     TextoRecortado(const QString &texto, int lineas, QWidget *padre = nullptr) : QLabel(texto, padre), _lineas(lineas)
     {
+        setTextFormat(Qt::PlainText);
         // Several lines take the width they are given; one line its own,
         // shrinking with an ellipsis when there is not enough.
         setSizePolicy(lineas > 1 ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -74,7 +76,8 @@ public:
             return QLabel::sizeHint();
         const QFontMetrics fm(font());
         const int ancho = fm.horizontalAdvance(text());
-        const int lineas = _lineas > 1 && ancho > width() && width() > 0 ? _lineas : 1;
+        const int lineas = width() > 0 ? int(qBound<qsizetype>(1, _disponer(width()).size(), qsizetype(_lineas)))
+                                       : (text().contains(QLatin1Char('\n')) ? _lineas : 1);
         return {qMin(ancho, 400), fm.lineSpacing() * lineas + 1};
     }
     QSize minimumSizeHint() const override { return {20, QFontMetrics(font()).lineSpacing()}; }
@@ -91,37 +94,54 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(foregroundRole()));
         const QFontMetrics fm(font());
-        const QString t = text();
         if (_lineas <= 1) {
-            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, width()));
+            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(QString(text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width()));
             return;
         }
+        int y = 0;
+        for (const QString &linea : _disponer(width())) {
+            p.drawText(QPoint(0, y + fm.ascent()), linea);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    // The lines drawn at `ancho`: wrapped at words, broken where the text
+    // breaks, the last one ending in "…" when text is left over.
+    QStringList _disponer(int ancho) const
+    {
+        const QFontMetrics fm(font());
+        QString t = text();
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout capa(t, font());
         QTextOption opcion;
         opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         capa.setTextOption(opcion);
+        QList<QPair<int, int>> tramos;
         capa.beginLayout();
-        int y = 0;
-        for (int i = 0; i < _lineas; ++i) {
-            QTextLine linea = capa.createLine();
-            if (!linea.isValid())
-                break;
-            linea.setLineWidth(width());
-            const int inicio = linea.textStart();
-            const QString resto = t.mid(inicio);
-            if (i == _lineas - 1 && inicio + linea.textLength() < t.size()) {
-                p.drawText(QPoint(0, y + fm.ascent()),
-                           fm.elidedText(QString(resto).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
-                                         width()));
-                break;
-            }
-            p.drawText(QPoint(0, y + fm.ascent()), t.mid(inicio, linea.textLength()).trimmed());
-            y += fm.lineSpacing();
+        for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+            linea.setLineWidth(qMax(1, ancho));
+            tramos.append({linea.textStart(), linea.textLength()});
         }
         capa.endLayout();
+        const auto limpia = [](QString s) {
+            s.remove(QChar::LineSeparator);
+            return s.trimmed();
+        };
+        QStringList lineas;
+        for (int i = 0; i < tramos.size() && i < _lineas; ++i)
+            lineas << limpia(t.mid(tramos[i].first, tramos[i].second));
+        if (tramos.size() > _lineas) {
+            // The last line shown runs to its own break and says that more follows.
+            const QString ultima = lineas.last();
+            lineas.last() = fm.elidedText(ultima + QChar(0x2026), Qt::ElideRight, ancho);
+            if (!lineas.last().endsWith(QChar(0x2026)))
+                lineas.last() = fm.elidedText(ultima, Qt::ElideRight, ancho - fm.horizontalAdvance(QChar(0x2026))) + QChar(0x2026);
+        }
+        return lineas;
     }
 
-private:
     int _lineas;
 };
 

@@ -32,6 +32,11 @@
 #include <QVBoxLayout>
 
 namespace {
+// Why the score fields stay disabled after a failed read.
+const QString kMotivoSinNotas = QStringLiteral("No se pudieron leer los puntos; no se pueden editar. ");
+} // namespace
+
+namespace {
 
 constexpr int kDemoraNota = 600;
 constexpr int kDemoraObservacion = 800;
@@ -307,9 +312,11 @@ void PantallaInstrumento::_cargarDatos()
             if (d.notas && generacion == _cargaNotas)
                 _aplicarNotas(*d.notas);
         },
-        [this](const QString &) {
+        [this, generacion](const QString &error) {
             _cargando = false;
             _reconstruir();
+            if (_seleccionId && !_notasCargadas && generacion == _cargaNotas && _motivo)
+                mostrarMotivo(_motivo, kMotivoSinNotas + error);
         });
 }
 
@@ -323,7 +330,11 @@ void PantallaInstrumento::_cargarNotas(qint64 itemId)
             if (generacion == _cargaNotas)
                 _aplicarNotas(notas);
         },
-        [](const QString &) {});
+        // The fields stay disabled: nothing is typed over scores never read.
+        [this, generacion](const QString &error) {
+            if (generacion == _cargaNotas && _motivo)
+                mostrarMotivo(_motivo, kMotivoSinNotas + error);
+        });
 }
 
 void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
@@ -352,6 +363,8 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
         _refrescarFila(ge);
     }
     _notasCargadas = true;
+    if (_motivo)
+        mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
 }
 
@@ -478,6 +491,8 @@ void PantallaInstrumento::_construirPiezasTab2()
     _encabezadoTabla->layout()->setContentsMargins(0, 0, 0, 0);
     _encabezadoTabla->layout()->setSpacing(0);
     l->addWidget(_encabezadoTabla);
+    _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinNotas"));
+    l->addWidget(_motivo);
     auto *filas = new QWidget();
     filas->setObjectName(QStringLiteral("filasNotas"));
     _filasLayout = new QVBoxLayout(filas);
@@ -755,11 +770,16 @@ void PantallaInstrumento::_refrescarFila(qint64 ge)
 
 void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
 {
+    // The field the teacher was in gets the focus back once the scores are read.
+    if (!habilitados)
+        retenerFoco();
     for (FilaTabla &f : _filas) {
         f.nota->setEnabled(habilitados);
         if (f.observacion)
             f.observacion->setEnabled(habilitados);
     }
+    if (habilitados)
+        devolverFoco();
 }
 
 // ================================================================ selection
@@ -781,6 +801,8 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
             f.observacion->clear();
     }
     _notasCargadas = false;
+    if (_motivo)
+        mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(false);
     _construirTab2();
     _cargarNotas(itemId);

@@ -216,4 +216,5 @@ private:
     QWidget *_tablaCaja = nullptr;
     QWidget *_encabezadoTabla = nullptr;
     QVBoxLayout *_filasLayout = nullptr;
+    QLabel *_motivo = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_trabajo.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/flujo.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -15,6 +16,7 @@
 #include "widgets/tema.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,12 @@
 namespace {
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+
+// Why the note fields stay disabled after a failed read.
+const QString kMotivoSinAnotaciones = QStringLiteral("No se pudieron leer las anotaciones; no se pueden editar. ");
+
+// The widest title a chip shows before cutting it.
+constexpr int kAnchoTituloChip = 320;
 
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
@@ -64,6 +72,10 @@ void marcar(QWidget *w, const char *propiedad, bool valor)
     w->setProperty(propiedad, valor);
     w->style()->unpolish(w);
     w->style()->polish(w);
+    // A frame takes its border widths in again only on a style change: without
+    // it a card keeps the thick border's inset after losing the selection.
+    QEvent cambio(QEvent::StyleChange);
+    QCoreApplication::sendEvent(w, &cambio);
     w->update();
 }
 
@@ -125,7 +137,10 @@ private:
         qreal alto = 0;
         for (QTextBlock b = primero; b.isValid(); b = b.next())
             alto += disposicion->blockBoundingRect(b).height();
-        const int lineas = qBound(1, int(alto / interlinea + 0.5), 2);
+        const int lineasTexto = int(alto / interlinea + 0.5);
+        const int lineas = qBound(1, lineasTexto, 2);
+        // Up to two lines fit whole: a scroll bar only for a longer note.
+        setVerticalScrollBarPolicy(lineasTexto > 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         // The frame, padding and margins around the text: what the widget
         // adds to its viewport.
         const int marco = height() - viewport()->height();
@@ -332,9 +347,11 @@ void PantallaPortafolioEvidencias::_cargarDatos()
             if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
                 _aplicarAnotaciones(*d.notas);
         },
-        [this](const QString &) {
+        [this, generacion](const QString &error) {
             _cargando = false;
             _reconstruir();
+            if (_seleccionId && !_anotacionesCargadas && generacion == _cargaAnotaciones)
+                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
         });
 }
 
@@ -351,7 +368,10 @@ void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool m
                 _tabs->setCurrentIndex(1);
         },
         // The fields stay disabled: nothing is typed over notes never read.
-        [](const QString &) {});
+        [this, generacion, evidenciaId](const QString &error) {
+            if (generacion == _cargaAnotaciones && _seleccionId == evidenciaId)
+                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
+        });
 }
 
 void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QString> &notas)
@@ -368,6 +388,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
     }
     _llenando = false;
     _anotacionesCargadas = true;
+    mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
 }
 
@@ -384,6 +405,7 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
     for (FilaAnotacion &f : _filas)
         f.campo->clear();
     _llenando = false;
+    mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(false);
     _marcarSeleccion();
     _buildListaAnotaciones();
@@ -715,9 +737,10 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
     const QString titulo = texto(evidencia, "titulo");
-    auto *t = etiquetaTexto(titulo, 15, Tema::kTexto, true);
+    // A long title is cut with "…" and shown whole in its tooltip.
+    auto *t = new EtiquetaRecortada(titulo);
+    estilizarEtiqueta(t, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
-    t->setToolTip(Tema::ayudaPlana(titulo));
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(t);
     const QString descripcion = texto(evidencia, "descripcion");
@@ -861,6 +884,8 @@ void PantallaPortafolioEvidencias::_buildTab2()
     _cabeceraHoja->setContentsMargins(0, 0, 0, 0);
     _cabeceraHoja->setSpacing(0);
     lh->addWidget(cabecera);
+    _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinAnotaciones"));
+    lh->addWidget(_motivo);
     auto *filas = new QWidget();
     filas->setObjectName(QStringLiteral("filasAnotaciones"));
     // One sheet for every row and note field.
@@ -868,9 +893,10 @@ void PantallaPortafolioEvidencias::_buildTab2()
                                         " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
                                         " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
                                         " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
-                                        " QPlainTextEdit#campoAnotacion:disabled { background: %2; }")
+                                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
                              .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde),
-                                  css(Tema::kPrimario)));
+                                  css(Tema::kPrimario), css(Tema::kGris200), css(Tema::kTextoDeshabilitado),
+                                  css(Tema::kGris300)));
     _filasLayout = new QVBoxLayout(filas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
     _filasLayout->setSpacing(0);
@@ -900,7 +926,11 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         auto *lc = new QVBoxLayout(chip);
         lc->setContentsMargins(14, 8, 14, 8);
         lc->setSpacing(2);
-        auto *t = etiquetaTexto(texto(e, "titulo"), 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        // A chip is at most as wide as a third of the page; a longer title
+        // is cut with "…" and shown whole in its tooltip.
+        auto *t = new EtiquetaRecortada(texto(e, "titulo"));
+        estilizarEtiqueta(t, 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        t->setMaximumWidth(kAnchoTituloChip);
         t->setObjectName(QStringLiteral("tituloChip"));
         auto *f = etiquetaTexto(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
         f->setObjectName(QStringLiteral("fechaChip"));
@@ -933,7 +963,8 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     lb->setContentsMargins(18, 12, 18, 12);
     lb->setSpacing(10);
     lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
-    auto *titulo = etiqueta(texto(actual, "titulo"), QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    auto *titulo = new EtiquetaRecortada(texto(actual, "titulo"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloHoja"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lb->addWidget(titulo, 1);
@@ -1044,6 +1075,11 @@ void PantallaPortafolioEvidencias::_refrescarMarca(qint64 ge)
 
 void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)
 {
+    // The teacher's note field gets the focus back once the notes are read.
+    if (!habilitados)
+        retenerFoco();
     for (FilaAnotacion &f : _filas)
         f.campo->setEnabled(habilitados);
+    if (habilitados)
+        devolverFoco();
 }

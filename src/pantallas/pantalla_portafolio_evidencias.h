@@ -111,5 +111,6 @@ private:
     QWidget *_areaHoja;
     QVBoxLayout *_cabeceraHoja;
     QVBoxLayout *_filasLayout;
+    QLabel *_motivo;
     QHash<qint64, FilaAnotacion> _filas;
 };

@@ -21,7 +21,9 @@ QWidget *crearAvisoSinPeriodo(Pantalla *pagina, const QString &texto, const QStr
     detalle->setWordWrap(true);
     detalle->setAlignment(Qt::AlignCenter);
     detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
-    l->addWidget(detalle, 0, Qt::AlignCenter);
+    // Added without an alignment, or the layout gives the wrapped text one
+    // line's height; the text is centred by the label itself.
+    l->addWidget(detalle);
     auto *volver = new QPushButton(textoBoton);
     volver->setCursor(Qt::PointingHandCursor);
     volver->setStyleSheet(Tema::estiloBotonContorno());

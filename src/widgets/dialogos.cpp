@@ -98,6 +98,7 @@ void Dialogo::setAncho(int minimo, int maximo)
 {
     _tarjeta->setMinimumWidth(minimo);
     _tarjeta->setMaximumWidth(maximo);
+    _lugar = QRect();
     _colocar();
 }
 
@@ -144,6 +145,7 @@ void Dialogo::abrir()
     _resultado = SinRespuesta;
     _focoAnterior = QApplication::focusWidget();
     g_pila.append(this);
+    _lugar = QRect();
     _colocar();
     show();
     raise();
@@ -205,15 +207,32 @@ void Dialogo::_colocar()
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
     const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), height() - 48);
-    const QRect lugar((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+    QRect lugar((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+    if (_abierto && _lugar.isValid()) {
+        // Open: a line or a box that appears makes the card taller below, so
+        // that the buttons stay under the pointer; it moves up only as far as
+        // it must to stay inside the window.
+        const int anchoAbierto = qMin(qMax(_lugar.width(), _tarjeta->layout()->minimumSize().width()), qMax(anchoMax, 200));
+        const int altoAbierto = _tarjeta->layout()->hasHeightForWidth() ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
+                                                                         : altoNecesario;
+        const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), height() - 48);
+        const int x = qBound(24, _lugar.x(), qMax(24, width() - 24 - anchoAbierto));
+        const int y = qBound(24, _lugar.y(), qMax(24, height() - 24 - altoFinal));
+        lugar = QRect(x, y, anchoAbierto, altoFinal);
+    }
+    if (_abierto)
+        _lugar = lugar;
     if (_tarjeta->geometry() != lugar)
         _tarjeta->setGeometry(lugar);
 }
 
 bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible())
+    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()) {
+        // A new window size centres the card again.
+        _lugar = QRect();
         _colocar();
+    }
     if (obj == _tarjeta && ev->type() == QEvent::LayoutRequest && isVisible() && !_recolocar) {
         // Once the card's layout has taken the change in.
         _recolocar = true;

@@ -32,7 +32,8 @@ public:
     void setIconoTitulo(const QString &icono, const QColor &color);
     void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = cerrar; }
     void setAncho(int minimo, int maximo);
-    // Fits the card again to its content (after the content grew or shrank).
+    // Fits the card again to its content (after the content grew or shrank):
+    // an open card keeps its top edge and its width and grows downward.
     void ajustarTamano();
 
     // Buttons on the action row. A text button (the usual "Cancelar"), a
@@ -76,6 +77,9 @@ private:
     int _resultado = SinRespuesta;
     bool _abierto = false;
     bool _recolocar = false;
+    // Where the open card stands: it grows and shrinks from this top edge,
+    // with its buttons where they were; empty until placed.
+    QRect _lugar;
     QPointer<QWidget> _focoAnterior;
     QEventLoop *_bucle = nullptr;
 };

@@ -184,3 +184,21 @@ QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool ne
     estilizarEtiqueta(l, px, color, negrita);
     return l;
 }
+
+QLabel *crearMotivoDeshabilitado(const QString &nombre)
+{
+    auto *l = new QLabel();
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: 13px; padding: 8px 16px; }")
+                         .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kRojo900)));
+    l->hide();
+    return l;
+}
+
+void mostrarMotivo(QLabel *motivo, const QString &texto)
+{
+    motivo->setText(texto);
+    motivo->setVisible(!texto.isEmpty());
+}

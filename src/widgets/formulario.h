@@ -40,6 +40,10 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
 // style sheet of its own: for pages that build many labels at each load.
 QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita = false);
 void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
+// The line over fields that a failed load left disabled, telling why; it
+// stays hidden while its text is empty (mostrarMotivo with an empty text).
+QLabel *crearMotivoDeshabilitado(const QString &nombre);
+void mostrarMotivo(QLabel *motivo, const QString &texto);
 
 // A flat round button showing one Material icon, with a tooltip.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,

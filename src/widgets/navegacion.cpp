@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -157,4 +159,71 @@ void Pantalla::cerrar(const QVariant &valor)
 {
     if (Navegador *n = Navegador::de(this))
         n->desapilar(this, valor);
+}
+
+namespace {
+// The text and the cursor of a text field (an empty text and -1 for other controls).
+std::pair<QString, int> textoYCursor(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(w))
+        return {l->text(), l->cursorPosition()};
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return {t->toPlainText(), t->textCursor().position()};
+    return {QString(), -1};
+}
+
+void ponerCursor(QWidget *w, const QString &textoAntes, int cursor)
+{
+    auto [texto, actual] = textoYCursor(w);
+    Q_UNUSED(actual);
+    // The same text keeps its cursor; a text the load changed is continued at its end.
+    const int posicion = texto == textoAntes && cursor >= 0 ? int(qMin<qsizetype>(cursor, texto.size())) : int(texto.size());
+    if (auto *l = qobject_cast<QLineEdit *>(w)) {
+        l->setCursorPosition(posicion);
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextCursor c = t->textCursor();
+        c.setPosition(posicion);
+        t->setTextCursor(c);
+    }
+}
+} // namespace
+
+void Pantalla::retenerFoco()
+{
+    QWidget *f = QApplication::focusWidget();
+    // A second load before the first ended keeps the field of the first.
+    if (!f || f == this || !isAncestorOf(f))
+        return;
+    auto [texto, cursor] = textoYCursor(f);
+    _foco = {f, texto, cursor};
+}
+
+void Pantalla::devolverFoco()
+{
+    const FocoRetenido foco = _foco;
+    _foco = {};
+    QWidget *campo = foco.campo;
+    if (!campo || !campo->isEnabled() || !campo->isVisible())
+        return;
+    QWidget *ahora = QApplication::focusWidget();
+    if (ahora && ahora != this && ahora != campo)
+        return;
+    campo->setFocus(Qt::OtherFocusReason);
+    ponerCursor(campo, foco.texto, foco.cursor);
+}
+
+bool Pantalla::focusNextPrevChild(bool siguiente)
+{
+    // A field being disabled hands its focus on: it waits on the page, where
+    // a Space presses nothing, instead of reaching the back arrow.
+    QWidget *f = QApplication::focusWidget();
+    if (f && f != this && !f->isEnabled() && isAncestorOf(f)) {
+        if (!_foco.campo) {
+            auto [texto, cursor] = textoYCursor(f);
+            _foco = {f, texto, cursor};
+        }
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(siguiente);
 }

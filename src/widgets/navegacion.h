@@ -73,10 +73,29 @@ public:
     // Closes the page, answering `valor` to the screen that opened it.
     void cerrar(const QVariant &valor = QVariant());
 
+    // Keeps the teacher's place across a load that disables the fields:
+    // retenerFoco(), before disabling them, remembers the field that has the
+    // focus and its cursor; devolverFoco(), once they are enabled again,
+    // gives that field the focus back, unless the teacher has gone on to
+    // another control meanwhile. While the fields are disabled the focus
+    // rests on the page itself, never on a button of the title bar.
+    void retenerFoco();
+    void devolverFoco();
+
 signals:
     void volverPulsado();
 
+protected:
+    bool focusNextPrevChild(bool siguiente) override;
+
 private:
+    struct FocoRetenido {
+        QPointer<QWidget> campo;
+        QString texto;
+        int cursor = -1;
+    };
+    FocoRetenido _foco;
+
     QWidget *_barra;
     QLabel *_titulo;
     QLabel *_subtitulo;

@@ -1,4 +1,5 @@
 #include "tema.h"
+#include "fuente_texto.h"
 
 #include <QApplication>
 #include <QDir>
@@ -338,6 +339,8 @@ void Tema::aplicar(QApplication &app)
     pal.setColor(QPalette::Link, kPrimario);
     app.setPalette(pal);
     QFont f = app.font();
+    // Emoji such as "⚠️" in colour, like "✅", wherever text is drawn.
+    f.setFamilies(FuenteTexto::familias());
     f.setPointSize(10);
     app.setFont(f);
     app.setStyleSheet(
@@ -347,7 +350,9 @@ void Tema::aplicar(QApplication &app)
             " selection-background-color: %1; }"
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
-            " QLineEdit:disabled, QComboBox:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            " QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,"
+            " QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled {"
+            " color: #9E9E9E; border-color: #E0E0E0; background: #EEEEEE; }"
             // Drop-downs: the arrow inside the rounded outline with no box of
             // its own, and an open list that shows up to ten items.
             " QComboBox { combobox-popup: 0; padding-right: 28px; }"

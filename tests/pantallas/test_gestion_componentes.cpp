@@ -478,6 +478,12 @@ private slots:
         QCOMPARE(error->text(), QString("Seleccioná un subcomponente."));
         elegirDonante(r, "Examenes");
         QVERIFY(!error->isVisible());
+        // The error line and the preview make the dialog taller below:
+        // "Confirmar" stays under the pointer.
+        QAbstractButton *confirmar = boton(r, "Confirmar");
+        QCoreApplication::processEvents();
+        const QPoint dondeConfirmar = confirmar->mapTo(r, QPoint());
+        const int arriba = confirmar->parentWidget()->y();
         for (const QString &malo : {QString("abc"), QString("-5"), QString("0")}) {
             escribir(pct, malo);
             pulsar(boton(r, "Confirmar"));
@@ -485,6 +491,9 @@ private slots:
         }
         escribir(pct, "40");
         QVERIFY(vista->isVisible());
+        ESPERAR_VERIFY(confirmar->mapTo(r, QPoint()).y() > dondeConfirmar.y());
+        QCOMPARE(confirmar->parentWidget()->y(), arriba);
+        QCOMPARE(confirmar->mapTo(r, QPoint()).x(), dondeConfirmar.x());
         QCOMPARE(vista->property("alcanza").toBool(), false);
         QCOMPARE(textoDe(r, "lineaDonante"), QString("Examenes quedará en: 0%"));
         pulsar(boton(r, "Confirmar"));

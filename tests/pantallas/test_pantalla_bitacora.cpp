@@ -426,6 +426,26 @@ private slots:
         QVERIFY(muestra(p, "—"));
     }
 
+    // A card keeps the observation's line breaks: a short text of two lines
+    // takes two lines, a short one-line text one.
+    void saltosDeLinea()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-05-02", "No entiendo\nluego pregunta", {}, {}, "2024-05-02T15:00:00.000");
+        entrada(g.docente, "2024-05-01", "Una sola", {}, {}, "2024-05-01T15:00:00.000");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QMap<QString, QLabel *> etiquetas;
+        for (QLabel *l : p->findChildren<QLabel *>("descripcion"))
+            etiquetas.insert(l->text(), l);
+        QLabel *dos = etiquetas.value("No entiendo\nluego pregunta");
+        QLabel *una = etiquetas.value("Una sola");
+        QVERIFY(dos && una);
+        const int linea = dos->fontMetrics().lineSpacing();
+        ESPERAR_VERIFY(dos->height() >= 2 * linea);
+        QVERIFY(una->height() < 2 * linea);
+    }
+
     // A failing list is left empty; the others load.
     void cargaQueFallaSola()
     {

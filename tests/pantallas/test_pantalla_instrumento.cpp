@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace prueba;
@@ -356,6 +357,31 @@ private slots:
         esperarCampos(p, g.matriculas[0]);
         QCOMPARE(p->campoNota(g.matriculas[0])->text(), QString("8.3"));
         QCOMPARE(p->guardadosPendientes(), 0); // a load schedules nothing
+    }
+
+    // Choosing another exam disables the score fields until its scores are
+    // read: the focus waits on the page (a Space closes nothing) and then
+    // returns to the student's field.
+    void elFocoVuelveAlCampoTrasLaCarga()
+    {
+        const Grupo g = grupo(30, "Examenes", 2);
+        const qint64 e1 = item(Examen, g, "E1", 50, 15);
+        const qint64 e2 = item(Examen, g, "E2", 50, 15);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        seleccionar(p, e1);
+        esperarCampos(p, g.matriculas[1]);
+        QLineEdit *campo = p->campoNota(g.matriculas[1]);
+        campo->setFocus();
+        QTest::keyClicks(campo, "12");
+        seleccionar(p, e2);
+        QVERIFY(!campo->isEnabled());
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco != p->botonVolver());
+        QTest::keyClick(foco ? foco : p, Qt::Key_Space);
+        esperarCampos(p, g.matriculas[1]);
+        QCOMPARE(v.nav->actual(), p);
+        ESPERAR_VERIFY(campo->hasFocus());
     }
 
     void editarEmpiezaConLoGuardado()

@@ -12,8 +12,11 @@
 #include "widgets/navegacion.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -367,6 +370,79 @@ private slots:
         QVERIFY(muestra(p, "Seleccioná una evidencia para ver y escribir anotaciones."));
     }
 
+    // A chip tap disables the note fields until the notes are read: a Space
+    // pressed meanwhile closes nothing, and the teacher's field (the same
+    // student's) has the focus again once they are in.
+    void elFocoVuelveAlCampoTrasLaCarga()
+    {
+        const Grupo g = crearGrupo(3);
+        const qint64 uno = evidencia(g, "Mapa", "2030-03-05");
+        const qint64 dos = evidencia(g, "Ensayo", "2030-03-04");
+        insertar("portafolio_evidencia_detalle", {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]},
+                                                  {"anotacion", "Lee bien"}});
+        Ventana v;
+        auto *p = abrir(v, g);
+        QPointer<PantallaPortafolioEvidencias> viva(p);
+        elegirEnNotas(p, uno, g.matriculas[1]);
+        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[1]);
+        teclear(campo, "Trabaja");
+        QVERIFY(campo->hasFocus());
+
+        tocar(p, "chipEvidencia", dos);
+        QVERIFY(!campo->isEnabled());
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco != p->botonVolver());
+        QTest::keyClick(foco ? foco : p, Qt::Key_Space);
+        esperarNotas(p, g.matriculas[1]);
+        QCOMPARE(v.nav->actual(), p);
+        QVERIFY(viva);
+        ESPERAR_VERIFY(campo->hasFocus());
+        QCOMPARE(campo->toPlainText(), QString("Lee bien"));
+        // The next Space goes into the note, at its end.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(campo->toPlainText(), QString("Lee bien "));
+        QCOMPARE(v.nav->actual(), p);
+    }
+
+    // Long titles are cut with "…" on the cards and the chips, whole in the
+    // tooltip; a card that loses the selection goes back to its place; a
+    // two-line note shows no scroll bar.
+    void aspectoDeTarjetasYNotas()
+    {
+        const Grupo g = crearGrupo(1);
+        const QString largo = QString("Ensayo sobre el medio ambiente y la huella de carbono de la escuela ").repeated(3).trimmed();
+        const qint64 uno = evidencia(g, largo, "2030-03-05");
+        const qint64 dos = evidencia(g, "Mapa", "2030-03-04");
+        Ventana v;
+        auto *p = abrir(v, g);
+        QWidget *tarjeta = porId(p, "tarjetaEvidencia", uno);
+        auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
+        ESPERAR_VERIFY(titulo->width() > 0 && titulo->width() < titulo->fontMetrics().horizontalAdvance(largo));
+        QCOMPARE(titulo->toolTip(), largo);
+
+        QWidget *otra = porId(p, "tarjetaEvidencia", dos);
+        const int xAntes = otra->findChild<QLabel *>("tituloTarjeta")->x();
+        tocar(p, "tarjetaEvidencia", dos);
+        ESPERAR_COMPARE(p->pestana(), 1);
+        QWidget *chip = porId(p, "chipEvidencia", uno);
+        auto *tituloChip = chip->findChild<QLabel *>("tituloChip");
+        QVERIFY(chip->width() < p->width() / 2);
+        ESPERAR_COMPARE(tituloChip->toolTip(), largo);
+        tocar(p, "chipEvidencia", uno);
+        esperarNotas(p, g.matriculas[0]);
+        otra->layout()->activate();
+        ESPERAR_COMPARE(otra->findChild<QLabel *>("tituloTarjeta")->x(), xAntes);
+
+        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[0]);
+        teclear(campo, "Primera línea");
+        QTest::keyClick(campo, Qt::Key_Return);
+        teclear(campo, "segunda", false);
+        ESPERAR_VERIFY(campo->document()->blockCount() == 2);
+        QCoreApplication::processEvents();
+        QVERIFY(!campo->verticalScrollBar()->isVisible());
+        QVERIFY(campo->height() > 2 * campo->fontMetrics().lineSpacing());
+    }
+
     // Notes that could not be read cannot be typed over.
     void notasIlegiblesNoSeEditan()
     {
@@ -380,8 +456,14 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(p->pestana(), 0);
         QVERIFY(!p->campoAnotacion(g.matriculas[0])->isEnabled());
+        // The sheet says why, once it is shown.
+        p->mostrarPestana(1);
+        auto *motivo = p->findChild<QLabel *>("motivoSinAnotaciones");
+        ESPERAR_VERIFY(motivo->isVisible());
+        QVERIFY(motivo->text().startsWith("No se pudieron leer las anotaciones"));
         ejecutar("ALTER TABLE detalle_aparte RENAME TO portafolio_evidencia_detalle");
         elegirEnNotas(p, ev, g.matriculas[0]);
+        QVERIFY(!motivo->isVisible());
     }
 };
 

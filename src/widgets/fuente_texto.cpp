@@ -1,0 +1,311 @@
+#include "fuente_texto.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QMap>
+#include <QSet>
+#include <QtEndian>
+
+namespace {
+
+const QString kFamiliaTexto = QStringLiteral("Tulmera Sans");
+const QString kRutaTexto = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString kRutaEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+
+quint16 u16(const QByteArray &b, qsizetype i)
+{
+    return i >= 0 && i + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + i) : 0;
+}
+quint32 u32(const QByteArray &b, qsizetype i)
+{
+    return i >= 0 && i + 4 <= b.size() ? qFromBigEndian<quint32>(b.constData() + i) : 0;
+}
+void poner16(QByteArray &b, quint16 v)
+{
+    char c[2];
+    qToBigEndian(v, c);
+    b.append(c, 2);
+}
+void poner32(QByteArray &b, quint32 v)
+{
+    char c[4];
+    qToBigEndian(v, c);
+    b.append(c, 4);
+}
+
+struct Tabla {
+    QByteArray etiqueta;
+    QByteArray datos;
+};
+
+// The tables of a TrueType file, in the order of its directory.
+QList<Tabla> tablas(const QByteArray &f)
+{
+    QList<Tabla> r;
+    const int n = u16(f, 4);
+    for (int i = 0; i < n; ++i) {
+        const qsizetype e = 12 + 16 * i;
+        const quint32 inicio = u32(f, e + 8), largo = u32(f, e + 12);
+        if (qsizetype(inicio) + qsizetype(largo) > f.size())
+            return {};
+        r.append({f.mid(e, 4), f.mid(inicio, largo)});
+    }
+    return r;
+}
+
+QByteArray tabla(const QList<Tabla> &ts, const char *etiqueta)
+{
+    for (const Tabla &t : ts)
+        if (t.etiqueta == etiqueta)
+            return t.datos;
+    return {};
+}
+
+// Character to glyph, from the Unicode subtable of a cmap (format 12 when
+// there is one, else format 4).
+QMap<quint32, quint16> mapa(const QByteArray &cmap)
+{
+    QMap<quint32, quint16> m;
+    qsizetype f4 = -1, f12 = -1;
+    const int n = u16(cmap, 2);
+    for (int i = 0; i < n; ++i) {
+        const int plataforma = u16(cmap, 4 + 8 * i), codificacion = u16(cmap, 6 + 8 * i);
+        const qsizetype o = u32(cmap, 8 + 8 * i);
+        const int formato = u16(cmap, o);
+        if (formato == 12 && (plataforma == 3 || plataforma == 0))
+            f12 = o;
+        else if (formato == 4 && ((plataforma == 3 && codificacion == 1) || plataforma == 0))
+            f4 = o;
+    }
+    if (f12 >= 0) {
+        const quint32 grupos = u32(cmap, f12 + 12);
+        for (quint32 g = 0; g < grupos; ++g) {
+            const qsizetype e = f12 + 16 + 12 * qsizetype(g);
+            const quint32 desde = u32(cmap, e), hasta = u32(cmap, e + 4), glifo = u32(cmap, e + 8);
+            for (quint32 c = desde; c <= hasta && c <= 0x10FFFF; ++c)
+                m.insert(c, quint16(glifo + (c - desde)));
+        }
+        return m;
+    }
+    if (f4 < 0)
+        return m;
+    const int segmentos = u16(cmap, f4 + 6) / 2;
+    const qsizetype finales = f4 + 14, iniciales = finales + 2 * segmentos + 2, deltas = iniciales + 2 * segmentos,
+                    rangos = deltas + 2 * segmentos;
+    for (int s = 0; s < segmentos; ++s) {
+        const quint32 fin = u16(cmap, finales + 2 * s), ini = u16(cmap, iniciales + 2 * s);
+        const quint16 delta = u16(cmap, deltas + 2 * s), rango = u16(cmap, rangos + 2 * s);
+        for (quint32 c = ini; c <= fin && c < 0xFFFF; ++c) {
+            quint16 g;
+            if (rango == 0) {
+                g = quint16(c + delta);
+            } else {
+                g = u16(cmap, rangos + 2 * s + rango + 2 * (c - ini));
+                if (g != 0)
+                    g = quint16(g + delta);
+            }
+            if (g != 0)
+                m.insert(c, g);
+        }
+    }
+    return m;
+}
+
+// A cmap with a format 4 subtable (the BMP) and a format 12 one (all).
+QByteArray cmapDe(const QMap<quint32, quint16> &m)
+{
+    struct Tramo {
+        quint32 desde, hasta;
+        quint16 glifo;
+    };
+    QList<Tramo> tramos;
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        if (!tramos.isEmpty() && tramos.last().hasta + 1 == it.key()
+            && quint16(tramos.last().glifo + (it.key() - tramos.last().desde)) == it.value())
+            tramos.last().hasta = it.key();
+        else
+            tramos.append({it.key(), it.key(), it.value()});
+    }
+    QList<Tramo> bmp;
+    for (Tramo t : tramos) {
+        if (t.desde >= 0xFFFF)
+            break;
+        t.hasta = qMin<quint32>(t.hasta, 0xFFFE);
+        bmp.append(t);
+    }
+    bmp.append({0xFFFF, 0xFFFF, 0});
+    QByteArray f4;
+    const int n = int(bmp.size());
+    int potencia = 1, exponente = 0;
+    while (potencia * 2 <= n) {
+        potencia *= 2;
+        ++exponente;
+    }
+    poner16(f4, 4);
+    poner16(f4, quint16(16 + 8 * n));
+    poner16(f4, 0);
+    poner16(f4, quint16(2 * n));
+    poner16(f4, quint16(2 * potencia));
+    poner16(f4, quint16(exponente));
+    poner16(f4, quint16(2 * n - 2 * potencia));
+    for (const Tramo &t : bmp)
+        poner16(f4, quint16(t.hasta));
+    poner16(f4, 0);
+    for (const Tramo &t : bmp)
+        poner16(f4, quint16(t.desde));
+    for (const Tramo &t : bmp)
+        poner16(f4, t.desde == 0xFFFF ? 1 : quint16(t.glifo - t.desde));
+    for (int i = 0; i < n; ++i)
+        poner16(f4, 0);
+    QByteArray f12;
+    poner16(f12, 12);
+    poner16(f12, 0);
+    poner32(f12, quint32(16 + 12 * tramos.size()));
+    poner32(f12, 0);
+    poner32(f12, quint32(tramos.size()));
+    for (const Tramo &t : tramos) {
+        poner32(f12, t.desde);
+        poner32(f12, t.hasta);
+        poner32(f12, t.glifo);
+    }
+    QByteArray c;
+    poner16(c, 0);
+    poner16(c, 2);
+    poner16(c, 3);
+    poner16(c, 1);
+    poner32(c, 4 + 16);
+    poner16(c, 3);
+    poner16(c, 10);
+    poner32(c, quint32(4 + 16 + f4.size()));
+    return c + f4 + f12;
+}
+
+// A name table that calls the font `familia` in the style `estilo`.
+QByteArray nombreDe(const QString &familia, const QString &estilo)
+{
+    const QString completo = estilo == QLatin1String("Regular") ? familia : familia + QLatin1Char(' ') + estilo;
+    const QString postscript = QString(familia).remove(QLatin1Char(' ')) + QLatin1Char('-') + QString(estilo).remove(QLatin1Char(' '));
+    const QList<QPair<int, QString>> nombres{{1, familia}, {2, estilo}, {4, completo}, {6, postscript}};
+    QByteArray registros, cadenas;
+    int cuantos = 0;
+    for (int plataforma : {1, 3})
+        for (const auto &[id, texto] : nombres) {
+            QByteArray bytes;
+            if (plataforma == 1) {
+                bytes = texto.toLatin1();
+            } else {
+                for (QChar ch : texto)
+                    poner16(bytes, ch.unicode());
+            }
+            poner16(registros, quint16(plataforma));
+            poner16(registros, plataforma == 1 ? 0 : 1);
+            poner16(registros, plataforma == 1 ? 0 : 0x409);
+            poner16(registros, quint16(id));
+            poner16(registros, quint16(bytes.size()));
+            poner16(registros, quint16(cadenas.size()));
+            cadenas += bytes;
+            ++cuantos;
+        }
+    QByteArray t;
+    poner16(t, 0);
+    poner16(t, quint16(cuantos));
+    poner16(t, quint16(6 + 12 * cuantos));
+    return t + registros + cadenas;
+}
+
+quint32 sumaDe(const QByteArray &datos)
+{
+    QByteArray d = datos;
+    while (d.size() % 4)
+        d.append('\0');
+    quint32 suma = 0;
+    for (qsizetype i = 0; i < d.size(); i += 4)
+        suma += u32(d, i);
+    return suma;
+}
+
+QByteArray archivoDe(const QList<Tabla> &ts, quint32 version)
+{
+    QByteArray r;
+    const int n = int(ts.size());
+    int potencia = 1, exponente = 0;
+    while (potencia * 2 <= n) {
+        potencia *= 2;
+        ++exponente;
+    }
+    poner32(r, version);
+    poner16(r, quint16(n));
+    poner16(r, quint16(16 * potencia));
+    poner16(r, quint16(exponente));
+    poner16(r, quint16(16 * n - 16 * potencia));
+    quint32 desplazamiento = quint32(12 + 16 * n);
+    QByteArray cuerpo;
+    for (const Tabla &t : ts) {
+        r += t.etiqueta;
+        poner32(r, sumaDe(t.datos));
+        poner32(r, desplazamiento + quint32(cuerpo.size()));
+        poner32(r, quint32(t.datos.size()));
+        cuerpo += t.datos;
+        while (cuerpo.size() % 4)
+            cuerpo.append('\0');
+    }
+    return r + cuerpo;
+}
+
+// Whether a symbol the emoji font has is left to it: the technical,
+// miscellaneous symbol and dingbat blocks, and the arrows and stars of U+2B00.
+bool bloqueEmoji(quint32 c)
+{
+    return (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF);
+}
+
+QStringList g_familias;
+
+} // namespace
+
+QStringList FuenteTexto::familias()
+{
+    if (!g_familias.isEmpty())
+        return g_familias;
+    QFile emoji(kRutaEmoji);
+    QSet<quint32> delEmoji;
+    if (emoji.open(QIODevice::ReadOnly)) {
+        const QMap<quint32, quint16> m = mapa(tabla(tablas(emoji.readAll()), "cmap"));
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (bloqueEmoji(it.key()))
+                delEmoji.insert(it.key());
+    }
+    bool registrada = false;
+    if (!delEmoji.isEmpty()) {
+        const QList<QPair<QString, QString>> archivos{{QStringLiteral("DejaVuSans.ttf"), QStringLiteral("Regular")},
+                                                      {QStringLiteral("DejaVuSans-Bold.ttf"), QStringLiteral("Bold")},
+                                                      {QStringLiteral("DejaVuSans-Oblique.ttf"), QStringLiteral("Oblique")},
+                                                      {QStringLiteral("DejaVuSans-BoldOblique.ttf"), QStringLiteral("Bold Oblique")}};
+        for (const auto &[nombre, estilo] : archivos) {
+            QFile f(kRutaTexto + nombre);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            QList<Tabla> ts = tablas(bytes);
+            QMap<quint32, quint16> m = mapa(tabla(ts, "cmap"));
+            if (m.isEmpty())
+                continue;
+            for (quint32 c : std::as_const(delEmoji))
+                m.remove(c);
+            for (Tabla &t : ts) {
+                if (t.etiqueta == "cmap")
+                    t.datos = cmapDe(m);
+                else if (t.etiqueta == "name")
+                    t.datos = nombreDe(kFamiliaTexto, estilo);
+            }
+            const int id = QFontDatabase::addApplicationFontFromData(archivoDe(ts, u32(bytes, 0)));
+            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kFamiliaTexto))
+                registrada = true;
+        }
+    }
+    if (registrada)
+        g_familias = {kFamiliaTexto, QStringLiteral("Noto Color Emoji")};
+    else
+        g_familias = {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Noto Color Emoji")};
+    return g_familias;
+}
