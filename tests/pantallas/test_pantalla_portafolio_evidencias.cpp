@@ -10,6 +10,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/navegacion.h"
+#include "widgets/tema.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -418,7 +419,7 @@ private slots:
         QWidget *tarjeta = porId(p, "tarjetaEvidencia", uno);
         auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
         ESPERAR_VERIFY(titulo->width() > 0 && titulo->width() < titulo->fontMetrics().horizontalAdvance(largo));
-        QCOMPARE(titulo->toolTip(), largo);
+        QCOMPARE(titulo->toolTip(), Tema::ayudaPlana(largo));
 
         QWidget *otra = porId(p, "tarjetaEvidencia", dos);
         const int xAntes = otra->findChild<QLabel *>("tituloTarjeta")->x();
@@ -427,7 +428,7 @@ private slots:
         QWidget *chip = porId(p, "chipEvidencia", uno);
         auto *tituloChip = chip->findChild<QLabel *>("tituloChip");
         QVERIFY(chip->width() < p->width() / 2);
-        ESPERAR_COMPARE(tituloChip->toolTip(), largo);
+        ESPERAR_COMPARE(tituloChip->toolTip(), Tema::ayudaPlana(largo));
         tocar(p, "chipEvidencia", uno);
         esperarNotas(p, g.matriculas[0]);
         otra->layout()->activate();
