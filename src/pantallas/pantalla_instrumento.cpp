@@ -111,6 +111,8 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
       _periodoNombre(periodoNombre), _guardado(new GuardadoDiferido(this))
 {
     setSubtitulo(tituloGrupo);
+    // Leaving by the back arrow writes what was typed first, or says what failed.
+    _guardado->vigilarSalida(this, QStringLiteral("las notas"));
     auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
                               QStringLiteral("rgba(255,255,255,40)"));
     accionesBarra()->addWidget(copiar);

@@ -73,6 +73,14 @@ public:
     // Closes the page, answering `valor` to the screen that opened it.
     void cerrar(const QVariant &valor = QVariant());
 
+    // Asked when the back arrow is pressed, before the page closes: it
+    // answers listo(true) to close it, listo(false) to keep it open, now or
+    // later; presses meanwhile are ignored. Without it the page closes at once.
+    using AntesDeVolver = std::function<void(std::function<void(bool cerrar)> listo)>;
+    void setAntesDeVolver(AntesDeVolver antes) { _antesDeVolver = std::move(antes); }
+    // What the back arrow does.
+    void volver();
+
 signals:
     void volverPulsado();
 
@@ -83,4 +91,6 @@ private:
     QToolButton *_volver;
     QHBoxLayout *_acciones;
     QVBoxLayout *_cuerpo;
+    AntesDeVolver _antesDeVolver;
+    bool _volviendo = false;
 };
