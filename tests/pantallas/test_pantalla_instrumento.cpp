@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace prueba;
@@ -405,6 +406,48 @@ private slots:
             tipo == Tarea ? QString("%1|41.0|\n%2||Entregó tarde\n%3|7.5|").arg(g.matriculas[0]).arg(g.matriculas[1]).arg(g.matriculas[2])
                           : QString("%1|41.0\n%2|7.5").arg(g.matriculas[0]).arg(g.matriculas[2]);
         QTRY_COMPARE_WITH_TIMEOUT(notaGuardada(consulta), esperado, 10000);
+    }
+
+    // Scores the database refuses stay marked and pending: the back arrow
+    // tries them again and keeps the screen, saying how many failed; the
+    // second press leaves, and the closing tries them once more.
+    void notasFallidasAlSalir()
+    {
+        const Grupo g = grupo(30, "Examenes", 3);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_examen BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        bool cerrada = false;
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        v.abrir(p, nullptr, &cerrada);
+        QVERIFY(esperarQue([p] { return !p->cargando(); }));
+        seleccionar(p, e);
+        const qint64 a = g.matriculas[0], b = g.matriculas[2];
+        esperarCampos(p, a);
+        esperarCampos(p, b);
+        escribir(p->campoNota(a), "41");
+        escribir(p->campoNota(b), "7.5");
+        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(b), std::optional<bool>(false), 10000);
+        BarraMensajes::ocultar();
+
+        pulsar(p->botonVolver());
+        QTRY_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QVERIFY(!cerrada);
+        QTRY_COMPARE(p->estadoGuardado(a), std::optional<bool>(false));
+        QTRY_COMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+        QCOMPARE(p->campoNota(a)->text(), QString("41"));
+        QCOMPARE(p->guardadosPendientes(), 2);
+        QCOMPARE(notaGuardada("SELECT COUNT(*) FROM evaluacion_examen"), QString("0"));
+
+        ejecutar("DROP TRIGGER bloqueo"); // the disk has room again
+        pulsar(p->botonVolver());
+        QVERIFY(cerrada);
+        borrarPendientes();
+        BaseDatos::esperarTrabajos();
+        QCOMPARE(notaGuardada(QString("SELECT grupo_estudiante_id, nota FROM evaluacion_examen ORDER BY 1")),
+                 QString("%1|41.0\n%2|7.5").arg(a).arg(b));
     }
 
     void eliminarSeleccionado()
