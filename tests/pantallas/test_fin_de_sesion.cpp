@@ -8,11 +8,13 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "rovavad_dirov_tulmera.h"
+#include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/navegacion.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -42,8 +44,14 @@ int hijo(int argc, char *argv[])
         c.ejecutar(QStringLiteral("INSERT INTO prueba_diferida (fila, valor) VALUES (1, ?)"), {QString(kValor)});
     };
     guardado->programar(1, 60000, std::move(g));
-    std::puts("listo");
-    std::fflush(stdout);
+    const bool conDialogo = argc > 2 && qstrcmp(argv[2], "--con-dialogo") == 0;
+    QTimer::singleShot(0, pagina, [pagina, conDialogo] {
+        std::puts("listo");
+        std::fflush(stdout);
+        // A question left open: its own loop runs when the signal comes.
+        if (conDialogo)
+            confirmar(pagina, QStringLiteral("Eliminar examen"), QStringLiteral("¿Eliminar?"));
+    });
     return app.exec();
 }
 
@@ -57,13 +65,16 @@ private slots:
     void senalTerminaComoAlCerrar_data()
     {
         QTest::addColumn<int>("senal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<bool>("conDialogo");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGTERM con un diálogo abierto") << int(SIGTERM) << true;
     }
     void senalTerminaComoAlCerrar()
     {
         QFETCH(int, senal);
+        QFETCH(bool, conDialogo);
         nuevaBase();
         ejecutar("CREATE TABLE prueba_diferida (fila INTEGER PRIMARY KEY, valor TEXT)");
         BaseDatos::cerrar();
@@ -71,7 +82,7 @@ private slots:
         QProcess p;
         p.setWorkingDirectory(directorio());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo")});
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), conDialogo ? QStringLiteral("--con-dialogo") : QString()});
         QVERIFY(p.waitForStarted());
         QVERIFY(esperarQue([&p] { p.waitForReadyRead(100); return p.peek(64).contains("listo"); }, 30000));
         QCOMPARE(::kill(pid_t(p.processId()), senal), 0);
