@@ -879,9 +879,15 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
         }
     };
     g.alTerminar = [this, ge, conProgreso](const QString &error) {
-        // A failed remark turns the row red like a failed score.
-        if (error.isEmpty() && !conProgreso)
+        // A failed remark turns the row red like a failed score; written
+        // when tried again, it takes the red mark away.
+        if (error.isEmpty() && !conProgreso) {
+            if (_guardando.value(ge) == std::optional<bool>(false)) {
+                _guardando.remove(ge);
+                _refrescarFila(ge);
+            }
             return;
+        }
         _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
         _refrescarFila(ge);
     };

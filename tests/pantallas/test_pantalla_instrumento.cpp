@@ -450,6 +450,36 @@ private slots:
                  QString("%1|41.0\n%2|7.5").arg(a).arg(b));
     }
 
+    // Tried again by the back arrow, a remark that is written loses its red
+    // mark; only the row that still fails keeps it and is counted.
+    void reintentoQuitaLaMarca()
+    {
+        const Grupo g = grupo(30, "Tareas", 2);
+        const qint64 t = item(Tarea, g, "T", 20, 30);
+        const qint64 a = g.matriculas[0], b = g.matriculas[1];
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_tarea BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 30, "Tareas");
+        seleccionar(p, t);
+        esperarCampos(p, a);
+        escribir(p->campoObservacion(a), "Entregó tarde");
+        escribir(p->campoObservacion(b), "Sin nombre");
+        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(b), std::optional<bool>(false), 10000);
+        ejecutar("DROP TRIGGER bloqueo");
+        ejecutar(QString("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_tarea"
+                         " WHEN NEW.grupo_estudiante_id = %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                     .arg(b));
+        BarraMensajes::ocultar();
+        pulsar(p->botonVolver());
+        QTRY_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+        QCOMPARE(notaGuardada("SELECT grupo_estudiante_id, observacion FROM evaluacion_tarea"),
+                 QString("%1|Entregó tarde").arg(a));
+    }
+
     void eliminarSeleccionado()
     {
         const Grupo g = grupo(30, "Examenes", 1);
