@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     if (sodium_init() < 0)
         return 1;
     configurarAplicacion(app);
+    atenderFinDeSesion(app);
     RovavadDirovTulmera ventana;
     ventana.mostrar();
     return app.exec();

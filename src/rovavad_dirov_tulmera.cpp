@@ -1,5 +1,6 @@
 #include "rovavad_dirov_tulmera.h"
 #include "pantallas/login.h"
+#include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
@@ -8,9 +9,16 @@
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindowStateChangeEvent>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 void configurarAplicacion(QApplication &app)
 {
@@ -21,6 +29,45 @@ void configurarAplicacion(QApplication &app)
         app.installTranslator(qt);
     app.setApplicationName(QStringLiteral("Rovavad Dirov Tulmera"));
     Tema::aplicar(app);
+}
+
+namespace {
+// The self-pipe: the handler only writes one byte to it; the event loop reads
+// it and quits, outside the signal.
+int g_tubo[2] = {-1, -1};
+
+void alRecibirSenal(int)
+{
+    const int guardado = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_tubo[1], &c, 1);
+    errno = guardado;
+}
+} // namespace
+
+void atenderFinDeSesion(QApplication &app)
+{
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager &) { GuardadoDiferido::vaciarTodosYEsperar(); });
+    if (g_tubo[0] >= 0 || ::pipe2(g_tubo, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *aviso = new QSocketNotifier(g_tubo[0], QSocketNotifier::Read, &app);
+    QObject::connect(aviso, &QSocketNotifier::activated, &app, [] {
+        char basura[64];
+        while (::read(g_tubo[0], basura, sizeof basura) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction antes {};
+        if (::sigaction(senal, nullptr, &antes) != 0 || antes.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction accion {};
+        accion.sa_handler = alRecibirSenal;
+        sigemptyset(&accion.sa_mask);
+        accion.sa_flags = SA_RESTART;
+        ::sigaction(senal, &accion, nullptr);
+    }
 }
 
 RovavadDirovTulmera::RovavadDirovTulmera() : _navegador(new Navegador(this))

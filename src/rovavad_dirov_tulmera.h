@@ -28,3 +28,11 @@ private:
 // The application-wide set-up before the window: locale, translations, theme.
 class QApplication;
 void configurarAplicacion(QApplication &app);
+
+// The end of the session asked from outside goes the normal way: SIGTERM,
+// SIGINT and SIGHUP quit the application as closing its window does (the
+// screens queue what is pending, the database worker writes it all before
+// the process ends, exit status 0); a signal the process was started
+// ignoring (nohup) stays ignored. The desktop's log-out request writes every
+// pending save before it is answered.
+void atenderFinDeSesion(QApplication &app);

@@ -116,6 +116,8 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
       _periodoNombre(periodoNombre), _guardado(new GuardadoDiferido(this))
 {
     setSubtitulo(tituloGrupo);
+    // Leaving by the back arrow writes what was typed first, or says what failed.
+    _guardado->vigilarSalida(this, QStringLiteral("las notas"));
     auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
                               QStringLiteral("rgba(255,255,255,40)"));
     accionesBarra()->addWidget(copiar);
@@ -899,9 +901,15 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
         }
     };
     g.alTerminar = [this, ge, conProgreso](const QString &error) {
-        // A failed remark turns the row red like a failed score.
-        if (error.isEmpty() && !conProgreso)
+        // A failed remark turns the row red like a failed score; written
+        // when tried again, it takes the red mark away.
+        if (error.isEmpty() && !conProgreso) {
+            if (_guardando.value(ge) == std::optional<bool>(false)) {
+                _guardando.remove(ge);
+                _refrescarFila(ge);
+            }
             return;
+        }
         _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
         _refrescarFila(ge);
     };

@@ -242,6 +242,8 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
       _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo), _guardado(new GuardadoDiferido(this))
 {
     setSubtitulo(tituloGrupo);
+    // Leaving by the back arrow writes what was typed first, or says what failed.
+    _guardado->vigilarSalida(this, QStringLiteral("las anotaciones"));
 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);

@@ -125,10 +125,7 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
     _volver->setToolTip(QStringLiteral("Atrás"));
     _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
                                           " QToolButton:hover, QToolButton:focus { background: rgba(255,255,255,40); }"));
-    connect(_volver, &QToolButton::clicked, this, [this] {
-        emit volverPulsado();
-        cerrar();
-    });
+    connect(_volver, &QToolButton::clicked, this, &Pantalla::volver);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
     _titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
@@ -154,6 +151,27 @@ void Pantalla::setSubtitulo(const QString &subtitulo)
 }
 
 void Pantalla::setVolverVisible(bool visible) { _volver->setVisible(visible); }
+
+void Pantalla::volver()
+{
+    if (_volviendo)
+        return;
+    if (!_antesDeVolver) {
+        emit volverPulsado();
+        cerrar();
+        return;
+    }
+    _volviendo = true;
+    _antesDeVolver([yo = QPointer<Pantalla>(this)](bool cerrar) {
+        if (!yo)
+            return;
+        yo->_volviendo = false;
+        if (cerrar) {
+            emit yo->volverPulsado();
+            yo->cerrar();
+        }
+    });
+}
 
 void Pantalla::cerrar(const QVariant &valor)
 {

@@ -81,6 +81,13 @@ public:
     // rests on the page itself, never on a button of the title bar.
     void retenerFoco();
     void devolverFoco();
+    // Asked when the back arrow is pressed, before the page closes: it
+    // answers listo(true) to close it, listo(false) to keep it open, now or
+    // later; presses meanwhile are ignored. Without it the page closes at once.
+    using AntesDeVolver = std::function<void(std::function<void(bool cerrar)> listo)>;
+    void setAntesDeVolver(AntesDeVolver antes) { _antesDeVolver = std::move(antes); }
+    // What the back arrow does.
+    void volver();
 
 signals:
     void volverPulsado();
@@ -102,4 +109,6 @@ private:
     QToolButton *_volver;
     QHBoxLayout *_acciones;
     QVBoxLayout *_cuerpo;
+    AntesDeVolver _antesDeVolver;
+    bool _volviendo = false;
 };

@@ -433,6 +433,78 @@ private slots:
         ESPERAR_COMPARE_PLAZO(notaGuardada(consulta), esperado, 10000);
     }
 
+    // Scores the database refuses stay marked and pending: the back arrow
+    // tries them again and keeps the screen, saying how many failed; the
+    // second press leaves, and the closing tries them once more.
+    void notasFallidasAlSalir()
+    {
+        const Grupo g = grupo(30, "Examenes", 3);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_examen BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        bool cerrada = false;
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        v.abrir(p, nullptr, &cerrada);
+        QVERIFY(esperarQue([p] { return !p->cargando(); }));
+        seleccionar(p, e);
+        const qint64 a = g.matriculas[0], b = g.matriculas[2];
+        esperarCampos(p, a);
+        esperarCampos(p, b);
+        escribir(p->campoNota(a), "41");
+        escribir(p->campoNota(b), "7.5");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(b), std::optional<bool>(false), 10000);
+        BarraMensajes::ocultar();
+
+        pulsar(p->botonVolver());
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QVERIFY(!cerrada);
+        ESPERAR_COMPARE(p->estadoGuardado(a), std::optional<bool>(false));
+        ESPERAR_COMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+        QCOMPARE(p->campoNota(a)->text(), QString("41"));
+        QCOMPARE(p->guardadosPendientes(), 2);
+        QCOMPARE(notaGuardada("SELECT COUNT(*) FROM evaluacion_examen"), QString("0"));
+
+        ejecutar("DROP TRIGGER bloqueo"); // the disk has room again
+        pulsar(p->botonVolver());
+        QVERIFY(cerrada);
+        borrarPendientes();
+        BaseDatos::esperarTrabajos();
+        QCOMPARE(notaGuardada(QString("SELECT grupo_estudiante_id, nota FROM evaluacion_examen ORDER BY 1")),
+                 QString("%1|41.0\n%2|7.5").arg(a).arg(b));
+    }
+
+    // Tried again by the back arrow, a remark that is written loses its red
+    // mark; only the row that still fails keeps it and is counted.
+    void reintentoQuitaLaMarca()
+    {
+        const Grupo g = grupo(30, "Tareas", 2);
+        const qint64 t = item(Tarea, g, "T", 20, 30);
+        const qint64 a = g.matriculas[0], b = g.matriculas[1];
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_tarea BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 30, "Tareas");
+        seleccionar(p, t);
+        esperarCampos(p, a);
+        escribir(p->campoObservacion(a), "Entregó tarde");
+        escribir(p->campoObservacion(b), "Sin nombre");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(b), std::optional<bool>(false), 10000);
+        ejecutar("DROP TRIGGER bloqueo");
+        ejecutar(QString("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_tarea"
+                         " WHEN NEW.grupo_estudiante_id = %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                     .arg(b));
+        BarraMensajes::ocultar();
+        pulsar(p->botonVolver());
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+        QCOMPARE(notaGuardada("SELECT grupo_estudiante_id, observacion FROM evaluacion_tarea"),
+                 QString("%1|Entregó tarde").arg(a));
+    }
+
     void eliminarSeleccionado()
     {
         const Grupo g = grupo(30, "Examenes", 1);

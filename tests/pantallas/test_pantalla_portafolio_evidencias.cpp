@@ -9,6 +9,7 @@
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -142,6 +144,13 @@ QString nota(qint64 evidenciaId, qint64 ge)
                      .arg(evidenciaId)
                      .arg(ge))
         .trimmed();
+}
+
+// The save mark of a student's row: 0 none, 1 saving, 2 failed.
+int marca(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    QWidget *m = p->campoAnotacion(ge)->parentWidget()->findChild<QWidget *>("marcaGuardado");
+    return static_cast<QStackedLayout *>(m->layout())->currentIndex();
 }
 
 int filasDe(qint64 evidenciaId)
@@ -301,6 +310,40 @@ private slots:
         pulsar(p->botonVolver());
         ESPERAR_VERIFY(!vigia);
         ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[0]), QString("Última nota"), 10000);
+    }
+
+    // A note the database refuses stays marked and pending: the back arrow
+    // keeps the screen and says so; once the database takes it, the flush
+    // before another evidence is selected writes it under its own.
+    void notaFallidaSeReintenta()
+    {
+        const Grupo g = crearGrupo(1);
+        const qint64 primera = evidencia(g, "Primera", "2030-03-05");
+        const qint64 segunda = evidencia(g, "Segunda", "2030-03-01");
+        const qint64 ge = g.matriculas[0];
+        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON portafolio_evidencia_detalle"
+                 " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, primera, ge);
+        teclear(p->campoAnotacion(ge), "Muy bien");
+        ESPERAR_COMPARE_PLAZO(marca(p, ge), 2, 10000);
+        BarraMensajes::ocultar();
+
+        pulsar(p->botonVolver());
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las anotaciones de 1 estudiante."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(v.nav->actual(), p);
+        ESPERAR_COMPARE(marca(p, ge), 2);
+        QCOMPARE(p->campoAnotacion(ge)->toPlainText(), QString("Muy bien"));
+
+        ejecutar("DROP TRIGGER bloqueo");
+        tocar(p, "chipEvidencia", segunda);
+        ESPERAR_COMPARE_PLAZO(nota(primera, ge), QString("Muy bien"), 10000);
+        QCOMPARE(filasDe(segunda), 0);
+        ESPERAR_COMPARE(p->guardadosPendientes(), 0);
+        pulsar(p->botonVolver());
+        QCOMPARE(v.nav->actual() == p, false);
     }
 
     // A blank title is refused with the dialog open; a blank description is

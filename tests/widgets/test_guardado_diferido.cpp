@@ -1,11 +1,18 @@
 // The delayed save of a row: the last value typed wins, a cancelled save is
 // never written, and flushing or destroying the owner queues what is pending
-// with what was captured when it was typed.
+// with what was captured when it was typed. A failed save stays pending and
+// is tried again at every flush; the back arrow of a page writes first and
+// keeps the page while saves fail.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/mensajes.h"
+#include "widgets/navegacion.h"
 
+#include <QMutex>
+#include <QSemaphore>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace prueba;
@@ -27,6 +34,54 @@ GuardadoDiferido::Guardado escribe(qint64 fila, const QString &valor, QStringLis
 }
 
 QString filas() { return shell("SELECT fila, valor FROM prueba_diferida ORDER BY fila").trimmed(); }
+
+// Every write of `valor` fails while the trigger exists (all values for "*").
+void bloquear(const QString &valor = "*")
+{
+    ejecutar(QString("CREATE TRIGGER bloqueo BEFORE INSERT ON prueba_diferida%1"
+                     " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                 .arg(valor == "*" ? QString() : " WHEN NEW.valor = '" + valor + "'"));
+}
+void desbloquear() { ejecutar("DROP TRIGGER bloqueo"); }
+
+// The console lines written while it lives, from any thread.
+class Consola {
+public:
+    Consola() { _anterior = qInstallMessageHandler(&Consola::_manejar); }
+    ~Consola() { qInstallMessageHandler(_anterior); }
+    bool tieneLineaQueEmpieza(const QString &inicio) const
+    {
+        QMutexLocker l(&_mutex);
+        for (const QString &linea : std::as_const(_lineas))
+            if (linea.startsWith(inicio))
+                return true;
+        return false;
+    }
+
+private:
+    static void _manejar(QtMsgType, const QMessageLogContext &, const QString &msg)
+    {
+        QMutexLocker l(&_mutex);
+        _lineas.append(msg);
+    }
+    static inline QMutex _mutex;
+    static inline QStringList _lineas;
+    QtMessageHandler _anterior = nullptr;
+};
+
+// A page on the stack whose rows are saved by a GuardadoDiferido.
+struct Pagina {
+    Ventana v;
+    bool cerrada = false;
+    Pantalla *p = new Pantalla("Notas");
+    GuardadoDiferido *g = new GuardadoDiferido(p);
+    Pagina()
+    {
+        g->vigilarSalida(p, "las notas");
+        v.abrir(p, nullptr, &cerrada);
+    }
+    void atras() { QTest::mouseClick(p->botonVolver(), Qt::LeftButton); }
+};
 
 } // namespace
 
@@ -91,6 +146,173 @@ private slots:
         g->programar(1, 60000, std::move(f));
         g->vaciar(1);
         ESPERAR_VERIFY(!error.isEmpty());
+    }
+
+    // A failed save is kept, with what was typed, and written by the next
+    // flush once the database takes it; the rows that were written stay so.
+    void unFalloQuedaPendienteHastaElSiguienteVaciado()
+    {
+        bloquear("a");
+        QObject duenno;
+        auto *g = new GuardadoDiferido(&duenno);
+        QStringList avisos;
+        g->programar(1, 10, escribe(1, "a", &avisos));
+        g->programar(2, 10, escribe(2, "b"));
+        ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "error"}));
+        QCOMPARE(filas(), QString("2|b"));
+        QVERIFY(g->fallido(1));
+        QVERIFY(g->pendiente(1));
+        QCOMPARE(g->fallidos(), 1);
+
+        g->vaciar(); // fails again: still kept
+        ESPERAR_COMPARE(avisos.size(), 4);
+        QCOMPARE(avisos.last(), QString("error"));
+        QVERIFY(g->fallido(1));
+
+        desbloquear();
+        g->vaciar();
+        ESPERAR_COMPARE(avisos.last(), QString("ok a"));
+        QCOMPARE(filas(), QString("1|a\n2|b"));
+        QCOMPARE(g->pendientes(), 0);
+        QCOMPARE(g->fallidos(), 0);
+    }
+
+    // What is typed after a save was queued rules over that save's failure;
+    // a cancelled row forgets its failed save.
+    void loTecleadoDespuesGanaAlFallo()
+    {
+        bloquear("a");
+        QObject duenno;
+        auto *g = new GuardadoDiferido(&duenno);
+        QStringList avisos;
+        g->programar(1, 60000, escribe(1, "a", &avisos));
+        g->vaciar();
+        g->programar(1, 60000, escribe(1, "b", &avisos));
+        ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "error"}));
+        QVERIFY(!g->fallido(1));
+        g->vaciar();
+        ESPERAR_COMPARE(avisos.last(), QString("ok b"));
+        QCOMPARE(filas(), QString("1|b"));
+
+        g->programar(2, 10, escribe(2, "a", &avisos));
+        ESPERAR_COMPARE(avisos.last(), QString("error"));
+        QVERIFY(g->fallido(2));
+        g->cancelar(2);
+        QVERIFY(!g->pendiente(2));
+        QCOMPARE(g->fallidos(), 0);
+    }
+
+    // Destroying the owner tries a failed save once more; what still fails
+    // is told on the console.
+    void alDestruirseReintentaYAvisaEnConsola_data()
+    {
+        QTest::addColumn<bool>("seRecupera");
+        QTest::newRow("se recupera") << true;
+        QTest::newRow("sigue fallando") << false;
+    }
+    void alDestruirseReintentaYAvisaEnConsola()
+    {
+        QFETCH(bool, seRecupera);
+        bloquear();
+        Consola consola;
+        {
+            QObject duenno;
+            auto *g = new GuardadoDiferido(&duenno);
+            QStringList avisos;
+            g->programar(1, 10, escribe(1, "uno", &avisos));
+            g->programar(2, 10, escribe(2, "dos", &avisos));
+            ESPERAR_COMPARE(g->fallidos(), 2);
+            if (seRecupera)
+                desbloquear();
+        }
+        BaseDatos::esperarTrabajos();
+        QCOMPARE(filas(), seRecupera ? QString("1|uno\n2|dos") : QString());
+        QCOMPARE(consola.tieneLineaQueEmpieza("❌ No se pudieron guardar los cambios de 2 estudiantes: "), !seRecupera);
+    }
+
+    // Before the session ends every pending save of every owner is written,
+    // and the call returns only once it is in the file.
+    void vaciarTodosYEsperar()
+    {
+        QObject a, b;
+        auto *ga = new GuardadoDiferido(&a);
+        auto *gb = new GuardadoDiferido(&b);
+        ga->programar(1, 60000, escribe(1, "a"));
+        gb->programar(2, 60000, escribe(2, "b"));
+        GuardadoDiferido::vaciarTodosYEsperar();
+        QCOMPARE(filas(), QString("1|a\n2|b"));
+        QCOMPARE(ga->pendientes() + gb->pendientes(), 0);
+    }
+
+    // The back arrow: nothing pending closes at once; what is pending is
+    // written before the page goes.
+    void atrasEscribeAntesDeCerrar()
+    {
+        Pagina pg;
+        pg.atras();
+        QVERIFY(pg.cerrada);
+
+        Pagina otra;
+        otra.g->programar(1, 60000, escribe(1, "a"));
+        otra.atras();
+        ESPERAR_VERIFY(otra.cerrada);
+        QCOMPARE(filas(), QString("1|a"));
+    }
+
+    // While saves fail the page stays, says how many, and keeps them; a
+    // second press leaves; if the database recovers meanwhile, the second
+    // press writes them and leaves.
+    void atrasConFallos_data()
+    {
+        QTest::addColumn<bool>("seRecupera");
+        QTest::newRow("sigue fallando") << false;
+        QTest::newRow("se recupera") << true;
+    }
+    void atrasConFallos()
+    {
+        QFETCH(bool, seRecupera);
+        bloquear();
+        Pagina pg;
+        QStringList avisos;
+        pg.g->programar(1, 60000, escribe(1, "a", &avisos));
+        pg.g->programar(2, 60000, escribe(2, "b", &avisos));
+        // The worker is held busy: pressing again while the saves wait does nothing.
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        pg.atras();
+        pg.atras();
+        QVERIFY(!pg.cerrada);
+        QVERIFY(mensaje().isEmpty());
+        ocupado.release();
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(!pg.cerrada);
+        QCOMPARE(pg.g->fallidos(), 2);
+        QCOMPARE(avisos.count("error"), 2);
+
+        if (seRecupera)
+            desbloquear();
+        pg.atras();
+        QVERIFY(pg.cerrada);
+        borrarPendientes();
+        BaseDatos::esperarTrabajos();
+        QCOMPARE(filas(), seRecupera ? QString("1|a\n2|b") : QString());
+    }
+
+    // Typing after the notice makes the next press write again first.
+    void atrasDespuesDeTeclearOtraVez()
+    {
+        bloquear("a");
+        Pagina pg;
+        pg.g->programar(1, 60000, escribe(1, "a"));
+        pg.atras();
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
+                                        " Pulsá Atrás otra vez para salir sin guardar."));
+        pg.g->programar(1, 60000, escribe(1, "c"));
+        pg.atras();
+        ESPERAR_VERIFY(pg.cerrada);
+        QCOMPARE(filas(), QString("1|c"));
     }
 };
 
