@@ -83,7 +83,7 @@ public:
 
     _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle,
               const QColor &colorDetalle, bool antes, bool ahora)
-        : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle), _seleccionado(ahora)
+        : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle)
     {
         setObjectName(QStringLiteral("chipItem"));
         auto *l = new QVBoxLayout(this);
@@ -97,6 +97,7 @@ public:
         _detalle->setTextFormat(Qt::PlainText);
         l->addWidget(_titulo);
         l->addWidget(_detalle);
+        setProperty("duracion", antes != ahora ? kDuracionMs : 0);
         _aplicar(antes ? 1.0 : 0.0);
         if (antes != ahora) {
             auto *a = new QVariantAnimation(this);
@@ -108,8 +109,8 @@ public:
         }
     }
 
-    bool seleccionado() const { return _seleccionado; }
-    // 0 shows the plain chip, 1 the selected one; between while it changes.
+    // 0 shows the plain chip, 1 the selected one; between while it changes
+    // (also the chip's property "progreso").
     double progreso() const { return _t; }
 
 protected:
@@ -132,6 +133,7 @@ private:
     void _aplicar(double t)
     {
         _t = t;
+        setProperty("progreso", t);
         estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
         estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
         update();
@@ -140,7 +142,6 @@ private:
     QLabel *_titulo;
     QLabel *_detalle;
     QColor _colorDetalle;
-    bool _seleccionado;
     double _t = 0.0;
 };
 
