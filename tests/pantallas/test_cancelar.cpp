@@ -50,6 +50,7 @@ struct Base {
 Base g_b;
 QPointer<QWidget> g_enPantalla;
 bool g_preparando = false; // the row is still getting its dialog ready
+QPointer<Dialogo> g_exterior; // a dialog under the one meant (the date and time pickers)
 
 qint64 grupoDe(const Base &b, const QString &seccion)
 {
@@ -229,10 +230,13 @@ private slots:
         });
         QTest::newRow("fecha de una fase") << Abrir([](Ventana &v) {
             auto *p = instrumento(v, "Proyecto");
+            g_preparando = true;
             pulsarCuando(p, "Nueva fase");
             Dialogo *d = esperarDialogo();
+            g_preparando = false;
             QVERIFY(d);
             // The picker opens in a loop of its own: its Cancelar is pressed from there.
+            g_exterior = d;
             QTimer::singleShot(0, d, [d] { pulsar(d->findChild<QPushButton *>("botonFecha")); });
         });
 
@@ -290,6 +294,23 @@ private slots:
 
         QTest::newRow("horario del grupo") << Abrir([](Ventana &v) {
             (new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v))->abrir();
+        });
+
+        QTest::newRow("hora de una lección") << Abrir([](Ventana &v) {
+            insertar("horario_periodo", {{"grupo_id", g_b.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
+                                         {"duracion_lecciones", 2}});
+            auto *d = new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v);
+            g_exterior = d;
+            d->abrir();
+            QPushButton *hora = nullptr;
+            QVERIFY(esperarQue([&] {
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->isVisible() && b->text() == "07:00")
+                        hora = b;
+                return hora != nullptr;
+            }));
+            // The clock opens in a loop of its own: its Cancelar is pressed from there.
+            QTimer::singleShot(0, d, [hora] { pulsar(hora); });
         });
 
         QTest::newRow("agregar estudiantes") << Abrir([](Ventana &v) {
@@ -403,10 +424,10 @@ private slots:
         v.nav->apilar(new QWidget()); // a screen that closes leaves this one on top
         g_enPantalla = nullptr;
         g_preparando = false;
+        g_exterior = nullptr;
         QString antes;
         QPointer<QAbstractButton> cancelar;
         QPointer<Dialogo> dialogo;
-        const bool anidado = QString(QTest::currentDataTag()).startsWith("fecha");
         auto tomarYPulsar = [&](QAbstractButton *b, Dialogo *d) {
             quietud();
             antes = shell(".dump");
@@ -420,7 +441,9 @@ private slots:
         reloj.setInterval(20);
         connect(&reloj, &QTimer::timeout, this, [&] {
             Dialogo *d = Dialogo::activo();
-            if (!d || g_preparando || !antes.isEmpty() || (anidado && !d->findChild<QWidget *>("calendario")))
+            if (!d || g_preparando || !antes.isEmpty())
+                return;
+            if (d == g_exterior)
                 return;
             QAbstractButton *b = boton(d, "Cancelar");
             if (!b || !b->isEnabled())
