@@ -37,7 +37,7 @@ PantallaInstrumento::Textos textos()
     t.nombreVacio = QStringLiteral("Ingresá un nombre");
     t.puntosInvalidos = QStringLiteral("Ingresá el valor del examen en puntos");
     t.etiquetaPuntos = QStringLiteral("Valor del examen (puntos)");
-    t.filtroPuntos = QStringLiteral("\\d{0,4}\\.?\\d{0,1}");
+    t.filtroPuntos = QStringLiteral("\\d{0,4}(\\.\\d?)?");
     t.columnas = {QStringLiteral("Estudiante"), QString(), QStringLiteral("Calificación"), QStringLiteral("Porcentaje")};
     t.columnaPorcentaje = true;
     t.conObservacion = false;
@@ -108,7 +108,14 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
     auto *barra = new BarraProgreso(12);
     barra->setObjectName(QStringLiteral("barraPresupuesto"));
     barra->setColor(parte >= 0.999 ? Tema::kExito : Tema::kPrimario);
-    barra->setValor(parte);
+    // The bar is built anew with the summary: it moves from the share shown before.
+    if (_parteMostrada && *_parteMostrada != parte) {
+        barra->setValor(*_parteMostrada);
+        barra->setValor(parte, 300);
+    } else {
+        barra->setValor(parte);
+    }
+    _parteMostrada = parte;
     l->addWidget(barra);
 
     auto *abajo = new QHBoxLayout();

@@ -29,4 +29,8 @@ protected:
     QString _rechazoPorcentaje(const QString &texto, double disponible, bool *rojo) override;
     QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
                                 const QString &fecha) override;
+
+private:
+    // The budget share the bar showed last: a new bar animates from it.
+    std::optional<double> _parteMostrada;
 };

@@ -10,6 +10,7 @@
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
+#include "widgets/pestanas.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -30,6 +32,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 // Why the score fields stay disabled after a failed read.
@@ -41,6 +44,10 @@ namespace {
 constexpr int kDemoraNota = 600;
 constexpr int kDemoraObservacion = 800;
 constexpr double kPuntosPorDefecto = 100.0;
+// The digits before the point and after it are bounded apart: a point is
+// needed before any decimal, so "1234" stops at "123".
+const QString kFiltroNota = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
+const QString kFiltroPorcentaje = QStringLiteral("\\d{0,3}(\\.\\d?)?");
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
 
@@ -67,6 +74,80 @@ public:
     using DialogoTrabajo::alCambiarOcupado;
     using DialogoTrabajo::empezar;
     using DialogoTrabajo::ocupado;
+};
+
+// ================================================================ the selector's chip
+
+// One item of the selector. Selected it is dark blue with white text and a
+// thicker border, otherwise light grey; it passes from one look to the other
+// over 180 ms. The selector is built anew at each change, so a chip starts
+// from the look its item had and moves to the new one.
+class _ChipItem : public Pulsable {
+public:
+    static constexpr int kDuracionMs = 180;
+
+    _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle,
+              const QColor &colorDetalle, bool antes, bool ahora)
+        : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle)
+    {
+        setObjectName(QStringLiteral("chipItem"));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(14, 8, 14, 8);
+        l->setSpacing(2);
+        _titulo = etiquetaTexto(titulo, 13, Tema::kTexto, true);
+        _titulo->setObjectName(QStringLiteral("tituloChip"));
+        _titulo->setTextFormat(Qt::PlainText);
+        _detalle = etiquetaTexto(detalle, 12, colorDetalle);
+        _detalle->setObjectName(QStringLiteral("detalleChip"));
+        _detalle->setTextFormat(Qt::PlainText);
+        l->addWidget(_titulo);
+        l->addWidget(_detalle);
+        setProperty("duracion", antes != ahora ? kDuracionMs : 0);
+        _aplicar(antes ? 1.0 : 0.0);
+        if (antes != ahora) {
+            auto *a = new QVariantAnimation(this);
+            a->setDuration(kDuracionMs);
+            a->setStartValue(_t);
+            a->setEndValue(ahora ? 1.0 : 0.0);
+            connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { _aplicar(v.toDouble()); });
+            a->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+    }
+
+    // 0 shows the plain chip, 1 the selected one; between while it changes
+    // (also the chip's property "progreso").
+    double progreso() const { return _t; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal borde = 1.0 + _t;
+        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kPrimarioOscuro, _t), borde));
+        p.setBrush(mezcla(Tema::kChip, Tema::kPrimarioOscuro, _t));
+        p.drawRoundedRect(QRectF(rect()).adjusted(borde / 2, borde / 2, -borde / 2, -borde / 2), 10, 10);
+    }
+
+private:
+    static QColor mezcla(const QColor &a, const QColor &b, double t)
+    {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    }
+    void _aplicar(double t)
+    {
+        _t = t;
+        setProperty("progreso", t);
+        estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
+        estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
+        update();
+    }
+
+    QLabel *_titulo;
+    QLabel *_detalle;
+    QColor _colorDetalle;
+    double _t = 0.0;
 };
 
 // ================================================================ shared rules
@@ -123,17 +204,10 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
 
-    _tabs = new QTabBar();
+    _tabs = new PestanasConIcono();
     _tabs->setObjectName(QStringLiteral("pestanasInstrumento"));
     _tabs->addTab(Tema::icono(_t.iconoTab1, Tema::kPrimario, 18), _t.tab1);
     _tabs->addTab(Tema::icono(QStringLiteral("edit_note"), Tema::kPrimario, 18), QStringLiteral("Ingresar notas"));
-    _tabs->setExpanding(true);
-    _tabs->setDrawBase(false);
-    _tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
-                                        " QTabBar::tab { padding: 12px 24px; font-size: 14px; color: %2;"
-                                        " border: none; border-bottom: 3px solid transparent; background: %1; }"
-                                        " QTabBar::tab:selected { color: %3; border-bottom-color: %3; font-weight: bold; }")
-                             .arg(css(Tema::kSuperficie), css(Tema::kTextoSecundario), css(Tema::kPrimario)));
     cuerpo()->addWidget(_tabs);
 
     auto *contenedor = new QWidget();
@@ -526,21 +600,12 @@ void PantallaInstrumento::_construirTab2()
         const Fila item = _items[i];
         const qint64 id = numeros::aEntero(item.value(QStringLiteral("id")));
         const bool sel = _seleccionId && *_seleccionId == id;
-        auto *chip = new Pulsable([this, id] { _seleccionar(id); });
-        chip->setObjectName(QStringLiteral("chipItem"));
+        auto *chip = new _ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
+                                   _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel);
         chip->setProperty("itemId", id);
-        chip->setStyleSheet(QStringLiteral("#chipItem { background: %1; border: %2px solid %3; border-radius: 10px; }")
-                                .arg(css(sel ? Tema::kPrimarioOscuro : Tema::kChip), sel ? QStringLiteral("2") : QStringLiteral("1"),
-                                     css(sel ? Tema::kPrimarioOscuro : Tema::kBorde)));
-        auto *lc = new QVBoxLayout(chip);
-        lc->setContentsMargins(14, 8, 14, 8);
-        lc->setSpacing(2);
-        lc->addWidget(etiqueta(_tituloChip(item, i + 1), QStringLiteral("font-weight: bold; font-size: 13px; color: %1;")
-                                                             .arg(css(sel ? QColor(Qt::white) : Tema::kTexto))));
-        const QColor colorDetalle = sel ? Tema::kTextoSobreOscuro : _colorDetalleChip(item);
-        lc->addWidget(etiqueta(_detalleChip(item), QStringLiteral("font-size: 12px; color: %1;").arg(css(colorDetalle))));
         _chips->layout()->addWidget(chip);
     }
+    _chipMostrado = _seleccionId;
     if (!actual.isEmpty())
         _construirTabla();
 }
@@ -576,7 +641,7 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     f.nota->setPlaceholderText(QStringLiteral("—"));
     f.nota->setAlignment(Qt::AlignCenter);
     f.nota->setMinimumHeight(36);
-    FiltroEntrada::aplicar(f.nota, QStringLiteral("\\d{0,3}\\.?\\d{0,2}"));
+    FiltroEntrada::aplicar(f.nota, kFiltroNota);
     lc->addWidget(f.nota);
     if (!_t.conObservacion) {
         f.error = new QLabel();
@@ -611,16 +676,25 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
         l->addWidget(f.observacion, 2);
         connect(f.observacion, &QLineEdit::textEdited, this, [this, ge] { _onObservacionChanged(ge); });
     }
+    // The status sits in the middle of its row, whatever the row's height.
     auto *estado = new QWidget();
     estado->setObjectName(QStringLiteral("estadoGuardado"));
-    estado->setFixedWidth(24);
+    estado->setFixedSize(24, 24);
     auto *le = new QStackedLayout(estado);
+    auto centrado = [](QWidget *w) {
+        auto *caja = new QWidget();
+        auto *lc = new QHBoxLayout(caja);
+        lc->setContentsMargins(0, 0, 0, 0);
+        lc->addWidget(w, 0, Qt::AlignCenter);
+        return caja;
+    };
     le->addWidget(new QWidget());
-    le->addWidget(new AnilloProgreso(16, Tema::kPrimario));
+    le->addWidget(centrado(new AnilloProgreso(16, Tema::kPrimario)));
     auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
+    fallo->setObjectName(QStringLiteral("iconoFallo"));
     fallo->setToolTip(QStringLiteral("No se pudo guardar"));
-    le->addWidget(fallo);
-    l->addWidget(estado);
+    le->addWidget(centrado(fallo));
+    l->addWidget(estado, 0, Qt::AlignVCenter);
     f.estado = estado;
     // Only the teacher's typing schedules a save (textEdited, after the filter).
     connect(f.nota, &QLineEdit::textEdited, this, [this, ge] { _onNotaChanged(ge); });
@@ -950,7 +1024,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
         porcentaje = new CampoTexto(QStringLiteral("Porcentaje"));
         porcentaje->setObjectName(QStringLiteral("campoPorcentaje"));
         porcentaje->setPista(QStringLiteral("ej: ") + Formato::numero(disponible, 0));
-        porcentaje->setFiltro(QStringLiteral("\\d{0,3}\\.?\\d{0,2}"));
+        porcentaje->setFiltro(kFiltroPorcentaje);
         porcentaje->setSufijo(QStringLiteral("%"));
         if (editando)
             porcentaje->setTexto(exacto(numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
@@ -966,14 +1040,15 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
             dt = QDateTime::fromString(guardada, Qt::ISODate);
         if (dt.isValid())
             *fecha = dt.date();
-        auto *fila = new QWidget();
-        auto *lf = new QHBoxLayout(fila);
-        lf->setContentsMargins(0, 0, 0, 0);
         botonFecha = new BotonCampo(QStringLiteral("calendar_today"), _t.fechaPista);
         botonFecha->setObjectName(QStringLiteral("botonFecha"));
-        lf->addWidget(botonFecha, 1);
+        // The clear button lies inside the box, at its end.
         auto *quitar = botonIcono(QStringLiteral("close"), QStringLiteral("Quitar fecha"), Tema::kTextoSecundario, 18);
-        lf->addWidget(quitar);
+        quitar->setObjectName(QStringLiteral("quitarFecha"));
+        auto *lf = new QHBoxLayout(botonFecha);
+        lf->setContentsMargins(0, 0, 6, 0);
+        lf->addStretch();
+        lf->addWidget(quitar, 0, Qt::AlignVCenter);
         auto pintar = [this, botonFecha, quitar, fecha] {
             if (*fecha)
                 botonFecha->setValor(FechaPantalla::formatear(**fecha, FechaPantalla::kDiaMesAnno), false);
@@ -994,7 +1069,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
                 pintar();
             }
         });
-        d->contenido()->addWidget(fila);
+        d->contenido()->addWidget(botonFecha);
     }
 
     auto *puntos = new CampoTexto(_t.etiquetaPuntos, _t.fechaPista.isEmpty() ? QString() : QStringLiteral("star"));
@@ -1006,9 +1081,18 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
     puntos->setTexto(editando ? exacto(maximoDe(item)) : QStringLiteral("100"));
     d->contenido()->addWidget(puntos);
 
-    d->agregarBotonTexto(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("cancelar"));
+    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    connect(cancelar, &QPushButton::clicked, d, [d] {
+        if (!d->ocupado())
+            d->rechazar();
+    });
     BotonOcupado *confirmarBoton = botonConfirmar(d, editando ? QStringLiteral("Guardar") : QStringLiteral("Crear"));
-    d->alCambiarOcupado = [confirmarBoton](bool ocupado) { confirmarBoton->setOcupado(ocupado); };
+    d->alCambiarOcupado = [confirmarBoton, cancelar](bool ocupado) {
+        confirmarBoton->setOcupado(ocupado);
+        // A write on its way cannot be taken back.
+        cancelar->setEnabled(!ocupado);
+    };
     std::optional<qint64> id;
     if (editando)
         id = numeros::aEntero(item.value(QStringLiteral("id")));
@@ -1126,7 +1210,9 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
                                                       .arg(css(Tema::kAdvertenciaFondo), css(Tema::kAdvertenciaOscuro)));
             aviso->setWordWrap(true);
             d->contenido()->addWidget(aviso);
-            d->agregarBotonTexto(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("cancelar"));
+            QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
+            cancelar->setObjectName(QStringLiteral("cancelar"));
+            connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
             auto *copiar = d->agregarBotonRelleno(QStringLiteral("Copiar"), Tema::kPrimario);
             copiar->setIcon(Tema::icono(QStringLiteral("content_copy"), Qt::white, 18));
             copiar->setEnabled(false);

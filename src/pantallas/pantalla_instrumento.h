@@ -190,6 +190,7 @@ private:
     Filas _items;
     Filas _estudiantes;
     std::optional<qint64> _seleccionId;
+    std::optional<qint64> _chipMostrado; // the item the selector showed selected last
     QHash<qint64, std::optional<double>> _dirov;
     QHash<qint64, std::optional<double>> _almacenado; // the score last written or read
     QHash<qint64, QString> _observaciones;

@@ -10,6 +10,7 @@
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
+#include "widgets/pestanas.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
@@ -253,17 +254,10 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     auto *lp = new QVBoxLayout(paginas);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(0);
-    _tabs = new QTabBar();
+    _tabs = new PestanasConIcono();
     _tabs->setObjectName(QStringLiteral("pestanasEvidencias"));
     _tabs->addTab(Tema::icono(QStringLiteral("folder"), Tema::kPrimario, 18), QStringLiteral("Evidencias"));
     _tabs->addTab(Tema::icono(QStringLiteral("edit_note"), Tema::kPrimario, 18), QStringLiteral("Anotaciones"));
-    _tabs->setExpanding(true);
-    _tabs->setDrawBase(false);
-    _tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
-                                        " QTabBar::tab { padding: 12px 24px; font-size: 14px; color: %2;"
-                                        " border: none; border-bottom: 3px solid transparent; background: %1; }"
-                                        " QTabBar::tab:selected { color: %3; border-bottom-color: %3; font-weight: bold; }")
-                             .arg(css(Tema::kSuperficie), css(Tema::kTextoSecundario), css(Tema::kPrimario)));
     lp->addWidget(_tabs);
     auto *cuerpoPaginas = new QWidget();
     _paginas = new QStackedLayout(cuerpoPaginas);

@@ -33,7 +33,7 @@ PantallaInstrumento::Textos textos()
     t.nombreVacio = QStringLiteral("Ingresá un nombre");
     t.puntosInvalidos = QStringLiteral("Ingresá los puntos máximos");
     t.etiquetaPuntos = QStringLiteral("Puntos máximos");
-    t.filtroPuntos = QStringLiteral("\\d{0,4}\\.?\\d{0,1}");
+    t.filtroPuntos = QStringLiteral("\\d{0,4}(\\.\\d?)?");
     t.columnas = {QStringLiteral("Estudiante"), QStringLiteral("Puntos obtenidos"), QStringLiteral("Nota"),
                   QStringLiteral("Observación")};
     t.copiaSinCandidatos = QStringLiteral("No hay otros grupos con tareas disponibles para copiar.");

@@ -55,11 +55,32 @@ BarraProgreso::BarraProgreso(int alto, QWidget *padre) : QWidget(padre), _color(
 void BarraProgreso::setValor(double valor, int animacionMs)
 {
     _destino = qBound(0.0, valor, 1.0);
-    if (animacionMs <= 0 || !isVisible()) {
+    _duracion = qMax(0, animacionMs);
+    _pendiente = false;
+    if (_animacion)
+        _animacion->stop();
+    if (animacionMs <= 0 || _valor == _destino) {
         _valor = _destino;
         update();
         return;
     }
+    if (!isVisible()) {
+        _pendiente = true;
+        return;
+    }
+    _animar();
+}
+
+void BarraProgreso::showEvent(QShowEvent *)
+{
+    if (_pendiente) {
+        _pendiente = false;
+        _animar();
+    }
+}
+
+void BarraProgreso::_animar()
+{
     if (!_animacion) {
         _animacion = new QVariantAnimation(this);
         connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -67,8 +88,7 @@ void BarraProgreso::setValor(double valor, int animacionMs)
             update();
         });
     }
-    _animacion->stop();
-    _animacion->setDuration(animacionMs);
+    _animacion->setDuration(_duracion);
     _animacion->setStartValue(_valor);
     _animacion->setEndValue(_destino);
     _animacion->start();

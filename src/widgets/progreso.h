@@ -28,23 +28,34 @@ private:
     QTimer *_timer;
 };
 
-// A horizontal bar filled to a share of 0..1; a change of the share can animate.
+// A horizontal bar filled to a share of 0..1; a change of the share can
+// animate from the share shown to the new one. A bar not on screen yet
+// starts its animation when it is first shown.
 class BarraProgreso : public QWidget {
     Q_OBJECT
 public:
     explicit BarraProgreso(int alto = 8, QWidget *padre = nullptr);
     void setValor(double valor, int animacionMs = 0);
     double valor() const { return _destino; }
+    // The share drawn now (between the old and the new one while animating).
+    double valorMostrado() const { return _valor; }
+    // The length of the last animation (0: none was asked).
+    int duracionAnimacion() const { return _duracion; }
     void setColor(const QColor &color);
     QColor color() const { return _color; }
     QSize sizeHint() const override { return {100, height()}; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
 
 private:
+    void _animar();
+
     double _valor = 0.0;
     double _destino = 0.0;
+    int _duracion = 0;
+    bool _pendiente = false;
     QColor _color;
     class QVariantAnimation *_animacion = nullptr;
 };

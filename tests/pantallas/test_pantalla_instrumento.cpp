@@ -14,10 +14,13 @@
 #include "widgets/filtro_entrada.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
+#include "widgets/pestanas.h"
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -614,6 +617,200 @@ private slots:
         QVERIFY(esperarQue([p] { return p->items().size() == 1; }));
         QCOMPARE(notaGuardada("SELECT nombre, orden, puntos, fecha_entrega IS NULL FROM portafolio_entrega"),
                  QString("Ensayo|1|40.0|1"));
+    }
+
+    // ------------------------------------------------------------ typing filters
+
+    // What is left of a text typed key by key into a field of each family.
+    void filtros_data()
+    {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<QString>("nombreCampo"); // "nota", or a field of the dialog
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("queda");
+        for (Tipo t : {Examen, Tarea, Fase, Entrega}) {
+            const QByteArray n = QByteArray("tipo ") + QByteArray::number(int(t)) + " nota ";
+            QTest::newRow((n + "1234").constData()) << t << "nota" << "1234" << "123";
+            QTest::newRow((n + "12.345").constData()) << t << "nota" << "12.345" << "12.34";
+            QTest::newRow((n + "1.2.3").constData()) << t << "nota" << "1.2.3" << "1.23";
+            QTest::newRow((n + "-5a").constData()) << t << "nota" << "-5a" << "5";
+        }
+        QTest::newRow("examen porcentaje 1234") << Examen << "campoPorcentaje" << "1234" << "123";
+        QTest::newRow("examen porcentaje 12.34") << Examen << "campoPorcentaje" << "12.34" << "12.3";
+        QTest::newRow("examen puntos 12345") << Examen << "campoPuntos" << "12345" << "1234";
+        QTest::newRow("examen puntos 12.34") << Examen << "campoPuntos" << "12.34" << "12.3";
+        QTest::newRow("tarea puntos 12345") << Tarea << "campoPuntos" << "12345" << "1234";
+        QTest::newRow("tarea puntos 1.25") << Tarea << "campoPuntos" << "1.25" << "1.2";
+        // The maximum of a phase or a delivery has no filter.
+        QTest::newRow("fase puntos") << Fase << "campoPuntos" << "12345.678" << "12345.678";
+        QTest::newRow("entrega puntos") << Entrega << "campoPuntos" << "1e3" << "1e3";
+    }
+    void filtros()
+    {
+        QFETCH(Tipo, tipo);
+        QFETCH(QString, nombreCampo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, queda);
+        const Grupo g = grupo(30, "Parte", 1);
+        const qint64 i = item(tipo, g, "I", 100, 10);
+        Ventana v;
+        auto *p = abrir(v, tipo, g, 30, "Parte");
+        QLineEdit *e = nullptr;
+        if (nombreCampo == "nota") {
+            seleccionar(p, i);
+            esperarCampos(p, g.matriculas[0]);
+            e = p->campoNota(g.matriculas[0]);
+        } else {
+            pulsar(boton(p, tipo == Examen ? "Nuevo examen" : tipo == Tarea ? "Nueva tarea" : tipo == Fase ? "Nueva fase" : "Nueva entrega"));
+            Dialogo *d = esperarDialogo();
+            QVERIFY(d);
+            e = campo(d, nombreCampo)->edicion();
+        }
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        teclear(e, tecleado);
+        QCOMPARE(e->text(), queda);
+    }
+
+    // ------------------------------------------------------------ what moves
+
+    void barraDelPresupuestoSeMueve()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        item(Examen, g, "Parcial", 50, 10);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        auto barra = [p] { return p->findChild<BarraProgreso *>("barraPresupuesto"); };
+        QVERIFY(barra());
+        QCOMPARE(barra()->duracionAnimacion(), 0); // the first look does not move
+        QCOMPARE(barra()->valorMostrado(), 10.0 / 30.0);
+        pulsar(boton(p, "Nuevo examen"));
+        Dialogo *d = esperarDialogo();
+        campo(d, "campoNombre")->setTexto("Segundo");
+        campo(d, "campoPorcentaje")->setTexto("10");
+        pulsar(boton(d, "Crear"));
+        QVERIFY(esperarQue([p] { return p->items().size() == 2 && !p->cargando(); }));
+        QCOMPARE(barra()->valor(), 20.0 / 30.0);
+        QCOMPARE(barra()->duracionAnimacion(), 300);
+        QTRY_COMPARE(barra()->valorMostrado(), 20.0 / 30.0);
+        QCOMPARE(barra()->color(), Tema::kPrimario);
+    }
+
+    void chipsCambianDeAspecto_data()
+    {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::newRow("examen") << Examen;
+        QTest::newRow("fase") << Fase;
+    }
+    void chipsCambianDeAspecto()
+    {
+        QFETCH(Tipo, tipo);
+        const Grupo g = grupo(30, "Parte", 1);
+        const qint64 a = item(tipo, g, "A", 50, 10, QString(), 1);
+        const qint64 b = item(tipo, g, "B", 50, 10, QString(), 2);
+        Ventana v;
+        auto *p = abrir(v, tipo, g, 30, "Parte");
+        auto chip = [p](qint64 id) -> QWidget * {
+            for (QWidget *c : p->findChildren<QWidget *>("chipItem"))
+                if (c->isVisible() && c->property("itemId").toLongLong() == id)
+                    return c;
+            return nullptr;
+        };
+        // Null-safe: a new chip shows up only once the event loop has run.
+        auto progreso = [&](qint64 id) { return chip(id) ? chip(id)->property("progreso").toDouble() : -1.0; };
+        auto duracion = [&](qint64 id) { return chip(id) ? chip(id)->property("duracion").toInt() : -1; };
+        auto colorTitulo = [&](qint64 id) {
+            return chip(id)->findChild<QLabel *>("tituloChip")->palette().color(QPalette::WindowText);
+        };
+        p->mostrarPestana(1);
+        QVERIFY(esperarQue([&] { return chip(a) && chip(b); }));
+        QCOMPARE(progreso(a), 0.0);
+        QCOMPARE(duracion(a), 0);
+        struct Paso {
+            qint64 elegido, dejado;
+        };
+        for (const Paso &paso : {Paso{a, b}, Paso{b, a}}) {
+            seleccionar(p, paso.elegido);
+            QVERIFY(esperarQue([&] { return duracion(paso.elegido) == 180; }));
+            QTRY_COMPARE(progreso(paso.elegido), 1.0);
+            QCOMPARE(colorTitulo(paso.elegido), QColor(Qt::white));
+            QTRY_COMPARE(progreso(paso.dejado), 0.0);
+            QCOMPARE(colorTitulo(paso.dejado), Tema::kTexto);
+        }
+        // Tapping the selected chip again keeps its look, with nothing moving.
+        seleccionar(p, a);
+        QTRY_COMPARE(progreso(a), 1.0);
+        const QPointer<QWidget> antes = chip(a);
+        seleccionar(p, a);
+        QVERIFY(esperarQue([&] { return chip(a) && chip(a) != antes.data(); }));
+        QCOMPARE(duracion(a), 0);
+        QCOMPARE(progreso(a), 1.0);
+    }
+
+    // ------------------------------------------------------------ where things sit
+
+    void estadoEnElCentroDeSuFila()
+    {
+        // The first row is taller: its error text lies under the field.
+        const Grupo g = grupo(30, "Examenes", 2);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        ejecutar(QString("CREATE TRIGGER falla BEFORE INSERT ON evaluacion_examen WHEN NEW.grupo_estudiante_id = %1"
+                         " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END")
+                     .arg(g.matriculas[1]));
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        seleccionar(p, e);
+        esperarCampos(p, g.matriculas[0]);
+        escribir(p->campoNota(g.matriculas[0]), "60");
+        escribir(p->campoNota(g.matriculas[1]), "45");
+        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(g.matriculas[1]), std::optional<bool>(false), 10000);
+        for (qint64 ge : g.matriculas) {
+            QWidget *fila = p->campoNota(ge)->parentWidget()->parentWidget();
+            auto *estado = fila->findChild<QWidget *>("estadoGuardado");
+            QTRY_VERIFY(qAbs(estado->geometry().center().y() - fila->rect().center().y()) <= 1);
+        }
+        QWidget *fila = p->campoNota(g.matriculas[1])->parentWidget()->parentWidget();
+        auto *icono = fila->findChild<QLabel *>("iconoFallo");
+        QVERIFY(icono->isVisible());
+        const QPoint centro = icono->mapTo(fila, icono->rect().center());
+        QVERIFY2(qAbs(centro.y() - fila->rect().center().y()) <= 1, qPrintable(QString::number(centro.y())));
+    }
+
+    void quitarFechaDentroDeSuCaja()
+    {
+        const Grupo g = grupo(20, "Proyecto", 1);
+        item(Fase, g, "Investigación", 100, 0, "2030-03-01T00:00:00.000", 1);
+        Ventana v;
+        auto *p = abrir(v, Fase, g, 20, "Proyecto");
+        pulsar(boton(p, "Editar"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *caja = d->findChild<QPushButton *>("botonFecha");
+        auto *quitar = d->findChild<QToolButton *>("quitarFecha");
+        QVERIFY(esperarQue([&] { return quitar->isVisible(); }));
+        const QRect r(quitar->mapTo(caja, QPoint(0, 0)), quitar->size());
+        QVERIFY2(caja->rect().contains(r), qPrintable(QString("%1,%2").arg(r.x()).arg(r.right())));
+        QVERIFY(caja->rect().right() - r.right() < 16); // at the box's end
+        pulsar(quitar);
+        QCOMPARE(caja->text(), QString("Seleccionar fecha de entrega (opcional)"));
+        QVERIFY(!quitar->isVisible());
+    }
+
+    void iconoDeLaPestanaJuntoASuTexto()
+    {
+        const Grupo g = grupo(20, "Tareas", 1);
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 20, "Tareas");
+        auto *tabs = p->findChild<PestanasConIcono *>("pestanasInstrumento");
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect icono = tabs->rectIcono(i), texto = tabs->rectTexto(i);
+            QCOMPARE(texto.left() - icono.right() - 1, PestanasConIcono::kSeparacion);
+            // Both in the middle of a tab that takes half the width.
+            QVERIFY(icono.left() > tabs->tabRect(i).left() + tabs->tabRect(i).width() / 4);
+            QVERIFY(tabs->tabRect(i).width() >= tabs->width() / 2 - 1);
+        }
     }
 
     // ------------------------------------------------------------ copying

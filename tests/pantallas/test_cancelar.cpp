@@ -1,0 +1,487 @@
+// "Cancelar" in every dialog of the application: pressed, it closes the
+// dialog and leaves the database file as it was. One row per dialog: how to
+// reach it from its screen (or to open it directly), then the same check.
+
+#include "comun/entorno.h"
+#include "comun/gui.h"
+#include "pantallas/backup.h"
+#include "pantallas/centros.h"
+#include "pantallas/crear_grupo.h"
+#include "pantallas/dashboard.h"
+#include "pantallas/estudiantes_grupo.h"
+#include "pantallas/gestion_componentes.h"
+#include "pantallas/gestion_periodos.h"
+#include "pantallas/ingreso_dirov.h"
+#include "pantallas/pantalla_bitacora.h"
+#include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_indicadores.h"
+#include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_portafolio_evidencias.h"
+#include "pantallas/pantalla_proyecto.h"
+#include "pantallas/pantalla_tareas.h"
+#include "pantallas/promedio_final.h"
+#include "servicios/libro_xlsx.h"
+#include "widgets/campo_texto.h"
+#include "widgets/dialogo_horario_grupo.h"
+#include "widgets/dialogos.h"
+#include "widgets/navegacion.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+// What the rows work on: a teacher with an active period; a group with two
+// students under a scheme with every kind of part, one item of each
+// instrument, a topic with an indicator, an evidence and a logbook entry;
+// and a second group of the same teacher and scheme with items to copy.
+struct Base {
+    qint64 docente = 0, lectivo = 0, periodo = 0, rubrica = 0, grupo = 0, otro = 0;
+    QHash<QString, qint64> rubros; // by stored name
+    QList<qint64> matriculas;
+};
+Base g_b;
+QPointer<QWidget> g_enPantalla;
+bool g_preparando = false; // the row is still getting its dialog ready
+QPointer<Dialogo> g_exterior; // a dialog under the one meant (the date and time pickers)
+
+qint64 grupoDe(const Base &b, const QString &seccion)
+{
+    const qint64 centro = insertar("centro_educativo", {{"nombre", "Escuela " + seccion}});
+    const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
+    const qint64 sec = insertar("seccion", {{"nivel_id", nivel}, {"nombre", seccion}});
+    return insertar("grupo", {{"periodo_lectivo_id", b.lectivo}, {"docente_id", b.docente}, {"centro_educativo_id", centro},
+                              {"materia_id", materia}, {"seccion_id", sec}, {"rubrica_id", b.rubrica}});
+}
+
+void instrumentos(const Base &b, qint64 grupo, const QString &sufijo)
+{
+    const QVariantMap comun{{"grupo_id", grupo}, {"periodo_id", b.periodo}, {"puntos", 50}};
+    auto con = [&](const QString &rubro, QVariantMap extra) {
+        QVariantMap v = comun;
+        v.insert("rubro_base_id", b.rubros.value(rubro));
+        v.insert(extra);
+        return v;
+    };
+    insertar("examen_grupo", con("Examenes", {{"nombre", "Parcial " + sufijo}, {"porcentaje", 20}}));
+    insertar("tarea_grupo", con("Tareas", {{"nombre", "Tarea " + sufijo}, {"porcentaje", 20}}));
+    insertar("proyecto_fase", con("Proyecto", {{"nombre", "Fase " + sufijo}, {"orden", 1}}));
+    insertar("portafolio_entrega", con("Portafolio", {{"nombre", "Entrega " + sufijo}, {"orden", 1}}));
+}
+
+void sembrar()
+{
+    Base b;
+    b.docente = insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
+                                     {"apellido2", "Soto"}, {"email", "ana@example.com"}, {"password", "x"}});
+    const QDate hoy = QDate::currentDate();
+    b.lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"}, {"anno", hoy.year()},
+                                             {"fecha_inicio", hoy.addMonths(-2).toString(Qt::ISODate)},
+                                             {"fecha_fin", hoy.addMonths(8).toString(Qt::ISODate)}, {"activo", 1}});
+    b.periodo = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
+                                     {"fecha_inicio", hoy.addMonths(-2).toString(Qt::ISODate)},
+                                     {"fecha_fin", hoy.addMonths(1).toString(Qt::ISODate)}, {"activo", 1}});
+    insertar("periodo_activo_docente", {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo},
+                                        {"periodo_id", b.periodo}});
+    b.rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
+    for (const auto &[nombre, valor] : QList<QPair<QString, double>>{{"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 20},
+                                                                      {"Portafolio", 10}, {"Cotidiano", 10},
+                                                                      {"Asistencia", 10}})
+        b.rubros.insert(nombre, insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", valor}, {"observaciones", nombre}}));
+    b.grupo = grupoDe(b, "1");
+    b.otro = grupoDe(b, "2");
+    for (int i = 0; i < 2; ++i) {
+        const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)}, {"apellido1", QString("Apellido%1").arg(i)}});
+        b.matriculas << insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}});
+    }
+    instrumentos(b, b.grupo, "A");
+    instrumentos(b, b.otro, "B");
+    for (qint64 grupo : {b.grupo, b.otro}) {
+        const QVariantMap comun{{"grupo_id", grupo}, {"periodo_id", b.periodo}, {"rubro_id", b.rubros.value("Cotidiano")},
+                                {"fecha_inicio", hoy.toString(Qt::ISODate)}, {"fecha_fin", hoy.toString(Qt::ISODate)}};
+        QVariantMap tema = comun;
+        tema.insert({{"nombre", grupo == b.grupo ? "Lectura" : "Escritura"}, {"puntaje_total", 3}});
+        QVariantMap indicador = comun;
+        indicador.insert({{"tema_id", insertar("tema_evaluacion", tema)}, {"nombre", "Lee en voz alta"}, {"puntaje_maximo", 3}});
+        insertar("indicador", indicador);
+    }
+    insertar("bitacora_docente", {{"docente_id", b.docente}, {"fecha", hoy.toString(Qt::ISODate)},
+                                  {"descripcion", "Reunión con familias"}});
+    g_b = b;
+}
+
+QString titulo(const Base &) { return QStringLiteral("Álgebra - 7-1"); }
+
+template <typename P>
+P *abrirPantalla(Ventana &v, P *p)
+{
+    v.abrir(p);
+    return p;
+}
+
+// Waits until a visible button (any kind) named `texto` is under `raiz` and presses it.
+void pulsarCuando(QWidget *raiz, const QString &texto, int n = 0)
+{
+    QVERIFY2(esperarQue([&] { return boton(raiz, texto, n) && boton(raiz, texto, n)->isEnabled(); }), qPrintable(texto));
+    pulsar(boton(raiz, texto, n));
+}
+
+PantallaInstrumento *instrumento(Ventana &v, const QString &tipo)
+{
+    const Base &b = g_b;
+    PantallaInstrumento *p = nullptr;
+    const qint64 r = b.rubros.value(tipo);
+    if (tipo == "Examenes")
+        p = new PantallaExamen(b.grupo, r, 30, tipo, titulo(b), b.periodo, "I Trimestre");
+    else if (tipo == "Tareas")
+        p = new PantallaTareas(b.grupo, r, 20, tipo, titulo(b), b.periodo, "I Trimestre");
+    else if (tipo == "Proyecto")
+        p = new PantallaProyecto(b.grupo, r, 20, tipo, titulo(b), b.periodo, "I Trimestre");
+    else
+        p = new PantallaPortafolio(b.grupo, r, 10, tipo, titulo(b), b.periodo, "I Trimestre");
+    v.abrir(p);
+    esperarQue([p] { return !p->cargando(); });
+    return p;
+}
+
+PantallaIngresoDirov *ingresoDirov()
+{
+    const Fila activo{{"periodo_id", g_b.periodo}, {"periodo_nombre", "I Trimestre"}, {"periodo_lectivo_id", g_b.lectivo}};
+    return new PantallaIngresoDirov(g_b.grupo, titulo(g_b), "Curso", g_b.rubrica, activo, g_b.docente, g_b.lectivo, 70);
+}
+// The copy dialog opens once a group is chosen in it: a chosen group is the
+// case where "Copiar" would write.
+void elegirOrigen()
+{
+    g_preparando = true;
+    Dialogo *d = esperarDialogo();
+    g_preparando = false;
+    QVERIFY(d);
+    auto *lista = d->findChild<QComboBox *>();
+    QVERIFY(lista && lista->count() > 0);
+    lista->setCurrentIndex(0);
+}
+
+// Opens the dialog, or shows a form of a screen that has a "Cancelar" of
+// its own and sets g_enPantalla to that screen.
+using Abrir = std::function<void(Ventana &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Abrir)
+
+class TestCancelar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        usarCarpetasPersonalesTemporales();
+        configurarInterfaz();
+    }
+    void init()
+    {
+        nuevaBase();
+        sembrar();
+    }
+    void cleanup()
+    {
+        cerrarDialogos();
+        borrarPendientes();
+    }
+
+    void cancelarNoEscribe_data()
+    {
+        QTest::addColumn<Abrir>("abrir");
+        // For every instrument: its create, edit and copy dialogs.
+        for (const QString &tipo : {"Examenes", "Tareas", "Proyecto", "Portafolio"}) {
+            const QString nuevo = tipo == "Examenes" ? "Nuevo examen" : tipo == "Tareas" ? "Nueva tarea"
+                                  : tipo == "Proyecto"                                 ? "Nueva fase"
+                                                                                       : "Nueva entrega";
+            QTest::newRow(qPrintable(nuevo)) << Abrir([tipo, nuevo](Ventana &v) {
+                auto *p = instrumento(v, tipo);
+                if (tipo == "Examenes") // the exam of the seed leaves room for another
+                    QVERIFY(boton(p, nuevo));
+                pulsarCuando(p, nuevo);
+        });
+            QTest::newRow(qPrintable("editar " + tipo)) << Abrir([tipo](Ventana &v) {
+                pulsarCuando(instrumento(v, tipo), "Editar");
+        });
+            QTest::newRow(qPrintable("copiar " + tipo)) << Abrir([tipo](Ventana &v) {
+                auto *p = instrumento(v, tipo);
+                g_preparando = true;
+                for (QAbstractButton *b : p->findChildren<QAbstractButton *>())
+                    if (b->toolTip().startsWith("Copiar ") && b->isVisible()) {
+                        pulsar(b);
+                        break;
+                    }
+                elegirOrigen();
+        });
+        }
+        QTest::newRow("eliminar examen") << Abrir([](Ventana &v) { pulsarCuando(instrumento(v, "Examenes"), "Eliminar");
+        });
+        QTest::newRow("fecha de una fase") << Abrir([](Ventana &v) {
+            auto *p = instrumento(v, "Proyecto");
+            g_preparando = true;
+            pulsarCuando(p, "Nueva fase");
+            Dialogo *d = esperarDialogo();
+            g_preparando = false;
+            QVERIFY(d);
+            // The picker opens in a loop of its own: its Cancelar is pressed from there.
+            g_exterior = d;
+            QTimer::singleShot(0, d, [d] { pulsar(d->findChild<QPushButton *>("botonFecha")); });
+        });
+
+        QTest::newRow("nuevo esquema") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaGestionComponentes());
+            pulsarCuando(p, "Nuevo componente");
+        });
+        QTest::newRow("nuevo componente de un esquema") << Abrir([](Ventana &v) {
+            insertar("rubrica", {{"nombre", "Vacío"}});
+            auto *p = abrirPantalla(v, new PantallaGestionComponentes());
+            auto tarjeta = [p]() -> QWidget * {
+                for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
+                    if (t->isVisible() && t->findChild<QLabel *>("nombreComponente")->text() == "Vacío")
+                        return t;
+                return nullptr;
+            };
+            QVERIFY(esperarQue([&] { return tarjeta() != nullptr; }));
+            auto agregar = [&]() -> QPushButton * {
+                auto *b = tarjeta() ? tarjeta()->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
+                return b && b->isVisible() ? b : nullptr;
+            };
+            if (!agregar())
+                QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
+            QVERIFY(esperarQue([&] { return agregar() != nullptr; }));
+            pulsar(agregar());
+        });
+        QTest::newRow("eliminar componente") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaGestionComponentes());
+            QVERIFY(esperarQue([p] { return !p->findChildren<QWidget *>("tarjetaComponente").isEmpty(); }));
+            QWidget *t = p->findChildren<QWidget *>("tarjetaComponente").first();
+            if (!boton(t, "Eliminar"))
+                QTest::mouseClick(t->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
+            pulsarCuando(t, "Eliminar");
+        });
+
+        QTest::newRow("nuevo año lectivo") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Nuevo año lectivo");
+        });
+        QTest::newRow("agregar período") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Agregar período");
+        });
+        QTest::newRow("nombre del año lectivo") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Editar nombre");
+        });
+        QTest::newRow("eliminar año lectivo") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Eliminar año lectivo");
+        });
+        QTest::newRow("editar período") << Abrir([](Ventana &v) {
+            const Fila periodo = sql("SELECT * FROM periodo WHERE id = ?", {g_b.periodo}).first();
+            (new DialogoEditarPeriodo(periodo, [] {}, &v))->abrir();
+        });
+
+        QTest::newRow("nuevo centro") << Abrir([](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaCentros()), "Agregar");
+        });
+
+        QTest::newRow("horario del grupo") << Abrir([](Ventana &v) {
+            (new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v))->abrir();
+        });
+
+        QTest::newRow("hora de una lección") << Abrir([](Ventana &v) {
+            insertar("horario_periodo", {{"grupo_id", g_b.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
+                                         {"duracion_lecciones", 2}});
+            auto *d = new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v);
+            g_exterior = d;
+            d->abrir();
+            QPushButton *hora = nullptr;
+            QVERIFY(esperarQue([&] {
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->isVisible() && b->text() == "07:00")
+                        hora = b;
+                return hora != nullptr;
+            }));
+            // The clock opens in a loop of its own: its Cancelar is pressed from there.
+            QTimer::singleShot(0, d, [hora] { pulsar(hora); });
+        });
+
+        QTest::newRow("agregar estudiantes") << Abrir([](Ventana &v) {
+            (new DialogoAgregarEstudiante(g_b.grupo, {}, sql("SELECT * FROM estudiante"), [] {}, &v))->abrir();
+        });
+        QTest::newRow("nuevo estudiante") << Abrir([](Ventana &v) {
+            (new DialogoNuevoEstudiante(g_b.grupo, [] {}, &v))->abrir();
+        });
+        QTest::newRow("importar estudiantes") << Abrir([](Ventana &v) {
+            HojaXlsx hoja;
+            hoja.nombre = "Hoja1";
+            hoja.filas = {{"Nombre", "Primer apellido"}, {"Luis", "Vargas"}, {"Eva", "Quesada"}};
+            (new DialogoImportarExcel(hoja, g_b.grupo, [] {}, &v))->abrir();
+        });
+
+        QTest::newRow("copiar indicadores") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaIndicadores(g_b.grupo, titulo(g_b), g_b.periodo,
+                                                               g_b.rubros.value("Cotidiano")));
+            g_preparando = true;
+            pulsarCuando(p, "Copiar indicadores de otro grupo");
+            elegirOrigen();
+        });
+        QTest::newRow("eliminar tema") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaIndicadores(g_b.grupo, titulo(g_b), g_b.periodo,
+                                                               g_b.rubros.value("Cotidiano")));
+            pulsarCuando(p, "Eliminar tema");
+        });
+
+        QTest::newRow("nota mínima del promedio final") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaPromedioFinal(g_b.grupo, titulo(g_b), g_b.rubrica, g_b.lectivo));
+            pulsarCuando(p, "Configurar nota mínima");
+        });
+        QTest::newRow("nota mínima del grupo") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, ingresoDirov());
+            QVERIFY(esperarQue([p] { return !p->cargando(); }));
+            pulsar(p->findChild<QPushButton *>("botonNotaMinima"));
+        });
+        QTest::newRow("período de ingreso de notas") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, ingresoDirov());
+            QVERIFY(esperarQue([p] { return !p->cargando(); }));
+            QTest::mouseClick(p->findChild<QWidget *>("cajaPeriodo"), Qt::LeftButton);
+        });
+
+        QTest::newRow("restaurar backup") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaBackup("Ana Mora Soto", g_b.docente));
+            // A backup of the database as it is now, to be restored.
+            for (QLabel *l : p->findChildren<QLabel *>())
+                if (l->text() == "Exportar Backup") {
+                    QTest::mouseClick(l->parentWidget(), Qt::LeftButton);
+                    break;
+                }
+            QVERIFY(esperarQue([p] { return !p->procesando() && !p->ultimoArchivo().isEmpty(); }, 20000));
+            p->importarDesde(p->ultimoArchivo());
+        });
+
+        QTest::newRow("nueva entrada de bitácora") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaBitacora(g_b.docente, g_b.periodo)), "Nueva entrada");
+        });
+        QTest::newRow("filtros de bitácora") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaBitacora(g_b.docente, g_b.periodo)), "Filtros");
+        });
+
+        QTest::newRow("nueva evidencia") << Abrir([](Ventana &v) {
+            pulsarCuando(abrirPantalla(v, new PantallaPortafolioEvidencias(g_b.grupo, g_b.periodo, "I Trimestre", titulo(g_b))),
+                         "Nueva evidencia");
+        });
+
+        // Forms on a screen with a Cancelar of their own.
+        QTest::newRow("centro nuevo al crear un grupo") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaCrearGrupo(g_b.docente));
+            pulsarCuando(p, "Agregar nuevo centro educativo");
+            QLineEdit *campo = nullptr;
+            QVERIFY(esperarQue([&] {
+                for (auto *c : p->findChildren<CampoTexto *>())
+                    if (c->isVisible() && c->edicion()->hasFocus())
+                        campo = c->edicion();
+                return campo != nullptr;
+            }));
+            teclear(campo, "Liceo del Sur");
+            g_enPantalla = p;
+        });
+        QTest::newRow("edición de un tema") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaIndicadores(g_b.grupo, titulo(g_b), g_b.periodo,
+                                                               g_b.rubros.value("Cotidiano")));
+            pulsarCuando(p, "Editar tema");
+            g_enPantalla = p;
+        });
+        QTest::newRow("ingreso de notas") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, ingresoDirov());
+            QVERIFY(esperarQue([p] { return !p->cargando(); }));
+            g_enPantalla = p;
+        });
+
+        QTest::newRow("eliminar grupo") << Abrir([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaDashboard(g_b.docente, "Ana Mora Soto", "ana@example.com"));
+            // The groups lie in folded sections, by school year and school.
+            QVERIFY(esperarQue([p] {
+                for (QWidget *d : p->findChildren<QWidget *>("desplegable"))
+                    if (!d->property("abierto").toBool() && d->isVisible())
+                        QTest::mouseClick(d->findChild<QWidget *>("cabezaDesplegable"), Qt::LeftButton);
+                return boton(p, "Eliminar grupo") != nullptr;
+            }));
+            pulsar(boton(p, "Eliminar grupo"));
+        });
+    }
+
+    void cancelarNoEscribe()
+    {
+        QFETCH(Abrir, abrir);
+        Ventana v;
+        v.nav->apilar(new QWidget()); // a screen that closes leaves this one on top
+        g_enPantalla = nullptr;
+        g_preparando = false;
+        g_exterior = nullptr;
+        QString antes;
+        QPointer<QAbstractButton> cancelar;
+        QPointer<Dialogo> dialogo;
+        auto tomarYPulsar = [&](QAbstractButton *b, Dialogo *d) {
+            quietud();
+            antes = shell(".dump");
+            cancelar = b;
+            dialogo = d;
+            pulsar(b);
+        };
+        // Dialogs that wait in a loop of their own block `abrir`: their
+        // Cancelar is pressed from a timer.
+        QTimer reloj;
+        reloj.setInterval(20);
+        connect(&reloj, &QTimer::timeout, this, [&] {
+            Dialogo *d = Dialogo::activo();
+            if (!d || g_preparando || !antes.isEmpty())
+                return;
+            if (d == g_exterior)
+                return;
+            QAbstractButton *b = boton(d, "Cancelar");
+            if (!b || !b->isEnabled())
+                return;
+            reloj.stop();
+            tomarYPulsar(b, d);
+        });
+        reloj.start();
+        abrir(v);
+        if (QTest::currentTestFailed())
+            return;
+        if (g_enPantalla) {
+            reloj.stop();
+            QAbstractButton *b = boton(g_enPantalla, "Cancelar");
+            QVERIFY(b);
+            tomarYPulsar(b, nullptr);
+        }
+        QVERIFY2(esperarQue([&] { return !antes.isEmpty(); }), "no apareció ningún Cancelar");
+        // The dialog closed, or the form (or the screen) with its Cancelar went.
+        QVERIFY2(esperarQue([&] { return dialogo ? !dialogo->isVisible() : !cancelar || !cancelar->isVisible(); }),
+                 "Cancelar no cerró nada");
+        if (dialogo)
+            QVERIFY(Dialogo::activo() != dialogo.data());
+        quietud();
+        QCOMPARE(shell(".dump"), antes);
+    }
+
+private:
+    // Every job queued so far has run and answered.
+    static void quietud()
+    {
+        for (int i = 0; i < 3; ++i) {
+            BaseDatos::esperarTrabajos();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        BaseDatos::esperarTrabajos();
+    }
+};
+
+QTEST_MAIN(TestCancelar)
+#include "test_cancelar.moc"
