@@ -664,7 +664,7 @@ private slots:
             pulsar(boton(p, tipo == Examen ? "Nuevo examen" : tipo == Tarea ? "Nueva tarea" : tipo == Fase ? "Nueva fase" : "Nueva entrega"));
             Dialogo *d = esperarDialogo();
             QVERIFY(d);
-            e = campo(d, nombreCampo)->edicion();
+            e = campoDe(d, nombreCampo)->edicion();
         }
         e->setFocus();
         e->selectAll();
@@ -693,7 +693,7 @@ private slots:
         QVERIFY(esperarQue([p] { return p->items().size() == 2 && !p->cargando(); }));
         QCOMPARE(barra()->valor(), 20.0 / 30.0);
         QCOMPARE(barra()->duracionAnimacion(), 300);
-        QTRY_COMPARE(barra()->valorMostrado(), 20.0 / 30.0);
+        ESPERAR_COMPARE(barra()->valorMostrado(), 20.0 / 30.0);
         QCOMPARE(barra()->color(), Tema::kPrimario);
     }
 
@@ -733,14 +733,14 @@ private slots:
         for (const Paso &paso : {Paso{a, b}, Paso{b, a}}) {
             seleccionar(p, paso.elegido);
             QVERIFY(esperarQue([&] { return duracion(paso.elegido) == 180; }));
-            QTRY_COMPARE(progreso(paso.elegido), 1.0);
+            ESPERAR_COMPARE(progreso(paso.elegido), 1.0);
             QCOMPARE(colorTitulo(paso.elegido), QColor(Qt::white));
-            QTRY_COMPARE(progreso(paso.dejado), 0.0);
+            ESPERAR_COMPARE(progreso(paso.dejado), 0.0);
             QCOMPARE(colorTitulo(paso.dejado), Tema::kTexto);
         }
         // Tapping the selected chip again keeps its look, with nothing moving.
         seleccionar(p, a);
-        QTRY_COMPARE(progreso(a), 1.0);
+        ESPERAR_COMPARE(progreso(a), 1.0);
         const QPointer<QWidget> antes = chip(a);
         seleccionar(p, a);
         QVERIFY(esperarQue([&] { return chip(a) && chip(a) != antes.data(); }));
@@ -764,11 +764,11 @@ private slots:
         esperarCampos(p, g.matriculas[0]);
         escribir(p->campoNota(g.matriculas[0]), "60");
         escribir(p->campoNota(g.matriculas[1]), "45");
-        QTRY_COMPARE_WITH_TIMEOUT(p->estadoGuardado(g.matriculas[1]), std::optional<bool>(false), 10000);
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(g.matriculas[1]), std::optional<bool>(false), 10000);
         for (qint64 ge : g.matriculas) {
             QWidget *fila = p->campoNota(ge)->parentWidget()->parentWidget();
             auto *estado = fila->findChild<QWidget *>("estadoGuardado");
-            QTRY_VERIFY(qAbs(estado->geometry().center().y() - fila->rect().center().y()) <= 1);
+            ESPERAR_VERIFY(qAbs(estado->geometry().center().y() - fila->rect().center().y()) <= 1);
         }
         QWidget *fila = p->campoNota(g.matriculas[1])->parentWidget()->parentWidget();
         auto *icono = fila->findChild<QLabel *>("iconoFallo");
