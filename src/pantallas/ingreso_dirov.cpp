@@ -1089,13 +1089,19 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     auto *tablaYNombres = new QHBoxLayout();
     tablaYNombres->setContentsMargins(0, 0, 0, 0);
     tablaYNombres->setSpacing(0);
-    auto *columna = new QScrollArea();
-    columna->setObjectName(QStringLiteral("columnaNombres"));
-    columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    columna->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    columna->setWidgetResizable(true);
-    columna->setStyleSheet(QStringLiteral("QScrollArea#columnaNombres { border: 1px solid %1; border-right: none; }")
-                               .arg(hex(Tema::kBorde)));
+    // A scroll area named `nombre`, framed by `borde`, with or without its bars.
+    const auto area = [](const char *nombre, const QString &borde, Qt::ScrollBarPolicy barras) {
+        auto *a = new QScrollArea();
+        a->setObjectName(QLatin1String(nombre));
+        a->setHorizontalScrollBarPolicy(barras);
+        a->setVerticalScrollBarPolicy(barras);
+        a->setWidgetResizable(true);
+        a->setStyleSheet(QStringLiteral("QScrollArea#") + QLatin1String(nombre) + QStringLiteral(" { ") + borde
+                         + QStringLiteral(" }"));
+        return a;
+    };
+    const QString borde = QStringLiteral("border: 1px solid ") + hex(Tema::kBorde) + QStringLiteral(";");
+    auto *columna = area("columnaNombres", borde + QStringLiteral(" border-right: none;"), Qt::ScrollBarAlwaysOff);
     auto *nombres = new QWidget();
     nombres->setObjectName(QStringLiteral("tablaNombres"));
     nombres->setStyleSheet(estiloEstudiante());
@@ -1103,13 +1109,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     ln->setContentsMargins(0, 0, 0, 0);
     ln->setSpacing(0);
 
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("desplazamientoEstudiantes"));
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#desplazamientoEstudiantes { border: 1px solid %1; }")
-                              .arg(hex(Tema::kBorde)));
+    auto *scroll = area("desplazamientoEstudiantes", borde, Qt::ScrollBarAlwaysOn);
     auto *tabla = new _TablaEstudiantes();
     tabla->setObjectName(QStringLiteral("tablaEstudiantes"));
     tabla->setStyleSheet(estiloEstudiante());

@@ -950,42 +950,38 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     return f;
 }
 
-QWidget *PantallaRegistroDiario::_buildSinBloques()
+// The card that stands in place of the blocks: an icon, a line and a hint.
+QWidget *PantallaRegistroDiario::_buildAvisoDia(const QString &icono, const QColor &color, const QString &titulo,
+                                                const QString &detalle)
 {
     QFrame *f = tarjeta();
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(20, 32, 20, 32);
     l->setSpacing(8);
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("schedule"), 48, Tema::kTextoSecundario), 0, Qt::AlignHCenter);
-    auto *t = etiquetaTexto(QStringLiteral("No hay lecciones configuradas para este dia"), 16, Tema::kTexto, true);
+    l->addWidget(Tema::etiquetaIcono(icono, 48, color), 0, Qt::AlignHCenter);
+    auto *t = etiquetaTexto(titulo, 16, Tema::kTexto, true);
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
     l->addWidget(t);
-    auto *d = etiquetaTexto(QStringLiteral("Configura el horario del grupo en Periodos Lectivos -> Horario"), 14,
-                       Tema::kTextoSecundario);
+    auto *d = etiquetaTexto(detalle, 14, Tema::kTextoSecundario);
     d->setAlignment(Qt::AlignCenter);
     d->setWordWrap(true);
     l->addWidget(d);
     return f;
 }
 
+QWidget *PantallaRegistroDiario::_buildSinBloques()
+{
+    return _buildAvisoDia(QStringLiteral("schedule"), Tema::kTextoSecundario,
+                          QStringLiteral("No hay lecciones configuradas para este dia"),
+                          QStringLiteral("Configura el horario del grupo en Periodos Lectivos -> Horario"));
+}
+
 QWidget *PantallaRegistroDiario::_buildFallaDia()
 {
-    QFrame *f = tarjeta();
-    auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(20, 32, 20, 32);
-    l->setSpacing(8);
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("error_outline"), 48, Tema::kError), 0, Qt::AlignHCenter);
-    auto *t = etiquetaTexto(QStringLiteral("No se pudo cargar el registro de esta fecha"), 16, Tema::kTexto, true);
-    t->setAlignment(Qt::AlignCenter);
-    t->setWordWrap(true);
-    l->addWidget(t);
-    auto *d = etiquetaTexto(QStringLiteral("Elige la fecha de nuevo para volver a intentarlo"), 14,
-                            Tema::kTextoSecundario);
-    d->setAlignment(Qt::AlignCenter);
-    d->setWordWrap(true);
-    l->addWidget(d);
-    return f;
+    return _buildAvisoDia(QStringLiteral("error_outline"), Tema::kError,
+                          QStringLiteral("No se pudo cargar el registro de esta fecha"),
+                          QStringLiteral("Elige la fecha de nuevo para volver a intentarlo"));
 }
 
 QWidget *PantallaRegistroDiario::_buildBloques()

@@ -78,6 +78,7 @@ private:
     QWidget *_buildSelectorFecha();
     QWidget *_buildSinBloques();
     QWidget *_buildFallaDia();
+    QWidget *_buildAvisoDia(const QString &icono, const QColor &color, const QString &titulo, const QString &detalle);
     QWidget *_buildBloques();
     QWidget *_buildTablaBloque(qint64 bloqueId);
     void _actualizarBotonOrden();

@@ -63,6 +63,25 @@ QByteArray tabla(const QList<Tabla> &ts, const char *etiqueta)
 
 // Character to glyph, from the Unicode subtable of a cmap (format 12 when
 // there is one, else format 4).
+// The cmap table of an open font file, read alone: the colour emoji font is
+// some ten megabytes of images, and only its character map is needed.
+QByteArray cmapDeArchivo(QFile &f)
+{
+    const QByteArray cabeza = f.read(12);
+    const int n = u16(cabeza, 4);
+    const QByteArray directorio = f.read(16 * qsizetype(n));
+    for (int i = 0; i < n; ++i) {
+        const qsizetype e = 16 * i;
+        if (directorio.mid(e, 4) != "cmap")
+            continue;
+        const quint32 inicio = u32(directorio, e + 8), largo = u32(directorio, e + 12);
+        if (qint64(inicio) + qint64(largo) > f.size() || !f.seek(inicio))
+            return {};
+        return f.read(largo);
+    }
+    return {};
+}
+
 QMap<quint32, quint16> mapa(const QByteArray &cmap)
 {
     QMap<quint32, quint16> m;
@@ -270,7 +289,7 @@ QStringList FuenteTexto::familias()
     QFile emoji(kRutaEmoji);
     QSet<quint32> delEmoji;
     if (emoji.open(QIODevice::ReadOnly)) {
-        const QMap<quint32, quint16> m = mapa(tabla(tablas(emoji.readAll()), "cmap"));
+        const QMap<quint32, quint16> m = mapa(cmapDeArchivo(emoji));
         for (auto it = m.cbegin(); it != m.cend(); ++it)
             if (bloqueEmoji(it.key()))
                 delEmoji.insert(it.key());
