@@ -644,7 +644,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         campo->setMaximumWidth(120);
         FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
         lc->addWidget(campo, 0, Qt::AlignHCenter);
-        auto *error = new QLabel();
+        auto *error = Tema::etiquetaPlana();
         error->setObjectName(QStringLiteral("errorNota_%1").arg(id));
         error->setAlignment(Qt::AlignCenter);
         error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(Tema::kError.name()));

@@ -387,7 +387,7 @@ void PantallaDashboard::_mostrarSelectorPeriodo()
     auto *d = new Dialogo(this, QStringLiteral("Cambiar Periodo"));
     d->setObjectName(QStringLiteral("dialogoCambiarPeriodo"));
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
-    auto *texto = new QLabel(QStringLiteral("Usa el selector de periodo en el encabezado del Panel principal"));
+    auto *texto = Tema::etiquetaPlana(QStringLiteral("Usa el selector de periodo en el encabezado del Panel principal"));
     texto->setWordWrap(true);
     texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d->contenido()->addWidget(texto);
@@ -541,7 +541,7 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     if (listo) {
         marca = iconoEnFondo(QStringLiteral("check"), Tema::kVerde600, Qt::white, 28, 18, 14);
     } else {
-        marca = new QLabel(QStringLiteral("●"));
+        marca = Tema::etiquetaPlana(QStringLiteral("●"));
         marca->setAlignment(Qt::AlignCenter);
         marca->setFixedSize(28, 28);
         marca->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 2px solid %1; border-radius: 14px;"
@@ -558,7 +558,7 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     textos->addWidget(etiqueta(subtitulo, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600))));
     l->addLayout(textos, 1);
     if (listo) {
-        QLabel *insignia = new QLabel(QStringLiteral("Listo"));
+        QLabel *insignia = Tema::etiquetaPlana(QStringLiteral("Listo"));
         insignia->setObjectName(QStringLiteral("insigniaListo"));
         insignia->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
                                                " font-size: 11px; font-weight: bold;")
@@ -698,7 +698,7 @@ QWidget *PantallaDashboard::_construirSeccionCentro(int anno, const QString &cen
     lc->setSpacing(10);
     lc->addWidget(Tema::etiquetaIcono(QStringLiteral("location_city"), 22, Tema::kPrimario));
     lc->addWidget(etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
-    QLabel *insignia = new QLabel(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")));
+    QLabel *insignia = Tema::etiquetaPlana(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")));
     insignia->setObjectName(QStringLiteral("insigniaCentro"));
     insignia->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
                                            " font-size: 12px; font-weight: 600;")

@@ -644,7 +644,7 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     FiltroEntrada::aplicar(f.nota, kFiltroNota);
     lc->addWidget(f.nota);
     if (!_t.conObservacion) {
-        f.error = new QLabel();
+        f.error = Tema::etiquetaPlana();
         f.error->setObjectName(QStringLiteral("errorNota"));
         f.error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kError)));
         f.error->hide();
@@ -656,13 +656,13 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     l->addWidget(caja, 0, Qt::AlignVCenter);
     f.notaCaja = caja;
 
-    f.calificacion = new QLabel();
+    f.calificacion = Tema::etiquetaPlana();
     f.calificacion->setObjectName(QStringLiteral("calificacion"));
     f.calificacion->setFixedWidth(110);
     f.calificacion->setAlignment(Qt::AlignCenter);
     l->addWidget(f.calificacion);
     if (_t.columnaPorcentaje) {
-        f.porcentaje = new QLabel();
+        f.porcentaje = Tema::etiquetaPlana();
         f.porcentaje->setObjectName(QStringLiteral("porcentaje"));
         f.porcentaje->setFixedWidth(110);
         f.porcentaje->setAlignment(Qt::AlignCenter);
@@ -1199,7 +1199,7 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
                 lista->addItem(c.value(QStringLiteral("nombre")).toString(), c.value(QStringLiteral("id")));
             lista->setCurrentIndex(-1);
             d->contenido()->addWidget(lista);
-            auto *nota = new QLabel();
+            auto *nota = Tema::etiquetaPlana();
             nota->setObjectName(QStringLiteral("notaInfo"));
             nota->setWordWrap(true);
             nota->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")

@@ -85,7 +85,7 @@ public:
         _icono = new QLabel();
         _icono->setFixedSize(22, 22);
         l->addWidget(_icono, 0, Qt::AlignVCenter);
-        _texto = new QLabel();
+        _texto = Tema::etiquetaPlana();
         _texto->setObjectName(QStringLiteral("textoGuardar"));
         QFont f = _texto->font();
         f.setPixelSize(16);

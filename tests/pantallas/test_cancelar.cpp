@@ -157,6 +157,27 @@ PantallaIngresoDirov *ingresoDirov()
     const Fila activo{{"periodo_id", g_b.periodo}, {"periodo_nombre", "I Trimestre"}, {"periodo_lectivo_id", g_b.lectivo}};
     return new PantallaIngresoDirov(g_b.grupo, titulo(g_b), "Curso", g_b.rubrica, activo, g_b.docente, g_b.lectivo, 70);
 }
+// Opens the card of the scheme `esquema` on the schemes screen and presses
+// its button that adds a part.
+void agregarParte(QWidget *p, const QString &esquema)
+{
+    auto tarjeta = [p, esquema]() -> QWidget * {
+        for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
+            if (t->isVisible() && t->findChild<QLabel *>("nombreComponente")->text() == esquema)
+                return t;
+        return nullptr;
+    };
+    QVERIFY(esperarQue([&] { return tarjeta() != nullptr; }));
+    auto agregar = [&]() -> QPushButton * {
+        auto *b = tarjeta() ? tarjeta()->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
+        return b && b->isVisible() ? b : nullptr;
+    };
+    if (!agregar())
+        QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
+    QVERIFY(esperarQue([&] { return agregar() != nullptr; }));
+    pulsar(agregar());
+}
+
 // The copy dialog opens once a group is chosen in it: a chosen group is the
 // case where "Copiar" would write.
 void elegirOrigen()
@@ -247,21 +268,28 @@ private slots:
         QTest::newRow("nuevo componente de un esquema") << Abrir([](Ventana &v) {
             insertar("rubrica", {{"nombre", "Vacío"}});
             auto *p = abrirPantalla(v, new PantallaGestionComponentes());
-            auto tarjeta = [p]() -> QWidget * {
-                for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
-                    if (t->isVisible() && t->findChild<QLabel *>("nombreComponente")->text() == "Vacío")
-                        return t;
-                return nullptr;
-            };
-            QVERIFY(esperarQue([&] { return tarjeta() != nullptr; }));
-            auto agregar = [&]() -> QPushButton * {
-                auto *b = tarjeta() ? tarjeta()->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
-                return b && b->isVisible() ? b : nullptr;
-            };
-            if (!agregar())
-                QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
-            QVERIFY(esperarQue([&] { return agregar() != nullptr; }));
-            pulsar(agregar());
+            agregarParte(p, "Vacío");
+        });
+        QTest::newRow("reparto para el proyecto") << Abrir([](Ventana &v) {
+            // A scheme that reaches 100 % without a project: its last part
+            // brings the question, and "Sí" the split of a part's share.
+            const qint64 quimica = insertar("rubrica", {{"nombre", "Química"}});
+            for (const char *parte : {"Tareas", "Portafolio"})
+                insertar("rubro", {{"rubrica_id", quimica}, {"valor", 40}, {"observaciones", parte}});
+            auto *p = abrirPantalla(v, new PantallaGestionComponentes());
+            g_preparando = true; // the add-part dialog has a Cancelar of its own
+            agregarParte(p, "Química");
+            if (QTest::currentTestFailed())
+                return;
+            Dialogo *d = esperarDialogo();
+            QVERIFY(d);
+            escribir(d->findChild<CampoTexto *>("campoNombre")->edicion(), "Cotidiano");
+            escribir(d->findChild<CampoTexto *>("campoPorcentaje")->edicion(), "20");
+            pulsar(boton(d, "Agregar"));
+            QVERIFY(esperarQue([] { return Dialogo::activo() && Dialogo::activo()->objectName() == "preguntaProyecto"; }));
+            pulsar(boton(Dialogo::activo(), "Sí, agregar Proyecto"));
+            QVERIFY(esperarQue([] { return Dialogo::activo() && Dialogo::activo()->objectName() == "dialogoRepartir"; }));
+            g_preparando = false;
         });
         QTest::newRow("eliminar componente") << Abrir([](Ventana &v) {
             auto *p = abrirPantalla(v, new PantallaGestionComponentes());

@@ -5,11 +5,17 @@
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "pantallas/cotidiano.h"
+#include "pantallas/dashboard.h"
 #include "pantallas/estudiantes_grupo.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/pantalla_bitacora.h"
+#include "pantallas/pantalla_detalle_grupo.h"
+#include "pantallas/pantalla_examen.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "pantallas/promedio_final.h"
+#include "pantallas/registro_diario.h"
+#include "servicios/api.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/mensajes.h"
@@ -18,11 +24,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -34,10 +44,13 @@ const QString kNombre = QStringLiteral("<b>X</b> <img src=\"y\">");
 const QString kMateria = QStringLiteral("<i>Cien</i>cias");
 const QString kEvidencia = QStringLiteral("<u>Maqueta</u>");
 const QString kBitacora = QStringLiteral("<h1>Llegó tarde</h1>");
+const QString kCentro = QStringLiteral("<s>Liceo</s> Central");
+const QString kRubro = QStringLiteral("<em>Oral</em>");
+const QString kIndicador = QStringLiteral("<tt>Lee</tt> en voz alta");
 
 struct Datos {
     qint64 docente = 0, lectivo = 0, periodo = 0, grupo = 0, rubrica = 0, examenes = 0, cotidiano = 0, x = 0,
-           mx = 0;
+           mx = 0, examen = 0;
     QString titulo;
 };
 
@@ -52,13 +65,13 @@ Datos crearDatos()
     d.periodo = insertar("periodo", {{"periodo_lectivo_id", d.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
                                      {"fecha_inicio", QString("%1-01-01").arg(anno)},
                                      {"fecha_fin", QString("%1-12-31").arg(anno)}});
-    const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Central"}});
+    const qint64 centro = insertar("centro_educativo", {{"nombre", kCentro}});
     const qint64 materia = insertar("materia", {{"nombre", kMateria}});
     const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
     d.rubrica = insertar("rubrica", {{"nombre", "General"}});
     d.examenes = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 40}, {"observaciones", "Examenes"}});
     d.cotidiano = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", "Cotidiano"}});
-    insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", "Participación"}});
+    insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", kRubro}});
     d.grupo = insertar("grupo", {{"periodo_lectivo_id", d.lectivo}, {"docente_id", d.docente},
                                  {"centro_educativo_id", centro}, {"rubrica_id", d.rubrica}, {"materia_id", materia},
                                  {"seccion_id", seccion}});
@@ -70,8 +83,16 @@ Datos crearDatos()
                                         {"periodo_id", d.periodo}});
     insertar("evaluacion", {{"grupo_estudiante_id", d.mx}, {"rubro_id", d.examenes}, {"periodo_id", d.periodo},
                             {"nota", 80}});
-    insertar("examen_grupo", {{"grupo_id", d.grupo}, {"rubro_base_id", d.examenes}, {"periodo_id", d.periodo},
-                              {"nombre", "Parcial"}, {"porcentaje", 40}});
+    d.examen = insertar("examen_grupo", {{"grupo_id", d.grupo}, {"rubro_base_id", d.examenes},
+                                         {"periodo_id", d.periodo}, {"nombre", "Parcial"}, {"puntos", 50},
+                                         {"porcentaje", 40}});
+    // A lesson today, for the attendance register.
+    insertar("horario_periodo", {{"grupo_id", d.grupo}, {"dia_semana", QDate::currentDate().dayOfWeek()},
+                                 {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}});
+    // A daily-work indicator of this period.
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 tema = esperar(Api::crearTemaEvaluacion(d.grupo, d.periodo, d.cotidiano, "Lectura", 0, hoy, hoy));
+    esperar(Api::crearIndicador(d.grupo, d.periodo, d.cotidiano, tema, kIndicador, 10, hoy, hoy));
     insertar("portafolio_evidencia", {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", kEvidencia},
                                       {"descripcion", kEvidencia}, {"fecha", QDate::currentDate().toString(Qt::ISODate)}});
     insertar("bitacora_docente", {{"docente_id", d.docente}, {"fecha", QDate::currentDate().toString(Qt::ISODate)},
@@ -85,7 +106,9 @@ Datos crearDatos()
 bool conMarcas(const QString &texto)
 {
     return texto.contains(QLatin1String("<b>X")) || texto.contains(QLatin1String("<i>Cien"))
-           || texto.contains(QLatin1String("<u>Maq")) || texto.contains(QLatin1String("<h1>"));
+           || texto.contains(QLatin1String("<u>Maq")) || texto.contains(QLatin1String("<h1>"))
+           || texto.contains(QLatin1String("<s>Lic")) || texto.contains(QLatin1String("<em>Or"))
+           || texto.contains(QLatin1String("<tt>Lee"));
 }
 
 // The texts shown under `raiz` that would be read as rich text: a label
@@ -134,7 +157,48 @@ bool muestraLiteral(QWidget *raiz, const QString &literal)
                 if (m->index(f, c).data().toString().contains(literal))
                     return true;
     }
+    // The daily-work matrix paints its names with QPainter::drawText.
+    for (TablaMatrizCotidiano *t : raiz->findChildren<TablaMatrizCotidiano *>()) {
+        if (!t->isVisibleTo(raiz->window()))
+            continue;
+        for (int f = 0; !t->texto(f, 0).isEmpty(); ++f)
+            if (t->texto(f, 0).join(QLatin1Char('\n')).contains(literal))
+                return true;
+    }
     return false;
+}
+
+// Opens every folded section under `raiz` (the main screen's years and
+// schools), also those that appear once their parent opens.
+void desplegarTodo(QWidget *raiz)
+{
+    for (bool alguno = true; alguno;) {
+        alguno = false;
+        for (QWidget *d : raiz->findChildren<QWidget *>(QStringLiteral("desplegable")))
+            if (!d->property("abierto").toBool() && d->isVisibleTo(raiz->window())) {
+                QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("cabezaDesplegable")), Qt::LeftButton);
+                ESPERAR_VERIFY(d->property("abierto").toBool());
+                alguno = true;
+            }
+        procesarEventos();
+    }
+}
+
+// What the item delegate of `vista` paints for `texto` in the cell at
+// `indice`, with the view's own style options.
+QImage pintarCelda(QTableView *vista, const QModelIndex &indice, const QString &texto)
+{
+    QStandardItemModel modelo(indice.row() + 1, indice.column() + 1);
+    modelo.setData(modelo.index(indice.row(), indice.column()), texto, Qt::DisplayRole);
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista->viewport());
+    opcion.font = vista->font();
+    opcion.rect = QRect(QPoint(0, 0), vista->visualRect(indice).size());
+    QImage imagen(opcion.rect.size(), QImage::Format_ARGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    vista->itemDelegate()->paint(&p, opcion, modelo.index(indice.row(), indice.column()));
+    return imagen;
 }
 
 // Waits until `pantalla` shows every literal, then checks that nothing
@@ -148,6 +212,14 @@ void revisar(QWidget *pantalla, const QStringList &literales)
     const QStringList malos = textosEnriquecidos(pantalla->window());
     QVERIFY2(malos.isEmpty(), qPrintable(malos.join(QLatin1String("\n"))));
 }
+
+// The checks above in a test body: the test stops at their first failure.
+#define REVISAR(...)                                                                                   \
+    do {                                                                                               \
+        revisar(__VA_ARGS__);                                                                          \
+        if (QTest::currentTestFailed())                                                                \
+            return;                                                                                    \
+    } while (false)
 
 // A visible widget of `raiz` lies whole inside `marco` (both mapped to the window).
 bool dentro(QWidget *w, QWidget *marco)
@@ -203,10 +275,9 @@ private slots:
         const Datos d = crearDatos();
         Ventana v;
 
-        auto *lista = new PantallaEstudiantesGrupo(d.grupo, d.titulo, QStringLiteral("Liceo Central"),
-                                                  QStringLiteral("I Periodo"));
+        auto *lista = new PantallaEstudiantesGrupo(d.grupo, d.titulo, kCentro, QStringLiteral("I Periodo"));
         v.abrir(lista);
-        revisar(lista, {kNombre, kMateria});
+        REVISAR(lista, {kNombre, kMateria, kCentro});
         bool confirmacion = false;
         alAbrirse([&](Dialogo *dlg) {
             confirmacion = muestraLiteral(dlg, kNombre) && textosEnriquecidos(dlg).isEmpty();
@@ -219,26 +290,86 @@ private slots:
         auto *ingreso = new PantallaIngresoDirov(d.grupo, d.titulo, QStringLiteral("Curso"), d.rubrica, activo,
                                                  d.docente, d.lectivo, 70);
         v.abrir(ingreso);
-        revisar(ingreso, {kNombre, kMateria});
+        REVISAR(ingreso, {kNombre, kMateria});
         QTest::mouseClick(ingreso->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
-        revisar(ingreso, {kNombre, kMateria});
+        REVISAR(ingreso, {kNombre, kMateria});
 
         auto *promedios = new PantallaPromedioFinal(d.grupo, d.titulo, d.rubrica, d.lectivo);
         v.abrir(promedios);
-        revisar(promedios, {kNombre, kMateria});
+        REVISAR(promedios, {kNombre, kMateria});
         pulsar(boton(promedios, QStringLiteral("Ver desglose")));
         Dialogo *desglose = esperarDialogo();
         QVERIFY(desglose);
-        revisar(desglose, {kNombre});
+        REVISAR(desglose, {kNombre});
         desglose->terminar(Dialogo::SinRespuesta);
 
         auto *evidencias = new PantallaPortafolioEvidencias(d.grupo, d.periodo, QStringLiteral("I Periodo"), d.titulo);
         v.abrir(evidencias);
-        revisar(evidencias, {kEvidencia});
+        REVISAR(evidencias, {kEvidencia});
 
         auto *bitacora = new PantallaBitacora(d.docente, d.periodo);
         v.abrir(bitacora);
-        revisar(bitacora, {kBitacora});
+        REVISAR(bitacora, {kBitacora});
+
+        // The main screen: the group's card under its year and school.
+        auto *panel = new PantallaDashboard(d.docente, QStringLiteral("Ana Mora"), QStringLiteral("ana@correo.cr"));
+        v.abrir(panel);
+        ESPERAR_VERIFY(!panel->cargando() && panel->findChild<QWidget *>(QStringLiteral("desplegable")));
+        desplegarTodo(panel);
+        if (QTest::currentTestFailed())
+            return;
+        REVISAR(panel, {kMateria, kCentro});
+
+        // The group's statistics: the parts of its scheme.
+        const Fila grupo{{"id", d.grupo}, {"materia", kMateria}, {"seccion", "7-1"}, {"rubrica_id", d.rubrica}};
+        auto *detalle = new PantallaDetalleGrupo(grupo, d.periodo, QStringLiteral("I Periodo"));
+        v.abrir(detalle);
+        ESPERAR_VERIFY(!detalle->cargando());
+        REVISAR(detalle, {kRubro, kMateria});
+
+        // The scores of an exam, one row per student.
+        auto *examen = new PantallaExamen(d.grupo, d.examenes, 40, QStringLiteral("Examenes"), d.titulo, d.periodo,
+                                          QStringLiteral("I Periodo"));
+        v.abrir(examen);
+        ESPERAR_VERIFY(!examen->cargando());
+        examen->mostrarPestana(1);
+        for (QWidget *chip : examen->findChildren<QWidget *>(QStringLiteral("chipItem")))
+            if (chip->isVisible() && chip->property("itemId").toLongLong() == d.examen)
+                QTest::mouseClick(chip, Qt::LeftButton);
+        ESPERAR_VERIFY(examen->campoNota(d.mx) && examen->campoNota(d.mx)->isVisible());
+        REVISAR(examen, {kNombre, kMateria});
+
+        // Daily work: the matrix, then the scoring of the indicator.
+        auto *cotidiano = new PantallaCotidiano(d.grupo, d.titulo, d.periodo, QStringLiteral("I Periodo"), d.cotidiano);
+        v.abrir(cotidiano);
+        REVISAR(cotidiano, {kNombre, kMateria});
+        QAbstractButton *calificar = boton(cotidiano, QStringLiteral("Calificar indicadores"));
+        QVERIFY(calificar);
+        pulsar(calificar);
+        ESPERAR_VERIFY(cotidiano->findChild<QLineEdit *>(QStringLiteral("nota_%1").arg(d.x)));
+        REVISAR(cotidiano, {kNombre, kIndicador});
+
+        // Attendance: the table's names are the model's text, painted as typed.
+        auto *registro = new PantallaRegistroDiario(d.grupo, d.docente, d.titulo, kCentro, QStringLiteral("I Periodo"));
+        v.abrir(registro);
+        ESPERAR_VERIFY(!registro->cargando() && !registro->cargandoBloques());
+        REVISAR(registro, {kNombre, kMateria, kCentro});
+        QTableView *tabla = nullptr;
+        for (QTableView *t : registro->findChildren<QTableView *>(QStringLiteral("tablaBloque")))
+            if (t->isVisible())
+                tabla = t;
+        QVERIFY(tabla);
+        QModelIndex celda;
+        for (int f = 0; f < tabla->model()->rowCount(); ++f)
+            if (tabla->model()->index(f, 0).data().toString().contains(kNombre))
+                celda = tabla->model()->index(f, 0);
+        QVERIFY(celda.isValid());
+        QVERIFY(!tabla->indexWidget(celda));
+        // Rich text would hide an empty span; painted as typed it shows.
+        const QString nombre = celda.data().toString();
+        QVERIFY(pintarCelda(tabla, celda, nombre) != pintarCelda(tabla, celda, nombre + QStringLiteral("<span></span>")));
+        QVERIFY(pintarCelda(tabla, celda, QStringLiteral("<b>X</b>"))
+                != pintarCelda(tabla, celda, QStringLiteral("<b>X</b><span></span>")));
     }
 
     // At 1024 × 768 a surname of 120 characters is cut with "…", whole in
