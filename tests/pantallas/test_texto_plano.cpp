@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 using namespace prueba;
 
@@ -246,8 +247,8 @@ private slots:
 
     void piezasCompartidas()
     {
-        QCOMPARE(Tema::etiqueta(kNombre, QString())->textFormat(), Qt::PlainText);
-        QCOMPARE(Tema::etiquetaPlana(kNombre)->textFormat(), Qt::PlainText);
+        QCOMPARE(std::unique_ptr<QLabel>(Tema::etiqueta(kNombre, QString()))->textFormat(), Qt::PlainText);
+        QCOMPARE(std::unique_ptr<QLabel>(Tema::etiquetaPlana(kNombre))->textFormat(), Qt::PlainText);
         QCOMPARE(EtiquetaRecortada(kNombre).textFormat(), Qt::PlainText);
         // A tooltip shows the markup as typed, and an empty one stays empty.
         QVERIFY(Tema::ayudaPlana(kNombre).contains(QStringLiteral("&lt;b&gt;X&lt;/b&gt; &lt;img src=")));
