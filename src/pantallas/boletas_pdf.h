@@ -50,7 +50,8 @@ void pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoletas &datos,
                       const QDate &fechaEmision);
 void pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos);
 
-// The PDF bytes of each card (`titulo` is the document's title).
+// The PDF bytes of each card; the document's title is the card's job name
+// (nombreTrabajoIndividual, nombreTrabajoGrupal).
 QByteArray pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision);
 QByteArray pdfGrupal(const DatosBoletas &datos);
 

@@ -36,10 +36,6 @@
 namespace {
 
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
-QString tinte(const QColor &c, int alfa)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
-}
 
 using Tema::etiqueta;
 
