@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 #include <QtEndian>
+#include <utility>
 
 namespace {
 
@@ -131,6 +132,18 @@ QMap<quint32, quint16> mapa(const QByteArray &cmap)
 }
 
 // A cmap with a format 4 subtable (the BMP) and a format 12 one (all).
+// The largest power of two not above `n` and its exponent, as the binary
+// search fields of a font's headers want them.
+std::pair<int, int> potenciaDeDos(int n)
+{
+    int potencia = 1, exponente = 0;
+    while (potencia * 2 <= n) {
+        potencia *= 2;
+        ++exponente;
+    }
+    return {potencia, exponente};
+}
+
 QByteArray cmapDe(const QMap<quint32, quint16> &m)
 {
     struct Tramo {
@@ -155,11 +168,7 @@ QByteArray cmapDe(const QMap<quint32, quint16> &m)
     bmp.append({0xFFFF, 0xFFFF, 0});
     QByteArray f4;
     const int n = int(bmp.size());
-    int potencia = 1, exponente = 0;
-    while (potencia * 2 <= n) {
-        potencia *= 2;
-        ++exponente;
-    }
+    const auto [potencia, exponente] = potenciaDeDos(n);
     poner16(f4, 4);
     poner16(f4, quint16(16 + 8 * n));
     poner16(f4, 0);
@@ -247,11 +256,7 @@ QByteArray archivoDe(const QList<Tabla> &ts, quint32 version)
 {
     QByteArray r;
     const int n = int(ts.size());
-    int potencia = 1, exponente = 0;
-    while (potencia * 2 <= n) {
-        potencia *= 2;
-        ++exponente;
-    }
+    const auto [potencia, exponente] = potenciaDeDos(n);
     poner32(r, version);
     poner16(r, quint16(n));
     poner16(r, quint16(16 * potencia));

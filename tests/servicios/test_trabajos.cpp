@@ -47,7 +47,9 @@ private slots:
                     QMutexLocker l(&m);
                     orden << i;
                 }
-                QThread::msleep(2);
+                // Give the other threads every chance to run in between.
+                for (int k = 0; k < 200; ++k)
+                    QThread::yieldCurrentThread();
                 QMutexLocker l(&m);
                 orden << i;
             });
