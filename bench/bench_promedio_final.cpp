@@ -3,8 +3,8 @@
 // report card, and the workbook.
 
 #include "escenario.h"
-#include "pantallas/boletas_pdf.h"
-#include "pantallas/libro_promedios.h"
+#include "informes/boletas_pdf.h"
+#include "informes/libro_promedios.h"
 #include "pantallas/promedio_final.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "promedio_final.h"
 
-#include "pantallas/libro_promedios.h"
+#include "informes/libro_promedios.h"
 #include "servicios/numeros.h"
 #include "servicios/respaldo.h"
 #include "widgets/asincrono.h"

@@ -4,7 +4,7 @@
 // held only by this screen (70 at each opening), a breakdown per student,
 // and from here the report cards and the final-grades workbook.
 
-#include "pantallas/boletas_pdf.h"
+#include "informes/boletas_pdf.h"
 #include "pantallas/promedios.h"
 #include "widgets/navegacion.h"
 

@@ -1,7 +1,7 @@
 // The final averages driven through the real widgets: the results and their
 // colours, the breakdown, the minimum grade and the outputs' start.
 
-#include "base_promedios.h"
+#include "comun/base_promedios.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/promedio_final.h"

@@ -3,7 +3,7 @@
 // group's teacher, section and subject, and one row per student with the
 // period grades, the annual average and the condition.
 
-#include "pantallas/boletas_pdf.h"
+#include "informes/boletas_pdf.h"
 
 #include <QByteArray>
 #include <QString>

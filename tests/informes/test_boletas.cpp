@@ -1,10 +1,10 @@
 // The report cards and the final-grades workbook, read back with real tools:
 // pdfinfo, qpdf, pdftotext and openpyxl.
 
-#include "base_promedios.h"
+#include "comun/base_promedios.h"
 #include "comun/entorno.h"
-#include "pantallas/boletas_pdf.h"
-#include "pantallas/libro_promedios.h"
+#include "informes/boletas_pdf.h"
+#include "informes/libro_promedios.h"
 
 #include <QDir>
 #include <QFile>
