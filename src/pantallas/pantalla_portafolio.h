@@ -3,7 +3,7 @@
 // project screen's pattern with deliveries in place of phases. It is only
 // opened with an active period.
 
-#include "pantalla_proyecto.h"
+#include "pantalla_por_fases.h"
 
 class PantallaPortafolio : public PantallaPorFases {
     Q_OBJECT

@@ -1,0 +1,86 @@
+#include "pantalla_por_fases.h"
+#include "widgets/formato.h"
+#include "widgets/tema.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+QString fechaDe(const Fila &item) { return item.value(QStringLiteral("fecha_entrega")).toString(); }
+
+} // namespace
+
+PantallaPorFases::PantallaPorFases(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
+                                   const QString &tituloGrupo, std::optional<qint64> periodoId,
+                                   const QString &periodoNombre, const Familia &familia, const Textos &textos,
+                                   const Palabras &palabras)
+    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia,
+                          textos),
+      _p(palabras)
+{
+}
+
+double PantallaPorFases::pctPorItem() const { return items().isEmpty() ? 0.0 : valorRubro() / double(items().size()); }
+
+void PantallaPorFases::_construirResumen(QVBoxLayout *l)
+{
+    const int n = int(items().size());
+    QString parte = QStringLiteral("Sin ") + _p.plural;
+    if (n > 0) {
+        const double c = pctPorItem();
+        const QString cuota = c == std::floor(c) ? Formato::numero(c, 0) : Formato::numero(c, 2);
+        parte = QString::number(n) + QStringLiteral(" ") + (n == 1 ? _p.nombre : _p.plural) + QStringLiteral(" — ") +
+                cuota + QStringLiteral("% c/u");
+    }
+    encabezadoResumen(l,
+                      QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte +
+                          QStringLiteral("  •  Período: ") + periodoOGuion(),
+                      botonNuevo());
+}
+
+void PantallaPorFases::_construirVacio(QVBoxLayout *l)
+{
+    vistaVacia(l, _p.iconoVacio, _p.tituloVacio,
+               _p.lineaVacio + QStringLiteral("\n") + Formato::numero(valorRubro(), 0) +
+                   QStringLiteral("% se dividirá automáticamente."));
+}
+
+QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
+{
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + _p.letra +
+                         QString::number(posicion) + QStringLiteral("</div><div style='font-size:10px;'>") +
+                         corto(pctPorItem()) + QStringLiteral("%</div>"));
+    c->setAlignment(Qt::AlignCenter);
+    c->setFixedSize(56, 56);
+    c->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
+    return c;
+}
+
+QString PantallaPorFases::_lineaTarjeta(const Fila &item) { return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item)); }
+QColor PantallaPorFases::_colorLineaTarjeta(const Fila &item) { return colorFecha(fechaDe(item)); }
+
+QString PantallaPorFases::_tituloChip(const Fila &item, int posicion)
+{
+    return _p.etiqueta + QStringLiteral(" ") + QString::number(posicion) + QStringLiteral(" — ") +
+           item.value(QStringLiteral("nombre")).toString();
+}
+QString PantallaPorFases::_detalleChip(const Fila &item) { return QStringLiteral("📅 ") + formatearFecha(fechaDe(item)); }
+QColor PantallaPorFases::_colorDetalleChip(const Fila &item) { return colorFecha(fechaDe(item)); }
+QString PantallaPorFases::_tituloTabla(const Fila &item, int posicion) { return _tituloChip(item, posicion); }
+QString PantallaPorFases::_subtituloTabla(const Fila &item) { return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item)); }
+
+QList<QPair<QString, QString>> PantallaPorFases::_chipsTabla(const Fila &item)
+{
+    return {{QStringLiteral("Puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")},
+            {_p.valorItem, corto(pctPorItem()) + QStringLiteral("%")},
+            {_p.total, corto(valorRubro()) + QStringLiteral("%")}};
+}
+
+double PantallaPorFases::_porcentajeDe(double nota, const Fila &item)
+{
+    const double m = maximoDe(item);
+    return m > 0 ? nota / m * pctPorItem() : 0.0;
+}
