@@ -27,6 +27,7 @@
 #include "pantallas/registro_diario.h"
 #include "rovavad_dirov_tulmera.h"
 #include "widgets/alerta_periodo.h"
+#include "widgets/boton_con_hover.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
