@@ -21,30 +21,23 @@
 #include "widgets/alerta_periodo.h"
 #include "widgets/asincrono.h"
 #include "widgets/dialogo_horario_grupo.h"
-#include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
-#include "widgets/flujo.h"
-#include "widgets/formato.h"
-#include "widgets/formulario.h"
+#include "widgets/fila_grupo.h"
 #include "widgets/menu_lateral.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
-#include "widgets/pulsable.h"
 #include "widgets/selector_periodo_activo.h"
+#include "widgets/tarjeta_anno.h"
+#include "widgets/tarjeta_estadistica.h"
 #include "widgets/tema.h"
 
 #include <QDate>
 #include <QDebug>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,13 +45,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <algorithm>
 
 namespace {
-
-const QString kSinCentro = QStringLiteral("Sin centro");
-
 
 bool falta(const Fila &f, const QString &clave)
 {
@@ -66,28 +55,11 @@ bool falta(const Fila &f, const QString &clave)
     return !v.isValid() || v.isNull();
 }
 
-QString textoO(const Fila &f, const QString &clave, const QString &porDefecto)
-{
-    return falta(f, clave) ? porDefecto : f.value(clave).toString();
-}
-
 std::optional<qint64> idOpcional(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return numeros::aEntero(v);
-}
-
-// A flag of a group record counts only when it is exactly true.
-bool bandera(const Fila &f, const QString &clave)
-{
-    const QVariant v = f.value(clave);
-    return v.typeId() == QMetaType::Bool && v.toBool();
-}
-
-QString plural(qint64 n, const QString &singular, const QString &pluralTexto)
-{
-    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : pluralTexto);
 }
 
 using Tema::etiqueta;
@@ -233,22 +205,12 @@ void PantallaDashboard::_cargarGrupos()
 
 void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
 {
-    if (bandera(respuesta, QStringLiteral("exito"))) {
+    if (datos_grupo::bandera(respuesta, QStringLiteral("exito"))) {
         Filas grupos;
         for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
             grupos.append(g.toMap());
-        QList<QPair<QString, Filas>> porCentro;
-        for (const Fila &g : grupos) {
-            const QString centro = centroDe(g);
-            auto it = std::find_if(porCentro.begin(), porCentro.end(),
-                                   [&centro](const QPair<QString, Filas> &p) { return p.first == centro; });
-            if (it == porCentro.end())
-                porCentro.append({centro, {g}});
-            else
-                it->second.append(g);
-        }
         _grupos = grupos;
-        _gruposPorCentro = porCentro;
+        _gruposPorCentro = datos_grupo::porCentro(grupos);
     }
     _cargando = false;
     _redibujar();
@@ -336,11 +298,11 @@ QWidget *PantallaDashboard::_construirEncabezado()
     saludo->addWidget(etiqueta(QStringLiteral("Bienvenido al Registro de calificaciones Tulmera"),
                                QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
     fila->addLayout(saludo, 1);
-    fila->addWidget(_construirTarjetaEstadistica(QStringLiteral("Centros educativos"),
-                                                 QString::number(_gruposPorCentro.size()), QStringLiteral("school")),
+    fila->addWidget(new TarjetaEstadistica(QStringLiteral("Centros educativos"),
+                                           QString::number(_gruposPorCentro.size()), QStringLiteral("school")),
                     0, Qt::AlignVCenter);
-    fila->addWidget(_construirTarjetaEstadistica(QStringLiteral("Grupos"), QString::number(_grupos.size()),
-                                                 QStringLiteral("groups")),
+    fila->addWidget(new TarjetaEstadistica(QStringLiteral("Grupos"), QString::number(_grupos.size()),
+                                           QStringLiteral("groups")),
                     0, Qt::AlignVCenter);
     l->addLayout(fila);
     auto *selector = new SelectorPeriodoActivo(_docenteId, [this] { _inicializarDashboard(); });
@@ -348,29 +310,6 @@ QWidget *PantallaDashboard::_construirEncabezado()
     l->addWidget(selector, 0, Qt::AlignLeft);
     selector->setMinimumWidth(360);
     return encabezado;
-}
-
-QWidget *PantallaDashboard::_construirTarjetaEstadistica(const QString &etiquetaTexto, const QString &valor,
-                                                         const QString &icono)
-{
-    auto *tarjeta = new QFrame();
-    tarjeta->setObjectName(QStringLiteral("tarjetaEstadistica"));
-    tarjeta->setProperty("etiqueta", etiquetaTexto);
-    tarjeta->setStyleSheet(
-        QStringLiteral("#tarjetaEstadistica { background: rgba(255,255,255,40); border-radius: 12px; }"));
-    tarjeta->setMinimumWidth(150);
-    auto *l = new QHBoxLayout(tarjeta);
-    l->setContentsMargins(16, 12, 20, 12);
-    l->setSpacing(12);
-    l->addWidget(Tema::etiquetaIcono(icono, 30, Qt::white));
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(0);
-    textos->addWidget(etiqueta(etiquetaTexto, QStringLiteral("color: rgba(255,255,255,220); font-size: 12px;")));
-    QLabel *v = etiqueta(valor, QStringLiteral("color: white; font-size: 24px; font-weight: bold;"));
-    v->setObjectName(QStringLiteral("valorEstadistica"));
-    textos->addWidget(v);
-    l->addLayout(textos);
-    return tarjeta;
 }
 
 void PantallaDashboard::_abrirMenuLateral() { _menu->abrir(); }
@@ -568,34 +507,6 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     return item;
 }
 
-// ---------------------------------------------------------------- group texts
-
-QString PantallaDashboard::tituloCompleto(const Fila &grupo)
-{
-    return textoO(grupo, QStringLiteral("materia"), QStringLiteral("Sin materia")) + QStringLiteral(" - ")
-           + textoO(grupo, QStringLiteral("seccion"), QStringLiteral("Sin sección"));
-}
-
-QString PantallaDashboard::tituloSimple(const Fila &grupo)
-{
-    return textoO(grupo, QStringLiteral("materia"), QString()) + QStringLiteral(" - ")
-           + textoO(grupo, QStringLiteral("seccion"), QString());
-}
-
-QString PantallaDashboard::_formatearPeriodos(const Fila &grupo)
-{
-    const QString nombre = textoO(grupo, QStringLiteral("periodo_lectivo_nombre"), QStringLiteral("Sin período lectivo"));
-    const qint64 anno = numeros::aEntero(grupo.value(QStringLiteral("periodo_lectivo_anno")));
-    if (anno < 1)
-        return nombre;
-    return nombre + QStringLiteral(" (") + QString::number(anno) + QStringLiteral(")");
-}
-
-QString PantallaDashboard::centroDe(const Fila &grupo)
-{
-    return textoO(grupo, QStringLiteral("centro_educativo"), kSinCentro);
-}
-
 // ---------------------------------------------------------------- group list
 
 QWidget *PantallaDashboard::_construirListaGruposConAnios()
@@ -621,237 +532,51 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     auto *l = new QVBoxLayout(interior);
     l->setContentsMargins(20, 20, 20, 88); // room under the last card for the floating button
     l->setSpacing(16);
+    const int annoAbierto = _periodoLectivoAnno ? *_periodoLectivoAnno : QDate::currentDate().year();
     for (int anno : annos)
-        l->addWidget(_construirTarjetaAnio(anno, porAnno.value(anno)));
+        l->addWidget(new TarjetaAnno(anno, porAnno.value(anno), anno == annoAbierto, _abiertos,
+                                     [this](const Fila &grupo) { return _construirFilaGrupo(grupo); }));
     l->addStretch();
     _lista->setWidget(interior);
     return _lista;
 }
 
-QWidget *PantallaDashboard::_construirTarjetaAnio(int anno, const Filas &grupos)
-{
-    auto *tarjeta = new QFrame();
-    tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
-    tarjeta->setProperty("anno", anno);
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 14px; }")
-                               .arg(Tema::css(Tema::kBorde)));
-    auto *l = new QVBoxLayout(tarjeta);
-    l->setContentsMargins(4, 4, 4, 4);
-
-    auto *cabeza = new QWidget();
-    auto *lc = new QHBoxLayout(cabeza);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(14);
-    lc->addWidget(iconoEnFondo(QStringLiteral("school"), Tema::kPrimarioClaro, Tema::kPrimario, 44, 24, 22));
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(0);
-    QLabel *titulo = etiqueta(QStringLiteral("Año lectivo ") + QString::number(anno),
-                              QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(Tema::css(Tema::kTexto)));
-    titulo->setObjectName(QStringLiteral("tituloAnio"));
-    textos->addWidget(titulo);
-    QLabel *cuenta = etiqueta(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")),
-                              QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
-    cuenta->setObjectName(QStringLiteral("cuentaAnio"));
-    textos->addWidget(cuenta);
-    lc->addLayout(textos, 1);
-
-    const QString clave = QString::number(anno);
-    const int annoAbierto = _periodoLectivoAnno ? *_periodoLectivoAnno : QDate::currentDate().year();
-    const bool abierto = _abiertos.value(clave, anno == annoAbierto);
-    auto *desplegable = new Desplegable(
-        cabeza,
-        [this, anno, grupos] {
-            QStringList centros;
-            QHash<QString, Filas> porCentro;
-            for (const Fila &g : grupos) {
-                const QString centro = centroDe(g);
-                if (!porCentro.contains(centro))
-                    centros.append(centro);
-                porCentro[centro].append(g);
-            }
-            auto *secciones = new QWidget();
-            auto *ls = new QVBoxLayout(secciones);
-            ls->setContentsMargins(12, 0, 12, 12);
-            ls->setSpacing(8);
-            for (const QString &centro : centros)
-                ls->addWidget(_construirSeccionCentro(anno, centro, porCentro.value(centro)));
-            return secciones;
-        },
-        abierto, [this, clave](bool a) { _abiertos.insert(clave, a); });
-    l->addWidget(desplegable);
-    return tarjeta;
-}
-
-QWidget *PantallaDashboard::_construirSeccionCentro(int anno, const QString &centro, const Filas &grupos)
-{
-    auto *seccion = new QFrame();
-    seccion->setObjectName(QStringLiteral("seccionCentro"));
-    seccion->setProperty("centro", centro);
-    seccion->setStyleSheet(QStringLiteral("#seccionCentro { background: %1; border: 1px solid %2;"
-                                          " border-radius: 10px; }").arg(Tema::css(Tema::kGrisFondoSeccion), Tema::css(Tema::kGrisLinea)));
-    auto *l = new QVBoxLayout(seccion);
-    l->setContentsMargins(0, 0, 0, 0);
-
-    auto *cabeza = new QWidget();
-    auto *lc = new QHBoxLayout(cabeza);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(10);
-    lc->addWidget(Tema::etiquetaIcono(QStringLiteral("location_city"), 22, Tema::kPrimario));
-    lc->addWidget(etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
-    QLabel *insignia = Tema::etiquetaPlana(plural(grupos.size(), QStringLiteral("grupo"), QStringLiteral("grupos")));
-    insignia->setObjectName(QStringLiteral("insigniaCentro"));
-    insignia->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
-                                           " font-size: 12px; font-weight: 600;")
-                                .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro)));
-    lc->addWidget(insignia);
-    lc->addStretch();
-
-    const QString clave = QString::number(anno) + QLatin1Char('|') + centro;
-    auto *desplegable = new Desplegable(
-        cabeza,
-        [this, grupos] {
-            auto *filas = new QWidget();
-            auto *lf = new QVBoxLayout(filas);
-            lf->setContentsMargins(0, 0, 0, 0);
-            lf->setSpacing(0);
-            for (const Fila &g : grupos)
-                lf->addWidget(_construirFilaGrupo(g));
-            return filas;
-        },
-        _abiertos.value(clave, false), [this, clave](bool a) { _abiertos.insert(clave, a); });
-    l->addWidget(desplegable);
-    return seccion;
-}
-
 QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
 {
-    auto *fila = new QFrame();
-    fila->setObjectName(QStringLiteral("filaGrupo"));
-    fila->setProperty("grupoId", numeros::aEntero(grupo.value(QStringLiteral("id"))));
-    fila->setStyleSheet(QStringLiteral("#filaGrupo { background: white; border: none; border-top: 1px solid %1; }").arg(Tema::css(Tema::kGrisLinea)));
-    auto *l = new QHBoxLayout(fila);
-    l->setContentsMargins(16, 12, 16, 12);
-    l->setSpacing(14);
-    l->addWidget(iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0, Qt::AlignTop);
-    // Title and texts, and the actions under them across the row's width.
-
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(4);
-    QLabel *titulo = etiqueta(tituloCompleto(grupo), QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto)));
-    titulo->setObjectName(QStringLiteral("tituloGrupo"));
-    titulo->setWordWrap(true);
-    textos->addWidget(titulo);
-    auto *sub = new QHBoxLayout();
-    sub->setSpacing(0);
-    const QString gris = QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario));
-    QLabel *periodos = etiqueta(_formatearPeriodos(grupo), gris);
-    periodos->setObjectName(QStringLiteral("periodosGrupo"));
-    sub->addWidget(periodos);
-    sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
-    sub->addWidget(Tema::etiquetaIcono(QStringLiteral("people"), 14, Tema::kTextoSecundario));
-    QLabel *estudiantes = etiqueta(
-        QStringLiteral(" ") + QString::number(numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes"))))
-            + QStringLiteral(" estudiantes"),
-        gris);
-    estudiantes->setObjectName(QStringLiteral("estudiantesGrupo"));
-    sub->addWidget(estudiantes);
-    if (!_periodoActivo.isEmpty()) {
-        sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
-        sub->addWidget(_obtenerEstadisticasLecciones(grupo));
-    }
-    sub->addStretch();
-    textos->addLayout(sub);
-    l->addLayout(textos, 1);
-
-    auto *acciones = new QWidget();
-    acciones->setObjectName(QStringLiteral("accionesGrupo"));
-    auto *flujo = new FlujoLayout(nullptr, 4, true);
-    acciones->setLayout(flujo);
-    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    politica.setHeightForWidth(true);
-    acciones->setSizePolicy(politica);
-    const auto agregar = [flujo](QWidget *w) { flujo->addWidget(w); };
-    const auto accion = [this, grupo](void (PantallaDashboard::*metodo)(const Fila &)) {
-        return std::function<void()>([this, grupo, metodo] { (this->*metodo)(grupo); });
-    };
-    const auto si = [&grupo](const QString &bandera_, std::function<void()> f) {
-        return bandera(grupo, bandera_) ? f : std::function<void()>();
-    };
-    agregar(new BotonConHover(accion(&PantallaDashboard::_irARegistroDiario), QStringLiteral("check_circle"),
-                              QStringLiteral("Registro diario"), false));
-    agregar(new BotonConHover(accion(&PantallaDashboard::_irAEstudiantesGrupo), QStringLiteral("people"),
-                              QStringLiteral("Estudiantes"), false));
-    agregar(new BotonConHover(accion(&PantallaDashboard::_irAIngresoDirov), QStringLiteral("edit"),
-                              QStringLiteral("Calificaciones"), false));
-    agregar(new BotonConHover(si(QStringLiteral("tiene_examenes"),
-                                 [this, grupo] { _irAInstrumento(grupo, Instrumento::Examen); }),
-                              QStringLiteral("assignment"), QStringLiteral("Examen"), true));
-    agregar(new BotonConHover(si(QStringLiteral("tiene_tareas"),
-                                 [this, grupo] { _irAInstrumento(grupo, Instrumento::Tareas); }),
-                              QStringLiteral("task_alt"), QStringLiteral("Tareas"), true));
-    agregar(new BotonConHover(si(QStringLiteral("tiene_proyecto"),
-                                 [this, grupo] { _irAInstrumento(grupo, Instrumento::Proyecto); }),
-                              QStringLiteral("account_tree"), QStringLiteral("Proyecto"), true));
-    agregar(new BotonConHover(si(QStringLiteral("tiene_portafolio"), accion(&PantallaDashboard::_irAPortafolio)),
-                              QStringLiteral("folder_open"), QStringLiteral("Portafolio"), true));
-    agregar(new BotonConHover([this, grupo] { _irACotidianoOIndicadores(grupo, false); }, QStringLiteral("assignment"),
-                              QStringLiteral("Indicadores"), true));
-    agregar(new BotonConHover(si(QStringLiteral("tiene_cotidiano"),
-                                 [this, grupo] { _irACotidianoOIndicadores(grupo, true); }),
-                              QStringLiteral("grading"), QStringLiteral("Cotidiano"), true));
-    const auto botonIcono = [this, grupo](const QString &icono, const QColor &color, const QString &tooltip,
-                                          void (PantallaDashboard::*metodo)(const Fila &)) {
-        QToolButton *b = ::botonIcono(icono, tooltip, color, 22, Tema::cssAlfa(color, 30));
-        connect(b, &QToolButton::clicked, this, [this, grupo, metodo] { (this->*metodo)(grupo); });
-        return b;
-    };
-    agregar(botonIcono(QStringLiteral("schedule"), Tema::kPrimario, QStringLiteral("Configurar horario"),
-                       &PantallaDashboard::_configurarHorario));
-    agregar(botonIcono(QStringLiteral("visibility"), Tema::kPrimario, QStringLiteral("Ver detalle"),
-                       &PantallaDashboard::_verDetalleGrupo));
-    agregar(botonIcono(QStringLiteral("delete_outline"), Tema::kRojo300, QStringLiteral("Eliminar grupo"),
-                       &PantallaDashboard::_eliminarGrupo));
-    textos->addSpacing(6);
-    textos->addWidget(acciones);
-    return fila;
-}
-
-QWidget *PantallaDashboard::_obtenerEstadisticasLecciones(const Fila &grupo)
-{
-    auto *item = new QWidget();
-    item->setObjectName(QStringLiteral("leccionesGrupo"));
-    auto *l = new QHBoxLayout(item);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    QLabel *reloj = Tema::etiquetaIcono(QStringLiteral("access_time"), 14, Tema::kTextoSecundario);
-    QLabel *texto = etiqueta(QString(), QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
-    l->addWidget(reloj);
-    l->addWidget(texto);
-    // Nothing shows until the answer comes.
-    reloj->hide();
-    texto->hide();
-    const auto mostrar = [item, reloj, texto](const QString &t) {
-        const bool sinHorario = t.contains(QLatin1String("Sin horario"));
-        const QColor color = sinHorario ? Tema::kAdvertencia : Tema::kTextoSecundario;
-        reloj->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
-                                 .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
-        texto->setText(t);
-        item->setProperty("texto", t);
-        reloj->show();
-        texto->setVisible(!t.isEmpty());
-    };
-    asincrono::llamar(
-        item, Api::calcularLeccionesPorSemana(numeros::aEntero(grupo.value(QStringLiteral("id")))),
-        [mostrar](double total) {
-            mostrar(total == 0.0 ? QStringLiteral("Sin horario configurado")
-                                 : Formato::numero(total, 1) + QStringLiteral(" lec/sem"));
-        },
-        [mostrar](const QString &) { mostrar(QString()); });
-    return item;
+    return new FilaGrupo(grupo, !_periodoActivo.isEmpty(), [this, grupo](FilaGrupo::Accion a) { _alPulsar(grupo, a); });
 }
 
 // ---------------------------------------------------------------- row actions
+
+void PantallaDashboard::_alPulsar(const Fila &grupo, FilaGrupo::Accion accion)
+{
+    switch (accion) {
+    case FilaGrupo::Accion::RegistroDiario:
+        return _irARegistroDiario(grupo);
+    case FilaGrupo::Accion::Estudiantes:
+        return _irAEstudiantesGrupo(grupo);
+    case FilaGrupo::Accion::Calificaciones:
+        return _irAIngresoDirov(grupo);
+    case FilaGrupo::Accion::Examen:
+        return _irAInstrumento(grupo, Instrumento::Examen);
+    case FilaGrupo::Accion::Tareas:
+        return _irAInstrumento(grupo, Instrumento::Tareas);
+    case FilaGrupo::Accion::Proyecto:
+        return _irAInstrumento(grupo, Instrumento::Proyecto);
+    case FilaGrupo::Accion::Portafolio:
+        return _irAPortafolio(grupo);
+    case FilaGrupo::Accion::Indicadores:
+        return _irACotidianoOIndicadores(grupo, false);
+    case FilaGrupo::Accion::Cotidiano:
+        return _irACotidianoOIndicadores(grupo, true);
+    case FilaGrupo::Accion::Horario:
+        return _configurarHorario(grupo);
+    case FilaGrupo::Accion::Detalle:
+        return _verDetalleGrupo(grupo);
+    case FilaGrupo::Accion::Eliminar:
+        return _eliminarGrupo(grupo);
+    }
+}
 
 void PantallaDashboard::_abrir(Pantalla *pagina, bool recargar)
 {
@@ -884,21 +609,21 @@ void PantallaDashboard::_abrirYRedibujar(Pantalla *pagina)
 void PantallaDashboard::_irARegistroDiario(const Fila &grupo)
 {
     _abrir(new PantallaRegistroDiario(numeros::aEntero(grupo.value(QStringLiteral("id"))), _docenteId,
-                                      tituloCompleto(grupo), centroDe(grupo), _formatearPeriodos(grupo)),
+                                      datos_grupo::tituloCompleto(grupo), datos_grupo::centro(grupo), datos_grupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAEstudiantesGrupo(const Fila &grupo)
 {
-    _abrir(new PantallaEstudiantesGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), tituloCompleto(grupo),
-                                        centroDe(grupo), _formatearPeriodos(grupo)),
+    _abrir(new PantallaEstudiantesGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloCompleto(grupo),
+                                        datos_grupo::centro(grupo), datos_grupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAIngresoDirov(const Fila &grupo)
 {
-    _abrir(new PantallaIngresoDirov(numeros::aEntero(grupo.value(QStringLiteral("id"))), tituloCompleto(grupo),
-                                    _formatearPeriodos(grupo), idOpcional(grupo.value(QStringLiteral("rubrica_id"))),
+    _abrir(new PantallaIngresoDirov(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloCompleto(grupo),
+                                    datos_grupo::periodos(grupo), idOpcional(grupo.value(QStringLiteral("rubrica_id"))),
                                     _periodoActivo, _docenteId,
                                     idOpcional(grupo.value(QStringLiteral("periodo_lectivo_id"))),
                                     numeros::aDouble(grupo.value(QStringLiteral("nota_minima")), 70.0)),
@@ -966,14 +691,14 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, Instrumento tipo)
         Pantalla *pagina = nullptr;
         switch (tipo) {
         case Instrumento::Examen:
-            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         case Instrumento::Tareas:
-            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         case Instrumento::Proyecto:
             pagina =
-                new PantallaProyecto(grupoId, rubroId, valor, nombre, tituloSimple(grupo), periodoId, periodoNombre);
+                new PantallaProyecto(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         }
         _abrir(pagina, false);
@@ -991,7 +716,7 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
         const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
         const QString periodoNombre = _periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
         if (rubro.isEmpty()) {
-            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, tituloSimple(grupo)), false);
+            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, datos_grupo::tituloSimple(grupo)), false);
             return;
         }
         QString nombre = rubro.value(QStringLiteral("observaciones")).toString();
@@ -999,7 +724,7 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
             nombre = QStringLiteral("Portafolio");
         _abrir(new PantallaPortafolio(grupoId, numeros::aEntero(rubro.value(QStringLiteral("id"))),
                                       numeros::aDouble(rubro.value(QStringLiteral("valor"))), nombre,
-                                      tituloSimple(grupo), *periodoId, periodoNombre),
+                                      datos_grupo::tituloSimple(grupo), *periodoId, periodoNombre),
                false);
     };
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
@@ -1024,11 +749,11 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
         const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
         const auto rubroId = idOpcional(rubro.value(QStringLiteral("id")));
         if (cotidiano)
-            _abrir(new PantallaCotidiano(grupoId, tituloCompleto(grupo), *periodoId,
+            _abrir(new PantallaCotidiano(grupoId, datos_grupo::tituloCompleto(grupo), *periodoId,
                                          _periodoActivo.value(QStringLiteral("periodo_nombre")).toString(), rubroId),
                    true);
         else
-            _abrir(new PantallaIndicadores(grupoId, tituloCompleto(grupo), *periodoId, rubroId), true);
+            _abrir(new PantallaIndicadores(grupoId, datos_grupo::tituloCompleto(grupo), *periodoId, rubroId), true);
     };
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
         seguir(Fila());
@@ -1042,7 +767,7 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
 void PantallaDashboard::_configurarHorario(const Fila &grupo)
 {
     QPointer<PantallaDashboard> yo(this);
-    auto *d = new DialogoHorarioGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), tituloSimple(grupo),
+    auto *d = new DialogoHorarioGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloSimple(grupo),
                                       [yo] {
                                           if (yo)
                                               yo->_alGuardarHorario();
@@ -1070,7 +795,7 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
     // The question waits in a loop of its own; it is asked from the screen,
     // not from the row's button, which a redraw may replace meanwhile.
     QTimer::singleShot(0, this, [this, grupo] {
-        const QString titulo = tituloSimple(grupo);
+        const QString titulo = datos_grupo::tituloSimple(grupo);
         const qint64 estudiantes = numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes")));
         auto *detalle = new QWidget();
         auto *l = new QVBoxLayout(detalle);

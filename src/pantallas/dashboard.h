@@ -7,7 +7,7 @@
 
 #include "servicios/base_datos.h"
 #include "servicios/tipo_rubro.h"
-#include "widgets/boton_con_hover.h"
+#include "widgets/fila_grupo.h"
 #include "widgets/navegacion.h"
 
 #include <QHash>
@@ -56,12 +56,6 @@ public:
     // After the schedule dialog saved: the rows show their new lessons.
     void _alGuardarHorario();
 
-    // Texts of a group record.
-    static QString tituloCompleto(const Fila &grupo);
-    static QString tituloSimple(const Fila &grupo);
-    static QString _formatearPeriodos(const Fila &grupo);
-    static QString centroDe(const Fila &grupo);
-
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
@@ -73,7 +67,6 @@ private:
 
     // The frame.
     QWidget *_construirEncabezado();
-    QWidget *_construirTarjetaEstadistica(const QString &etiqueta, const QString &valor, const QString &icono);
     void _abrirMenuLateral();
     QWidget *_construirPantallaVacia();
     void _verificarConfiguracion(std::function<void(bool hayPeriodos, bool hayRubricas)> alResponder);
@@ -85,12 +78,10 @@ private:
 
     // The group list.
     QWidget *_construirListaGruposConAnios();
-    QWidget *_construirTarjetaAnio(int anno, const Filas &grupos);
-    QWidget *_construirSeccionCentro(int anno, const QString &centro, const Filas &grupos);
     QWidget *_construirFilaGrupo(const Fila &grupo);
-    QWidget *_obtenerEstadisticasLecciones(const Fila &grupo);
 
     // The row actions.
+    void _alPulsar(const Fila &grupo, FilaGrupo::Accion accion);
     enum class Instrumento { Examen, Tareas, Proyecto };
     void _irARegistroDiario(const Fila &grupo);
     void _irAEstudiantesGrupo(const Fila &grupo);

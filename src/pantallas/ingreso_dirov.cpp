@@ -5,6 +5,7 @@
 #include "servicios/numeros.h"
 #include "servicios/tipo_rubro.h"
 #include "widgets/asincrono.h"
+#include "widgets/boton_con_hover.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
@@ -18,22 +19,18 @@
 
 #include <QComboBox>
 #include <QDebug>
-#include <QEnterEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <cmath>
 
 // ---------------------------------------------------------------- rules
@@ -205,93 +202,6 @@ private:
     std::function<void()> _alCambiar;
 };
 
-// The final-average button: an amber-to-orange gradient that darkens, and a
-// shadow that grows, while the pointer is over it.
-class _BotonPromedioFinal : public QPushButton {
-public:
-    explicit _BotonPromedioFinal(std::function<void()> onPressed)
-        : QPushButton(QStringLiteral("Ver promedio final")), _sombra(new QGraphicsDropShadowEffect(this)),
-          _animacion(new QVariantAnimation(this))
-    {
-        setObjectName(QStringLiteral("botonPromedioFinal"));
-        setCursor(Qt::PointingHandCursor);
-        setFlat(true);
-        QFont f = font();
-        f.setBold(true);
-        setFont(f);
-        _sombra->setColor(conAlfa(Tema::kNaranja700, 110));
-        _sombra->setOffset(0, 2);
-        _sombra->setBlurRadius(8);
-        setGraphicsEffect(_sombra);
-        _animacion->setDuration(200);
-        _animacion->setEasingCurve(QEasingCurve::InOutQuad);
-        connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            _hover = v.toDouble();
-            _sombra->setBlurRadius(8 + 10 * _hover);
-            _sombra->setOffset(0, 2 + 3 * _hover);
-            update();
-        });
-        connect(this, &QPushButton::clicked, this, [onPressed] { onPressed(); });
-    }
-    bool enHover() const { return _enHover; }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics fm(font());
-        return {fm.horizontalAdvance(text()) + 20 + 18 + 8 + 20, 38};
-    }
-
-protected:
-    void enterEvent(QEnterEvent *e) override
-    {
-        _enHover = true;
-        _animar(1.0);
-        QPushButton::enterEvent(e);
-    }
-    void leaveEvent(QEvent *e) override
-    {
-        _enHover = false;
-        _animar(0.0);
-        QPushButton::leaveEvent(e);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto mezcla = [this](const QColor &a, const QColor &b) {
-            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * _hover,
-                                    a.greenF() + (b.greenF() - a.greenF()) * _hover,
-                                    a.blueF() + (b.blueF() - a.blueF()) * _hover);
-        };
-        QLinearGradient g(rect().topLeft(), rect().topRight());
-        g.setColorAt(0, mezcla(Tema::kAmbar, Tema::kAmbarOscuro));
-        g.setColorAt(1, mezcla(Tema::kNaranja700, Tema::kNaranjaOscuro));
-        QPainterPath camino;
-        camino.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        p.fillPath(camino, g);
-        const QRect area = rect().adjusted(16, 0, -16, 0);
-        const int anchoTexto = QFontMetrics(font()).horizontalAdvance(text());
-        const int x = area.left() + (area.width() - anchoTexto - 26) / 2;
-        Tema::icono(QStringLiteral("insert_chart"), Qt::white, 18)
-            .paint(&p, QRect(x, (height() - 18) / 2, 18, 18));
-        p.setPen(Qt::white);
-        p.setFont(font());
-        p.drawText(QRect(x + 26, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    }
-
-private:
-    void _animar(double hasta)
-    {
-        _animacion->stop();
-        _animacion->setStartValue(_hover);
-        _animacion->setEndValue(hasta);
-        _animacion->start();
-    }
-    QGraphicsDropShadowEffect *_sombra;
-    QVariantAnimation *_animacion;
-    double _hover = 0;
-    bool _enHover = false;
-};
-
 // The style of both views: one sheet on each view's root.
 QString estiloTabla()
 {
@@ -357,7 +267,10 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     accionesBarra()->addWidget(_botonMinima);
     if (_periodoLectivoId) {
         accionesBarra()->addSpacing(8);
-        accionesBarra()->addWidget(new _BotonPromedioFinal([this] { _abrirPromedioFinal(); }));
+        auto *promedio = new BotonConHover([this] { _abrirPromedioFinal(); }, QStringLiteral("insert_chart"),
+                                           QStringLiteral("Ver promedio final"), BotonConHover::Aspecto::Destacado);
+        promedio->setObjectName(QStringLiteral("botonPromedioFinal"));
+        accionesBarra()->addWidget(promedio);
     }
     _actualizarBotonMinima();
 

@@ -11,6 +11,7 @@
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/tarjeta_estadistica.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
@@ -38,31 +39,6 @@ namespace {
 QString css(const QColor &c) { return c.name(QColor::HexRgb); }
 
 using Tema::etiqueta;
-
-// _StatCard: the icon, the value in bold white over its caption in paler
-// white, on a translucent white box.
-QWidget *statCard(const QString &etiquetaTexto, const QString &valorTexto, const QString &icono,
-                  const QColor &colorIcono)
-{
-    auto *f = new QFrame();
-    f->setObjectName(QStringLiteral("statCard"));
-    f->setStyleSheet(QStringLiteral("#statCard { background: rgba(255,255,255,38); border-radius: 12px; }"));
-    auto *l = new QHBoxLayout(f);
-    l->setContentsMargins(14, 10, 14, 10);
-    l->setSpacing(10);
-    auto *ic = Tema::etiquetaIcono(icono, 26, colorIcono);
-    ic->setStyleSheet(ic->styleSheet() + QStringLiteral(" background: transparent;"));
-    l->addWidget(ic);
-    auto *col = new QVBoxLayout();
-    col->setSpacing(0);
-    auto *valor = etiqueta(valorTexto, QStringLiteral("color: white; font-size: 20px; font-weight: 700;"));
-    valor->setObjectName(QStringLiteral("valor"));
-    col->addWidget(valor);
-    col->addWidget(etiqueta(etiquetaTexto, QStringLiteral("color: rgba(255,255,255,190); font-size: 12px;")));
-    l->addLayout(col, 1);
-    f->setProperty("etiqueta", etiquetaTexto);
-    return f;
-}
 
 QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo, const QString &icono = QString())
 {
@@ -240,16 +216,21 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
         const double promedio = _resultados.isEmpty() ? 0.0 : suma / double(_resultados.size());
         auto *stats = new QHBoxLayout();
         stats->setSpacing(12);
-        stats->addWidget(statCard(QStringLiteral("Total"), QString::number(total), QStringLiteral("groups"), Qt::white));
-        stats->addWidget(statCard(QStringLiteral("Aprobados"), QString::number(aprobados),
-                                  QStringLiteral("check_circle"), Tema::kVerde100));
-        stats->addWidget(statCard(QStringLiteral("Reprobados"), QString::number(total - aprobados),
-                                  QStringLiteral("cancel"), Tema::kRojo100));
-        stats->addWidget(statCard(QStringLiteral("Promedio grupo"), Formato::numero(promedio, 1),
-                                  QStringLiteral("analytics"), Tema::kAzul200));
-        stats->addWidget(statCard(QStringLiteral("Aprobación"),
-                                  Formato::numero(double(aprobados) / total * 100.0, 0) + QStringLiteral("%"),
-                                  QStringLiteral("percent"), Qt::white));
+        const TarjetaEstadistica::Aspecto compacta = TarjetaEstadistica::compacta();
+        const auto tarjeta = [&compacta](const QString &etiqueta, const QString &valor, const QString &icono,
+                                         const QColor &color) {
+            return new TarjetaEstadistica(etiqueta, valor, icono, color, compacta);
+        };
+        stats->addWidget(tarjeta(QStringLiteral("Total"), QString::number(total), QStringLiteral("groups"), Qt::white));
+        stats->addWidget(tarjeta(QStringLiteral("Aprobados"), QString::number(aprobados),
+                                 QStringLiteral("check_circle"), Tema::kVerde100));
+        stats->addWidget(tarjeta(QStringLiteral("Reprobados"), QString::number(total - aprobados),
+                                 QStringLiteral("cancel"), Tema::kRojo100));
+        stats->addWidget(tarjeta(QStringLiteral("Promedio grupo"), Formato::numero(promedio, 1),
+                                 QStringLiteral("analytics"), Tema::kAzul200));
+        stats->addWidget(tarjeta(QStringLiteral("Aprobación"),
+                                 Formato::numero(double(aprobados) / total * 100.0, 0) + QStringLiteral("%"),
+                                 QStringLiteral("percent"), Qt::white));
         l->addLayout(stats);
     }
     return banda;

@@ -6,57 +6,121 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
 
 namespace {
+
+double mezclar(double a, double b, double t) { return a + (b - a) * t; }
+
 QColor mezclar(const QColor &a, const QColor &b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(float(mezclar(a.redF(), b.redF(), t)), float(mezclar(a.greenF(), b.greenF(), t)),
+                            float(mezclar(a.blueF(), b.blueF(), t)), float(mezclar(a.alphaF(), b.alphaF(), t)));
 }
+
+// The measures and colours of one look, at rest and under the pointer.
+struct Estilo {
+    QColor desde, desdeEncima; // the fill's left end (the whole fill when both ends are alike)
+    QColor hasta, hastaEncima; // its right end
+    int alto;
+    qreal margen, radio; // of the rounded fill inside the button
+    int relleno;         // left and right of the icon and label
+    int icono, iconoSolo; // px of the icon beside the label, and alone
+    int separacion;       // between the icon and the label
+    int textoPx;          // 0: the widget's font size
+    QFont::Weight peso;
+    int duracion; // ms of the blend
+    QColor sombra;
+    double alfaSombra, alfaSombraEncima;
+    double difuminado, difuminadoEncima;
+    double bajada, bajadaEncima;
+};
+
+const Estilo &estilo(BotonConHover::Aspecto a)
+{
+    static const Estilo kAccion{Tema::kPrimario, Tema::kAzul600, Tema::kPrimario, Tema::kAzul600,
+                                36, 0, 8, 12, 16, 18, 6, 13, QFont::Medium, 180,
+                                Tema::kPrimario, 0.0, 0.4, 6, 6, 3, 3};
+    static const Estilo kDestacado{Tema::kAmbar, Tema::kAmbarOscuro, Tema::kNaranja700, Tema::kNaranjaOscuro,
+                                   38, 1, 12, 20, 18, 18, 8, 0, QFont::DemiBold, 200,
+                                   Tema::kNaranja700, 110 / 255.0, 110 / 255.0, 8, 18, 2, 5};
+    return a == BotonConHover::Aspecto::Accion ? kAccion : kDestacado;
+}
+
 } // namespace
 
 BotonConHover::BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiquetaTexto,
                              bool conEtiqueta, QWidget *padre)
-    : QWidget(padre), _onPressed(std::move(onPressed)), _icono(icono), _etiqueta(etiquetaTexto),
-      _conEtiqueta(conEtiqueta), _animacion(new QVariantAnimation(this)), _sombra(new QGraphicsDropShadowEffect(this))
+    : QAbstractButton(padre), _onPressed(std::move(onPressed)), _icono(icono), _conEtiqueta(conEtiqueta), _aspecto(Aspecto::Accion), _animacion(new QVariantAnimation(this)),
+      _sombra(new QGraphicsDropShadowEffect(this))
 {
+    setText(etiquetaTexto);
     setAttribute(Qt::WA_Hover, true);
     setCursor(habilitado() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     setFocusPolicy(habilitado() ? Qt::TabFocus : Qt::NoFocus);
     if (!conEtiqueta)
         setToolTip(etiquetaTexto);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _sombra->setOffset(0, 3);
-    _sombra->setBlurRadius(6);
-    _sombra->setEnabled(false);
+    _ajustarSombra();
     setGraphicsEffect(_sombra);
-    _animacion->setDuration(180);
+    _animacion->setDuration(estilo(_aspecto).duracion);
     _animacion->setEasingCurve(QEasingCurve::InOutQuad);
     connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         _progreso = v.toDouble();
-        QColor c = Tema::kPrimario;
-        c.setAlphaF(float(0.4 * _progreso));
-        _sombra->setColor(c);
-        _sombra->setEnabled(habilitado() && _progreso > 0.0);
+        _ajustarSombra();
         update();
     });
+    if (_onPressed)
+        connect(this, &QAbstractButton::clicked, this, [this] { _onPressed(); });
+}
+
+BotonConHover::BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiquetaTexto,
+                             Aspecto aspecto, QWidget *padre)
+    : BotonConHover(std::move(onPressed), icono, etiquetaTexto, true, padre)
+{
+    _aspecto = aspecto;
+    _animacion->setDuration(estilo(_aspecto).duracion);
+    _ajustarSombra();
+    // Like the other buttons of a title bar, a click also takes the focus.
+    if (aspecto == Aspecto::Destacado && habilitado())
+        setFocusPolicy(Qt::StrongFocus);
+}
+
+void BotonConHover::_ajustarSombra()
+{
+    const Estilo &e = estilo(_aspecto);
+    QColor c = e.sombra;
+    c.setAlphaF(float(mezclar(e.alfaSombra, e.alfaSombraEncima, _progreso)));
+    _sombra->setColor(c);
+    _sombra->setBlurRadius(mezclar(e.difuminado, e.difuminadoEncima, _progreso));
+    _sombra->setOffset(0, mezclar(e.bajada, e.bajadaEncima, _progreso));
+    _sombra->setEnabled(habilitado() && c.alpha() > 0);
+}
+
+QFont BotonConHover::_fuenteEtiqueta() const
+{
+    const Estilo &e = estilo(_aspecto);
+    QFont f = font();
+    if (e.textoPx > 0)
+        f.setPixelSize(e.textoPx);
+    f.setWeight(e.peso);
+    return f;
 }
 
 QSize BotonConHover::sizeHint() const
 {
+    const Estilo &e = estilo(_aspecto);
     if (!_conEtiqueta)
-        return {36, 36};
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    return {12 + 16 + 6 + QFontMetrics(f).horizontalAdvance(_etiqueta) + 12, 36};
+        return {e.alto, e.alto};
+    return {2 * e.relleno + e.icono + e.separacion + QFontMetrics(_fuenteEtiqueta()).horizontalAdvance(text()),
+            e.alto};
 }
 
 QColor BotonConHover::colorFondo() const
 {
-    return habilitado() ? mezclar(Tema::kPrimario, Tema::kAzul600, _progreso) : Tema::kGris300;
+    const Estilo &e = estilo(_aspecto);
+    return habilitado() ? mezclar(e.desde, e.desdeEncima, _progreso) : Tema::kGris300;
 }
 
 QColor BotonConHover::colorIcono() const { return habilitado() ? QColor(Qt::white) : Tema::kGris500; }
@@ -91,14 +155,14 @@ void BotonConHover::mouseReleaseEvent(QMouseEvent *e)
     const bool pulsado = _presionado && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     _presionado = false;
     e->accept();
-    if (pulsado && _onPressed)
-        _onPressed();
+    if (pulsado && habilitado())
+        click();
 }
 
 void BotonConHover::keyPressEvent(QKeyEvent *e)
 {
-    if (_onPressed && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        _onPressed();
+    if (habilitado() && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        click();
         return;
     }
     QWidget::keyPressEvent(e);
@@ -106,26 +170,36 @@ void BotonConHover::keyPressEvent(QKeyEvent *e)
 
 void BotonConHover::paintEvent(QPaintEvent *)
 {
+    const Estilo &e = estilo(_aspecto);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colorFondo());
-    p.drawRoundedRect(rect(), 8, 8);
+    QBrush fondo = colorFondo();
+    if (habilitado() && e.hasta != e.desde) {
+        QLinearGradient g(rect().topLeft(), rect().topRight());
+        g.setColorAt(0, colorFondo());
+        g.setColorAt(1, mezclar(e.hasta, e.hastaEncima, _progreso));
+        fondo = g;
+    }
+    QPainterPath camino;
+    camino.addRoundedRect(QRectF(rect()).adjusted(e.margen, e.margen, -e.margen, -e.margen), e.radio, e.radio);
+    p.fillPath(camino, fondo);
+
     QFont fi(Tema::familiaIconos());
-    fi.setPixelSize(_conEtiqueta ? 16 : 18);
+    fi.setPixelSize(_conEtiqueta ? e.icono : e.iconoSolo);
     p.setFont(fi);
     p.setPen(colorIcono());
     if (!_conEtiqueta) {
         p.drawText(rect(), Qt::AlignCenter, _icono);
         return;
     }
-    p.drawText(QRect(12, 0, 16, height()), Qt::AlignCenter, _icono);
-    QFont ft = font();
-    ft.setPixelSize(13);
-    ft.setWeight(QFont::Medium);
+    // Icon and label centred together.
+    const QFont ft = _fuenteEtiqueta();
+    const int anchoTexto = QFontMetrics(ft).horizontalAdvance(text());
+    const int x = e.relleno + (width() - 2 * e.relleno - e.icono - e.separacion - anchoTexto) / 2;
+    p.drawText(QRect(x, 0, e.icono, height()), Qt::AlignCenter, _icono);
     p.setFont(ft);
     p.setPen(Qt::white);
-    p.drawText(QRect(12 + 16 + 6, 0, width() - 12 - 16 - 6 - 12 + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               _etiqueta);
+    p.drawText(QRect(x + e.icono + e.separacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
 }

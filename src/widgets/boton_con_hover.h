@@ -1,25 +1,34 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
 
 class QGraphicsDropShadowEffect;
 class QVariantAnimation;
 
-// The action button of a group row: blue with a white icon (and label), a
-// lighter blue with a shadow under the pointer; grey with the forbidden
+// A button painted in one of two looks that blends to a second colour, and
+// lifts its shadow, while the pointer is over it; grey with the forbidden
 // cursor when it has no action.
-class BotonConHover : public QWidget {
+//  - Accion: the action button of a group row, blue with a white icon (and
+//    label), a lighter blue with a shadow under the pointer.
+//  - Destacado: the highlighted button of a title bar, an amber-to-orange
+//    gradient that darkens while its shadow grows.
+class BotonConHover : public QAbstractButton {
     Q_OBJECT
 public:
+    enum class Aspecto { Accion, Destacado };
+
     // `onPressed` empty means disabled. `etiqueta` is the label of the
     // labelled form and the tooltip of the icon form.
     BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiqueta, bool conEtiqueta,
                   QWidget *padre = nullptr);
+    // A labelled button of the look `aspecto`.
+    BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiqueta, Aspecto aspecto,
+                  QWidget *padre = nullptr);
 
     bool habilitado() const { return bool(_onPressed); }
     bool enHover() const { return _enHover; }
-    QString etiqueta() const { return _etiqueta; }
+    QString etiqueta() const { return text(); }
     bool conEtiqueta() const { return _conEtiqueta; }
     QColor colorFondo() const;
     QColor colorIcono() const;
@@ -37,11 +46,14 @@ protected:
 
 private:
     void _setHover(bool hover);
+    // The shadow at the present point of the animation.
+    void _ajustarSombra();
+    QFont _fuenteEtiqueta() const;
 
     std::function<void()> _onPressed;
     QString _icono;
-    QString _etiqueta;
     bool _conEtiqueta;
+    Aspecto _aspecto;
     bool _enHover = false;
     bool _presionado = false;
     double _progreso = 0.0; // 0 = at rest, 1 = under the pointer

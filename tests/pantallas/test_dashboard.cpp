@@ -27,6 +27,7 @@
 #include "pantallas/registro_diario.h"
 #include "rovavad_dirov_tulmera.h"
 #include "widgets/alerta_periodo.h"
+#include "widgets/boton_con_hover.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -906,52 +906,6 @@ private slots:
         ESPERAR_VERIFY(qobject_cast<PantallaLogin *>(nav()->actual()));
         QCOMPARE(nav()->profundidad(), 1);
         ESPERAR_VERIFY(!_dash);
-    }
-
-    // ------------------------------------------------------------ the hover button
-
-    void botonConHover()
-    {
-        int pulsado = 0;
-        BotonConHover activo([&pulsado] { ++pulsado; }, "assignment", "Examen", true);
-        BotonConHover inactivo({}, "assignment", "Examen", true);
-        BotonConHover soloIcono([] {}, "edit", "Calificaciones", false);
-        for (BotonConHover *b : {&activo, &inactivo, &soloIcono}) {
-            b->resize(b->sizeHint());
-            b->show();
-        }
-        QCOMPARE(activo.height(), 36);
-        QCOMPARE(soloIcono.size(), QSize(36, 36));
-        QCOMPARE(soloIcono.toolTip(), QString("Calificaciones"));
-        QCOMPARE(activo.toolTip(), QString());
-
-        QCOMPARE(activo.cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(activo.colorFondo(), QColor(0x19, 0x76, 0xD2));
-        QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(&activo, &entrar);
-        QVERIFY(activo.enHover());
-        ESPERAR_COMPARE(activo.colorFondo(), QColor(0x1E, 0x88, 0xE5));
-        QVERIFY(activo.sombraVisible());
-        QEvent salir(QEvent::Leave);
-        QApplication::sendEvent(&activo, &salir);
-        ESPERAR_COMPARE(activo.colorFondo(), QColor(0x19, 0x76, 0xD2));
-        ESPERAR_VERIFY(!activo.sombraVisible());
-        QTest::mouseClick(&activo, Qt::LeftButton);
-        QCOMPARE(pulsado, 1);
-
-        // Disabled: grey, forbidden, hover changes nothing, a press does nothing.
-        QCOMPARE(inactivo.cursor().shape(), Qt::ForbiddenCursor);
-        QCOMPARE(inactivo.colorFondo(), QColor(0xE0, 0xE0, 0xE0));
-        QCOMPARE(inactivo.colorIcono(), QColor(0x9E, 0x9E, 0x9E));
-        QApplication::sendEvent(&inactivo, &entrar);
-        QVERIFY(inactivo.enHover());
-        // No hover animation started: its look stays as it is.
-        QCOMPARE(inactivo.findChild<QVariantAnimation *>()->state(), QAbstractAnimation::Stopped);
-        procesarEventos();
-        QCOMPARE(inactivo.colorFondo(), QColor(0xE0, 0xE0, 0xE0));
-        QVERIFY(!inactivo.sombraVisible());
-        QTest::mouseClick(&inactivo, Qt::LeftButton);
-        QCOMPARE(pulsado, 1);
     }
 };
 

@@ -44,9 +44,9 @@ QLabel *etiquetaPromedio(QWidget *fila) { return fila->findChild<QLabel *>(QStri
 
 QString valorStat(QWidget *p, const QString &etiqueta)
 {
-    for (QWidget *c : p->findChildren<QWidget *>(QStringLiteral("statCard")))
+    for (QWidget *c : p->findChildren<QWidget *>(QStringLiteral("tarjetaEstadistica")))
         if (c->isVisible() && c->property("etiqueta").toString() == etiqueta)
-            return c->findChild<QLabel *>(QStringLiteral("valor"))->text();
+            return c->findChild<QLabel *>(QStringLiteral("valorEstadistica"))->text();
     return QString();
 }
 
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
         ESPERAR_VERIFY(!p->cargando());
         QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
-        QVERIFY(!p->findChild<QWidget *>("statCard"));
+        QVERIFY(!p->findChild<QWidget *>("tarjetaEstadistica"));
         QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
         QVERIFY(boton(p, "Exportar a Excel")->isEnabled());
     }

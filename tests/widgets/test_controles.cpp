@@ -1,6 +1,7 @@
-// The input filter, the labelled field and the busy button, driven through
-// the real widgets.
+// The input filter, the labelled field, the busy button and the hover
+// button, driven through the real widgets.
 
+#include "widgets/boton_con_hover.h"
 #include "widgets/campo_texto.h"
 #include "widgets/filtro_entrada.h"
 #include "comun/gui.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <memory>
 
 using namespace prueba;
 
@@ -125,6 +129,101 @@ private slots:
         QVERIFY(b->isEnabled());
         QCOMPARE(b->text(), QString("Guardar cambios"));
         QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
+    }
+
+    // Each look and form: its size, the blend under the pointer and back
+    // with its shadow, and one action for each press: a click, Space,
+    // Return, the button's own click(); none for a press let go outside.
+    void botonConHover_data()
+    {
+        QTest::addColumn<int>("forma"); // 0 labelled action, 1 icon action, 2 highlighted
+        QTest::addColumn<QSize>("tamano"); // width 0: as wide as its label
+        QTest::addColumn<QColor>("reposo");
+        QTest::addColumn<QColor>("encima");
+        QTest::addColumn<bool>("sombraEnReposo");
+        QTest::addColumn<double>("difuminadoEncima");
+        const QColor azul(0x19, 0x76, 0xD2), azulClaro(0x1E, 0x88, 0xE5);
+        QTest::newRow("acción con etiqueta") << 0 << QSize(0, 36) << azul << azulClaro << false << 6.0;
+        QTest::newRow("acción solo icono") << 1 << QSize(36, 36) << azul << azulClaro << false << 6.0;
+        QTest::newRow("destacado") << 2 << QSize(0, 38) << QColor(0xFF, 0xB3, 0x00) << QColor(0xFF, 0x8F, 0x00)
+                                   << true << 18.0;
+    }
+
+    void botonConHover()
+    {
+        QFETCH(int, forma);
+        QFETCH(QSize, tamano);
+        QFETCH(QColor, reposo);
+        QFETCH(QColor, encima);
+        QFETCH(bool, sombraEnReposo);
+        QFETCH(double, difuminadoEncima);
+        int pulsado = 0;
+        const auto pulsar = [&pulsado] { ++pulsado; };
+        QWidget caja;
+        auto *b = forma == 2 ? new BotonConHover(pulsar, "insert_chart", "Ver promedio final",
+                                                 BotonConHover::Aspecto::Destacado, &caja)
+                             : new BotonConHover(pulsar, "assignment", "Examen", forma == 0, &caja);
+        b->resize(b->sizeHint());
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        QCOMPARE(b->height(), tamano.height());
+        if (tamano.width() > 0)
+            QCOMPARE(b->width(), tamano.width());
+        else
+            QVERIFY(b->width() > QFontMetrics(b->font()).horizontalAdvance(b->etiqueta()));
+        // Found by its label like any button; the icon form says it in a tooltip.
+        QCOMPARE(boton(&caja, b->etiqueta()), b);
+        QCOMPARE(b->toolTip(), forma == 1 ? b->etiqueta() : QString());
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+
+        auto *sombra = b->findChild<QGraphicsDropShadowEffect *>();
+        QCOMPARE(b->colorFondo(), reposo);
+        QCOMPARE(b->sombraVisible(), sombraEnReposo);
+        QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(b, &entrar);
+        QVERIFY(b->enHover());
+        ESPERAR_COMPARE(b->colorFondo(), encima);
+        QVERIFY(b->sombraVisible());
+        QCOMPARE(sombra->blurRadius(), difuminadoEncima);
+        QEvent salir(QEvent::Leave);
+        QApplication::sendEvent(b, &salir);
+        ESPERAR_COMPARE(b->colorFondo(), reposo);
+        QCOMPARE(b->sombraVisible(), sombraEnReposo);
+
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(pulsado, 1);
+        QTest::keyClick(b, Qt::Key_Space);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(pulsado, 3);
+        b->click();
+        QCOMPARE(pulsado, 4);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(-5, -5));
+        QCOMPARE(pulsado, 4);
+    }
+
+    // Without an action: grey, forbidden, hover changes nothing, a press does nothing.
+    void botonConHoverSinAccion()
+    {
+        BotonConHover inactivo({}, "assignment", "Examen", true);
+        inactivo.resize(inactivo.sizeHint());
+        inactivo.show();
+        QCOMPARE(inactivo.cursor().shape(), Qt::ForbiddenCursor);
+        QCOMPARE(inactivo.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(inactivo.colorFondo(), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(inactivo.colorIcono(), QColor(0x9E, 0x9E, 0x9E));
+        QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&inactivo, &entrar);
+        QVERIFY(inactivo.enHover());
+        // No hover animation started: its look stays as it is.
+        QCOMPARE(inactivo.findChild<QVariantAnimation *>()->state(), QAbstractAnimation::Stopped);
+        procesarEventos();
+        QCOMPARE(inactivo.colorFondo(), QColor(0xE0, 0xE0, 0xE0));
+        QVERIFY(!inactivo.sombraVisible());
+        QSignalSpy pulsado(&inactivo, &QAbstractButton::clicked);
+        QTest::mouseClick(&inactivo, Qt::LeftButton);
+        QTest::keyClick(&inactivo, Qt::Key_Space);
+        QCOMPARE(pulsado.size(), 0);
     }
 
     // An open drop-down shows all its items up to ten, without scrolling.

@@ -1,0 +1,212 @@
+#include "fila_grupo.h"
+
+#include "asincrono.h"
+#include "boton_con_hover.h"
+#include "flujo.h"
+#include "formato.h"
+#include "formulario.h"
+#include "servicios/api.h"
+#include "servicios/numeros.h"
+#include "tema.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QString textoO(const Fila &f, const QString &clave, const QString &porDefecto)
+{
+    const QVariant v = f.value(clave);
+    return !v.isValid() || v.isNull() ? porDefecto : v.toString();
+}
+
+using Tema::etiqueta;
+
+} // namespace
+
+// ---------------------------------------------------------------- group texts
+
+QString datos_grupo::tituloCompleto(const Fila &grupo)
+{
+    return textoO(grupo, QStringLiteral("materia"), QStringLiteral("Sin materia")) + QStringLiteral(" - ")
+           + textoO(grupo, QStringLiteral("seccion"), QStringLiteral("Sin sección"));
+}
+
+QString datos_grupo::tituloSimple(const Fila &grupo)
+{
+    return textoO(grupo, QStringLiteral("materia"), QString()) + QStringLiteral(" - ")
+           + textoO(grupo, QStringLiteral("seccion"), QString());
+}
+
+QString datos_grupo::periodos(const Fila &grupo)
+{
+    const QString nombre = textoO(grupo, QStringLiteral("periodo_lectivo_nombre"), QStringLiteral("Sin período lectivo"));
+    const qint64 anno = numeros::aEntero(grupo.value(QStringLiteral("periodo_lectivo_anno")));
+    if (anno < 1)
+        return nombre;
+    return nombre + QStringLiteral(" (") + QString::number(anno) + QStringLiteral(")");
+}
+
+QString datos_grupo::centro(const Fila &grupo)
+{
+    return textoO(grupo, QStringLiteral("centro_educativo"), QStringLiteral("Sin centro"));
+}
+
+QList<QPair<QString, Filas>> datos_grupo::porCentro(const Filas &grupos)
+{
+    QList<QPair<QString, Filas>> r;
+    for (const Fila &g : grupos) {
+        const QString nombre = centro(g);
+        auto it = std::find_if(r.begin(), r.end(), [&nombre](const QPair<QString, Filas> &p) { return p.first == nombre; });
+        if (it == r.end())
+            r.append({nombre, {g}});
+        else
+            it->second.append(g);
+    }
+    return r;
+}
+
+bool datos_grupo::bandera(const Fila &f, const QString &clave)
+{
+    const QVariant v = f.value(clave);
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+// ---------------------------------------------------------------- the row
+
+FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Accion)> alPulsar, QWidget *padre)
+    : QFrame(padre)
+{
+    const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
+    setObjectName(QStringLiteral("filaGrupo"));
+    setProperty("grupoId", grupoId);
+    setStyleSheet(QStringLiteral("#filaGrupo { background: %1; border: none; border-top: 1px solid %2; }")
+                      .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kGrisLinea)));
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->setSpacing(14);
+    l->addWidget(Tema::iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0,
+                 Qt::AlignTop);
+
+    // Title and texts, and the actions under them across the row's width.
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(4);
+    QLabel *titulo = etiqueta(datos_grupo::tituloCompleto(grupo),
+                              QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto)));
+    titulo->setObjectName(QStringLiteral("tituloGrupo"));
+    titulo->setWordWrap(true);
+    textos->addWidget(titulo);
+    auto *sub = new QHBoxLayout();
+    sub->setSpacing(0);
+    const QString gris = QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario));
+    QLabel *periodos = etiqueta(datos_grupo::periodos(grupo), gris);
+    periodos->setObjectName(QStringLiteral("periodosGrupo"));
+    sub->addWidget(periodos);
+    sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
+    sub->addWidget(Tema::etiquetaIcono(QStringLiteral("people"), 14, Tema::kTextoSecundario));
+    QLabel *estudiantes = etiqueta(
+        QStringLiteral(" ") + QString::number(numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes"))))
+            + QStringLiteral(" estudiantes"),
+        gris);
+    estudiantes->setObjectName(QStringLiteral("estudiantesGrupo"));
+    sub->addWidget(estudiantes);
+    if (conLecciones) {
+        sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
+        sub->addWidget(_lecciones(grupoId));
+    }
+    sub->addStretch();
+    textos->addLayout(sub);
+    l->addLayout(textos, 1);
+
+    auto *acciones = new QWidget();
+    acciones->setObjectName(QStringLiteral("accionesGrupo"));
+    auto *flujo = new FlujoLayout(nullptr, 4, true);
+    acciones->setLayout(flujo);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    acciones->setSizePolicy(politica);
+
+    // The screens of the group; an empty flag means always there.
+    struct Boton {
+        Accion accion;
+        const char *icono;
+        const char *etiqueta;
+        bool conEtiqueta;
+        const char *bandera;
+    };
+    static const Boton kBotones[] = {
+        {Accion::RegistroDiario, "check_circle", "Registro diario", false, nullptr},
+        {Accion::Estudiantes, "people", "Estudiantes", false, nullptr},
+        {Accion::Calificaciones, "edit", "Calificaciones", false, nullptr},
+        {Accion::Examen, "assignment", "Examen", true, "tiene_examenes"},
+        {Accion::Tareas, "task_alt", "Tareas", true, "tiene_tareas"},
+        {Accion::Proyecto, "account_tree", "Proyecto", true, "tiene_proyecto"},
+        {Accion::Portafolio, "folder_open", "Portafolio", true, "tiene_portafolio"},
+        {Accion::Indicadores, "assignment", "Indicadores", true, nullptr},
+        {Accion::Cotidiano, "grading", "Cotidiano", true, "tiene_cotidiano"},
+    };
+    for (const Boton &b : kBotones) {
+        std::function<void()> alPulsarBoton;
+        if (!b.bandera || datos_grupo::bandera(grupo, QLatin1String(b.bandera)))
+            alPulsarBoton = [alPulsar, accion = b.accion] { alPulsar(accion); };
+        flujo->addWidget(new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta),
+                                           b.conEtiqueta));
+    }
+    // The group itself: its schedule, its detail, its deletion.
+    const struct {
+        Accion accion;
+        const char *icono;
+        QColor color;
+        const char *ayuda;
+    } kIconos[] = {
+        {Accion::Horario, "schedule", Tema::kPrimario, "Configurar horario"},
+        {Accion::Detalle, "visibility", Tema::kPrimario, "Ver detalle"},
+        {Accion::Eliminar, "delete_outline", Tema::kRojo300, "Eliminar grupo"},
+    };
+    for (const auto &i : kIconos) {
+        QToolButton *b = botonIcono(QLatin1String(i.icono), QString::fromUtf8(i.ayuda), i.color, 22,
+                                    Tema::cssAlfa(i.color, 30));
+        connect(b, &QToolButton::clicked, this, [alPulsar, accion = i.accion] { alPulsar(accion); });
+        flujo->addWidget(b);
+    }
+    textos->addSpacing(6);
+    textos->addWidget(acciones);
+}
+
+QWidget *FilaGrupo::_lecciones(qint64 grupoId)
+{
+    auto *item = new QWidget();
+    item->setObjectName(QStringLiteral("leccionesGrupo"));
+    auto *l = new QHBoxLayout(item);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    QLabel *reloj = Tema::etiquetaIcono(QStringLiteral("access_time"), 14, Tema::kTextoSecundario);
+    QLabel *texto = etiqueta(QString(), QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+    l->addWidget(reloj);
+    l->addWidget(texto);
+    // Nothing shows until the answer comes.
+    reloj->hide();
+    texto->hide();
+    const auto mostrar = [item, reloj, texto](const QString &t) {
+        const bool sinHorario = t.contains(QLatin1String("Sin horario"));
+        const QColor color = sinHorario ? Tema::kAdvertencia : Tema::kTextoSecundario;
+        reloj->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
+                                 .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
+        texto->setText(t);
+        item->setProperty("texto", t);
+        reloj->show();
+        texto->setVisible(!t.isEmpty());
+    };
+    asincrono::llamar(
+        item, Api::calcularLeccionesPorSemana(grupoId),
+        [mostrar](double total) {
+            mostrar(total == 0.0 ? QStringLiteral("Sin horario configurado")
+                                 : Formato::numero(total, 1) + QStringLiteral(" lec/sem"));
+        },
+        [mostrar](const QString &) { mostrar(QString()); });
+    return item;
+}
