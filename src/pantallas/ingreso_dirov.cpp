@@ -131,20 +131,6 @@ QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
     return l;
 }
 
-// A part's name in at most two lines of `ancho`, cut with an ellipsis.
-QString enDosLineas(const QString &texto, const QFontMetrics &fm, int ancho)
-{
-    const auto cabe = [&](const QString &t) {
-        return fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap, t).height() < 5 * fm.lineSpacing() / 2;
-    };
-    if (cabe(texto))
-        return texto;
-    QString t = texto;
-    while (!t.isEmpty() && !cabe(t + QStringLiteral("…")))
-        t.chop(1);
-    return t.trimmed() + QStringLiteral("…");
-}
-
 // A points field with its "%" drawn at the right, inside the frame.
 class _CampoPuntos : public QLineEdit {
 public:
@@ -1056,8 +1042,10 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         c->setFixedWidth(kAnchoParte);
         QFont f = c->font();
         f.setBold(true);
+        // The name in at most two lines, over its weight.
         const QString nombreCorto =
-            enDosLineas(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre, QFontMetrics(f), kAnchoParte - 16);
+            EtiquetaVariasLineas::disponer(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre, f, kAnchoParte - 16, 2)
+                .join(QLatin1Char('\n'));
         c->setText(nombreCorto + QStringLiteral("\n0–")
                    + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"));
         c->setWordWrap(true);

@@ -7,6 +7,7 @@
 #include "widgets/campos_fecha.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -20,13 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,94 +55,6 @@ QString unirNombre(const QVariant &apellido1, const QVariant &apellido2, const Q
     return (apellido1.toString() + QLatin1Char(' ') + apellido2.toString() + QLatin1Char(' ') + nombre.toString())
         .trimmed();
 }
-
-// A label whose text is drawn over at most `lineas` lines, the last one cut
-// with an ellipsis; the text's own line breaks start new lines. text() keeps
-// the whole text.
-class TextoRecortado : public QLabel {
-public:
-    TextoRecortado(const QString &texto, int lineas, QWidget *padre = nullptr) : QLabel(texto, padre), _lineas(lineas)
-    {
-        setTextFormat(Qt::PlainText);
-        // Several lines take the width they are given; one line its own,
-        // shrinking with an ellipsis when there is not enough.
-        setSizePolicy(lineas > 1 ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setTextFormat(Qt::PlainText);
-    }
-    QSize sizeHint() const override
-    {
-        if (_lineas <= 1)
-            return QLabel::sizeHint();
-        const QFontMetrics fm(font());
-        const int ancho = fm.horizontalAdvance(text());
-        const int lineas = width() > 0 ? int(qBound<qsizetype>(1, _disponer(width()).size(), qsizetype(_lineas)))
-                                       : (text().contains(QLatin1Char('\n')) ? _lineas : 1);
-        return {qMin(ancho, 400), fm.lineSpacing() * lineas + 1};
-    }
-    QSize minimumSizeHint() const override { return {20, QFontMetrics(font()).lineSpacing()}; }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QLabel::resizeEvent(e);
-        if (_lineas > 1)
-            updateGeometry();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(foregroundRole()));
-        const QFontMetrics fm(font());
-        if (_lineas <= 1) {
-            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                       fm.elidedText(QString(text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width()));
-            return;
-        }
-        int y = 0;
-        for (const QString &linea : _disponer(width())) {
-            p.drawText(QPoint(0, y + fm.ascent()), linea);
-            y += fm.lineSpacing();
-        }
-    }
-
-private:
-    // The lines drawn at `ancho`: wrapped at words, broken where the text
-    // breaks, the last one ending in "…" when text is left over.
-    QStringList _disponer(int ancho) const
-    {
-        const QFontMetrics fm(font());
-        QString t = text();
-        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout capa(t, font());
-        QTextOption opcion;
-        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        capa.setTextOption(opcion);
-        QList<QPair<int, int>> tramos;
-        capa.beginLayout();
-        for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
-            linea.setLineWidth(qMax(1, ancho));
-            tramos.append({linea.textStart(), linea.textLength()});
-        }
-        capa.endLayout();
-        const auto limpia = [](QString s) {
-            s.remove(QChar::LineSeparator);
-            return s.trimmed();
-        };
-        QStringList lineas;
-        for (int i = 0; i < tramos.size() && i < _lineas; ++i)
-            lineas << limpia(t.mid(tramos[i].first, tramos[i].second));
-        if (tramos.size() > _lineas) {
-            // The last line shown runs to its own break and says that more follows.
-            const QString ultima = lineas.last();
-            lineas.last() = fm.elidedText(ultima + QChar(0x2026), Qt::ElideRight, ancho);
-            if (!lineas.last().endsWith(QChar(0x2026)))
-                lineas.last() = fm.elidedText(ultima, Qt::ElideRight, ancho - fm.horizontalAdvance(QChar(0x2026))) + QChar(0x2026);
-        }
-        return lineas;
-    }
-
-    int _lineas;
-};
 
 // The look of every card, set once on the list.
 QString estiloLista()
@@ -919,8 +830,11 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
 
     auto *centro = new QVBoxLayout();
     centro->setSpacing(6);
-    auto *texto = new TextoRecortado(entrada.value(QStringLiteral("descripcion")).toString(), 2);
+    auto *texto = new EtiquetaVariasLineas(entrada.value(QStringLiteral("descripcion")).toString(), 2);
     texto->setObjectName(QStringLiteral("descripcion"));
+    texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A pixel of room under the text, above the date line.
+    texto->setContentsMargins(0, 0, 0, 1);
     centro->addWidget(texto);
 
     auto *meta = new QHBoxLayout();
@@ -936,10 +850,9 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
         meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
-        auto *n = new TextoRecortado(unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
-                                                entrada.value(QStringLiteral("estudiante_apellido2")),
-                                                entrada.value(QStringLiteral("estudiante_nombre"))),
-                                     1);
+        auto *n = new EtiquetaRecortada(unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
+                                                   entrada.value(QStringLiteral("estudiante_apellido2")),
+                                                   entrada.value(QStringLiteral("estudiante_nombre"))));
         n->setObjectName(QStringLiteral("meta"));
         meta->addWidget(n);
     }

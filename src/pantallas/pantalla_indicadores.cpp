@@ -4,6 +4,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/dialogo_copia.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -14,12 +15,10 @@
 #include "widgets/tema.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -41,10 +40,13 @@ QLabel *etiqueta(const QString &texto, const QString &estilo)
     return l;
 }
 
-QLabel *rotulo(const QString &texto)
+// The caption over a field.
+QString estiloRotulo()
 {
-    return etiqueta(texto, QStringLiteral("color: #3C4043; font-size: 13px; font-weight: 600;"));
+    return QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris));
 }
+
+QLabel *rotulo(const QString &texto) { return etiqueta(texto, estiloRotulo()); }
 
 QString textoFecha(const QDate &d)
 {
@@ -155,94 +157,6 @@ private:
     QLabel *_insignia;
     QLabel *_titulo;
 };
-
-namespace {
-
-// The dialog that picks the group to copy from. Answers Aceptado with a
-// group chosen (elegido()).
-class _DialogoCopiar : public Dialogo {
-public:
-    _DialogoCopiar(QWidget *origen, const Filas &grupos) : Dialogo(origen), _grupos(grupos)
-    {
-        setAncho(420, 420);
-        setTitulo(QString());
-        auto *cabeza = new QHBoxLayout();
-        cabeza->setSpacing(10);
-        cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("content_copy"), 24, Tema::kPrimario));
-        cabeza->addWidget(etiqueta(QStringLiteral("Copiar indicadores"),
-                                   QStringLiteral("font-size: 20px; color: #1F1F1F;")),
-                          1);
-        contenido()->addLayout(cabeza);
-        auto *texto = etiqueta(QStringLiteral("Seleccioná el grupo del que querés copiar los temas e indicadores al"
-                                              " grupo actual."),
-                               QStringLiteral("color: #444; font-size: 14px;"));
-        texto->setWordWrap(true);
-        contenido()->addWidget(texto);
-        contenido()->addWidget(rotulo(QStringLiteral("Grupo origen")));
-        selector = new QComboBox();
-        selector->setObjectName(QStringLiteral("grupoOrigen"));
-        selector->setPlaceholderText(QStringLiteral("Seleccionar grupo..."));
-        selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        selector->setMinimumContentsLength(10);
-        for (const Fila &g : _grupos) {
-            const QString nombre = g.value(QStringLiteral("nombre")).toString();
-            selector->addItem(nombre, g.value(QStringLiteral("id")));
-            selector->setItemData(selector->count() - 1, Tema::ayudaPlana(nombre), Qt::ToolTipRole);
-        }
-        selector->setCurrentIndex(-1);
-        contenido()->addWidget(selector);
-        _info = Tema::etiquetaPlana();
-        _info->setObjectName(QStringLiteral("infoGrupo"));
-        _info->setWordWrap(true);
-        _info->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid #BBDEFB;"
-                                            " border-radius: 8px; padding: 10px; font-size: 13px;")
-                                 .arg(Tema::kPrimarioClaro.name(), Tema::kPrimarioOscuro.name()));
-        _info->hide();
-        contenido()->addWidget(_info);
-
-        QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
-        copiar = agregarBotonRelleno(QStringLiteral("Copiar"), Tema::kPrimario);
-        copiar->setIcon(Tema::icono(QStringLiteral("content_copy"), Qt::white, 18));
-        copiar->setEnabled(false);
-        QObject::connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
-        QObject::connect(copiar, &QPushButton::clicked, this, [this] {
-            if (_elegido)
-                aceptar();
-        });
-        QObject::connect(selector, &QComboBox::currentIndexChanged, this, [this](int i) { _elegir(i); });
-    }
-
-    std::optional<qint64> elegido() const { return _elegido; }
-
-    QComboBox *selector;
-    QPushButton *copiar;
-
-private:
-    void _elegir(int indice)
-    {
-        _elegido.reset();
-        const qint64 id = indice >= 0 ? selector->itemData(indice).toLongLong() : 0;
-        for (const Fila &g : _grupos)
-            if (indice >= 0 && idDe(g) == id) {
-                _elegido = id;
-                _info->setText(QStringLiteral("Este grupo tiene %1 tema(s) y %2 indicador(es) en todos sus periodos."
-                                              " Se copian los de cada periodo cuyo número exista en el año lectivo"
-                                              " de este grupo.")
-                                   .arg(numeros::aEntero(g.value(QStringLiteral("num_temas"))))
-                                   .arg(numeros::aEntero(g.value(QStringLiteral("num_indicadores")))));
-                break;
-            }
-        _info->setVisible(_elegido.has_value());
-        copiar->setEnabled(_elegido.has_value());
-        ajustarTamano();
-    }
-
-    Filas _grupos;
-    std::optional<qint64> _elegido;
-    QLabel *_info;
-};
-
-} // namespace
 
 // ================================================================ checks
 
@@ -942,36 +856,42 @@ void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)
 
 void PantallaIndicadores::_mostrarDialogoCopiar()
 {
-    asincrono::llamar(
-        this, Api::obtenerGruposParaCopiar(_grupoId),
-        [this](const Filas &grupos) {
-            if (grupos.isEmpty()) {
-                BarraMensajes::mostrar(this, QStringLiteral("No hay otros grupos con indicadores disponibles."),
-                                       TipoMensaje::Normal, 4000);
-                return;
-            }
-            auto *d = new _DialogoCopiar(this, grupos);
-            connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
-            connect(d, &Dialogo::cerrado, this, [this, d](int resultado) {
-                const std::optional<qint64> origen = d->elegido();
-                if (resultado != Dialogo::Aceptado || !origen || !_periodoElegido)
-                    return;
-                asincrono::llamar(
-                    this, Api::copiarIndicadoresAGrupo(_grupoId, *origen, _rubroId),
-                    [this](const Fila &r) {
-                        BarraMensajes::Opciones o;
-                        o.icono = QStringLiteral("check_circle");
-                        o.color = Tema::kPrimarioOscuro;
-                        BarraMensajes::mostrar(this,
-                                               QStringLiteral("Copiados: %1 tema(s) y %2 indicador(es)")
-                                                   .arg(numeros::aEntero(r.value(QStringLiteral("temas"))))
-                                                   .arg(numeros::aEntero(r.value(QStringLiteral("indicadores")))),
-                                               TipoMensaje::Info, o);
-                        _cargarTemas();
-                    },
-                    [this](const QString &e) { BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + e); });
-            });
-            d->abrir();
-        },
-        [](const QString &e) { qWarning().noquote() << "Error al listar grupos para copiar: " + e; });
+    DialogoCopia::Textos textos;
+    textos.titulo = QStringLiteral("Copiar indicadores");
+    textos.indicacion = QStringLiteral("Seleccioná el grupo del que querés copiar los temas e indicadores al grupo actual.");
+    textos.sinCandidatos = QStringLiteral("No hay otros grupos con indicadores disponibles.");
+    textos.contenido = [](const Fila &g) {
+        return QStringLiteral("Este grupo tiene %1 tema(s) y %2 indicador(es) en todos sus periodos."
+                              " Se copian los de cada periodo cuyo número exista en el año lectivo de este grupo.")
+            .arg(numeros::aEntero(g.value(QStringLiteral("num_temas"))))
+            .arg(numeros::aEntero(g.value(QStringLiteral("num_indicadores"))));
+    };
+    // Headed and captioned like the screen's forms.
+    DialogoCopia::Aspecto aspecto;
+    aspecto.tituloEnContenido = true;
+    aspecto.anchoMaximo = 420;
+    aspecto.estiloIndicacion = QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio));
+    aspecto.estiloRotulo = estiloRotulo();
+    aspecto.estiloInfo = QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                        " padding: 10px; font-size: 13px;")
+                             .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
+                                  Tema::css(Tema::kPrimarioSuave));
+    DialogoCopia::ofrecer(this, textos, aspecto, Api::obtenerGruposParaCopiar(_grupoId), [this](qint64 origen) {
+        if (!_periodoElegido)
+            return;
+        asincrono::llamar(
+            this, Api::copiarIndicadoresAGrupo(_grupoId, origen, _rubroId),
+            [this](const Fila &r) {
+                BarraMensajes::Opciones o;
+                o.icono = QStringLiteral("check_circle");
+                o.color = Tema::kPrimarioOscuro;
+                BarraMensajes::mostrar(this,
+                                       QStringLiteral("Copiados: %1 tema(s) y %2 indicador(es)")
+                                           .arg(numeros::aEntero(r.value(QStringLiteral("temas"))))
+                                           .arg(numeros::aEntero(r.value(QStringLiteral("indicadores")))),
+                                       TipoMensaje::Info, o);
+                _cargarTemas();
+            },
+            [this](const QString &e) { BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + e); });
+    });
 }

@@ -4,6 +4,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/campo_texto.h"
+#include "widgets/dialogo_copia.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
@@ -18,7 +19,6 @@
 #include "widgets/tema.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -1172,80 +1172,31 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
 
 void PantallaInstrumento::_mostrarDialogoCopiar()
 {
+    DialogoCopia::Textos textos;
+    textos.titulo = _t.copiaTitulo;
+    textos.indicacion = _t.copiaPrompt;
+    textos.aviso = _t.copiaAviso;
+    textos.sinCandidatos = _t.copiaSinCandidatos;
+    textos.contenido = [info = _t.copiaInfo, fin = _t.copiaInfoFin](const Fila &g) {
+        return info + QString::number(numeros::aEntero(g.value(QStringLiteral("num_items")))) + fin;
+    };
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const double valor = _valorRubro;
     const Familia f = _familia;
-    asincrono::llamar(
-        this, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
-        [this, grupo, rubro, valor, f](const Filas &candidatos) {
-            if (candidatos.isEmpty()) {
-                BarraMensajes::mostrar(this, _t.copiaSinCandidatos, TipoMensaje::Normal);
-                return;
-            }
-            auto *d = new Dialogo(this, _t.copiaTitulo);
-            d->setIconoTitulo(QStringLiteral("content_copy"), Tema::kPrimario);
-            d->setAncho(420, 520);
-            auto *prompt = etiqueta(_t.copiaPrompt);
-            prompt->setWordWrap(true);
-            d->contenido()->addWidget(prompt);
-            d->contenido()->addWidget(etiqueta(QStringLiteral("Grupo origen"),
-                                               QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
-            auto *lista = new QComboBox();
-            lista->setObjectName(QStringLiteral("grupoOrigen"));
-            lista->setPlaceholderText(QStringLiteral("Seleccionar grupo..."));
-            lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            lista->setMinimumContentsLength(20);
-            for (const Fila &c : candidatos)
-                lista->addItem(c.value(QStringLiteral("nombre")).toString(), c.value(QStringLiteral("id")));
-            lista->setCurrentIndex(-1);
-            d->contenido()->addWidget(lista);
-            auto *nota = Tema::etiquetaPlana();
-            nota->setObjectName(QStringLiteral("notaInfo"));
-            nota->setWordWrap(true);
-            nota->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
-                                    .arg(css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro)));
-            nota->hide();
-            d->contenido()->addWidget(nota);
-            auto *aviso = etiqueta(_t.copiaAviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
-                                                      .arg(css(Tema::kAdvertenciaFondo), css(Tema::kAdvertenciaOscuro)));
-            aviso->setWordWrap(true);
-            d->contenido()->addWidget(aviso);
-            QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-            cancelar->setObjectName(QStringLiteral("cancelar"));
-            connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-            auto *copiar = d->agregarBotonRelleno(QStringLiteral("Copiar"), Tema::kPrimario);
-            copiar->setIcon(Tema::icono(QStringLiteral("content_copy"), Qt::white, 18));
-            copiar->setEnabled(false);
-            connect(lista, &QComboBox::currentIndexChanged, d, [this, d, lista, nota, copiar, candidatos](int i) {
-                if (i < 0)
-                    return;
-                nota->setText(_t.copiaInfo + QString::number(numeros::aEntero(candidatos[i].value(QStringLiteral("num_items")))) +
-                              _t.copiaInfoFin);
-                nota->show();
-                copiar->setEnabled(true);
-                d->ajustarTamano();
-            });
-            connect(copiar, &QPushButton::clicked, d, [d] { d->aceptar(); });
-            QPointer<QComboBox> vigia(lista);
-            connect(d, &Dialogo::cerrado, this, [this, d, vigia, grupo, rubro, valor, f](int r) {
-                const qint64 origen = vigia && vigia->currentIndex() >= 0 ? numeros::aEntero(vigia->currentData()) : 0;
-                d->deleteLater();
-                if (r != Dialogo::Aceptado || !origen)
-                    return;
-                asincrono::llamar(
-                    this, BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
-                    [this](int n) {
-                        BarraMensajes::Opciones o;
-                        o.duracionMs = 3000;
-                        o.icono = QStringLiteral("check_circle");
-                        BarraMensajes::mostrar(this, QString::number(n) + _t.copiaExito, TipoMensaje::Exito, o);
-                        _cargarDatos();
-                    },
-                    [this](const QString &error) {
-                        BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + error);
-                    });
-            });
-            d->abrir();
-        },
-        [](const QString &) {});
+    DialogoCopia::ofrecer(this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
+                          [this, grupo, rubro, valor, f](qint64 origen) {
+                              asincrono::llamar(
+                                  this,
+                                  BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
+                                  [this](int n) {
+                                      BarraMensajes::Opciones o;
+                                      o.duracionMs = 3000;
+                                      o.icono = QStringLiteral("check_circle");
+                                      BarraMensajes::mostrar(this, QString::number(n) + _t.copiaExito, TipoMensaje::Exito, o);
+                                      _cargarDatos();
+                                  },
+                                  [this](const QString &error) {
+                                      BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + error);
+                                  });
+                          });
 }

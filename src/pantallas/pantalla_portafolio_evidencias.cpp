@@ -153,76 +153,6 @@ private:
 
 namespace {
 
-// A text in at most two lines, the second cut with an ellipsis.
-class TextoDosLineas : public QWidget {
-public:
-    TextoDosLineas(const QString &texto, const QColor &color) : _texto(texto), _color(color)
-    {
-        setObjectName(QStringLiteral("descripcionTarjeta"));
-        setToolTip(Tema::ayudaPlana(texto));
-        QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        p.setHeightForWidth(true);
-        setSizePolicy(p);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override
-    {
-        return int(qMax<qsizetype>(1, _lineas(ancho).size())) * fontMetrics().lineSpacing();
-    }
-    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 400)}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(_color);
-        const QFontMetrics fm = fontMetrics();
-        int y = fm.ascent();
-        for (const QString &l : _lineas(width())) {
-            p.drawText(0, y, l);
-            y += fm.lineSpacing();
-        }
-    }
-
-private:
-    QStringList _lineas(int ancho) const
-    {
-        if (ancho <= 0)
-            return {_texto};
-        QString t = _texto;
-        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(t, font());
-        QTextOption o;
-        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(o);
-        QList<QPair<int, int>> tramos;
-        layout.beginLayout();
-        for (QTextLine linea = layout.createLine(); linea.isValid(); linea = layout.createLine()) {
-            linea.setLineWidth(ancho);
-            tramos.append({linea.textStart(), linea.textLength()});
-        }
-        layout.endLayout();
-        auto limpio = [](QString s) {
-            s.replace(QChar::LineSeparator, QLatin1Char(' '));
-            return s.trimmed();
-        };
-        QStringList lineas;
-        for (int i = 0; i < tramos.size() && i < 2; ++i)
-            lineas << limpio(t.mid(tramos[i].first, tramos[i].second));
-        if (tramos.size() > 2) {
-            const QString resto = limpio(t.mid(tramos[1].first));
-            lineas[1] = fontMetrics().elidedText(resto + QStringLiteral(" …"), Qt::ElideRight, ancho);
-            if (!lineas[1].endsWith(QChar(0x2026)))
-                lineas[1] = fontMetrics().elidedText(resto, Qt::ElideRight, ancho - fontMetrics().horizontalAdvance(QChar(0x2026))) +
-                            QChar(0x2026);
-        }
-        return lineas;
-    }
-
-    QString _texto;
-    QColor _color;
-};
-
 // The create and edit dialog of an evidence.
 class DialogoEvidencia : public DialogoTrabajo {
 public:
@@ -741,7 +671,10 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     textos->addWidget(t);
     const QString descripcion = texto(evidencia, "descripcion");
     if (!descripcion.isEmpty()) {
-        auto *desc = new TextoDosLineas(descripcion, Tema::kTextoSecundario);
+        auto *desc = new EtiquetaVariasLineas(descripcion, 2);
+        desc->setObjectName(QStringLiteral("descripcionTarjeta"));
+        desc->setToolTip(Tema::ayudaPlana(descripcion));
+        colorear(desc, Tema::kTextoSecundario);
         QFont fuente = desc->font();
         fuente.setPixelSize(13);
         desc->setFont(fuente);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextLayout>
 
 EtiquetaRecortada::EtiquetaRecortada(const QString &texto, QWidget *padre) : QLabel(texto, padre)
 {
@@ -47,6 +48,112 @@ bool EtiquetaRecortada::event(QEvent *e)
 }
 
 void EtiquetaRecortada::_actualizarAyuda() { setToolTip(recortada() ? Tema::ayudaPlana(text()) : QString()); }
+
+EtiquetaVariasLineas::EtiquetaVariasLineas(const QString &texto, int lineas, QWidget *padre)
+    : QLabel(texto, padre), _lineas(qMax(1, lineas))
+{
+    setTextFormat(Qt::PlainText);
+    // It takes the width it is given and as many lines as that width needs.
+    QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+}
+
+QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fuente, int ancho, int maximo)
+{
+    if (ancho <= 0)
+        return {texto};
+    QString t = texto;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout capa(t, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    QList<int> inicios;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+        linea.setLineWidth(ancho);
+        inicios.append(linea.textStart());
+    }
+    capa.endLayout();
+    inicios.append(int(t.size()));
+    QStringList lineas;
+    const int mostradas = int(qMin<qsizetype>(inicios.size() - 1, maximo));
+    for (int i = 0; i < mostradas; ++i)
+        lineas << t.mid(inicios[i], inicios[i + 1] - inicios[i]).trimmed();
+    if (inicios.size() - 1 > maximo) {
+        // The last line runs on to the text's next break, cut where it no
+        // longer fits; when it ends at a break, "…" says that more follows.
+        const QFontMetrics fm(fuente);
+        const int inicio = inicios[maximo - 1];
+        const qsizetype salto = t.indexOf(QChar::LineSeparator, inicio);
+        const QString resto = t.mid(inicio, salto < 0 ? -1 : salto - inicio).trimmed();
+        const QChar puntos(0x2026);
+        QString ultima = resto;
+        if (fm.horizontalAdvance(resto + puntos) > ancho) {
+            ultima = fm.elidedText(resto + puntos, Qt::ElideRight, ancho);
+            if (ultima.endsWith(puntos))
+                ultima.chop(1);
+        }
+        // No blank before the "…".
+        while (!ultima.isEmpty() && ultima.back().isSpace())
+            ultima.chop(1);
+        lineas.last() = ultima + puntos;
+    }
+    return lineas;
+}
+
+const QStringList &EtiquetaVariasLineas::_disponer(int ancho) const
+{
+    // Layouts ask the height for a width several times over.
+    if (_cache.ancho != ancho || _cache.texto != text() || _cache.fuente != font()) {
+        _cache.ancho = ancho;
+        _cache.texto = text();
+        _cache.fuente = font();
+        _cache.lineas = disponer(_cache.texto, _cache.fuente, ancho, _lineas);
+    }
+    return _cache.lineas;
+}
+
+int EtiquetaVariasLineas::heightForWidth(int ancho) const
+{
+    const QMargins m = contentsMargins();
+    const int lineas = int(qMax<qsizetype>(1, _disponer(ancho - m.left() - m.right()).size()));
+    return lineas * QFontMetrics(font()).lineSpacing() + m.top() + m.bottom();
+}
+
+QSize EtiquetaVariasLineas::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {qMin(fontMetrics().horizontalAdvance(text()), 400) + m.left() + m.right(),
+            heightForWidth(width() > 0 ? width() : 400)};
+}
+
+QSize EtiquetaVariasLineas::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {20 + m.left() + m.right(), QFontMetrics(font()).lineSpacing() + m.top() + m.bottom()};
+}
+
+void EtiquetaVariasLineas::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    // Another width may take another number of lines.
+    updateGeometry();
+}
+
+void EtiquetaVariasLineas::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    const QFontMetrics fm(font());
+    int y = r.top() + fm.ascent();
+    for (const QString &linea : _disponer(r.width())) {
+        p.drawText(QPoint(r.left(), y), linea);
+        y += fm.lineSpacing();
+    }
+}
 
 QString recortarPalabras(const QString &texto, const QFont &fuente, int ancho, bool *recortado)
 {

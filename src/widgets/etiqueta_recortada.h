@@ -24,6 +24,43 @@ private:
     void _actualizarAyuda();
 };
 
+// A label of at most `lineas` lines for texts that may be long (a
+// description, a remark): the text wraps at words (a word wider than the
+// label anywhere), its own line breaks start new lines, and when text is
+// left over the last line is cut with "…" where it no longer fits. Its
+// height follows its width; text() stays the whole text, shown as plain
+// text in the palette's colour.
+class EtiquetaVariasLineas : public QLabel {
+    Q_OBJECT
+public:
+    EtiquetaVariasLineas(const QString &texto, int lineas, QWidget *padre = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The lines `texto` is drawn in at `ancho` pixels of `fuente`, at most
+    // `maximo` of them, as the label draws them.
+    static QStringList disponer(const QString &texto, const QFont &fuente, int ancho, int maximo);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // disponer() for this label, kept for the last width asked.
+    const QStringList &_disponer(int ancho) const;
+
+    int _lineas;
+    mutable struct {
+        int ancho = -1;
+        QString texto;
+        QFont fuente;
+        QStringList lineas;
+    } _cache;
+};
+
 // `texto` with every word wider than `ancho` pixels in `fuente` cut with "…",
 // so that a wrapping label never grows wider than `ancho`; `recortado` tells
 // whether anything was cut.

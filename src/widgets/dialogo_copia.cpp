@@ -1,0 +1,125 @@
+#include "dialogo_copia.h"
+
+#include "widgets/asincrono.h"
+#include "widgets/mensajes.h"
+#include "widgets/tema.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *etiqueta(const QString &texto, const QString &estilo)
+{
+    QLabel *l = Tema::etiquetaPlana(texto);
+    if (!estilo.isEmpty())
+        l->setStyleSheet(estilo);
+    return l;
+}
+
+QString oDefecto(const QString &estilo, const QString &defecto) { return estilo.isEmpty() ? defecto : estilo; }
+
+} // namespace
+
+DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto &aspecto, const Filas &grupos)
+    : Dialogo(origen, aspecto.tituloEnContenido ? QString() : textos.titulo), _textos(textos), _grupos(grupos)
+{
+    const QString icono = QStringLiteral("content_copy");
+    if (aspecto.tituloEnContenido) {
+        auto *cabeza = new QHBoxLayout();
+        cabeza->setSpacing(10);
+        cabeza->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
+        cabeza->addWidget(etiqueta(textos.titulo, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto))),
+                          1);
+        contenido()->addLayout(cabeza);
+    } else {
+        setIconoTitulo(icono, Tema::kPrimario);
+    }
+    setAncho(420, aspecto.anchoMaximo);
+
+    auto *indicacion = etiqueta(textos.indicacion, aspecto.estiloIndicacion);
+    indicacion->setWordWrap(true);
+    contenido()->addWidget(indicacion);
+    contenido()->addWidget(
+        etiqueta(QStringLiteral("Grupo origen"),
+                 oDefecto(aspecto.estiloRotulo,
+                          QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)))));
+    _lista = new QComboBox();
+    _lista->setObjectName(QStringLiteral("grupoOrigen"));
+    _lista->setPlaceholderText(QStringLiteral("Seleccionar grupo..."));
+    _lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _lista->setMinimumContentsLength(20);
+    for (const Fila &g : _grupos) {
+        const QString nombre = g.value(QStringLiteral("nombre")).toString();
+        _lista->addItem(nombre, g.value(QStringLiteral("id")));
+        _lista->setItemData(_lista->count() - 1, Tema::ayudaPlana(nombre), Qt::ToolTipRole);
+    }
+    _lista->setCurrentIndex(-1);
+    contenido()->addWidget(_lista);
+    _info = Tema::etiquetaPlana();
+    _info->setObjectName(QStringLiteral("infoGrupo"));
+    _info->setWordWrap(true);
+    _info->setStyleSheet(oDefecto(aspecto.estiloInfo, QStringLiteral("background: %1; color: %2; border-radius: 8px;"
+                                                                      " padding: 10px;")
+                                                          .arg(Tema::css(Tema::kPrimarioClaro),
+                                                               Tema::css(Tema::kPrimarioOscuro))));
+    _info->hide();
+    contenido()->addWidget(_info);
+    if (!textos.aviso.isEmpty()) {
+        auto *aviso = etiqueta(textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
+                                                 .arg(Tema::css(Tema::kAdvertenciaFondo),
+                                                      Tema::css(Tema::kAdvertenciaOscuro)));
+        aviso->setWordWrap(true);
+        contenido()->addWidget(aviso);
+    }
+
+    QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    _copiar = agregarBotonRelleno(QStringLiteral("Copiar"), Tema::kPrimario);
+    _copiar->setIcon(Tema::icono(icono, Qt::white, 18));
+    _copiar->setEnabled(false);
+    connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
+    connect(_copiar, &QPushButton::clicked, this, [this] {
+        if (_elegido)
+            aceptar();
+    });
+    connect(_lista, &QComboBox::currentIndexChanged, this, &DialogoCopia::_elegir);
+}
+
+void DialogoCopia::_elegir(int indice)
+{
+    _elegido.reset();
+    if (indice >= 0 && indice < _grupos.size()) {
+        const Fila &g = _grupos[indice];
+        _elegido = g.value(QStringLiteral("id")).toLongLong();
+        _info->setText(_textos.contenido(g));
+    }
+    _info->setVisible(_elegido.has_value());
+    _copiar->setEnabled(_elegido.has_value());
+    ajustarTamano();
+}
+
+void DialogoCopia::ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, QFuture<Filas> grupos,
+                           std::function<void(qint64 origen)> copiar)
+{
+    asincrono::llamar(
+        pantalla, grupos,
+        [pantalla, textos, aspecto, copiar](const Filas &candidatos) {
+            if (candidatos.isEmpty()) {
+                BarraMensajes::mostrar(pantalla, textos.sinCandidatos, TipoMensaje::Normal);
+                return;
+            }
+            auto *d = new DialogoCopia(pantalla, textos, aspecto, candidatos);
+            connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+            connect(d, &Dialogo::cerrado, pantalla, [d, copiar](int resultado) {
+                if (resultado == Dialogo::Aceptado && d->elegido())
+                    copiar(*d->elegido());
+            });
+            d->abrir();
+        },
+        [](const QString &error) { qWarning().noquote() << "Error al listar grupos para copiar: " + error; });
+}

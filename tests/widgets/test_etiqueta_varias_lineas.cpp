@@ -1,0 +1,121 @@
+// The label of several lines: how a text is laid out in at most N lines
+// (its own breaks, words wider than the label, the "…" of what is left
+// over), and the label's height following its width.
+
+#include "comun/gui.h"
+#include "widgets/etiqueta_recortada.h"
+
+#include <QFontMetrics>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace prueba;
+
+namespace {
+
+const QChar kPuntos(0x2026);
+
+QFont fuente()
+{
+    QFont f;
+    f.setPixelSize(14);
+    return f;
+}
+
+// `texto` with its blanks and "…" taken out, to compare what is shown with what was given.
+QString sinBlancos(QString texto)
+{
+    texto.remove(kPuntos);
+    texto.remove(QRegularExpression(QStringLiteral("\\s")));
+    return texto;
+}
+
+} // namespace
+
+class TestEtiquetaVariasLineas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { configurarInterfaz(); }
+
+    // `ancho` in pixels; `esperado` empty: only the general rules are
+    // checked (no line wider than the label, the lines read the text's
+    // beginning in order, "…" exactly when text is left over).
+    void disponer_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<bool>("recortado");
+        const QFontMetrics fm(fuente());
+        const int m = fm.horizontalAdvance(QLatin1Char('M'));
+        QTest::newRow("cabe") << "Una sola" << 2 << 30 * m << QStringList{"Una sola"} << false;
+        QTest::newRow("sus saltos") << "No entiendo\nluego pregunta" << 2 << 30 * m
+                                    << QStringList{"No entiendo", "luego pregunta"} << false;
+        QTest::newRow("más saltos que líneas") << "uno\ndos\ntres" << 2 << 30 * m << QStringList{"uno", "dos…"} << true;
+        QTest::newRow("una línea con saltos") << "uno\ndos" << 1 << 30 * m << QStringList{"uno…"} << true;
+        QTest::newRow("párrafo largo") << QString("palabra ").repeated(40).trimmed() << 2 << 12 * m << QStringList() << true;
+        QTest::newRow("párrafo en tres") << QString("palabra ").repeated(40).trimmed() << 3 << 12 * m << QStringList()
+                                         << true;
+        QTest::newRow("palabra más ancha que la etiqueta") << QString("x").repeated(200) << 2 << 8 * m << QStringList()
+                                                           << true;
+        QTest::newRow("párrafo y luego un salto") << QString("palabra ").repeated(6) + "\nfin" << 2 << 12 * m << QStringList()
+                                                  << true;
+        QTest::newRow("cortado tras un blanco") << "palabra " + QString(20, 'M') << 1
+                                                << fm.horizontalAdvance(QStringLiteral("palabra …")) + 1
+                                                << QStringList{"palabra…"} << true;
+    }
+    void disponer()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, maximo);
+        QFETCH(int, ancho);
+        QFETCH(QStringList, esperado);
+        QFETCH(bool, recortado);
+        const QFontMetrics fm(fuente());
+        const QStringList lineas = EtiquetaVariasLineas::disponer(texto, fuente(), ancho, maximo);
+        if (!esperado.isEmpty())
+            QCOMPARE(lineas, esperado);
+        QVERIFY(!lineas.isEmpty() && lineas.size() <= maximo);
+        for (const QString &l : lineas) {
+            QVERIFY2(fm.horizontalAdvance(l) <= ancho, qPrintable(l));
+            QVERIFY2(!l.endsWith(QStringLiteral(" …")), qPrintable(l));
+        }
+        for (int i = 0; i + 1 < lineas.size(); ++i)
+            QVERIFY(!lineas[i].contains(kPuntos));
+        QCOMPARE(lineas.last().endsWith(kPuntos), recortado);
+        QVERIFY(sinBlancos(texto).startsWith(sinBlancos(lineas.join(QString()))));
+        if (recortado && lineas.size() == maximo && maximo > 1 && !texto.contains('\n'))
+            // Cut text fills its last line: no room is left for another word.
+            QVERIFY(fm.horizontalAdvance(lineas.last() + QStringLiteral("palabra")) > ancho);
+    }
+
+    // The label takes as many lines as its width needs, up to its maximum,
+    // and keeps the whole text as plain text.
+    void alturaSegunAncho()
+    {
+        QWidget ventana;
+        auto *l = new QVBoxLayout(&ventana);
+        const QString texto = QStringLiteral("<b>Ana</b> ") + QString("palabra ").repeated(30);
+        auto *e = new EtiquetaVariasLineas(texto, 3);
+        e->setFont(fuente());
+        l->addWidget(e);
+        l->addStretch();
+        const int linea = QFontMetrics(fuente()).lineSpacing();
+        QCOMPARE(e->textFormat(), Qt::PlainText);
+        QCOMPARE(e->text(), texto);
+        QCOMPARE(e->heightForWidth(5000), linea);
+        QCOMPARE(e->heightForWidth(400), 3 * linea);
+        e->setContentsMargins(0, 0, 0, 1);
+        QCOMPARE(e->heightForWidth(5000), linea + 1);
+
+        ventana.resize(5000, 400);
+        ventana.show();
+        ESPERAR_COMPARE(e->height(), linea + 1);
+        ventana.resize(400, 400);
+        ESPERAR_COMPARE(e->height(), 3 * linea + 1);
+    }
+};
+
+QTEST_MAIN(TestEtiquetaVariasLineas)
+#include "test_etiqueta_varias_lineas.moc"
