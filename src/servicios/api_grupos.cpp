@@ -77,8 +77,6 @@ Filas conNombreCompleto(Filas filas, bool siempreSegundo)
     return filas;
 }
 
-QVariant opcional(const std::optional<QString> &t) { return t ? QVariant(*t) : QVariant(); }
-
 } // namespace
 
 // ---------------------------------------------------------------- groups
@@ -172,7 +170,7 @@ Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qin
                                {QStringLiteral("centro_educativo_id"), centroEducativoId},
                                {QStringLiteral("materia_id"), materiaId},
                                {QStringLiteral("seccion_id"), seccionId},
-                               {QStringLiteral("rubrica_id"), rubricaId ? QVariant(*rubricaId) : QVariant()},
+                               {QStringLiteral("rubrica_id"), valorONulo(rubricaId)},
                                {QStringLiteral("proyecto_deshabilitado"), proyectoDeshabilitado},
                                {QStringLiteral("activo"), 1}});
         });
@@ -386,9 +384,9 @@ qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString
 {
     return c.insertar(QStringLiteral("estudiante"), {{QStringLiteral("nombre"), nombre},
                                                      {QStringLiteral("apellido1"), apellido1},
-                                                     {QStringLiteral("apellido2"), opcional(apellido2)},
-                                                     {QStringLiteral("email"), opcional(email)},
-                                                     {QStringLiteral("telefono"), opcional(telefono)},
+                                                     {QStringLiteral("apellido2"), valorONulo(apellido2)},
+                                                     {QStringLiteral("email"), valorONulo(email)},
+                                                     {QStringLiteral("telefono"), valorONulo(telefono)},
                                                      {QStringLiteral("activo"), 1}});
 }
 QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1,

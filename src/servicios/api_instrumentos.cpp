@@ -41,7 +41,6 @@ const QString kUnaMatricula = QStringLiteral("grupo_estudiante_id = ?");
 const QString kMatriculasDelGrupo =
     QStringLiteral("grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
 
-QVariant textoONulo(const QString &texto) { return texto.isNull() ? QVariant() : QVariant(texto); }
 QVariant numeroONulo(const QVariant &v) { return v.isNull() ? QVariant() : QVariant(numeros::aDouble(v)); }
 
 Filas listarActivos(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroId, qint64 periodoId)
@@ -224,14 +223,15 @@ void guardarConObservacion(Conexion &c, const Familia &f, qint64 instrumentoId, 
             c.eliminar(f.notas, QStringLiteral("id = ?"), {fila});
         return;
     }
-    const QVariant valorNota = nota ? QVariant(*nota) : QVariant();
+    const QVariant valorNota = valorONulo(nota);
     if (fila.isNull())
         c.insertar(f.notas, {{f.columna, instrumentoId},
                              {QStringLiteral("grupo_estudiante_id"), grupoEstudianteId},
                              {QStringLiteral("nota"), valorNota},
-                             {QStringLiteral("observacion"), textoONulo(observacion)}});
+                             {QStringLiteral("observacion"), valorONulo(observacion)}});
     else
-        c.actualizar(f.notas, {{QStringLiteral("nota"), valorNota}, {QStringLiteral("observacion"), textoONulo(observacion)}},
+        c.actualizar(f.notas,
+                     {{QStringLiteral("nota"), valorNota}, {QStringLiteral("observacion"), valorONulo(observacion)}},
                      QStringLiteral("id = ?"), {fila});
 }
 
@@ -248,7 +248,7 @@ Fila valoresConEntrega(const QString &nombre, const QString &fechaEntrega, doubl
 {
     comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
-            {QStringLiteral("fecha_entrega"), textoONulo(fechaEntrega)},
+            {QStringLiteral("fecha_entrega"), valorONulo(fechaEntrega)},
             {QStringLiteral("puntos"), puntos}};
 }
 
