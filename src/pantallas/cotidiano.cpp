@@ -28,8 +28,6 @@
 
 namespace {
 
-qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); }
-
 QLabel *etiqueta(const QString &texto, const QString &estilo)
 {
     QLabel *l = Tema::etiquetaPlana(texto);

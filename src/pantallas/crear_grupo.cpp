@@ -79,7 +79,6 @@ struct Datos {
     Fila periodoActivo;
 };
 
-qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); }
 QString nombreDe(const Fila &f) { return f.value(QStringLiteral("nombre")).toString(); }
 
 } // namespace

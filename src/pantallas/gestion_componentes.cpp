@@ -49,7 +49,6 @@ qint64 centesimas(double x) { return qint64(std::llround(numeros::redondear(x * 
 QString entero(double x) { return Formato::numero(x, 0); }
 
 double valorDe(const Fila &rubro) { return numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
-qint64 idDe(const Fila &f) { return numeros::aEntero(f.value(QStringLiteral("id"))); }
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
 QString nombreVisible(const Fila &rubro)
 {

@@ -31,8 +31,6 @@ namespace {
 const QDate kFechaMinima(2020, 1, 1);
 const QDate kFechaMaxima(2030, 1, 1);
 
-qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); }
-
 QLabel *etiqueta(const QString &texto, const QString &estilo)
 {
     QLabel *l = Tema::etiquetaPlana(texto);

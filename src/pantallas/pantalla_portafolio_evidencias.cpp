@@ -86,8 +86,6 @@ void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
                    seleccionada ? QColor(0x0D, 0x47, 0xA1, 80) : QColor(0, 0, 0, 30));
 }
 
-qint64 idDe(const Fila &f, const char *columna = "id") { return numeros::aEntero(f.value(QLatin1String(columna))); }
-
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
 
 // The date of an evidence, or an invalid date when "fecha" does not read.

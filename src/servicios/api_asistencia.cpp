@@ -68,8 +68,6 @@ void guardarRegistro(Conexion &c, const QVariant &grupoEstudianteId, const QStri
     c.ejecutar(kGuardarRegistro, args);
 }
 
-QVariant idONulo(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
-
 // The attendance part of the group's scheme: the first part, by id, whose
 // name contains "asistencia"; a null value when the group has none.
 QVariant rubroAsistencia(Conexion &c, qint64 grupoId)
@@ -239,7 +237,7 @@ qint64 Api::crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &f
 {
     c.ejecutar(QStringLiteral("INSERT INTO bitacora_docente (docente_id, fecha, descripcion, estudiante_id, grupo_id,"
                               " periodo_id, created_at) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
-               {docenteId, fecha, descripcion, idONulo(estudianteId), idONulo(periodoId),
+               {docenteId, fecha, descripcion, valorONulo(estudianteId), valorONulo(periodoId),
                 QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
     return c.ultimoId();
 }
@@ -256,7 +254,7 @@ void Api::actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString
 {
     c.ejecutar(QStringLiteral("UPDATE bitacora_docente SET fecha = ?, descripcion = ?, estudiante_id = ?,"
                               " grupo_id = NULL, periodo_id = ? WHERE id = ?"),
-               {fecha, descripcion, idONulo(estudianteId), idONulo(periodoId), entradaId});
+               {fecha, descripcion, valorONulo(estudianteId), valorONulo(periodoId), entradaId});
 }
 QFuture<void> Api::actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
                                              std::optional<qint64> estudianteId, std::optional<qint64> periodoId)

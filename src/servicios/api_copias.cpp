@@ -4,31 +4,24 @@
 
 #include "api.h"
 #include "comprobar.h"
+#include "familias.h"
 #include "numeros.h"
-
 
 namespace {
 
-// An instrument table with what a copy takes from its rows. `tabla` and
-// `orden` are fixed SQL texts: the only parts of a statement not bound.
-struct Instrumento {
-    const char *tabla;
-    const char *orden;     // order in which the source rows are visited
-    QStringList columnas;  // copied from the source row
-    bool repartePeso;      // the part's weight is split equally afterwards
-};
+using familias::Familia;
+using familias::kEntregas;
+using familias::kExamenes;
+using familias::kFases;
+using familias::kTareas;
 
-const Instrumento kExamenes{"examen_grupo", "id", {"nombre", "porcentaje", "puntos"}, true};
-const Instrumento kTareas{"tarea_grupo", "id", {"nombre", "porcentaje", "puntos"}, true};
-const Instrumento kFases{"proyecto_fase", "orden, id", {"nombre", "fecha_entrega", "orden", "puntos"}, false};
-const Instrumento kEntregas{"portafolio_entrega", "orden, id", {"nombre", "fecha_entrega", "orden", "puntos"}, false};
-
-// The instrument named by a caller, from the fixed list; anything else is refused.
-const Instrumento &instrumentoLlamado(const QString &tabla)
+// The family named by a caller through its instrument table; anything else
+// is refused, as the table's name goes into the statements unbound.
+const Familia &familiaLlamada(const QString &tabla)
 {
-    for (const Instrumento *i : {&kExamenes, &kTareas, &kFases, &kEntregas})
-        if (tabla == QLatin1String(i->tabla))
-            return *i;
+    for (const Familia *f : familias::kTodas)
+        if (tabla == f->instrumentos)
+            return *f;
     throw ErrorPrograma(QStringLiteral("Tabla de instrumentos no válida"));
 }
 
@@ -81,17 +74,17 @@ void seguirNotasDelRubro(Conexion &c, qint64 grupoId, qint64 rubroId, const QLis
         Api::recalcularRubroGrupo(c, grupoId, rubroId, periodo);
 }
 
-int copiarInstrumento(Conexion &c, const Instrumento &ins,
+int copiarInstrumento(Conexion &c, const Familia &ins,
                       const QPair<QMap<int, qint64>, QMap<int, qint64>> &mapas, qint64 grupoDestinoId,
                       qint64 grupoOrigenId, qint64 rubroBaseId, std::optional<double> valorRubro)
 {
     if (valorRubro)
         comprobar::porcentaje(*valorRubro);
-    const QString tabla = QLatin1String(ins.tabla);
+    const QString &tabla = ins.instrumentos;
     const Filas origen = c.consultar(
         QStringLiteral("SELECT periodo_id, %1 FROM %2 WHERE grupo_id = ? AND rubro_base_id = ? AND activo = 1"
                        " ORDER BY %3")
-            .arg(ins.columnas.join(QLatin1String(", ")), tabla, QLatin1String(ins.orden)),
+            .arg(ins.copiadas.join(QLatin1String(", ")), tabla, ins.orden),
         {grupoOrigenId, rubroBaseId});
     const QString activosDelPeriodo =
         QStringLiteral(" FROM %1 WHERE grupo_id = ? AND rubro_base_id = ? AND periodo_id = ? AND activo = 1").arg(tabla);
@@ -111,7 +104,7 @@ int copiarInstrumento(Conexion &c, const Instrumento &ins,
                    {QStringLiteral("rubro_base_id"), rubroBaseId},
                    {QStringLiteral("periodo_id"), *periodo},
                    {QStringLiteral("activo"), 1}};
-        for (const QString &columna : ins.columnas)
+        for (const QString &columna : ins.copiadas)
             copia.insert(columna, item.value(columna));
         if (copia.value(QStringLiteral("puntos")).isNull())
             copia.insert(QStringLiteral("puntos"), 100.0);
@@ -144,14 +137,14 @@ int copiarInstrumento(Conexion &c, const Instrumento &ins,
 
 Filas Api::obtenerGruposParaCopiarRubro(Conexion &c, qint64 grupoId, qint64 rubroBaseId, const QString &tabla)
 {
-    const Instrumento &ins = instrumentoLlamado(tabla);
+    const Familia &ins = familiaLlamada(tabla);
     const QVariant docente = docenteDe(c, grupoId);
     if (docente.isNull())
         return {};
     const Filas filas = c.consultar(
         QStringLiteral("SELECT * FROM (SELECT %1, (SELECT COUNT(*) FROM %2 x WHERE x.grupo_id = g.id"
                        " AND x.rubro_base_id = ? AND x.activo = 1) AS num_items %3) WHERE num_items > 0")
-                .arg(kColumnasCandidato, QLatin1String(ins.tabla), kOtrosGruposDelDocente)
+                .arg(kColumnasCandidato, ins.instrumentos, kOtrosGruposDelDocente)
             + kOrdenCandidatos,
         {rubroBaseId, docente, grupoId});
     Filas grupos;

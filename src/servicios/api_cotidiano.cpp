@@ -45,8 +45,6 @@ double logroDe(const QVariant &nota, double maximo)
     return qMin(numeros::aDouble(nota), maximo) / maximo * 100.0;
 }
 
-QVariant opcional(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
-
 // Whether a rubro_id column names a part (NULL and 0 mean none).
 bool tieneParte(const QVariant &rubroId) { return numeros::aEntero(rubroId) > 0; }
 
@@ -107,7 +105,7 @@ qint64 Api::crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, s
     return c.insertar(QStringLiteral("tema_evaluacion"),
                       {{QStringLiteral("grupo_id"), grupoId},
                        {QStringLiteral("periodo_id"), periodoId},
-                       {QStringLiteral("rubro_id"), opcional(rubroId)},
+                       {QStringLiteral("rubro_id"), valorONulo(rubroId)},
                        {QStringLiteral("nombre"), nombre},
                        {QStringLiteral("descripcion"), QVariant()},
                        {QStringLiteral("puntaje_total"), puntajeTotal},
@@ -131,7 +129,7 @@ void Api::actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId,
     comprobarFechas(fechaInicio, fechaFin);
     c.ejecutar(QStringLiteral("UPDATE tema_evaluacion SET periodo_id = ?, rubro_id = ?, nombre = ?, descripcion = NULL,"
                               " puntaje_total = ?, fecha_inicio = ?, fecha_fin = ? WHERE id = ?"),
-               {periodoId, opcional(rubroId), nombre, puntajeTotal, fechaInicio, fechaFin, temaId});
+               {periodoId, valorONulo(rubroId), nombre, puntajeTotal, fechaInicio, fechaFin, temaId});
 }
 QFuture<void> Api::actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
                                             const QString &nombre, int puntajeTotal, const QString &fechaInicio,
@@ -172,7 +170,7 @@ qint64 Api::crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::o
         const qint64 id = c.insertar(QStringLiteral("indicador"),
                                      {{QStringLiteral("grupo_id"), grupoId},
                                       {QStringLiteral("periodo_id"), periodoId},
-                                      {QStringLiteral("rubro_id"), opcional(rubroId)},
+                                      {QStringLiteral("rubro_id"), valorONulo(rubroId)},
                                       {QStringLiteral("tema_id"), temaId},
                                       {QStringLiteral("nombre"), nombre},
                                       {QStringLiteral("puntaje_maximo"), puntajeMaximo},
@@ -202,7 +200,7 @@ void Api::actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
         const Fila antes = obtenerIndicadorPorId(c, indicadorId);
         c.ejecutar(QStringLiteral("UPDATE indicador SET periodo_id = ?, rubro_id = ?, nombre = ?, puntaje_maximo = ?,"
                                   " fecha_inicio = ?, fecha_fin = ? WHERE id = ?"),
-                   {periodoId, opcional(rubroId), nombre, puntajeMaximo, fechaInicio, fechaFin, indicadorId});
+                   {periodoId, valorONulo(rubroId), nombre, puntajeMaximo, fechaInicio, fechaFin, indicadorId});
         if (antes.isEmpty() || !numeros::aBool(antes.value(QStringLiteral("activo"))))
             return;
         const qint64 grupoId = antes.value(QStringLiteral("grupo_id")).toLongLong();
@@ -516,7 +514,7 @@ void Api::guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 period
     // Every grade is on the 0..100 scale; a value that is no number at all is refused.
     comprobar::numero(nota, QStringLiteral("La nota"));
     nota = numeros::acotar(nota, 0.0, 100.0);
-    const QVariant texto = observacion.isNull() ? QVariant() : QVariant(observacion);
+    const QVariant texto = valorONulo(observacion);
     const QVariant id = c.consultarValor(
         QStringLiteral("SELECT id FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"
                        " ORDER BY id LIMIT 1"),

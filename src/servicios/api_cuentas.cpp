@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "claves.h"
+#include "familias.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -114,9 +115,11 @@ const QString kPeriodoConLectivo =
 // caller's).
 void eliminarDependientesDePeriodo(Conexion &c, const QVariant &periodoId)
 {
-    for (const char *tabla : {"periodo_activo_docente", "tarea_grupo", "examen_grupo", "proyecto_fase",
-                              "portafolio_entrega", "evaluacion"})
-        c.eliminar(QLatin1String(tabla), QStringLiteral("periodo_id = ?"), {periodoId});
+    const QString delPeriodo = QStringLiteral("periodo_id = ?");
+    c.eliminar(QStringLiteral("periodo_activo_docente"), delPeriodo, {periodoId});
+    for (const familias::Familia *f : familias::kTodas)
+        c.eliminar(f->instrumentos, delPeriodo, {periodoId});
+    c.eliminar(QStringLiteral("evaluacion"), delPeriodo, {periodoId});
 }
 } // namespace
 

@@ -3,11 +3,6 @@
 
 #include "api.h"
 
-namespace {
-// A text that may be none: a null text is stored as NULL.
-QVariant textoONulo(const QString &texto) { return texto.isNull() ? QVariant() : QVariant(texto); }
-} // namespace
-
 Filas Api::obtenerEvidenciasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId)
 {
     // The id breaks ties of evidences created within the same second.
@@ -46,7 +41,7 @@ qint64 Api::crearEvidenciaPortafolio(Conexion &c, qint64 grupoId, qint64 periodo
 {
     c.ejecutar(QStringLiteral("INSERT INTO portafolio_evidencia (grupo_id, periodo_id, titulo, descripcion, fecha)"
                               " VALUES (?, ?, ?, ?, ?)"),
-               {grupoId, periodoId, titulo, textoONulo(descripcion), fecha});
+               {grupoId, periodoId, titulo, valorONulo(descripcion), fecha});
     return c.ultimoId();
 }
 QFuture<qint64> Api::crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
@@ -60,7 +55,7 @@ void Api::actualizarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId, const Q
                                         const QString &descripcion, const QString &fecha)
 {
     c.ejecutar(QStringLiteral("UPDATE portafolio_evidencia SET titulo = ?, descripcion = ?, fecha = ? WHERE id = ?"),
-               {titulo, textoONulo(descripcion), fecha, evidenciaId});
+               {titulo, valorONulo(descripcion), fecha, evidenciaId});
 }
 QFuture<void> Api::actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
                                                  const QString &descripcion, const QString &fecha)

@@ -3,6 +3,7 @@
 
 #include "api.h"
 #include "comprobar.h"
+#include "familias.h"
 #include "numeros.h"
 #include "tipo_rubro.h"
 
@@ -76,8 +77,6 @@ Filas conNombreCompleto(Filas filas, bool siempreSegundo)
         f.insert(QStringLiteral("nombre_completo"), nombreCompleto(f, siempreSegundo));
     return filas;
 }
-
-QVariant opcional(const std::optional<QString> &t) { return t ? QVariant(*t) : QVariant(); }
 
 } // namespace
 
@@ -172,7 +171,7 @@ Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qin
                                {QStringLiteral("centro_educativo_id"), centroEducativoId},
                                {QStringLiteral("materia_id"), materiaId},
                                {QStringLiteral("seccion_id"), seccionId},
-                               {QStringLiteral("rubrica_id"), rubricaId ? QVariant(*rubricaId) : QVariant()},
+                               {QStringLiteral("rubrica_id"), valorONulo(rubricaId)},
                                {QStringLiteral("proyecto_deshabilitado"), proyectoDeshabilitado},
                                {QStringLiteral("activo"), 1}});
         });
@@ -200,23 +199,20 @@ void Api::eliminarGrupo(Conexion &c, qint64 grupoId)
         c.ejecutar(QStringLiteral("DELETE FROM evaluacion") + deSusMatriculas, {grupoId});
         c.ejecutar(QStringLiteral("DELETE FROM registro_diario") + deSusMatriculas, {grupoId});
 
-        // Each of the group's own tables after the rows that refer to them.
-        static const struct {
-            const char *tabla, *dependiente, *referencia;
-        } kPropias[] = {
-            {"tarea_grupo", "evaluacion_tarea", "tarea_grupo_id"},
-            {"examen_grupo", "evaluacion_examen", "examen_grupo_id"},
-            {"proyecto_fase", "evaluacion_proyecto", "proyecto_fase_id"},
-            {"portafolio_entrega", "evaluacion_portafolio", "portafolio_entrega_id"},
-            {"portafolio_evidencia", "portafolio_evidencia_detalle", "evidencia_id"},
-            {"indicador", "calificacion_indicador", "indicador_id"},
-        };
-        for (const auto &t : kPropias) {
+        // Each of the group's own tables after the rows that refer to them:
+        // the instruments of every family, the evidences, the indicators.
+        const auto borrarPropia = [&](const QString &tabla, const QString &dependiente, const QString &referencia) {
             c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT id FROM %3 WHERE grupo_id = ?)")
-                           .arg(QLatin1String(t.dependiente), QLatin1String(t.referencia), QLatin1String(t.tabla)),
+                           .arg(dependiente, referencia, tabla),
                        {grupoId});
-            c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(QLatin1String(t.tabla)), {grupoId});
-        }
+            c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(tabla), {grupoId});
+        };
+        for (const familias::Familia *f : familias::kTodas)
+            borrarPropia(f->instrumentos, f->notas, f->columna);
+        borrarPropia(QStringLiteral("portafolio_evidencia"), QStringLiteral("portafolio_evidencia_detalle"),
+                     QStringLiteral("evidencia_id"));
+        borrarPropia(QStringLiteral("indicador"), QStringLiteral("calificacion_indicador"),
+                     QStringLiteral("indicador_id"));
         for (const char *tabla : {"tema_evaluacion", "horario_periodo", "rubro_registro_config"})
             c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(QLatin1String(tabla)), {grupoId});
 
@@ -386,9 +382,9 @@ qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString
 {
     return c.insertar(QStringLiteral("estudiante"), {{QStringLiteral("nombre"), nombre},
                                                      {QStringLiteral("apellido1"), apellido1},
-                                                     {QStringLiteral("apellido2"), opcional(apellido2)},
-                                                     {QStringLiteral("email"), opcional(email)},
-                                                     {QStringLiteral("telefono"), opcional(telefono)},
+                                                     {QStringLiteral("apellido2"), valorONulo(apellido2)},
+                                                     {QStringLiteral("email"), valorONulo(email)},
+                                                     {QStringLiteral("telefono"), valorONulo(telefono)},
                                                      {QStringLiteral("activo"), 1}});
 }
 QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1,

@@ -2,36 +2,25 @@
 // deliveries), their scores and the part grade derived from them.
 //
 // The four families share their tables' shape, so every operation is written
-// once over a `Familia` that names the tables. The grade of a part is always
-// computed by `calcularNotas` and written by `escribirNotas`, for one
-// enrolment after a saved score or for the whole group after an instrument
-// changed.
+// once over a `Familia` (familias.h) that names the tables. The grade of a
+// part is always computed by `calcularNotas` and written by `escribirNotas`,
+// for one enrolment after a saved score or for the whole group after an
+// instrument changed.
 
 #include "api.h"
 #include "comprobar.h"
+#include "familias.h"
 #include "numeros.h"
 
 #include <QHash>
 
 namespace {
 
-struct Familia {
-    QString instrumentos;   // instrument table
-    QString notas;          // score table
-    QString columna;        // the instrument's id in the score table
-    QString orden;          // order of the lists
-    bool porPorcentaje;     // exam grade (weighted by porcentaje, rounded up) or points-based grade
-    bool leeRubro;          // writes nothing unless the part exists with a weight above 0
-};
-
-const Familia kExamenes{QStringLiteral("examen_grupo"), QStringLiteral("evaluacion_examen"),
-                        QStringLiteral("examen_grupo_id"), QStringLiteral("id"), true, true};
-const Familia kTareas{QStringLiteral("tarea_grupo"), QStringLiteral("evaluacion_tarea"),
-                      QStringLiteral("tarea_grupo_id"), QStringLiteral("id"), false, true};
-const Familia kFases{QStringLiteral("proyecto_fase"), QStringLiteral("evaluacion_proyecto"),
-                     QStringLiteral("proyecto_fase_id"), QStringLiteral("orden, id"), false, false};
-const Familia kEntregas{QStringLiteral("portafolio_entrega"), QStringLiteral("evaluacion_portafolio"),
-                        QStringLiteral("portafolio_entrega_id"), QStringLiteral("orden, id"), false, false};
+using familias::Familia;
+using familias::kEntregas;
+using familias::kExamenes;
+using familias::kFases;
+using familias::kTareas;
 
 // The maximum of an instrument whose `puntos` is empty.
 constexpr double kPuntosPorDefecto = 100.0;
@@ -41,7 +30,6 @@ const QString kUnaMatricula = QStringLiteral("grupo_estudiante_id = ?");
 const QString kMatriculasDelGrupo =
     QStringLiteral("grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
 
-QVariant textoONulo(const QString &texto) { return texto.isNull() ? QVariant() : QVariant(texto); }
 QVariant numeroONulo(const QVariant &v) { return v.isNull() ? QVariant() : QVariant(numeros::aDouble(v)); }
 
 Filas listarActivos(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroId, qint64 periodoId)
@@ -224,14 +212,15 @@ void guardarConObservacion(Conexion &c, const Familia &f, qint64 instrumentoId, 
             c.eliminar(f.notas, QStringLiteral("id = ?"), {fila});
         return;
     }
-    const QVariant valorNota = nota ? QVariant(*nota) : QVariant();
+    const QVariant valorNota = valorONulo(nota);
     if (fila.isNull())
         c.insertar(f.notas, {{f.columna, instrumentoId},
                              {QStringLiteral("grupo_estudiante_id"), grupoEstudianteId},
                              {QStringLiteral("nota"), valorNota},
-                             {QStringLiteral("observacion"), textoONulo(observacion)}});
+                             {QStringLiteral("observacion"), valorONulo(observacion)}});
     else
-        c.actualizar(f.notas, {{QStringLiteral("nota"), valorNota}, {QStringLiteral("observacion"), textoONulo(observacion)}},
+        c.actualizar(f.notas,
+                     {{QStringLiteral("nota"), valorNota}, {QStringLiteral("observacion"), valorONulo(observacion)}},
                      QStringLiteral("id = ?"), {fila});
 }
 
@@ -248,7 +237,7 @@ Fila valoresConEntrega(const QString &nombre, const QString &fechaEntrega, doubl
 {
     comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
-            {QStringLiteral("fecha_entrega"), textoONulo(fechaEntrega)},
+            {QStringLiteral("fecha_entrega"), valorONulo(fechaEntrega)},
             {QStringLiteral("puntos"), puntos}};
 }
 
@@ -275,9 +264,9 @@ QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint6
 QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId)
 {
     QMap<qint64, QVariant> r;
-    const Filas filas = c.consultar(
-        QStringLiteral("SELECT grupo_estudiante_id, nota FROM evaluacion_examen WHERE examen_grupo_id = ?"),
-        {examenGrupoId});
+    const Filas filas = c.consultar(QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?")
+                                        .arg(kExamenes.notas, kExamenes.columna),
+                                    {examenGrupoId});
     for (const Fila &f : filas)
         r.insert(numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
                  numeroONulo(f.value(QStringLiteral("nota"))));
@@ -327,21 +316,21 @@ void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grup
 {
     if (nota)
         comprobarNota(c, kExamenes, examenGrupoId, *nota);
+    const Familia &f = kExamenes;
     const QVariant fila = c.consultarValor(
-        QStringLiteral("SELECT id FROM evaluacion_examen WHERE examen_grupo_id = ? AND grupo_estudiante_id = ?"),
+        QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND grupo_estudiante_id = ?").arg(f.notas, f.columna),
         {examenGrupoId, grupoEstudianteId});
     if (!nota) {
         if (!fila.isNull())
-            c.eliminar(QStringLiteral("evaluacion_examen"), QStringLiteral("id = ?"), {fila});
+            c.eliminar(f.notas, QStringLiteral("id = ?"), {fila});
         return;
     }
     if (fila.isNull())
-        c.insertar(QStringLiteral("evaluacion_examen"), {{QStringLiteral("examen_grupo_id"), examenGrupoId},
-                                                          {QStringLiteral("grupo_estudiante_id"), grupoEstudianteId},
-                                                          {QStringLiteral("nota"), *nota}});
+        c.insertar(f.notas, {{f.columna, examenGrupoId},
+                             {QStringLiteral("grupo_estudiante_id"), grupoEstudianteId},
+                             {QStringLiteral("nota"), *nota}});
     else
-        c.actualizar(QStringLiteral("evaluacion_examen"), {{QStringLiteral("nota"), *nota}}, QStringLiteral("id = ?"),
-                     {fila});
+        c.actualizar(f.notas, {{QStringLiteral("nota"), *nota}}, QStringLiteral("id = ?"), {fila});
 }
 QFuture<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId,
                                            std::optional<double> nota)
@@ -614,7 +603,7 @@ QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 gr
 void Api::recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint64 periodoId)
 {
     c.transaccion([&] {
-        for (const Familia *f : {&kExamenes, &kTareas, &kFases, &kEntregas}) {
+        for (const Familia *f : familias::kTodas) {
             const Filas instrumentos = listarActivos(c, *f, grupoId, rubroId, periodoId);
             if (instrumentos.isEmpty())
                 continue;

@@ -137,7 +137,7 @@ QFuture<qint64> Api::crearRubro(qint64 rubricaId, double valor, const QString &o
 void Api::actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor, std::optional<QString> observaciones)
 {
     comprobar::porcentaje(valor);
-    const QVariant nombre = observaciones && !observaciones->isNull() ? QVariant(*observaciones) : QVariant();
+    const QVariant nombre = valorONulo(observaciones.value_or(QString()));
     c.ejecutar(QStringLiteral("UPDATE rubro SET valor = ?, observaciones = ? WHERE id = ?"), {valor, nombre, rubroId});
 }
 QFuture<void> Api::actualizarSubcomponente(qint64 rubroId, double valor, std::optional<QString> observaciones)

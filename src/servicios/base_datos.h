@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 struct sqlite3;
@@ -25,6 +26,19 @@ struct sqlite3_stmt;
 // A row record: column name -> value (qlonglong, double, QString, QByteArray or null).
 using Fila = QVariantMap;
 using Filas = QList<QVariantMap>;
+
+// The id in a row's column; 0 when the column is missing or null.
+inline qint64 idDe(const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); }
+inline qint64 idDe(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toLongLong(); }
+
+// A value to bind or store: an empty optional is NULL.
+template <typename T>
+QVariant valorONulo(const std::optional<T> &v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+// A text to bind or store: a null text is NULL (an empty one stays a text).
+inline QVariant valorONulo(const QString &texto) { return texto.isNull() ? QVariant() : QVariant(texto); }
 
 // The open connection, used only on the worker thread.
 class Conexion {
