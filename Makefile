@@ -8,7 +8,7 @@ PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev 
   xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench bench-arranque clean
 
 deps:
 	@faltan=$$(for p in $(PAQUETES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -32,6 +32,10 @@ test: build
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target tulmera_bench
 	./$(BUILD)/tulmera_bench
+
+# Start-up to the first painted login window against a bare Qt window.
+bench-arranque: deps $(BUILD)/build.ninja
+	BUILD=$(BUILD) bench/arranque.sh
 
 clean:
 	rm -rf $(BUILD)

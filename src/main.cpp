@@ -1,3 +1,4 @@
+#include "primera_pintura.h"
 #include "rovavad_dirov_tulmera.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     configurarAplicacion(app);
     atenderFinDeSesion(app);
     RovavadDirovTulmera ventana;
+    primera_pintura::salirSiSePide(&ventana);
     ventana.mostrar();
     return app.exec();
 }
