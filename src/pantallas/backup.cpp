@@ -97,11 +97,11 @@ private:
 
 // ------------------------------------------------------------ _BarraProgreso
 
+// The step under way, its share in figures and a bar that fills to it,
+// fading in and out with the operation.
 class _BarraProgreso : public QFrame {
-    Q_OBJECT
-    Q_PROPERTY(double relleno READ relleno WRITE setRelleno)
 public:
-    explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _animacion(new QPropertyAnimation(this, "relleno", this))
+    explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
     {
         setObjectName(QStringLiteral("barraProgreso"));
         setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }").arg(Tema::css(Tema::kBorde)));
@@ -117,11 +117,10 @@ public:
         fila->addWidget(_paso, 1);
         fila->addWidget(_porcentaje);
         l->addLayout(fila);
-        _pista = new QWidget();
-        _pista->setFixedHeight(8);
-        l->addWidget(_pista);
-        _animacion->setDuration(350);
-        _animacion->setEasingCurve(QEasingCurve::OutCubic);
+        _barra->setColorPista(Tema::kGrisPista);
+        _barra->setCurva(QEasingCurve::OutCubic);
+        _barra->setRellenoDesdeCero(true);
+        l->addWidget(_barra);
         _opacidad = new QGraphicsOpacityEffect(this);
         _opacidad->setOpacity(0);
         setGraphicsEffect(_opacidad);
@@ -141,8 +140,7 @@ public:
         _mostrada = visible;
         _fundido->stop();
         if (visible) {
-            _objetivo = 0;
-            setRelleno(0);
+            _barra->setValor(0);
             show();
         }
         _fundido->setStartValue(_opacidad->opacity());
@@ -154,47 +152,19 @@ public:
     {
         _paso->setText(paso);
         _porcentaje->setText(QStringLiteral("%1%").arg(int(progreso * 100 + 1e-9)));
-        _objetivo = progreso;
-        _animacion->stop();
-        _animacion->setStartValue(_relleno);
-        _animacion->setEndValue(progreso);
-        _animacion->start();
-        update();
+        // Green once the operation reaches its end.
+        _barra->setColor(progreso >= 1.0 ? Tema::kExito : Tema::kPrimario);
+        _barra->setValor(progreso, 350);
     }
 
-    double relleno() const { return _relleno; }
-    void setRelleno(double r)
-    {
-        _relleno = r;
-        update();
-    }
     QString porcentaje() const { return _porcentaje->text(); }
-
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        QFrame::paintEvent(e);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF pista = QRectF(_pista->geometry());
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tema::kGrisPista);
-        p.drawRoundedRect(pista, 4, 4);
-        QRectF lleno = pista;
-        lleno.setWidth(pista.width() * qBound(0.0, _relleno, 1.0));
-        p.setBrush(_objetivo >= 1.0 ? Tema::kExito : Tema::kPrimario);
-        p.drawRoundedRect(lleno, 4, 4);
-    }
 
 private:
     QLabel *_paso;
     QLabel *_porcentaje;
-    QWidget *_pista;
-    QPropertyAnimation *_animacion;
+    BarraProgreso *_barra;
     QGraphicsOpacityEffect *_opacidad;
     QPropertyAnimation *_fundido;
-    double _relleno = 0;
-    double _objetivo = 0;
     bool _mostrada = false;
 };
 
@@ -573,4 +543,3 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     return d.exec() == Dialogo::Aceptado;
 }
 
-#include "backup.moc"

@@ -46,7 +46,8 @@ void AnilloProgreso::paintEvent(QPaintEvent *)
     p.drawArc(r, -_angulo * 16, 270 * 16);
 }
 
-BarraProgreso::BarraProgreso(int alto, QWidget *padre) : QWidget(padre), _color(Tema::kPrimario)
+BarraProgreso::BarraProgreso(int alto, QWidget *padre)
+    : QWidget(padre), _color(Tema::kPrimario), _colorPista(Tema::kBorde)
 {
     setFixedHeight(alto);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -89,6 +90,7 @@ void BarraProgreso::_animar()
         });
     }
     _animacion->setDuration(_duracion);
+    _animacion->setEasingCurve(_curva);
     _animacion->setStartValue(_valor);
     _animacion->setEndValue(_destino);
     _animacion->start();
@@ -100,17 +102,32 @@ void BarraProgreso::setColor(const QColor &color)
     update();
 }
 
+void BarraProgreso::setColorPista(const QColor &color)
+{
+    _colorPista = color;
+    update();
+}
+
+void BarraProgreso::setCurva(const QEasingCurve &curva) { _curva = curva; }
+
+void BarraProgreso::setRellenoDesdeCero(bool desdeCero)
+{
+    _desdeCero = desdeCero;
+    update();
+}
+
 void BarraProgreso::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const qreal r = height() / 2.0;
-    p.setBrush(Tema::kBorde);
+    p.setBrush(_colorPista);
     p.drawRoundedRect(QRectF(rect()), r, r);
     if (_valor > 0.0) {
         p.setBrush(_color);
-        p.drawRoundedRect(QRectF(0, 0, qMax(height() * 1.0, width() * _valor), height()), r, r);
+        const qreal ancho = width() * _valor;
+        p.drawRoundedRect(QRectF(0, 0, _desdeCero ? ancho : qMax(height() * 1.0, ancho), height()), r, r);
     }
 }
 

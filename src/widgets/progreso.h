@@ -3,6 +3,7 @@
 // small inside a busy button or a message bar) and the busy button.
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QPushButton>
 #include <QWidget>
 
@@ -43,6 +44,13 @@ public:
     int duracionAnimacion() const { return _duracion; }
     void setColor(const QColor &color);
     QColor color() const { return _color; }
+    // The empty part (Tema::kBorde unless set).
+    void setColorPista(const QColor &color);
+    // The pace of the animations (even unless set).
+    void setCurva(const QEasingCurve &curva);
+    // A fill that grows from nothing; by default a fill of any share is at
+    // least a round dot as wide as the bar is high.
+    void setRellenoDesdeCero(bool desdeCero);
     QSize sizeHint() const override { return {100, height()}; }
 
 protected:
@@ -56,7 +64,10 @@ private:
     double _destino = 0.0;
     int _duracion = 0;
     bool _pendiente = false;
+    bool _desdeCero = false;
     QColor _color;
+    QColor _colorPista;
+    QEasingCurve _curva;
     class QVariantAnimation *_animacion = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "pantallas/backup.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
+#include "widgets/progreso.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,13 +48,21 @@ private slots:
         p.resize(900, 700);
         p.show();
         QList<int> pasos;
-        connect(&p, &PantallaBackup::pasoCambiado, &p, [&](const QString &, double f) { pasos << int(f * 100 + 1e-9); });
+        // The fill bar at each step: the share it fills to and its colour.
+        QStringList barra;
+        const BarraProgreso *b = p.findChild<BarraProgreso *>();
+        connect(&p, &PantallaBackup::pasoCambiado, &p, [&](const QString &, double f) {
+            pasos << int(f * 100 + 1e-9);
+            barra << QString::number(b->valor()) + ' ' + b->color().name();
+        });
 
         QTest::mouseClick(tarjeta(p, "Exportar Backup"), Qt::LeftButton);
         QVERIFY(p.procesando());
         esperarFin(p);
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
         QCOMPARE(pasos, (QList<int>{15, 35, 50, 65, 78, 90, 100}));
+        QCOMPARE(barra.first(), QString("0.15 #1976d2"));
+        QCOMPARE(barra.last(), QString("1 #388e3c")); // green at the end
         const QString ruta = p.ultimoArchivo();
         QCOMPARE(QFileInfo(ruta).fileName(),
                  QStringLiteral("backup_tulmera_%1.tulmera").arg(QDate::currentDate().toString("yyyy-MM-dd")));

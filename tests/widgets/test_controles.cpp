@@ -1,5 +1,5 @@
-// The input filter, the labelled field, the busy button and the hover
-// button, driven through the real widgets.
+// The input filter, the labelled field, the busy button, the hover button
+// and the fill bar, driven through the real widgets.
 
 #include "widgets/boton_con_hover.h"
 #include "widgets/campo_texto.h"
@@ -224,6 +224,44 @@ private slots:
         QTest::mouseClick(&inactivo, Qt::LeftButton);
         QTest::keyClick(&inactivo, Qt::Key_Space);
         QCOMPARE(pulsado.size(), 0);
+    }
+
+    // The fill bar as painted: the share filled in its colour over the track
+    // in its own colour; a small share shows at least a round dot unless the
+    // bar grows from nothing.
+    void barraProgreso_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("desdeCero");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("maximo"); // columns of the fill along the middle row
+        QTest::newRow("la mitad") << 0.5 << false << 99 << 101;
+        QTest::newRow("1 % es un punto") << 0.01 << false << 7 << 8;
+        QTest::newRow("1 % desde cero") << 0.01 << true << 1 << 2;
+        QTest::newRow("nada") << 0.0 << false << 0 << 0;
+    }
+
+    void barraProgreso()
+    {
+        QFETCH(double, valor);
+        QFETCH(bool, desdeCero);
+        QFETCH(int, minimo);
+        QFETCH(int, maximo);
+        const QColor relleno(0xD3, 0x2F, 0x2F), pista(0xE3, 0xE7, 0xEE);
+        BarraProgreso barra(8);
+        barra.resize(200, 8);
+        barra.setColor(relleno);
+        barra.setColorPista(pista);
+        barra.setRellenoDesdeCero(desdeCero);
+        barra.setValor(valor);
+        const QImage imagen = barra.grab().toImage();
+        int llenas = 0;
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, 4);
+            llenas += qAbs(c.red() - relleno.red()) + qAbs(c.green() - relleno.green()) < 60 ? 1 : 0;
+        }
+        QVERIFY2(llenas >= minimo && llenas <= maximo, qPrintable(QString::number(llenas)));
+        QCOMPARE(imagen.pixelColor(180, 4), pista);
     }
 
     // An open drop-down shows all its items up to ten, without scrolling.
