@@ -1,5 +1,6 @@
 #include "cotidiano.h"
 
+#include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/filtro_entrada.h"
@@ -91,7 +92,7 @@ QStringList TablaMatrizCotidiano::texto(int fila, int columna) const
         return {};
     const Api::FilaMatrizCotidiano &f = _matriz.at(fila).second;
     if (columna == 0)
-        return {PantallaCotidiano::nombreEstudiante(f.value(0))};
+        return {nombres::apellidosYNombre(f.value(0))};
     return lineasCelda(f.value(idDe(_indicadores.at(columna - 1))));
 }
 
@@ -198,7 +199,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
                 p.setFont(normal);
                 p.setPen(Tema::kTexto);
                 p.drawText(r.adjusted(10, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QFontMetrics(normal).elidedText(PantallaCotidiano::nombreEstudiante(f.value(0)),
+                           QFontMetrics(normal).elidedText(nombres::apellidosYNombre(f.value(0)),
                                                            Qt::ElideRight, r.width() - 18));
                 continue;
             }
@@ -232,13 +233,6 @@ struct PantallaCotidiano::Datos {
     Api::MatrizCotidiano matriz;
     double porcentaje = 0;
 };
-
-QString PantallaCotidiano::nombreEstudiante(const Fila &e)
-{
-    return (e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
-            + e.value(QStringLiteral("apellido2")).toString() + QLatin1Char(' ') + e.value(QStringLiteral("nombre")).toString())
-        .trimmed();
-}
 
 PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo, qint64 periodoId,
                                      const QString &periodoNombre, std::optional<qint64> rubroId)
@@ -629,7 +623,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         auto *n = etiqueta(QString::number(fila), QStringLiteral("color: #5F6368;"));
         n->setAlignment(Qt::AlignCenter);
         g->addWidget(n, fila, 0);
-        g->addWidget(etiqueta(nombreEstudiante(datos.value(0)), QString()), fila, 1);
+        g->addWidget(etiqueta(nombres::apellidosYNombre(datos.value(0)), QString()), fila, 1);
         // The field and, beneath it, the reason it was not saved.
         auto *caja = new QWidget();
         auto *lc = new QVBoxLayout(caja);

@@ -57,9 +57,6 @@ public:
     QString periodoNombre() const { return _periodoNombre; }
     std::optional<qint64> rubroId() const { return _rubroId; }
 
-    // A student's name as the screen shows it: apellido1, apellido2, nombre.
-    static QString nombreEstudiante(const Fila &estudiante);
-
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 

@@ -1,6 +1,7 @@
 #include "pantalla_bitacora.h"
 
 #include "servicios/api.h"
+#include "servicios/nombres.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
@@ -46,14 +47,6 @@ std::optional<qint64> idDe(const QVariant &v)
 QString textoFecha(const QDate &fecha)
 {
     return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno) : QStringLiteral("—");
-}
-
-// First surname, second surname (empty when missing) and name, joined by
-// blanks and trimmed.
-QString unirNombre(const QVariant &apellido1, const QVariant &apellido2, const QVariant &nombre)
-{
-    return (apellido1.toString() + QLatin1Char(' ') + apellido2.toString() + QLatin1Char(' ') + nombre.toString())
-        .trimmed();
 }
 
 // The look of every card, set once on the list.
@@ -172,8 +165,7 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
 
 QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
 {
-    QString n = unirNombre(e.value(QStringLiteral("apellido1")), e.value(QStringLiteral("apellido2")),
-                           e.value(QStringLiteral("nombre")));
+    QString n = nombres::apellidosYNombre(e);
     n.replace(QStringLiteral("  "), QStringLiteral(" "));
     return n;
 }
@@ -737,8 +729,7 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     if (_filtroEstudianteId)
         for (const Fila &e : _estudiantes)
             if (e.value(QStringLiteral("id")).toLongLong() == *_filtroEstudianteId) {
-                partes << unirNombre(e.value(QStringLiteral("apellido1")), e.value(QStringLiteral("apellido2")),
-                                     e.value(QStringLiteral("nombre")));
+                partes << nombres::apellidosYNombre(e);
                 break;
             }
     if (_filtroPeriodoId)
@@ -850,9 +841,9 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
         meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
-        auto *n = new EtiquetaRecortada(unirNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
-                                                   entrada.value(QStringLiteral("estudiante_apellido2")),
-                                                   entrada.value(QStringLiteral("estudiante_nombre"))));
+        auto *n = new EtiquetaRecortada(nombres::apellidosYNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
+                                                                 entrada.value(QStringLiteral("estudiante_apellido2")),
+                                                                 entrada.value(QStringLiteral("estudiante_nombre"))));
         n->setObjectName(QStringLiteral("meta"));
         meta->addWidget(n);
     }

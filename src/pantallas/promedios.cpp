@@ -1,6 +1,7 @@
 #include "promedios.h"
 
 #include "servicios/api.h"
+#include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/formato.h"
 #include "widgets/tema.h"
@@ -84,13 +85,6 @@ CargaPromedios promedios::cargar(Conexion &c, qint64 grupoId, std::optional<qint
     return d;
 }
 
-QString promedios::nombreCompleto(const Fila &e)
-{
-    return (texto(e.value(QStringLiteral("apellido1"))) + QLatin1Char(' ') + texto(e.value(QStringLiteral("apellido2")))
-            + QLatin1Char(' ') + texto(e.value(QStringLiteral("nombre"))))
-        .trimmed();
-}
-
 Resultados promedios::calcular(const CargaPromedios &carga, double notaMinima)
 {
     QHash<qint64, const Fila *> rubros;
@@ -106,7 +100,7 @@ Resultados promedios::calcular(const CargaPromedios &carga, double notaMinima)
             continue;
         const QHash<qint64, Filas> porPeriodo = carga.notas.value(*m);
         ResultadoAnual r;
-        r.nombreCompleto = nombreCompleto(e);
+        r.nombreCompleto = nombres::apellidosYNombre(e);
         double suma = 0;
         for (const Fila &p : carga.periodos) {
             ResultadoPeriodo rp;

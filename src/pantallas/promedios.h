@@ -58,9 +58,6 @@ CargaPromedios cargar(Conexion &c, qint64 grupoId, std::optional<qint64> rubrica
 // a number raises ErrorPrograma.
 Resultados calcular(const CargaPromedios &carga, double notaMinima);
 
-// "apellido1 apellido2 nombre", trimmed at both ends.
-QString nombreCompleto(const Fila &estudiante);
-
 // An average is judged as it is shown: rounded to one decimal.
 bool aprueba(double promedio, double notaMinima);
 // Green from 90, blue from the minimum, orange within 10 below it, else red.

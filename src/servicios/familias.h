@@ -22,40 +22,29 @@ struct Familia {
     bool repartePeso;      // after a copy, the part's weight is split equally over the instruments
 };
 
-inline const Familia kExamenes{QStringLiteral("examen_grupo"),
-                               QStringLiteral("evaluacion_examen"),
-                               QStringLiteral("examen_grupo_id"),
-                               QStringLiteral("id"),
-                               {QStringLiteral("nombre"), QStringLiteral("porcentaje"), QStringLiteral("puntos")},
-                               true,
-                               true,
-                               true};
-inline const Familia kTareas{QStringLiteral("tarea_grupo"),
-                             QStringLiteral("evaluacion_tarea"),
-                             QStringLiteral("tarea_grupo_id"),
-                             QStringLiteral("id"),
-                             {QStringLiteral("nombre"), QStringLiteral("porcentaje"), QStringLiteral("puntos")},
-                             false,
-                             true,
-                             true};
-inline const Familia kFases{QStringLiteral("proyecto_fase"),
-                            QStringLiteral("evaluacion_proyecto"),
-                            QStringLiteral("proyecto_fase_id"),
-                            QStringLiteral("orden, id"),
-                            {QStringLiteral("nombre"), QStringLiteral("fecha_entrega"), QStringLiteral("orden"),
-                             QStringLiteral("puntos")},
-                            false,
-                            false,
-                            false};
-inline const Familia kEntregas{QStringLiteral("portafolio_entrega"),
-                               QStringLiteral("evaluacion_portafolio"),
-                               QStringLiteral("portafolio_entrega_id"),
-                               QStringLiteral("orden, id"),
-                               {QStringLiteral("nombre"), QStringLiteral("fecha_entrega"), QStringLiteral("orden"),
-                                QStringLiteral("puntos")},
-                               false,
-                               false,
-                               false};
+// Exams and homework weigh each instrument within the part ("porcentaje");
+// project phases and portfolio deliveries hold a delivery date and a place
+// in their list. The score table names the instrument by "<table>_id".
+inline Familia conPeso(const QString &instrumentos, const QString &notas, bool porPorcentaje)
+{
+    return {instrumentos, notas, instrumentos + QStringLiteral("_id"), QStringLiteral("id"),
+            {QStringLiteral("nombre"), QStringLiteral("porcentaje"), QStringLiteral("puntos")},
+            porPorcentaje, true, true};
+}
+
+inline Familia conEntrega(const QString &instrumentos, const QString &notas)
+{
+    return {instrumentos, notas, instrumentos + QStringLiteral("_id"), QStringLiteral("orden, id"),
+            {QStringLiteral("nombre"), QStringLiteral("fecha_entrega"), QStringLiteral("orden"),
+             QStringLiteral("puntos")},
+            false, false, false};
+}
+
+inline const Familia kExamenes = conPeso(QStringLiteral("examen_grupo"), QStringLiteral("evaluacion_examen"), true);
+inline const Familia kTareas = conPeso(QStringLiteral("tarea_grupo"), QStringLiteral("evaluacion_tarea"), false);
+inline const Familia kFases = conEntrega(QStringLiteral("proyecto_fase"), QStringLiteral("evaluacion_proyecto"));
+inline const Familia kEntregas =
+    conEntrega(QStringLiteral("portafolio_entrega"), QStringLiteral("evaluacion_portafolio"));
 
 // Every family, in the order in which a part's grade looks for the family
 // that holds its instruments.
