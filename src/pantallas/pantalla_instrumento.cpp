@@ -11,7 +11,6 @@
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
-#include "widgets/pestanas.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
@@ -29,7 +28,6 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -64,17 +62,6 @@ void estilo(QWidget *w, const QString &css)
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
 } // namespace
-
-// ================================================================ the create and edit dialog
-
-class _DialogoInstrumento : public DialogoTrabajo {
-public:
-    _DialogoInstrumento(QWidget *origen, const QString &titulo) : DialogoTrabajo(origen, titulo) {}
-    using DialogoTrabajo::acabar;
-    using DialogoTrabajo::alCambiarOcupado;
-    using DialogoTrabajo::empezar;
-    using DialogoTrabajo::ocupado;
-};
 
 // ================================================================ the selector's chip
 
@@ -192,7 +179,9 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
                                          const QString &nombreRubro, const QString &tituloGrupo,
                                          std::optional<qint64> periodoId, const QString &periodoNombre,
                                          const Familia &familia, const Textos &textos)
-    : Pantalla(nombreRubro), _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId),
+    : PantallaPestanas(nombreRubro, QStringLiteral("pestanasInstrumento"), {textos.iconoTab1, textos.tab1},
+                       {QStringLiteral("edit_note"), QStringLiteral("Ingresar notas")}),
+      _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId),
       _valorRubro(valorRubro), _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId),
       _periodoNombre(periodoNombre), _guardado(new GuardadoDiferido(this))
 {
@@ -204,11 +193,8 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
 
-    _tabs = new PestanasConIcono();
-    _tabs->setObjectName(QStringLiteral("pestanasInstrumento"));
-    _tabs->addTab(Tema::icono(_t.iconoTab1, Tema::kPrimario, 18), _t.tab1);
-    _tabs->addTab(Tema::icono(QStringLiteral("edit_note"), Tema::kPrimario, 18), QStringLiteral("Ingresar notas"));
-    cuerpo()->addWidget(_tabs);
+    // The tabs stay over the load and the notice of a missing period.
+    cuerpo()->addWidget(barraPestanas());
 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
@@ -216,26 +202,21 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     _pila->addWidget(_t.sinPeriodo.isEmpty() ? new QWidget()
                                              : crearAvisoSinPeriodo(this, _t.sinPeriodo,
                                                                     QStringLiteral("Volver al Dashboard")));
-    auto *paginas = new QWidget();
-    _paginas = new QStackedLayout(paginas);
-
     auto *contenido1 = new QWidget();
     contenido1->setObjectName(QStringLiteral("tab1"));
     _tab1 = new QVBoxLayout(contenido1);
     _tab1->setContentsMargins(20, 16, 20, 20);
     _tab1->setSpacing(10);
-    _paginas->addWidget(areaDesplazable(contenido1));
+    agregarPagina(areaDesplazable(contenido1));
 
     auto *contenido2 = new QWidget();
     contenido2->setObjectName(QStringLiteral("tab2"));
     _tab2 = new QVBoxLayout(contenido2);
     _tab2->setContentsMargins(20, 16, 20, 20);
     _tab2->setSpacing(12);
-    _paginas->addWidget(contenido2);
-    _pila->addWidget(paginas);
+    agregarPagina(contenido2);
+    _pila->addWidget(paginas());
     cuerpo()->addWidget(contenedor, 1);
-
-    connect(_tabs, &QTabBar::currentChanged, this, [this](int i) { _paginas->setCurrentIndex(i); });
 }
 
 void PantallaInstrumento::iniciar() { _cargarDatos(); }
@@ -248,8 +229,6 @@ PantallaInstrumento::~PantallaInstrumento()
 }
 
 int PantallaInstrumento::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
-
-void PantallaInstrumento::mostrarPestana(int indice) { _tabs->setCurrentIndex(indice); }
 
 QLineEdit *PantallaInstrumento::campoNota(qint64 ge) const
 {
@@ -528,19 +507,7 @@ void PantallaInstrumento::_construirTab1()
 
 void PantallaInstrumento::_construirPiezasTab2()
 {
-    _sinItems = new QWidget();
-    auto *ls = new QVBoxLayout(_sinItems);
-    ls->setSpacing(12);
-    ls->addStretch();
-    ls->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 56, Tema::kPrimario), 0, Qt::AlignCenter);
-    ls->addWidget(etiqueta(_t.sinItemsTab2, QStringLiteral("font-size: 15px; color: %1;").arg(css(Tema::kTextoSecundario))),
-                  0, Qt::AlignCenter);
-    auto *ir = new QPushButton(Tema::icono(_t.iconoTab1, Tema::kPrimario, 18), _t.botonIrTab1);
-    ir->setCursor(Qt::PointingHandCursor);
-    ir->setStyleSheet(Tema::estiloBotonContorno());
-    connect(ir, &QPushButton::clicked, this, [this] { _tabs->setCurrentIndex(0); });
-    ls->addWidget(ir, 0, Qt::AlignCenter);
-    ls->addStretch();
+    _sinItems = avisoSinElementos(_t.sinItemsTab2, _t.botonIrTab1);
     _tab2->addWidget(_sinItems, 1);
 
     _caption = etiqueta(_t.captionSelector,
@@ -550,18 +517,11 @@ void PantallaInstrumento::_construirPiezasTab2()
     _chips->setObjectName(QStringLiteral("selectorItems"));
     new FlujoLayout(_chips, 8);
     _tab2->addWidget(_chips);
-    _sinSeleccion = etiqueta(_t.sinSeleccion, QStringLiteral("font-size: 15px; color: %1; padding-top: 30px;")
-                                                  .arg(css(Tema::kTextoSecundario)));
-    _sinSeleccion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _sinSeleccion = etiquetaSinSeleccion(_t.sinSeleccion);
     _tab2->addWidget(_sinSeleccion, 1);
 
-    _tablaCaja = new QFrame();
-    _tablaCaja->setObjectName(QStringLiteral("tablaNotas"));
-    _tablaCaja->setStyleSheet(QStringLiteral("#tablaNotas { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                  .arg(css(Tema::kSuperficie), css(Tema::kBorde)));
-    auto *l = new QVBoxLayout(_tablaCaja);
-    l->setContentsMargins(1, 1, 1, 1);
-    l->setSpacing(0);
+    QVBoxLayout *l = hoja(QStringLiteral("tablaNotas"));
+    _tablaCaja = l->parentWidget();
     _encabezadoTabla = new QWidget();
     new QVBoxLayout(_encabezadoTabla);
     _encabezadoTabla->layout()->setContentsMargins(0, 0, 0, 0);
@@ -711,15 +671,7 @@ void PantallaInstrumento::_construirTabla()
     QLayout *le = _encabezadoTabla->layout();
     vaciarLayout(le);
 
-    auto *banda = new QWidget();
-    banda->setObjectName(QStringLiteral("bandaTabla"));
-    banda->setAttribute(Qt::WA_StyledBackground);
-    banda->setStyleSheet(QStringLiteral("#bandaTabla { background: %1; border-top-left-radius: 11px;"
-                                        " border-top-right-radius: 11px; }")
-                             .arg(css(Tema::kPrimarioOscuro)));
-    auto *lb = new QHBoxLayout(banda);
-    lb->setContentsMargins(18, 12, 18, 12);
-    lb->setSpacing(22);
+    QHBoxLayout *lb = banda(QStringLiteral("bandaTabla"), Tema::kPrimarioOscuro, 22);
     if (!_iconoTabla().isEmpty())
         lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Qt::white));
     auto *titulos = new QVBoxLayout();
@@ -741,7 +693,7 @@ void PantallaInstrumento::_construirTabla()
         chip->addWidget(etiqueta(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
         lb->addLayout(chip);
     }
-    le->addWidget(banda);
+    le->addWidget(lb->parentWidget());
 
     // Column titles, with the widths of the rows (and room for the scroll bar).
     auto *cabecera = new QWidget();
@@ -996,7 +948,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
 {
     const bool editando = !item.isEmpty();
     const double disponible = _disponible(item);
-    auto *d = new _DialogoInstrumento(this, editando ? _t.tituloEditar : _t.tituloNuevo);
+    auto *d = new DialogoItem(this, editando ? _t.tituloEditar : _t.tituloNuevo);
     d->setIconoTitulo(editando ? QStringLiteral("edit") : QStringLiteral("add"), Tema::kPrimario);
     const int ancho = _t.fechaPista.isEmpty() ? 360 : 380;
     d->setAncho(ancho + 48, ancho + 48);

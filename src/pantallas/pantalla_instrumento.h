@@ -7,7 +7,7 @@
 // family of data operations and what it shows differently.
 
 #include "servicios/base_datos.h"
-#include "widgets/navegacion.h"
+#include "widgets/pantalla_pestanas.h"
 
 #include <QColor>
 #include <QDate>
@@ -21,13 +21,12 @@ class QLabel;
 class QLineEdit;
 class QGridLayout;
 class QStackedLayout;
-class QTabBar;
 class QVBoxLayout;
 class QWidget;
 class QToolButton;
 class QAction;
 
-class PantallaInstrumento : public Pantalla {
+class PantallaInstrumento : public PantallaPestanas {
     Q_OBJECT
 public:
     // The data operations of a family, all on the worker's connection.
@@ -83,7 +82,6 @@ public:
     // The save status of a row: true while saving, false after a failure.
     std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
     int guardadosPendientes() const;
-    void mostrarPestana(int indice);
     // What a tap on the item's chip does.
     void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
 
@@ -205,8 +203,6 @@ private:
     QHash<qint64, FilaTabla> _filas;
 
     QStackedLayout *_pila = nullptr;
-    QTabBar *_tabs = nullptr;
-    QStackedLayout *_paginas = nullptr;
     QVBoxLayout *_tab1 = nullptr;
     QVBoxLayout *_tab2 = nullptr;
     // Tab 2: its pieces live as long as the screen; only what they show changes.

@@ -10,7 +10,6 @@
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
-#include "widgets/pestanas.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
@@ -28,7 +27,6 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
@@ -149,25 +147,14 @@ private:
     }
 };
 
-namespace {
-
-// The create and edit dialog of an evidence.
-class DialogoEvidencia : public DialogoTrabajo {
-public:
-    DialogoEvidencia(QWidget *origen, const QString &titulo) : DialogoTrabajo(origen, titulo) {}
-    using DialogoTrabajo::acabar;
-    using DialogoTrabajo::alCambiarOcupado;
-    using DialogoTrabajo::empezar;
-    using DialogoTrabajo::ocupado;
-};
-
-} // namespace
-
 // ================================================================ construction
 
 PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId,
                                                            const QString &periodoNombre, const QString &tituloGrupo)
-    : Pantalla(QStringLiteral("Portafolio de Evidencias")), _grupoId(grupoId), _periodoId(periodoId),
+    : PantallaPestanas(QStringLiteral("Portafolio de Evidencias"), QStringLiteral("pestanasEvidencias"),
+                       {QStringLiteral("folder"), QStringLiteral("Evidencias")},
+                       {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}),
+      _grupoId(grupoId), _periodoId(periodoId),
       _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo), _guardado(new GuardadoDiferido(this))
 {
     setSubtitulo(tituloGrupo);
@@ -178,24 +165,18 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     _pila = new QStackedLayout(contenedor);
     _pila->addWidget(crearCargaCentrada());
 
-    auto *paginas = new QWidget();
-    auto *lp = new QVBoxLayout(paginas);
+    auto *conPestanas = new QWidget();
+    auto *lp = new QVBoxLayout(conPestanas);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(0);
-    _tabs = new PestanasConIcono();
-    _tabs->setObjectName(QStringLiteral("pestanasEvidencias"));
-    _tabs->addTab(Tema::icono(QStringLiteral("folder"), Tema::kPrimario, 18), QStringLiteral("Evidencias"));
-    _tabs->addTab(Tema::icono(QStringLiteral("edit_note"), Tema::kPrimario, 18), QStringLiteral("Anotaciones"));
-    lp->addWidget(_tabs);
-    auto *cuerpoPaginas = new QWidget();
-    _paginas = new QStackedLayout(cuerpoPaginas);
-    lp->addWidget(cuerpoPaginas, 1);
-    _pila->addWidget(paginas);
+    // The tabs show with the pages, once the evidences are read.
+    lp->addWidget(barraPestanas());
+    lp->addWidget(paginas(), 1);
+    _pila->addWidget(conPestanas);
     cuerpo()->addWidget(contenedor, 1);
 
     _buildTab1();
     _buildTab2();
-    connect(_tabs, &QTabBar::currentChanged, this, [this](int i) { _paginas->setCurrentIndex(i); });
 
     _cargarDatos();
 }
@@ -207,8 +188,6 @@ PantallaPortafolioEvidencias::~PantallaPortafolioEvidencias()
     _guardado = nullptr;
 }
 
-int PantallaPortafolioEvidencias::pestana() const { return _tabs->currentIndex(); }
-void PantallaPortafolioEvidencias::mostrarPestana(int indice) { _tabs->setCurrentIndex(indice); }
 int PantallaPortafolioEvidencias::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
 
 QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const
@@ -289,7 +268,7 @@ void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool m
                 return;
             _aplicarAnotaciones(notas);
             if (mostrarNotas)
-                _tabs->setCurrentIndex(1);
+                mostrarPestana(1);
         },
         // The fields stay disabled: nothing is typed over notes never read.
         [this, generacion, evidenciaId](const QString &error) {
@@ -372,7 +351,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
 void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
 {
     const bool editando = !evidencia.isEmpty();
-    auto *d = new DialogoEvidencia(this, editando ? QStringLiteral("Editar evidencia") : QStringLiteral("Nueva evidencia"));
+    auto *d = new DialogoItem(this, editando ? QStringLiteral("Editar evidencia") : QStringLiteral("Nueva evidencia"));
     d->setObjectName(QStringLiteral("dialogoEvidencia"));
     d->setIconoTitulo(QStringLiteral("folder"), Tema::kPrimario);
     d->setAncho(500, 500);
@@ -587,7 +566,7 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _lista->setContentsMargins(2, 2, 8, 8);
     _lista->setSpacing(10);
     l->addWidget(areaDesplazable(contenido, true), 1);
-    _paginas->addWidget(pagina);
+    agregarPagina(pagina);
 }
 
 void PantallaPortafolioEvidencias::_buildLista()
@@ -759,22 +738,8 @@ void PantallaPortafolioEvidencias::_buildTab2()
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(12);
 
-    // Without evidences.
-    _sinEvidencias = new QWidget();
-    auto *ls = new QVBoxLayout(_sinEvidencias);
-    ls->setSpacing(12);
-    ls->addStretch();
-    ls->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 56, Tema::kPrimario), 0, Qt::AlignCenter);
-    auto *primero = etiqueta(QStringLiteral("Primero agregá evidencias en la pestaña anterior."),
-                             QStringLiteral("font-size: 15px; color: %1;").arg(css(Tema::kTextoSecundario)));
-    primero->setAlignment(Qt::AlignCenter);
-    ls->addWidget(primero, 0, Qt::AlignCenter);
-    auto *ir = new QPushButton(Tema::icono(QStringLiteral("folder"), Tema::kPrimario, 18), QStringLiteral("Ir a Evidencias"));
-    ir->setCursor(Qt::PointingHandCursor);
-    ir->setStyleSheet(Tema::estiloBotonContorno());
-    connect(ir, &QPushButton::clicked, this, [this] { _tabs->setCurrentIndex(0); });
-    ls->addWidget(ir, 0, Qt::AlignCenter);
-    ls->addStretch();
+    _sinEvidencias =
+        avisoSinElementos(QStringLiteral("Primero agregá evidencias en la pestaña anterior."), QStringLiteral("Ir a Evidencias"));
     l->addWidget(_sinEvidencias, 1);
 
     // The chips.
@@ -793,19 +758,12 @@ void PantallaPortafolioEvidencias::_buildTab2()
     lsel->addWidget(_chips);
     l->addWidget(_selector);
 
-    _sinSeleccion = etiqueta(QStringLiteral("Seleccioná una evidencia para ver y escribir anotaciones."),
-                             QStringLiteral("font-size: 15px; color: %1; padding-top: 30px;").arg(css(Tema::kTextoSecundario)));
-    _sinSeleccion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _sinSeleccion = etiquetaSinSeleccion(QStringLiteral("Seleccioná una evidencia para ver y escribir anotaciones."));
     l->addWidget(_sinSeleccion, 1);
 
     // The note sheet, scrolling as a whole.
-    _hoja = new QFrame();
-    _hoja->setObjectName(QStringLiteral("hojaAnotaciones"));
-    _hoja->setStyleSheet(QStringLiteral("#hojaAnotaciones { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(css(Tema::kSuperficie), css(Tema::kBorde)));
-    auto *lh = new QVBoxLayout(_hoja);
-    lh->setContentsMargins(1, 1, 1, 1);
-    lh->setSpacing(0);
+    QVBoxLayout *lh = hoja(QStringLiteral("hojaAnotaciones"));
+    _hoja = lh->parentWidget();
     auto *cabecera = new QWidget();
     _cabeceraHoja = new QVBoxLayout(cabecera);
     _cabeceraHoja->setContentsMargins(0, 0, 0, 0);
@@ -834,7 +792,7 @@ void PantallaPortafolioEvidencias::_buildTab2()
     area->setObjectName(QStringLiteral("areaAnotaciones"));
     _areaHoja = area;
     l->addWidget(area, 1);
-    _paginas->addWidget(pagina);
+    agregarPagina(pagina);
 }
 
 void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
@@ -880,15 +838,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
 
     vaciarLayout(_cabeceraHoja);
     // The blue band.
-    auto *banda = new QWidget();
-    banda->setObjectName(QStringLiteral("bandaHoja"));
-    banda->setAttribute(Qt::WA_StyledBackground);
-    banda->setStyleSheet(QStringLiteral("#bandaHoja { background: %1; border-top-left-radius: 11px;"
-                                        " border-top-right-radius: 11px; }")
-                             .arg(css(Tema::kPrimario)));
-    auto *lb = new QHBoxLayout(banda);
-    lb->setContentsMargins(18, 12, 18, 12);
-    lb->setSpacing(10);
+    QHBoxLayout *lb = banda(QStringLiteral("bandaHoja"), Tema::kPrimario, 10);
     lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
     auto *titulo = new EtiquetaRecortada(texto(actual, "titulo"));
     titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
@@ -899,7 +849,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     auto *fecha = etiqueta(fechaCorta(actual), QStringLiteral("font-size: 14px; color: white;"));
     fecha->setObjectName(QStringLiteral("fechaHoja"));
     lb->addWidget(fecha);
-    _cabeceraHoja->addWidget(banda);
+    _cabeceraHoja->addWidget(lb->parentWidget());
 
     const QString descripcion = texto(actual, "descripcion");
     if (!descripcion.isEmpty()) {

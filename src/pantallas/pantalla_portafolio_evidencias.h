@@ -6,7 +6,7 @@
 // one field per student, each saved by itself after a pause in typing.
 
 #include "servicios/base_datos.h"
-#include "widgets/navegacion.h"
+#include "widgets/pantalla_pestanas.h"
 
 #include <QHash>
 #include <QMap>
@@ -17,11 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedLayout;
-class QTabBar;
 class QVBoxLayout;
 class _CampoAnotacion;
 
-class PantallaPortafolioEvidencias : public Pantalla {
+class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
 public:
     static constexpr int kDemoraAnotacion = 700;
@@ -37,8 +36,6 @@ public:
 
     // For tests and benchmarks.
     bool cargando() const { return _cargando; }
-    int pestana() const;
-    void mostrarPestana(int indice);
     std::optional<qint64> seleccion() const { return _seleccionId; }
     // The note field of an enrolment (null before the first load lists it).
     QPlainTextEdit *campoAnotacion(qint64 grupoEstudianteId) const;
@@ -97,8 +94,6 @@ private:
     GuardadoDiferido *_guardado;
 
     QStackedLayout *_pila;
-    QTabBar *_tabs;
-    QStackedLayout *_paginas;
     QLabel *_conteo;
     QLineEdit *_buscar;
     QVBoxLayout *_lista;
