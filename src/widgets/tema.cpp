@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QIconEngine>
 #include <QPixmapCache>
 #include <QStyle>
@@ -270,13 +271,116 @@ void Tema::estilizarEnlace(QPushButton *boton, const QColor &color)
     boton->setStyleSheet(estiloBotonTexto(color) + QStringLiteral(" QPushButton { font-size: 14px; }"));
 }
 
+// Qt's own blur, the one QGraphicsDropShadowEffect draws with (exported by
+// Qt Widgets, declared in no public header). With no painter it leaves
+// the blurred image in `blurImage`, at half size when the radius is 4 or more.
+Q_DECL_IMPORT void qt_blurImage(QPainter *p, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
+                                int transposed = 0);
+
+namespace {
+// A drop shadow as QGraphicsDropShadowEffect draws it, blurred once: the
+// shadow image is kept and made again only when the widget's size, style
+// or shadow changes, and the widget paints itself as it would with no
+// effect. QGraphicsDropShadowEffect renders the widget into a pixmap and
+// blurs it again at every repaint, a caret's blink included. The shadow
+// follows what the widget paints itself (its background and border): what
+// its children paint lies inside that.
+class _SombraFija : public QGraphicsEffect {
+public:
+    explicit _SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
+
+    void ajustar(int difuminado, int desplazamientoY, const QColor &color)
+    {
+        _radio = difuminado;
+        _desplazamiento = QPoint(0, desplazamientoY);
+        _color = color;
+        _sombra = QImage();
+        updateBoundingRect();
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF &r) const override
+    {
+        return r.united(r.translated(_desplazamiento).adjusted(-_radio, -_radio, _radio, _radio));
+    }
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj == _widget
+            && (ev->type() == QEvent::StyleChange || ev->type() == QEvent::EnabledChange
+                || ev->type() == QEvent::PaletteChange))
+            _sombra = QImage();
+        return QGraphicsEffect::eventFilter(obj, ev);
+    }
+
+protected:
+    void draw(QPainter *p) override
+    {
+        const QRect area = boundingRectFor(QRectF(_widget->rect())).toAlignedRect();
+        const qreal escala = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        if (_sombra.isNull() || _tamano != _widget->size() || _escala != escala) {
+            _sombra = sombraDe(area, escala);
+            _tamano = _widget->size();
+            _escala = escala;
+        }
+        p->drawImage(area.topLeft(), _sombra);
+        drawSource(p);
+    }
+
+private:
+    // The steps of Qt's drop shadow filter: the widget's alpha moved by the
+    // offset, blurred, filled with the colour. Qt blurs at half size and
+    // draws the result back scaled up; that drawing and the fill go in
+    // bands of 64 rows, because the raster engine hands taller ones to a
+    // thread pool whose start costs far more than the work (same pixels).
+    QImage sombraDe(const QRect &area, qreal escala) const
+    {
+        QImage imagen(area.size() * escala, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDevicePixelRatio(escala);
+        imagen.fill(0);
+        _widget->render(&imagen, _desplazamiento - area.topLeft(), QRegion(), QWidget::RenderFlags());
+        QImage borrosa = imagen;
+        qt_blurImage(nullptr, borrosa, _radio * escala, false, true);
+        if (borrosa.size() != imagen.size()) {
+            imagen.fill(0);
+            QPainter p(&imagen);
+            p.scale(2, 2);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRect destino(QPoint(), borrosa.size() / borrosa.devicePixelRatio());
+            for (int y = 0; y < destino.height(); y += kBanda / 2) {
+                p.setClipRect(QRect(0, y, destino.width(), kBanda / 2));
+                p.drawImage(destino, borrosa);
+            }
+        } else {
+            imagen = borrosa;
+        }
+        QPainter p(&imagen);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const QRect todo(QPoint(), imagen.size() / escala);
+        for (int y = 0; y < todo.height(); y += kBanda)
+            p.fillRect(QRect(0, y, todo.width(), qMin(kBanda, todo.height() - y)), _color);
+        return imagen;
+    }
+
+    static constexpr int kBanda = 64;
+    QWidget *_widget;
+    qreal _radio = 1;
+    QPoint _desplazamiento;
+    QColor _color;
+    QImage _sombra;
+    QSize _tamano;
+    qreal _escala = 1;
+};
+} // namespace
+
 void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color)
 {
-    auto *sombra = new QGraphicsDropShadowEffect(w);
-    sombra->setBlurRadius(difuminado);
-    sombra->setOffset(0, desplazamientoY);
-    sombra->setColor(color);
-    w->setGraphicsEffect(sombra);
+    auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect());
+    if (!sombra) {
+        sombra = new _SombraFija(w);
+        w->setGraphicsEffect(sombra);
+    }
+    sombra->ajustar(difuminado, desplazamientoY, color);
 }
 
 QString Tema::estiloTarjeta(int radio)
