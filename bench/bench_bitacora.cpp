@@ -1,15 +1,17 @@
 // The logbook: opening it on every entry of the teacher (with the students
-// and periods) up to its first paint, a save through the entry dialog with
-// the reload and repaint that follow, and one keystroke in the student
+// and periods) up to its first paint, a save through the entry dialog until
+// the list shows it, that save's SQL alone, and one keystroke in the student
 // picker over every student of the teacher.
 
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "servicios/api.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,8 +21,7 @@ namespace {
 
 void esperarCarga(PantallaBitacora *p)
 {
-    while (p->cargando() || p->recargando())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    interfaz::hasta([p] { return !p->cargando() && !p->recargando(); }, "la bitácora cargada");
 }
 
 void BM_BitacoraCargaYPintado(benchmark::State &estado)
@@ -44,7 +45,7 @@ void BM_BitacoraCargaYPintado(benchmark::State &estado)
     estado.SetLabel(std::to_string(entradas) + " entradas, " + std::to_string(tarjetas) + " tarjetas");
 }
 const bool r1 =
-    escenario::registrar("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
+    escenario::registrarHasta30("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
 
 QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
 {
@@ -54,38 +55,63 @@ QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
     return nullptr;
 }
 
+// "Agregar" in the entry dialog of a screen as opened (its first cards
+// built and painted, the dialog on screen) until the list shows the new
+// entry, painted.
 void BM_BitacoraGuardarYRecargar(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     QWidget ventana;
     ventana.resize(1280, 800);
-    auto *p = new PantallaBitacora(o.docente, o.periodo);
-    p->setParent(&ventana);
-    p->resize(1280, 800);
     ventana.show();
-    esperarCarga(p);
     qsizetype entradas = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
+        auto *p = new PantallaBitacora(o.docente, o.periodo);
+        p->setParent(&ventana);
+        p->resize(1280, 800);
+        p->show();
+        esperarCarga(p);
+        p->grab();
         p->_mostrarDialogo();
         Dialogo *d = Dialogo::activo();
         d->findChild<QPlainTextEdit *>("observacion")->setPlainText(QStringLiteral("Entrada de medición"));
         QPushButton *agregar = botonConTexto(d, QStringLiteral("Agregar"));
+        prueba::asentar();
+        ventana.grab();
         const qsizetype antes = p->entradas().size();
         estado.ResumeTiming();
         agregar->click();
-        while (Dialogo::activo() || p->recargando() || p->entradas().size() == antes)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        interfaz::hasta([p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
+                         "la entrada en la lista");
         p->grab();
         entradas = p->entradas().size();
+        estado.PauseTiming();
+        delete p;
+        prueba::asentar();
+        estado.ResumeTiming();
     }
-    delete p;
-    QCoreApplication::processEvents();
     prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
     estado.SetLabel(std::to_string(entradas) + " entradas");
 }
 const bool r2 =
-    escenario::registrar("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
+    escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
+
+// The SQL of that save alone: the job the dialog sends, the entry written and
+// read back as its card shows it.
+void BM_BitacoraGuardarSql(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    for (auto _ : estado)
+        prueba::esperar(BaseDatos::trabajo([&](Conexion &c) {
+            return Api::obtenerEntradaBitacora(
+                c, Api::crearEntradaBitacora(c, o.docente, hoy, QStringLiteral("Entrada de medición"), std::nullopt,
+                                             o.periodo));
+        }));
+    prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
+}
+const bool r4 = escenario::registrarHasta30("BM_BitacoraGuardarSql", BM_BitacoraGuardarSql, benchmark::kMillisecond);
 
 // The letter "a" matches most names: the box fills with nearly everyone.
 void BM_BitacoraTeclaEnSelector(benchmark::State &estado)

@@ -3,6 +3,7 @@
 
 #include "comun/gui.h"
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/gestion_componentes.h"
 #include "servicios/api.h"
 #include "widgets/campo_texto.h"
@@ -17,15 +18,6 @@
 #include <QTest>
 
 namespace {
-
-// Runs the event loop until `condicion` holds, without the sleeps of the
-// tests' helper (they would show in the figures).
-template <typename F>
-void hasta(F condicion)
-{
-    while (!condicion())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 // The database of `annos` years with twenty more schemes of six parts each
 // (added once to the database in place); answers an empty scheme for additions.
@@ -56,7 +48,7 @@ void BM_CargarComponentesYPintar(benchmark::State &estado)
     for (auto _ : estado) {
         auto *p = new PantallaGestionComponentes();
         v.abrir(p);
-        hasta([p] { return !p->cargando(); });
+        interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
         v.grab(); // the first paint of the loaded list
         tarjetas = int(p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")).size());
         estado.PauseTiming();
@@ -95,7 +87,7 @@ void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
     prueba::Ventana v;
     auto *p = new PantallaGestionComponentes();
     v.abrir(p);
-    prueba::esperarQue([p] { return !p->cargando(); });
+    interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
     // Only the empty scheme's card is open, with its footer.
     QWidget *tarjeta = nullptr;
     for (QWidget *t : p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")))
@@ -110,21 +102,24 @@ void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
     for (auto _ : estado) {
         estado.PauseTiming();
         QPushButton *agregar = nullptr;
-        prueba::esperarQue([&] {
-            for (QPushButton *b : p->findChildren<QPushButton *>(QStringLiteral("agregarSubcomponente")))
-                if (b->isVisible())
-                    agregar = b;
-            return agregar != nullptr;
-        });
+        interfaz::hasta(
+            [&] {
+                for (QPushButton *b : p->findChildren<QPushButton *>(QStringLiteral("agregarSubcomponente")))
+                    if (b->isVisible())
+                        agregar = b;
+                return agregar != nullptr;
+            },
+            "el botón de agregar");
         prueba::pulsar(agregar);
-        Dialogo *d = prueba::esperarDialogo();
+        interfaz::hasta([] { return Dialogo::activo() != nullptr; }, "el diálogo de agregar");
+        Dialogo *d = Dialogo::activo();
         d->findChild<CampoTexto *>(QStringLiteral("campoNombre"))->setTexto(QStringLiteral("Tareas"));
         d->findChild<CampoTexto *>(QStringLiteral("campoPorcentaje"))->setTexto(QStringLiteral("0.01"));
         QPushButton *confirmar = qobject_cast<QPushButton *>(prueba::boton(d, QStringLiteral("Agregar")));
         BarraMensajes::ocultar();
         estado.ResumeTiming();
         prueba::pulsar(confirmar);
-        hasta([p] { return !p->cargando() && !prueba::mensaje().isEmpty(); });
+        interfaz::hasta([p] { return !p->cargando() && !prueba::mensaje().isEmpty(); }, "la parte agregada");
         v.grab();
         estado.PauseTiming();
         prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});

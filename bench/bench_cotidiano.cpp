@@ -1,16 +1,20 @@
 // Daily work through its screens: the daily-work screen's load with its
-// first paint and "Guardar" of a whole column; the editor's topic list of
-// one period, the save of an edited topic of three indicators, and one
-// copy of a group's topics.
+// first paint and "Guardar" of a whole column; the indicators editor opened
+// until painted, its topic list of one period, the save of an edited topic
+// of three indicators, its copy dialog's list of groups, and one copy of a
+// group's topics.
 
 #include "comun/gui.h"
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_indicadores.h"
 #include "servicios/api.h"
+#include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <stdexcept>
@@ -35,7 +39,7 @@ void BM_PantallaCotidiano(benchmark::State &estado)
         auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", rubro);
         v.abrir(c);
         TablaMatrizCotidiano *tabla = nullptr;
-        prueba::esperarQue([&] { return (tabla = c->findChild<TablaMatrizCotidiano *>()) != nullptr; });
+        interfaz::hasta([&] { return (tabla = c->findChild<TablaMatrizCotidiano *>()) != nullptr; }, "la matriz");
         if (pintar)
             c->findChild<QScrollArea *>("areaMatriz")->viewport()->repaint();
         estado.PauseTiming();
@@ -58,9 +62,9 @@ void BM_GuardarColumnaCotidiano(benchmark::State &estado)
     prueba::Ventana v;
     auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", parteCotidiana(o));
     v.abrir(c);
-    prueba::esperarQue([c] { return prueba::boton(c, "Calificar indicadores") != nullptr; });
+    interfaz::hasta([c] { return prueba::boton(c, "Calificar indicadores") != nullptr; }, "la pantalla cargada");
     prueba::pulsar(prueba::boton(c, "Calificar indicadores"));
-    prueba::esperarQue([c] { return prueba::boton(c, "Guardar") != nullptr; });
+    interfaz::hasta([c] { return prueba::boton(c, "Guardar") != nullptr; }, "el modo de calificar");
     int campos = 0;
     for (QLineEdit *e : c->findChildren<QLineEdit *>())
         if (e->objectName().startsWith("nota_")) {
@@ -70,11 +74,69 @@ void BM_GuardarColumnaCotidiano(benchmark::State &estado)
     for (auto _ : estado) {
         BarraMensajes::ocultar();
         prueba::pulsar(prueba::boton(c, "Guardar"));
-        prueba::esperarQue([c] { return !prueba::mensaje().isEmpty() && prueba::boton(c, "Guardar"); });
+        interfaz::hasta([c] { return !prueba::mensaje().isEmpty() && prueba::boton(c, "Guardar"); },
+                        "la columna guardada");
     }
     estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
 }
 const bool r2 = escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
+                                     benchmark::kMillisecond);
+
+// The indicators editor shown on the group and period until its form and
+// the period's topics are loaded and painted.
+PantallaIndicadores *abrirEditor(prueba::Ventana &v, const escenario::Objetivo &o, qint64 rubro)
+{
+    auto *p = new PantallaIndicadores(o.grupo, "Bench", o.periodo, rubro);
+    v.abrir(p);
+    interfaz::hasta(
+        [p] {
+            auto *s = p->findChild<QComboBox *>("periodo");
+            return s && s->isVisible() && s->currentIndex() >= 0;
+        },
+        "el editor cargado");
+    v.grab();
+    return p;
+}
+
+void BM_IndicadoresCargaYPintado(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const qint64 rubro = parteCotidiana(o);
+    prueba::Ventana v;
+    qsizetype temas = 0;
+    for (auto _ : estado) {
+        abrirEditor(v, o, rubro);
+        estado.PauseTiming();
+        temas = v.findChildren<QWidget *>("cabezaTema").size();
+        v.nav->desapilar();
+        prueba::asentar();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(temas) + " temas");
+}
+const bool r6 = escenario::registrar("BM_IndicadoresCargaYPintado", BM_IndicadoresCargaYPintado,
+                                     benchmark::kMillisecond);
+
+// The editor's copy button until the dialog shows its list of the teacher's
+// other groups, painted.
+void BM_DialogoCopiarIndicadores(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    prueba::Ventana v;
+    PantallaIndicadores *p = abrirEditor(v, o, parteCotidiana(o));
+    int grupos = 0;
+    for (auto _ : estado) {
+        Dialogo *d = interfaz::abrirCopia(p);
+        estado.PauseTiming();
+        if (auto *lista = d->findChild<QComboBox *>())
+            grupos = lista->count();
+        d->terminar(Dialogo::SinRespuesta);
+        prueba::asentar();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(grupos) + " grupos");
+}
+const bool r7 = escenario::registrar("BM_DialogoCopiarIndicadores", BM_DialogoCopiarIndicadores,
                                      benchmark::kMillisecond);
 
 // The editor's list: the topics of one period with their indicators.

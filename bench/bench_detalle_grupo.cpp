@@ -2,6 +2,7 @@
 // reads with the first paint of the four sections, and a refresh.
 
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/pantalla_detalle_grupo.h"
 
 #include <QApplication>
@@ -19,8 +20,7 @@ Fila grupoDe(const escenario::Objetivo &o)
 
 void esperarCarga(PantallaDetalleGrupo *p)
 {
-    while (p->cargando())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    interfaz::hasta([p] { return !p->cargando(); }, "el detalle cargado");
 }
 
 void BM_DetalleGrupoCargaYPintado(benchmark::State &estado)

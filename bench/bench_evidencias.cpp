@@ -4,6 +4,7 @@
 // notes, and one note save.
 
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "servicios/api.h"
 
@@ -43,8 +44,7 @@ void prepararEvidencias(const escenario::Objetivo &o)
 
 void esperarCarga(PantallaPortafolioEvidencias *p)
 {
-    while (p->cargando())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    interfaz::hasta([p] { return !p->cargando(); }, "las evidencias cargadas");
 }
 
 PantallaPortafolioEvidencias *abrir(const escenario::Objetivo &o)
@@ -95,8 +95,8 @@ void BM_EvidenciasChipNotas(benchmark::State &estado)
                 chip = c;
         ++i;
         QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(4, 4));
-        while (!p->campoAnotacion(ge) || !p->campoAnotacion(ge)->isEnabled())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        interfaz::hasta([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); },
+                        "las anotaciones");
         p->grab();
     }
     delete p;

@@ -54,6 +54,27 @@ void vistaPorEstudiante(PantallaIngresoDirov *p)
     QTest::mouseClick(p->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
 }
 
+// The last part becomes one the teacher types (the synthetic parts are all
+// computed); the database is left changed.
+void parteTecleada(const Grupo &g)
+{
+    prueba::ejecutar("UPDATE rubro SET observaciones = 'Participación' WHERE id = (SELECT MAX(id) FROM rubro"
+                     " WHERE rubrica_id = ? AND activo = 1)",
+                     {g.rubrica});
+}
+
+// The by-student view's last field the teacher can type in.
+QLineEdit *campoTecleado(PantallaIngresoDirov *p)
+{
+    vistaPorEstudiante(p);
+    p->grab();
+    QLineEdit *campo = nullptr;
+    for (QLineEdit *e : p->findChildren<QLineEdit *>("puntos"))
+        if (e->isEnabled())
+            campo = e;
+    return campo;
+}
+
 void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
@@ -78,14 +99,21 @@ void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
 const bool r1 = escenario::registrar("BM_IngresoDirovCargaYPintado", BM_IngresoDirovCargaYPintado,
                                      benchmark::kMillisecond, {0, 1}, "porEstudiante");
 
+// "Guardar" after one grade changed, as a teacher saves: the commit writes it.
 void BM_IngresoDirovGuardar(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
+    parteTecleada(g);
     auto *p = abrir(o, g);
     esperarCarga(p);
+    QLineEdit *campo = campoTecleado(p);
     auto *guardar = p->findChild<QPushButton *>("botonGuardar");
+    int i = 0;
     for (auto _ : estado) {
+        estado.PauseTiming();
+        campo->setText(QString::number(1 + i++ % 2));
+        estado.ResumeTiming();
         QTest::mouseClick(guardar, Qt::LeftButton);
         while (p->guardando())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -101,18 +129,10 @@ void BM_IngresoDirovTecla(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
-    // The last part becomes one the teacher types.
-    prueba::ejecutar("UPDATE rubro SET observaciones = 'Participación' WHERE id = (SELECT MAX(id) FROM rubro"
-                     " WHERE rubrica_id = ? AND activo = 1)",
-                     {g.rubrica});
+    parteTecleada(g);
     auto *p = abrir(o, g);
     esperarCarga(p);
-    vistaPorEstudiante(p);
-    p->grab();
-    QLineEdit *campo = nullptr;
-    for (QLineEdit *e : p->findChildren<QLineEdit *>("puntos"))
-        if (e->isEnabled())
-            campo = e;
+    QLineEdit *campo = campoTecleado(p);
     campo->setFocus();
     campo->clear();
     QCoreApplication::processEvents();

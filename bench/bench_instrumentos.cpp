@@ -1,13 +1,14 @@
 // One score save with its grade synchronisation, and the recomputation of one
-// part for a whole group.
+// part for a whole group; the exam screen's load, chip change and close; the
+// score tab of each instrument family and the exam screen's copy dialog.
 
 #include "escenario.h"
 #include "servicios/api.h"
 
 namespace {
 
-// What the exam screen does after a pause in typing: save, then synchronise
-// (two jobs, each committed to disk).
+// A save, then its grade synchronisation, as two jobs each committed to disk
+// (the screens send both in one: BM_GuardadoConRecalculoEnUnTrabajo).
 void BM_GuardarNotaYSincronizar(benchmark::State &estado)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
@@ -55,12 +56,19 @@ const bool r4 = escenario::registrar("BM_ActualizarExamenYRecalcular", BM_Actual
 
 // ---------------------------------------------------------------- the exam screen, offscreen
 
+#include "interfaz.h"
 #include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_proyecto.h"
+#include "pantallas/pantalla_tareas.h"
 #include "servicios/numeros.h"
+#include "widgets/dialogos.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -75,15 +83,14 @@ PantallaExamen *abrirExamen(const escenario::Objetivo &o, QWidget *&ventana)
     p->setParent(ventana);
     p->resize(1280, 800);
     ventana->show();
-    while (p->cargando())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
     return p;
 }
 
-void esperarCampos(PantallaExamen *p, qint64 ge)
+// Until the scores of the selected item are in their fields.
+void esperarCampos(PantallaInstrumento *p, qint64 ge)
 {
-    while (!p->campoNota(ge) || !p->campoNota(ge)->isEnabled())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    interfaz::hasta([p, ge] { return p->campoNota(ge) && p->campoNota(ge)->isEnabled(); }, "las notas");
 }
 
 QList<qint64> matriculas(const escenario::Objetivo &o)
@@ -181,5 +188,89 @@ void BM_GuardadoConRecalculoEnUnTrabajo(benchmark::State &estado)
 }
 const bool r8 = escenario::registrar("BM_GuardadoConRecalculoEnUnTrabajo", BM_GuardadoConRecalculoEnUnTrabajo,
                                      benchmark::kMicrosecond);
+
+// The four instrument families on the target group and period: the
+// family's part, the screen and the part's first item.
+struct Familia {
+    const char *nombre, *tabla;
+    PantallaInstrumento *(*crear)(const escenario::Objetivo &, qint64 rubro, double valor);
+};
+template <typename P>
+PantallaInstrumento *crearPantalla(const escenario::Objetivo &o, qint64 rubro, double valor)
+{
+    return new P(o.grupo, rubro, valor, QStringLiteral("Parte"), QStringLiteral("Grupo"), o.periodo,
+                 QStringLiteral("Período"));
+}
+const Familia kFamilias[] = {
+    {"exámenes", "examen_grupo", crearPantalla<PantallaExamen>},
+    {"tareas", "tarea_grupo", crearPantalla<PantallaTareas>},
+    {"fases de proyecto", "proyecto_fase", crearPantalla<PantallaProyecto>},
+    {"entregas de portafolio", "portafolio_entrega", crearPantalla<PantallaPortafolio>},
+};
+
+// A tap on the first item's chip in the score tab of a screen just opened
+// (the tab shown, nothing selected yet) until its 35 rows are built, hold the
+// item's scores and are painted: the grids' figure before and after a
+// rewrite.
+void BM_PestanaNotas(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Familia &f = kFamilias[estado.range(1)];
+    const Fila item = prueba::sql(QStringLiteral("SELECT t.id, t.rubro_base_id, r.valor FROM %1 t"
+                                                 " JOIN rubro r ON r.id = t.rubro_base_id"
+                                                 " WHERE t.grupo_id = ? AND t.periodo_id = ? ORDER BY t.id LIMIT 1")
+                                      .arg(QLatin1String(f.tabla)),
+                                  {o.grupo, o.periodo})
+                          .value(0);
+    int filas = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto ventana = std::make_unique<QWidget>();
+        ventana->resize(1280, 800);
+        PantallaInstrumento *p =
+            f.crear(o, item.value("rubro_base_id").toLongLong(), item.value("valor").toDouble());
+        p->setParent(ventana.get());
+        p->resize(1280, 800);
+        ventana->show();
+        interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
+        p->mostrarPestana(1);
+        prueba::asentar();
+        ventana->grab();
+        estado.ResumeTiming();
+        p->seleccionarItem(item.value("id").toLongLong());
+        esperarCampos(p, o.matricula);
+        ventana->grab();
+        estado.PauseTiming();
+        filas = int(p->findChildren<QWidget *>(QStringLiteral("filaNota")).size());
+        ventana.reset();
+        prueba::asentar();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::string(f.nombre) + ", " + std::to_string(filas) + " filas");
+}
+const bool r9 = escenario::registrar("BM_PestanaNotas", BM_PestanaNotas, benchmark::kMillisecond, {0, 1, 2, 3},
+                                     "familia");
+
+// The exam screen's copy button until the dialog shows its list of the
+// teacher's other groups with exams, painted.
+void BM_DialogoCopiarExamenes(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    QWidget *ventana = nullptr;
+    PantallaExamen *p = abrirExamen(o, ventana);
+    int grupos = 0;
+    for (auto _ : estado) {
+        Dialogo *d = interfaz::abrirCopia(p);
+        estado.PauseTiming();
+        if (auto *lista = d->findChild<QComboBox *>())
+            grupos = lista->count();
+        d->terminar(Dialogo::SinRespuesta);
+        prueba::asentar();
+        estado.ResumeTiming();
+    }
+    delete ventana;
+    estado.SetLabel(std::to_string(grupos) + " grupos");
+}
+const bool r10 = escenario::registrar("BM_DialogoCopiarExamenes", BM_DialogoCopiarExamenes, benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // (students, blocks and every stored mark) with its first paint.
 
 #include "escenario.h"
+#include "interfaz.h"
 #include "pantallas/registro_diario.h"
 
 #include <QApplication>
@@ -29,8 +30,7 @@ void BM_RegistroDiarioCargaYPintado(benchmark::State &estado)
         auto *p = new PantallaRegistroDiario(o.grupo, docente, "Grupo", "Centro", "Año");
         p->resize(1280, 800);
         p->show();
-        while (p->cargando() || p->cargandoBloques())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        interfaz::hasta([p] { return !p->cargando() && !p->cargandoBloques(); }, "el registro cargado");
         p->grab();
         bloques = p->findChildren<QWidget *>(QStringLiteral("tablaBloque")).size();
         estado.PauseTiming();

@@ -183,14 +183,14 @@ struct Tamanno {
     Objetivo objetivo;
 };
 
-Tamanno g_tamannos[2];
+Tamanno g_tamannos[3];
 int g_enUso = 0; // the size whose database is in place, 0 for none
 
 Tamanno &tamanno(int annos)
 {
-    if (annos != 1 && annos != 10)
-        throw std::invalid_argument("solo hay bases de 1 y de 10 años");
-    return g_tamannos[annos == 1 ? 0 : 1];
+    if (annos != 1 && annos != 10 && annos != 30)
+        throw std::invalid_argument("solo hay bases de 1, 10 y 30 años");
+    return g_tamannos[annos == 1 ? 0 : annos == 10 ? 1 : 2];
 }
 
 QString archivoGuardado(int annos)
@@ -229,6 +229,7 @@ struct Registro {
     benchmark::TimeUnit unidad;
     std::vector<int> variantes;
     const char *nombreVariante;
+    bool hasta30;
 };
 
 std::vector<Registro> &registros()
@@ -281,7 +282,13 @@ void olvidar() { g_enUso = 0; }
 bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad, std::initializer_list<int> variantes,
                const char *nombreVariante)
 {
-    registros().push_back({nombre, f, unidad, std::vector<int>(variantes), nombreVariante});
+    registros().push_back({nombre, f, unidad, std::vector<int>(variantes), nombreVariante, false});
+    return true;
+}
+
+bool registrarHasta30(const char *nombre, Funcion f, benchmark::TimeUnit unidad)
+{
+    registros().push_back({nombre, f, unidad, {}, nullptr, true});
     return true;
 }
 
@@ -289,8 +296,10 @@ bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad, std::i
 // worker, and the main thread mostly waits for it.
 void registrarPorTamanno()
 {
-    for (int annos : {1, 10})
+    for (int annos : {1, 10, 30})
         for (const Registro &r : registros()) {
+            if (annos == 30 && !r.hasta30)
+                continue;
             const std::string nombre = r.nombre;
             if (r.variantes.empty()) {
                 benchmark::RegisterBenchmark(nombre.c_str(), r.f)

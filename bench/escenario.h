@@ -1,8 +1,9 @@
 #pragma once
 // The synthetic grade books every benchmark runs on: one of 1 school year
-// and one of 10 (crearBaseSintetica + agregarDiarioSintetico), each built
-// once per process and kept as a file that is copied into place whenever
-// the benchmarks move to that size.
+// and one of 10 (crearBaseSintetica + agregarDiarioSintetico), and one of 30
+// for the few figures that must not grow with the years; each built once
+// per process and kept as a file that is copied into place whenever the
+// benchmarks move to that size.
 
 #include "comun/entorno.h"
 #include "servicios/base_datos.h"
@@ -36,7 +37,7 @@ struct Objetivo {
     QString mesDesde, mesHasta;
 };
 
-// Puts the database of `annos` school years (1 or 10) in place, building it
+// Puts the database of `annos` school years (1, 10 or 30) in place, building it
 // the first time; answers its targets.
 const Objetivo &usar(int annos);
 
@@ -54,6 +55,8 @@ void conBaseCerrada(const std::function<void()> &f = {});
 using Funcion = void (*)(benchmark::State &);
 bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad,
                std::initializer_list<int> variantes = {}, const char *nombreVariante = nullptr);
+// The same on 30 years too, after the other sizes.
+bool registrarHasta30(const char *nombre, Funcion f, benchmark::TimeUnit unidad);
 
 // Called by main() before the benchmarks are set up.
 void registrarPorTamanno();

@@ -44,6 +44,20 @@ std::optional<qint64> idDe(const QVariant &v)
     return v.toLongLong();
 }
 
+// Whether entry `a` comes before `b` in the list: the order the logbook is
+// read in (newest "fecha", then newest "created_at", then highest id), texts
+// compared byte by byte as SQLite compares them.
+bool vaAntes(const Fila &a, const Fila &b)
+{
+    for (const char *clave : {"fecha", "created_at"}) {
+        const QByteArray x = a.value(QLatin1String(clave)).toString().toUtf8();
+        const QByteArray y = b.value(QLatin1String(clave)).toString().toUtf8();
+        if (x != y)
+            return x > y;
+    }
+    return a.value(QStringLiteral("id")).toLongLong() > b.value(QStringLiteral("id")).toLongLong();
+}
+
 QString textoFecha(const QDate &fecha)
 {
     return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno) : QStringLiteral("—");
@@ -284,12 +298,14 @@ QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QS
     return combo;
 }
 
-// The entry dialog: new (no `entrada`) or editing one. Writes, then calls
-// `alGuardar`; a failed write keeps it open with what was typed.
+// The entry dialog: new (no `entrada`) or editing one. Writes, then hands
+// `alGuardar` the entry as stored (empty when it is gone); a failed write
+// keeps it open with what was typed.
 class DialogoEntrada : public DialogoTrabajo {
 public:
     DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
-                   const Filas &periodos, std::optional<qint64> periodoPorDefecto, std::function<void()> alGuardar)
+                   const Filas &periodos, std::optional<qint64> periodoPorDefecto,
+                   std::function<void(const Fila &)> alGuardar)
         : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
     {
         setAncho(520, 520);
@@ -391,11 +407,20 @@ private:
         empezar();
         const QString fecha = FechaPantalla::aTexto(_fecha);
         const std::optional<qint64> periodo = idDe(_periodo->currentData());
-        const auto hecho = [this] {
+        // The entry is written and read back as the list shows it, in one job.
+        const qint64 docente = _docenteId;
+        const std::optional<qint64> id = _entradaId, estudiante = _estudiante;
+        auto trabajo = BaseDatos::trabajo([=](Conexion &c) {
+            if (id)
+                Api::actualizarEntradaBitacora(c, *id, fecha, texto, estudiante, periodo);
+            return Api::obtenerEntradaBitacora(
+                c, id ? *id : Api::crearEntradaBitacora(c, docente, fecha, texto, estudiante, periodo));
+        });
+        const auto hecho = [this](const Fila &guardada) {
             const bool abierto = acabar();
-            // Saved: the list reloads even when the dialog was closed meanwhile.
+            // Saved: the list shows it even when the dialog was closed meanwhile.
             if (_alGuardar)
-                _alGuardar();
+                _alGuardar(guardada);
             if (abierto)
                 aceptar();
         };
@@ -403,18 +428,12 @@ private:
             if (acabar())
                 BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
         };
-        if (_entradaId)
-            asincrono::llamar(this, Api::actualizarEntradaBitacora(*_entradaId, fecha, texto, _estudiante, periodo),
-                              hecho, fallo);
-        else
-            asincrono::llamar(
-                this, Api::crearEntradaBitacora(_docenteId, fecha, texto, _estudiante, periodo),
-                [hecho](qint64) { hecho(); }, fallo);
+        asincrono::llamar(this, trabajo, hecho, fallo);
     }
 
     qint64 _docenteId;
     std::optional<qint64> _entradaId;
-    std::function<void()> _alGuardar;
+    std::function<void(const Fila &)> _alGuardar;
     QDate _fecha;
     std::optional<qint64> _estudiante;
     BotonCampo *_botonFecha;
@@ -633,10 +652,13 @@ std::optional<qint64> PantallaBitacora::_periodoPorDefecto() const
 void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
 {
     QPointer<PantallaBitacora> yo(this);
-    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(), [yo] {
-        if (yo)
-            yo->_recargarEntradas();
-    });
+    const std::optional<qint64> id =
+        entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong()) : std::nullopt;
+    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
+                                 [yo, id](const Fila &guardada) {
+                                     if (yo)
+                                         yo->_ponerEntrada(id, guardada);
+                                 });
     d->abrirConFoco();
 }
 
@@ -663,10 +685,65 @@ void PantallaBitacora::_confirmarEliminar(const Fila &entrada)
     if (!confirmar(this, QStringLiteral("Eliminar entrada"),
                    QStringLiteral("¿Eliminar esta entrada del ") + textoFecha(fecha) + QStringLiteral("?")))
         return;
+    const qint64 id = entrada.value(QStringLiteral("id")).toLongLong();
     asincrono::llamar(
-        this, Api::eliminarEntradaBitacora(entrada.value(QStringLiteral("id")).toLongLong()),
-        [this] { _recargarEntradas(); },
+        this, Api::eliminarEntradaBitacora(id), [this, id] { _ponerEntrada(id, Fila()); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
+}
+
+bool PantallaBitacora::_coincide(const Fila &entrada) const
+{
+    // The conditions obtenerBitacora adds for the same filters.
+    const auto igual = [&entrada](const char *clave, const std::optional<qint64> &filtro) {
+        const QVariant v = entrada.value(QLatin1String(clave));
+        return !filtro || (!v.isNull() && v.toLongLong() == *filtro);
+    };
+    const QByteArray fecha = entrada.value(QStringLiteral("fecha")).toString().toUtf8();
+    return igual("estudiante_id", _filtroEstudianteId) && igual("periodo_id", _filtroPeriodoId) &&
+           (!_filtroDesde.isValid() || fecha >= FechaPantalla::aTexto(_filtroDesde).toUtf8()) &&
+           (!_filtroHasta.isValid() || fecha <= FechaPantalla::aTexto(_filtroHasta).toUtf8());
+}
+
+void PantallaBitacora::_ponerEntrada(std::optional<qint64> id, const Fila &entrada)
+{
+    // A load under way reads the change itself.
+    if (_cargando)
+        return;
+    // The entry was edited or deleted from its card: it is near the top.
+    qsizetype i = 0;
+    while (id && i < _entradas.size() && _entradas.at(i).value(QStringLiteral("id")).toLongLong() != *id)
+        ++i;
+    if (id && i < _entradas.size()) {
+        _entradas.removeAt(i);
+        if (i < _construidas) {
+            QLayoutItem *item = _tarjetas->takeAt(int(i));
+            item->widget()->hide();
+            item->widget()->deleteLater();
+            delete item;
+            --_construidas;
+        }
+    }
+    qsizetype posicion = -1;
+    if (!entrada.isEmpty() && _coincide(entrada)) {
+        posicion = 0;
+        while (posicion < _entradas.size() && !vaAntes(entrada, _entradas.at(posicion)))
+            ++posicion;
+        _entradas.insert(posicion, entrada);
+    }
+    // From or to the empty state: the page is drawn anew (it holds one card at most).
+    if (_entradas.isEmpty() || !_tarjetas) {
+        _redibujar();
+        return;
+    }
+    // Only the card that changed is built; the cards after it move down.
+    if (posicion >= 0 && posicion < _construidas) {
+        _tarjetas->insertWidget(int(posicion), _buildCardEntrada(entrada));
+        ++_construidas;
+    }
+    _construirTarjetas(kTanda);
+    _quizasMasTarjetas();
+    if (_etiquetaBanner)
+        _etiquetaBanner->setText(_textoBanner());
 }
 
 // ---------------------------------------------------------------- drawing
@@ -682,6 +759,7 @@ void PantallaBitacora::_redibujar()
     vaciarLayout(_contenido);
     _tarjetas = nullptr;
     _area = nullptr;
+    _etiquetaBanner = nullptr;
     _construidas = 0;
     if (activos)
         _contenido->addWidget(_buildBannerFiltros());
@@ -723,7 +801,7 @@ void PantallaBitacora::_quizasMasTarjetas()
         _construirTarjetas(_construidas + kTanda);
 }
 
-QWidget *PantallaBitacora::_buildBannerFiltros()
+QString PantallaBitacora::_textoBanner() const
 {
     QStringList partes;
     if (_filtroEstudianteId)
@@ -743,9 +821,12 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     if (_filtroHasta.isValid())
         partes << QStringLiteral("hasta ") + textoFecha(_filtroHasta);
     const qsizetype n = _entradas.size();
-    const QString texto = QStringLiteral("Filtrando: ") + partes.join(QStringLiteral(" · ")) + QStringLiteral("  •  ") +
-                          QString::number(n) + QStringLiteral(" entrada") + (n == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("Filtrando: ") + partes.join(QStringLiteral(" · ")) + QStringLiteral("  •  ") +
+           QString::number(n) + QStringLiteral(" entrada") + (n == 1 ? QString() : QStringLiteral("s"));
+}
 
+QWidget *PantallaBitacora::_buildBannerFiltros()
+{
     auto *banner = new QFrame();
     banner->setObjectName(QStringLiteral("bannerFiltros"));
     banner->setStyleSheet(QStringLiteral("#bannerFiltros { background: %1; border-bottom: 1px solid %2; }")
@@ -754,8 +835,9 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("filter_list"), 18, Tema::kPrimarioOscuro));
-    QLabel *t = Tema::etiquetaPlana(texto);
+    QLabel *t = Tema::etiquetaPlana(_textoBanner());
     t->setObjectName(QStringLiteral("textoBanner"));
+    _etiquetaBanner = t;
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
                          .arg(Tema::kPrimarioOscuro.name()));

@@ -96,10 +96,17 @@ public:
 private:
     void _cargarDatos();
     void _recargarEntradas();
+    // Puts `entrada` in the list where a reload would put it, building only
+    // its card, in place of the entry `id` (an edit) or of nothing (a new
+    // entry); an empty `entrada` takes `id` out (deleted).
+    void _ponerEntrada(std::optional<qint64> id, const Fila &entrada);
+    // Whether the filters let `entrada` into the list.
+    bool _coincide(const Fila &entrada) const;
     void _redibujar();
     void _construirTarjetas(int hasta);
     void _quizasMasTarjetas();
     QWidget *_buildCardEntrada(const Fila &entrada);
+    QString _textoBanner() const;
     QWidget *_buildBannerFiltros();
     QWidget *_buildVacio();
     std::optional<qint64> _periodoPorDefecto() const;
@@ -122,7 +129,8 @@ private:
 
     QStackedWidget *_pila;
     QVBoxLayout *_contenido; // banner, then the empty state or the cards
-    QScrollArea *_area;
+    QScrollArea *_area = nullptr;
+    QPointer<QLabel> _etiquetaBanner; // the banner's text, while it shows
     QVBoxLayout *_tarjetas = nullptr;
     QToolButton *_botonFiltros;
     QLabel *_puntoFiltros;

@@ -599,6 +599,8 @@ public:
     static Filas obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
                                  std::optional<qint64> periodoId = std::nullopt,
                                  const QString &fechaDesde = QString(), const QString &fechaHasta = QString());
+    // One entry as obtenerBitacora lists it (empty when there is none).
+    static Fila obtenerEntradaBitacora(Conexion &c, qint64 entradaId);
     static QFuture<qint64> crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
                                                 std::optional<qint64> estudianteId = std::nullopt,
                                                 std::optional<qint64> periodoId = std::nullopt);

@@ -50,8 +50,7 @@ const QString kSelectBitacora = QStringLiteral(
     " LEFT JOIN grupo g ON g.id = b.grupo_id"
     " LEFT JOIN materia m ON m.id = g.materia_id"
     " LEFT JOIN seccion s ON s.id = g.seccion_id"
-    " LEFT JOIN periodo p ON p.id = b.periodo_id"
-    " WHERE b.docente_id = ?");
+    " LEFT JOIN periodo p ON p.id = b.periodo_id");
 
 // Writes one record over the stored row of its enrolment, date and block, or
 // inserts it. The flags come in the order of kBanderas; a null text is
@@ -201,7 +200,7 @@ Filas Api::obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> 
                            std::optional<qint64> periodoId, const QString &fechaDesde, const QString &fechaHasta)
 {
     // Each filter adds a fixed condition; its value is always a parameter.
-    QString sql = kSelectBitacora;
+    QString sql = kSelectBitacora + QStringLiteral(" WHERE b.docente_id = ?");
     QVariantList args{docenteId};
     if (estudianteId) {
         sql += QStringLiteral(" AND b.estudiante_id = ?");
@@ -230,6 +229,11 @@ QFuture<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estu
     return BaseDatos::trabajo([=](Conexion &c) {
         return obtenerBitacora(c, docenteId, estudianteId, periodoId, fechaDesde, fechaHasta);
     });
+}
+
+Fila Api::obtenerEntradaBitacora(Conexion &c, qint64 entradaId)
+{
+    return c.consultarFila(kSelectBitacora + QStringLiteral(" WHERE b.id = ?"), {entradaId});
 }
 
 qint64 Api::crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha, const QString &descripcion,

@@ -12,10 +12,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace prueba;
@@ -114,6 +117,42 @@ qint64 periodoAjeno()
                                                         {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
     return insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "Periodo viejo"}, {"numero", 1},
                                 {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
+}
+
+// The texts of the cards in the order the list lays them out.
+QStringList tarjetas(PantallaBitacora *p)
+{
+    QStringList r;
+    for (QWidget *lista : p->findChildren<QWidget *>("listaEntradas")) {
+        if (!lista->isVisible())
+            continue;
+        for (int i = 0; i < lista->layout()->count(); ++i)
+            if (QWidget *t = lista->layout()->itemAt(i)->widget())
+                r << t->findChild<QLabel *>("descripcion")->text();
+    }
+    return r;
+}
+
+// The button `accion` ("Editar", "Eliminar") of the card that shows `texto`.
+QAbstractButton *botonDeTarjeta(PantallaBitacora *p, const QString &texto, const QString &accion)
+{
+    for (QWidget *t : p->findChildren<QWidget *>("tarjetaEntrada"))
+        if (t->isVisible() && t->findChild<QLabel *>("descripcion")->text() == texto)
+            return boton(t, accion);
+    return nullptr;
+}
+
+// Scrolls the list to its end until the card that shows `texto` is built.
+bool verTarjeta(PantallaBitacora *p, const QString &texto)
+{
+    return esperarQue([p, &texto] {
+        if (botonDeTarjeta(p, texto, "Editar"))
+            return true;
+        for (QScrollArea *a : p->findChildren<QScrollArea *>())
+            if (a->isVisible() && a->widget() && a->widget()->objectName() == "listaEntradas")
+                a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+        return false;
+    });
 }
 
 Fila estudiante(qint64 id, const QString &nombre, const QString &a1, const QVariant &a2 = {})
@@ -380,6 +419,117 @@ private slots:
         QVERIFY(listaCon(p, confirmado ? 0 : 1));
         QCOMPARE(shell("SELECT count(*) FROM bitacora_docente"), QString(confirmado ? "0" : "1"));
         QCOMPARE(muestra(p, "Se borra"), !confirmado);
+    }
+
+    // An entry added, edited or deleted takes the place a reload would give
+    // it (the file read back in the list's order, under the filter shown),
+    // with the built cards in the same order and the banner's count.
+    void cambiosEnSuLugar_data()
+    {
+        QTest::addColumn<QString>("filtro"); // "", "estudiante" (Ana), "periodo" (the second), "desde" (10/03)
+        QTest::addColumn<QString>("accion"); // "nueva", "editar", "eliminar"
+        QTest::addColumn<QString>("tarjeta"); // the card edited or deleted
+        QTest::addColumn<QDate>("fecha");     // the date picked; none: as it was
+        QTest::addColumn<QString>("periodo"); // the period picked; empty: as it was
+        QTest::addColumn<bool>("sinEstudiante");
+        QTest::newRow("nueva, hoy") << "" << "nueva" << "" << QDate() << "" << false;
+        QTest::newRow("nueva, el día de otra") << "" << "nueva" << "" << QDate(2024, 3, 10) << "" << false;
+        QTest::newRow("nueva, tras las construidas") << "" << "nueva" << "" << QDate(2024, 2, 1) << "" << false;
+        QTest::newRow("editada sube, de las construidas al bajar") << "" << "editar" << "e03" << QDate(2024, 4, 1)
+                                                                    << "" << false;
+        QTest::newRow("editada baja tras las construidas") << "" << "editar" << "e18" << QDate(2024, 2, 15) << ""
+                                                             << false;
+        QTest::newRow("editada en su lugar") << "" << "editar" << "e10" << QDate() << "II Periodo" << true;
+        QTest::newRow("eliminada") << "" << "eliminar" << "e17" << QDate() << "" << false;
+        QTest::newRow("nueva fuera del período") << "periodo" << "nueva" << "" << QDate() << "I Periodo" << false;
+        QTest::newRow("nueva en el período") << "periodo" << "nueva" << "" << QDate(2024, 3, 15) << "II Periodo"
+                                             << false;
+        QTest::newRow("editada sale del estudiante") << "estudiante" << "editar" << "e19" << QDate() << "" << true;
+        QTest::newRow("editada sale por fecha") << "desde" << "editar" << "e12" << QDate(2024, 3, 5) << "" << false;
+        QTest::newRow("eliminada con filtro") << "estudiante" << "eliminar" << "e11" << QDate() << "" << false;
+    }
+    void cambiosEnSuLugar()
+    {
+        QFETCH(QString, filtro);
+        QFETCH(QString, accion);
+        QFETCH(QString, tarjeta);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, periodo);
+        QFETCH(bool, sinEstudiante);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        // Twenty entries, one a day of March: more than the cards built at
+        // first. Ana on the odd ones, the second period from the 11th.
+        for (int d = 1; d <= 20; ++d)
+            entrada(g.docente, QDate(2024, 3, d).toString(Qt::ISODate), QString("e%1").arg(d, 2, 10, QChar('0')),
+                    d % 2 ? g.ana : g.luis, d > 10 ? g.periodo2 : g.periodo,
+                    QString("2024-03-%1T08:00:00.000").arg(d, 2, 10, QChar('0')));
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        QString condicion = "1";
+        if (!filtro.isEmpty()) {
+            pulsar(boton(p, "Filtros"));
+            Dialogo *d = esperarDialogo();
+            QVERIFY(d);
+            if (filtro == "estudiante") {
+                elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "roj");
+                condicion = QString("estudiante_id = %1").arg(g.ana);
+            } else if (filtro == "periodo") {
+                auto *combo = d->findChild<QComboBox *>("periodo");
+                combo->setCurrentIndex(combo->findText("II Periodo"));
+                condicion = QString("periodo_id = %1").arg(g.periodo2);
+            } else {
+                elegirFecha(d, d->findChild<QPushButton *>("desde"), QDate(2024, 3, 10), "Desde");
+                condicion = "fecha >= '2024-03-10'";
+            }
+            pulsar(boton(d, "Aplicar"));
+            ESPERAR_VERIFY(!Dialogo::activo() && !p->recargando() && banner(p).startsWith("Filtrando: "));
+        }
+        const auto archivo = [&] {
+            return shell(QString("SELECT descripcion FROM bitacora_docente WHERE docente_id = %1 AND %2"
+                                 " ORDER BY fecha DESC, created_at DESC, id DESC")
+                             .arg(g.docente)
+                             .arg(condicion))
+                .split('\n', Qt::SkipEmptyParts);
+        };
+        // Every stored field of every entry: the write has landed once it changes.
+        const auto todo = [&] {
+            return shell(QString("SELECT id, fecha, descripcion, estudiante_id, periodo_id FROM bitacora_docente"
+                                 " WHERE docente_id = %1 ORDER BY id")
+                             .arg(g.docente));
+        };
+        const QString todoAntes = todo();
+        QCOMPARE(descripciones(p), archivo());
+
+        QVERIFY(accion == "nueva" || verTarjeta(p, tarjeta));
+        if (accion == "eliminar") {
+            alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
+            pulsar(botonDeTarjeta(p, tarjeta, "Eliminar"));
+        } else {
+            Dialogo *d = accion == "nueva" ? abrirDialogoEntrada(p) : (pulsar(botonDeTarjeta(p, tarjeta, "Editar")),
+                                                                        esperarDialogo());
+            QVERIFY(d);
+            if (accion == "nueva")
+                escribirTexto(d->findChild<QPlainTextEdit *>("observacion"), "nueva");
+            if (fecha.isValid())
+                elegirFecha(d, d->findChild<QPushButton *>("fecha"), fecha, "Seleccionar fecha");
+            if (!periodo.isEmpty()) {
+                auto *combo = d->findChild<QComboBox *>("periodo");
+                combo->setCurrentIndex(combo->findText(periodo));
+            }
+            if (sinEstudiante)
+                pulsar(boton(d->findChild<_AutocompleteEstudiante *>(), "Limpiar"));
+            pulsar(boton(d, accion == "nueva" ? "Agregar" : "Guardar"));
+        }
+        ESPERAR_VERIFY(!Dialogo::activo() && todo() != todoAntes);
+        asentar(); // the answer has reached the list
+        const QStringList despues = archivo();
+        QCOMPARE(descripciones(p), despues);
+        QVERIFY(dibujada(p));
+        const int construidas = p->tarjetasConstruidas();
+        QVERIFY2(construidas >= qMin(15, int(despues.size())), qPrintable(QString::number(construidas)));
+        QCOMPARE(tarjetas(p), despues.mid(0, construidas));
+        if (!filtro.isEmpty())
+            QVERIFY2(banner(p).endsWith(QString("  •  %1 entradas").arg(despues.size())), qPrintable(banner(p)));
     }
 
     // A failed write keeps what was typed and says so; nothing looks saved.

@@ -363,6 +363,15 @@ private slots:
         }
         QCOMPARE(r.at(2).value("periodo_id").toLongLong(), a.periodo2);
         QVERIFY(r.at(2).value("periodo_nombre").isNull());
+
+        // One entry read alone is its row of the list, names included.
+        const auto una = [](qint64 id) {
+            return esperar(BaseDatos::trabajo([id](Conexion &c) { return Api::obtenerEntradaBitacora(c, id); }));
+        };
+        for (const Fila &f : r)
+            QCOMPARE(una(f.value("id").toLongLong()), f);
+        ejecutar("DELETE FROM bitacora_docente WHERE id = ?", {sola});
+        QVERIFY(una(sola).isEmpty());
     }
 
     void entradaCrearCambiarYBorrar()
