@@ -110,7 +110,8 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
         b->setCursor(Qt::PointingHandCursor);
         b->setToolTip(tooltip);
         b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                        " QToolButton:hover { background: rgba(255,255,255,40); }"));
+                                        " QToolButton:hover { background: %1; }")
+                             .arg(Tema::cssAlfa(Qt::white, 40)));
         return b;
     };
     QToolButton *menu = botonBarra(QStringLiteral("menu"), QStringLiteral("Menú"));
@@ -137,7 +138,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                               " QToolButton:hover { background: %2; }")
                                    .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600)));
-    Tema::sombrear(_botonCrear, 12, 4, QColor(0, 0, 0, 90));
+    Tema::sombrear(_botonCrear, 12, 4, Tema::translucido(Qt::black, 90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
     _menu = new MenuLateral(
@@ -334,7 +335,7 @@ QWidget *PantallaDashboard::_construirEncabezado()
     hola->setWordWrap(true);
     saludo->addWidget(hola);
     saludo->addWidget(etiqueta(QStringLiteral("Bienvenido al Registro de calificaciones Tulmera"),
-                               QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
+                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Qt::white, 220))));
     fila->addLayout(saludo, 1);
     fila->addWidget(_construirTarjetaEstadistica(QStringLiteral("Centros educativos"),
                                                  QString::number(_gruposPorCentro.size()), QStringLiteral("school")),
@@ -357,7 +358,7 @@ QWidget *PantallaDashboard::_construirTarjetaEstadistica(const QString &etiqueta
     tarjeta->setObjectName(QStringLiteral("tarjetaEstadistica"));
     tarjeta->setProperty("etiqueta", etiquetaTexto);
     tarjeta->setStyleSheet(
-        QStringLiteral("#tarjetaEstadistica { background: rgba(255,255,255,40); border-radius: 12px; }"));
+        QStringLiteral("#tarjetaEstadistica { background: %1; border-radius: 12px; }").arg(Tema::cssAlfa(Qt::white, 40)));
     tarjeta->setMinimumWidth(150);
     auto *l = new QHBoxLayout(tarjeta);
     l->setContentsMargins(16, 12, 20, 12);
@@ -365,7 +366,7 @@ QWidget *PantallaDashboard::_construirTarjetaEstadistica(const QString &etiqueta
     l->addWidget(Tema::etiquetaIcono(icono, 30, Qt::white));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(etiqueta(etiquetaTexto, QStringLiteral("color: rgba(255,255,255,220); font-size: 12px;")));
+    textos->addWidget(etiqueta(etiquetaTexto, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::cssAlfa(Qt::white, 220))));
     QLabel *v = etiqueta(valor, QStringLiteral("color: white; font-size: 24px; font-weight: bold;"));
     v->setObjectName(QStringLiteral("valorEstadistica"));
     textos->addWidget(v);
