@@ -49,7 +49,7 @@ public:
         _etiqueta->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
         _subtitulo = Tema::etiquetaPlana(subtitulo);
         _subtitulo->setWordWrap(true);
-        _subtitulo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 13px; background: transparent;"));
+        _subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 200)));
         textos->addWidget(_etiqueta);
         textos->addWidget(_subtitulo);
         l->addLayout(textos, 1);
@@ -301,11 +301,11 @@ void PantallaBackup::_actualizarVista()
         const QColor color = _esError ? Tema::kError : Tema::kExito;
         _cajaMensaje->setStyleSheet(QStringLiteral("#cajaMensaje { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                                    " QLabel { border: none; background: transparent; }")
-                                        .arg(QColor(color.red(), color.green(), color.blue(), 28).name(QColor::HexArgb),
-                                             color.name()));
+                                        .arg(Tema::cssAlfa(color, 28),
+                                             Tema::css(color)));
         _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
-        _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-        _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(color.darker(130).name()));
+        _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+        _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
         _textoMensaje->setText(_mensaje);
     }
 }
@@ -534,7 +534,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addWidget(caja);
     auto *nota = new QLabel(QStringLiteral("Los datos actuales serán reemplazados. Esta acción no se puede deshacer."));
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::kAdvertencia.darker(110).name()));
+    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia.darker(110))));
     d.contenido()->addWidget(nota);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(QStringLiteral("Sí, importar"), Tema::kAdvertencia);

@@ -42,7 +42,7 @@ void capitalizarPalabras(QLineEdit *campo)
 PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Centros Educativos"), padre)
 {
     auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                QStringLiteral("rgba(255,255,255,40)"));
+                                Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaCentros::_cargarCentros);
 
@@ -117,7 +117,7 @@ void PantallaCentros::_construir()
         texto->setObjectName(QStringLiteral("errorCarga"));
         texto->setWordWrap(true);
         texto->setAlignment(Qt::AlignCenter);
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::kError.name()));
+        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kError)));
         l->addWidget(texto);
     }
     const bool lista = !_cargando && _error.isEmpty();

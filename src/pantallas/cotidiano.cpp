@@ -192,7 +192,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
             const QRect r(x0(col), y, ancho(col), kAltoFila);
             if (!r.intersects(visible))
                 continue;
-            p.fillRect(r, fila % 2 ? QColor(0xFA, 0xFB, 0xFC) : QColor(Qt::white));
+            p.fillRect(r, fila % 2 ? Tema::kGrisFondoSeccion : QColor(Qt::white));
             p.setPen(borde);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             if (col == 0) {
@@ -206,7 +206,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
             const QStringList lineas = lineasCelda(f.value(idDe(_indicadores.at(col - 1))));
             if (lineas.size() == 1 && lineas.first() == QStringLiteral("--")) {
                 p.setFont(normal);
-                p.setPen(QColor(0x9E, 0x9E, 0x9E));
+                p.setPen(Tema::kGris500);
                 p.drawText(r, Qt::AlignCenter, lineas.first());
                 continue;
             }
@@ -239,21 +239,22 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     : Pantalla(QStringLiteral("Cotidiano")), _grupoId(grupoId), _tituloGrupo(tituloGrupo), _periodoId(periodoId),
       _periodoNombre(periodoNombre), _rubroId(rubroId)
 {
-    barra()->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::kPrimarioOscuro.name()));
+    barra()->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::css(Tema::kPrimarioOscuro)));
     _cambiarVista = new QPushButton();
     _cambiarVista->setObjectName(QStringLiteral("cambiarVista"));
     _cambiarVista->setCursor(Qt::PointingHandCursor);
     _cambiarVista->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid"
-                                                " rgba(255,255,255,120); border-radius: 18px; padding: 6px 14px;"
+                                                " %1; border-radius: 18px; padding: 6px 14px;"
                                                 " font-weight: 600; }"
-                                                " QPushButton:hover { background: rgba(255,255,255,40); }"));
+                                                " QPushButton:hover { background: %2; }")
+                                     .arg(Tema::cssAlfa(Qt::white, 120), Tema::cssAlfa(Qt::white, 40)));
     _cambiarVista->setIconSize(QSize(20, 20));
     accionesBarra()->addWidget(_cambiarVista);
     connect(_cambiarVista, &QPushButton::clicked, this, &PantallaCotidiano::_alternarVista);
 
     auto *contenedor = new QWidget();
     contenedor->setObjectName(QStringLiteral("cuerpoCotidiano"));
-    contenedor->setStyleSheet(QStringLiteral("#cuerpoCotidiano { background: %1; }").arg(Tema::kFondo.name()));
+    contenedor->setStyleSheet(QStringLiteral("#cuerpoCotidiano { background: %1; }").arg(Tema::css(Tema::kFondo)));
     _pila = new QStackedLayout(contenedor);
     _pila->addWidget(crearCargaCentrada());
     cuerpo()->addWidget(contenedor, 1);
@@ -418,9 +419,9 @@ QWidget *PantallaCotidiano::_construirMensajeVacio()
     auto *w = new QWidget();
     auto *l = new QVBoxLayout(w);
     l->addStretch();
-    l->addWidget(Tema::etiquetaIcono(QStringLiteral("assignment"), 80, QColor(0xBD, 0xBD, 0xBD)), 0, Qt::AlignCenter);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("assignment"), 80, Tema::kGris400), 0, Qt::AlignCenter);
     l->addWidget(etiqueta(QStringLiteral("No hay indicadores registrados para este periodo"),
-                          QStringLiteral("font-size: 18px; color: #616161;")),
+                          QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
                  0, Qt::AlignCenter);
     auto *volver = new QPushButton(QStringLiteral("Volver"));
     volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 18));
@@ -438,7 +439,7 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cabezaMatriz"));
     caja->setStyleSheet(QStringLiteral("#cabezaMatriz { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::kBorde.name()));
+                            .arg(Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(caja);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(12);
@@ -447,23 +448,23 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     textos->setSpacing(2);
     textos->addWidget(etiqueta(QStringLiteral("VISTA: Matriz Completa"),
                                QStringLiteral("font-size: 17px; font-weight: 700; color: %1;")
-                                   .arg(Tema::kPrimarioOscuro.name())));
+                                   .arg(Tema::css(Tema::kPrimarioOscuro))));
     textos->addWidget(etiqueta(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
-                               QStringLiteral("font-size: 13px; color: #5F6368;")));
+                               QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(textos, 1);
     if (_porcentajePorIndicador > 0) {
         auto *valor = new QFrame();
         valor->setObjectName(QStringLiteral("valorIndicador"));
         valor->setStyleSheet(QStringLiteral("#valorIndicador { background: %1; border-radius: 10px; }")
-                                 .arg(Tema::kPrimarioClaro.name()));
+                                 .arg(Tema::css(Tema::kPrimarioClaro)));
         auto *v = new QVBoxLayout(valor);
         v->setContentsMargins(14, 6, 14, 6);
         v->setSpacing(0);
         v->addWidget(etiqueta(QStringLiteral("%1 Indicadores").arg(_indicadores.size()),
-                              QStringLiteral("font-weight: 700; color: %1;").arg(Tema::kPrimarioOscuro.name())));
+                              QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
         v->addWidget(etiqueta(QStringLiteral("Cada uno vale: ") + Formato::numero(_porcentajePorIndicador, 2)
                                   + QStringLiteral("%"),
-                              QStringLiteral("font-size: 12px; color: %1;").arg(Tema::kPrimario.name())));
+                              QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kPrimario))));
         l->addWidget(valor);
     }
     return caja;
@@ -478,10 +479,10 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     l->addWidget(_construirHeaderMatriz());
     auto *pista = new QHBoxLayout();
     pista->addWidget(etiqueta(QStringLiteral("Desliza horizontalmente o usa Shift + rueda del mouse →"),
-                              QStringLiteral("font-size: 12px; color: #5F6368;")),
+                              QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))),
                      1);
     pista->addWidget(etiqueta(QStringLiteral("%1 indicadores").arg(_indicadores.size()),
-                              QStringLiteral("font-size: 12px; font-weight: 600; color: #5F6368;")));
+                              QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
     _areaMatriz = new QScrollArea();
@@ -522,17 +523,17 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
     l->setSpacing(8);
     l->addWidget(etiqueta(QStringLiteral("Calificación de los indicadores"),
                           QStringLiteral("font-size: 18px; font-weight: 700; color: %1;")
-                              .arg(Tema::kPrimarioOscuro.name())));
+                              .arg(Tema::css(Tema::kPrimarioOscuro))));
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cajaIndicador"));
     caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::kBorde.name()));
+                            .arg(Tema::css(Tema::kBorde)));
     auto *c = new QHBoxLayout(caja);
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
     auto *nombre = etiqueta(indicador.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("font-size: 15px; font-weight: 600; color: #1F1F1F;"));
+                            QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     nombre->setWordWrap(true);
     textos->addWidget(nombre);
     textos->addWidget(etiqueta(
@@ -540,7 +541,7 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
             + fechaSemana(indicador.value(QStringLiteral("fecha_inicio")).toString(), FechaPantalla::kDiaMesNombre)
             + QStringLiteral(" - ")
             + fechaSemana(indicador.value(QStringLiteral("fecha_fin")).toString(), FechaPantalla::kDiaMesNombreAnno),
-        QStringLiteral("font-size: 13px; color: #5F6368;")));
+        QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     c->addLayout(textos, 1);
     int calificados = 0;
     const qint64 id = idDe(indicador);
@@ -551,8 +552,8 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
     auto *cuenta = etiqueta(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()),
                             QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
                                            " font-weight: 700;")
-                                .arg(QColor(color.red(), color.green(), color.blue(), 30).name(QColor::HexArgb),
-                                     color.name()));
+                                .arg(Tema::cssAlfa(color, 30),
+                                     Tema::css(color)));
     cuenta->setObjectName(QStringLiteral("calificados"));
     c->addWidget(cuenta, 0, Qt::AlignVCenter);
     l->addWidget(caja);
@@ -576,7 +577,7 @@ QWidget *PantallaCotidiano::_construirNavegacionIndicadores()
     l->addStretch();
     l->addWidget(anterior);
     l->addWidget(etiqueta(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n),
-                          QStringLiteral("font-size: 14px; font-weight: 600; color: #1F1F1F; padding: 0 12px;")));
+                          QStringLiteral("font-size: 14px; font-weight: 600; color: %1; padding: 0 12px;").arg(Tema::css(Tema::kTexto))));
     l->addWidget(siguiente);
     l->addStretch();
     return w;
@@ -588,7 +589,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     carta->setObjectName(QStringLiteral("tarjetaCalificaciones"));
     carta->setStyleSheet(QStringLiteral("#tarjetaCalificaciones { background: white; border: 1px solid %1;"
                                         " border-radius: 12px; }")
-                             .arg(Tema::kBorde.name()));
+                             .arg(Tema::css(Tema::kBorde)));
     auto *l = new QVBoxLayout(carta);
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
@@ -597,7 +598,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     tabla->setObjectName(QStringLiteral("tablaIndividual"));
     tabla->setStyleSheet(QStringLiteral("#tablaIndividual { border: 1px solid %1; border-radius: 6px; }"
                                         " #tablaIndividual > QLabel { padding: 4px; }")
-                             .arg(Tema::kBorde.name()));
+                             .arg(Tema::css(Tema::kBorde)));
     auto *g = new QGridLayout(tabla);
     g->setContentsMargins(8, 6, 8, 6);
     g->setHorizontalSpacing(10);
@@ -610,7 +611,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     const QStringList cabezas{QStringLiteral("#"), QStringLiteral("Estudiante"), QStringLiteral("Nota"),
                               QStringLiteral("% Logro"), QStringLiteral("✓")};
     for (int k = 0; k < cabezas.size(); ++k) {
-        auto *c = etiqueta(cabezas.at(k), QStringLiteral("font-weight: 700; color: %1;").arg(Tema::kPrimarioOscuro.name()));
+        auto *c = etiqueta(cabezas.at(k), QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
         c->setAlignment(k == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         g->addWidget(c, 0, k);
     }
@@ -620,7 +621,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     for (const auto &[id, datos] : std::as_const(_matriz)) {
         const Fila celda = datos.value(indicadorId);
         const bool conNota = tieneNota(celda);
-        auto *n = etiqueta(QString::number(fila), QStringLiteral("color: #5F6368;"));
+        auto *n = etiqueta(QString::number(fila), QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
         n->setAlignment(Qt::AlignCenter);
         g->addWidget(n, fila, 0);
         g->addWidget(etiqueta(nombres::apellidosYNombre(datos.value(0)), QString()), fila, 1);
@@ -639,7 +640,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         auto *error = Tema::etiquetaPlana();
         error->setObjectName(QStringLiteral("errorNota_%1").arg(id));
         error->setAlignment(Qt::AlignCenter);
-        error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(Tema::kError.name()));
+        error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(Tema::css(Tema::kError)));
         lc->addWidget(error);
         _marcarCampo(campo, error, _errores.value(id));
         const qint64 estudianteId = id;
@@ -656,7 +657,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         const QVariant logro = celda.value(QStringLiteral("porcentaje_logro"));
         auto *porcentaje = etiqueta(logro.isNull() ? QStringLiteral("--") : logroTexto(logro),
                                     QStringLiteral("color: %1; font-weight: 600;")
-                                        .arg(conNota ? Tema::kExito.name() : QStringLiteral("#9E9E9E")));
+                                        .arg(conNota ? Tema::css(Tema::kExito) : Tema::css(Tema::kGris500)));
         porcentaje->setAlignment(Qt::AlignCenter);
         g->addWidget(porcentaje, fila, 3);
         if (conNota)
@@ -726,7 +727,7 @@ void PantallaCotidiano::_marcarCampo(QLineEdit *campo, QLabel *error, const QStr
     campo->setStyleSheet(texto.isEmpty() ? QString()
                                          : QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
                                                           " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
-                                               .arg(Tema::kErrorFondo.name(), Tema::kError.name()));
+                                               .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kError)));
 }
 
 void PantallaCotidiano::_alEscribir(qint64 estudianteId, QLineEdit *campo)

@@ -35,11 +35,11 @@ QPushButton *chip(const QString &texto, bool elegido)
     b->setFixedHeight(32);
     b->setStyleSheet(elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
                                               " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
-                                   .arg(Tema::kPrimario.name())
+                                   .arg(Tema::css(Tema::kPrimario))
                              : QStringLiteral("QPushButton { background: %3; color: %4; border: 1px solid"
                                               " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
                                               " QPushButton:hover { background: %1; border-color: %2; }")
-                                   .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name(),
+                                   .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario),
                                         Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto),
                                         Tema::css(Tema::kBorde)));
     return b;
@@ -70,7 +70,7 @@ QToolButton *botonRedondo(const QString &icono, const QString &tooltip, const QC
     b->setFixedSize(36, 36);
     b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }"
                                     " QToolButton:hover { background: %2; }")
-                         .arg(color.name(), color.darker(115).name()));
+                         .arg(Tema::css(color), Tema::css(color.darker(115))));
     return b;
 }
 
@@ -375,7 +375,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     tarjeta->setProperty("completado", completado);
     tarjeta->setProperty("habilitado", habilitado);
     tarjeta->setStyleSheet(QStringLiteral("#paso%1 { background: white; border: %2; border-radius: 12px; }")
-                               .arg(badge, completado ? QStringLiteral("2px solid %1").arg(Tema::kPrimario.name())
+                               .arg(badge, completado ? QStringLiteral("2px solid %1").arg(Tema::css(Tema::kPrimario))
                                                       : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kGris300))));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1);
@@ -400,7 +400,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     insignia->setFixedSize(28, 28);
     insignia->setStyleSheet(QStringLiteral("#insigniaPaso { background: %1; color: white; border-radius: 14px;"
                                            " font-weight: 700; }")
-                                .arg(completado ? Tema::kPrimario.name() : Tema::css(Tema::kGris500)));
+                                .arg(completado ? Tema::css(Tema::kPrimario) : Tema::css(Tema::kGris500)));
     if (completado) {
         QFont f(Tema::familiaIconos());
         f.setPixelSize(18);
@@ -458,7 +458,7 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; background: transparent;"));
     l->addWidget(nombre, 1);
     QToolButton *boton = botonIcono(QStringLiteral("edit"), QStringLiteral("Cambiar"), Tema::kPrimario, 20,
-                                    QStringLiteral("rgba(25,118,210,30)"));
+                                    Tema::cssAlfa(Tema::kPrimario, 30));
     connect(boton, &QToolButton::clicked, this, [this, cambiar] {
         cambiar();
         _reconstruir();
@@ -576,7 +576,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
             insignia->setObjectName(QStringLiteral("insigniaActivo"));
             insignia->setStyleSheet(QStringLiteral("#insigniaActivo { background: %1; color: white; border-radius:"
                                                    " 10px; padding: 2px 10px; font-size: 11px; font-weight: 700; }")
-                                        .arg(Tema::kPrimario.name()));
+                                        .arg(Tema::css(Tema::kPrimario)));
             lf->addWidget(insignia);
         }
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 16, Tema::kTextoSecundario));

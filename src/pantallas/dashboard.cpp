@@ -82,7 +82,8 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
         b->setCursor(Qt::PointingHandCursor);
         b->setToolTip(tooltip);
         b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                        " QToolButton:hover { background: rgba(255,255,255,40); }"));
+                                        " QToolButton:hover { background: %1; }")
+                             .arg(Tema::cssAlfa(Qt::white, 40)));
         return b;
     };
     QToolButton *menu = botonBarra(QStringLiteral("menu"), QStringLiteral("Menú"));
@@ -109,7 +110,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                               " QToolButton:hover { background: %2; }")
                                    .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600)));
-    Tema::sombrear(_botonCrear, 12, 4, QColor(0, 0, 0, 90));
+    Tema::sombrear(_botonCrear, 12, 4, Tema::translucido(Qt::black, 90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
     _menu = new MenuLateral(
@@ -296,7 +297,7 @@ QWidget *PantallaDashboard::_construirEncabezado()
     hola->setWordWrap(true);
     saludo->addWidget(hola);
     saludo->addWidget(etiqueta(QStringLiteral("Bienvenido al Registro de calificaciones Tulmera"),
-                               QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
+                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Qt::white, 220))));
     fila->addLayout(saludo, 1);
     fila->addWidget(new TarjetaEstadistica(QStringLiteral("Centros educativos"),
                                            QString::number(_gruposPorCentro.size()), QStringLiteral("school")),

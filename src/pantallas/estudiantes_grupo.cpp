@@ -47,11 +47,13 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
     b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
                                              " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
                                              " QPushButton:hover { background: %2; }")
-                                  .arg(Tema::kPrimario.name(), Tema::css(Tema::kPrimarioClaro))
-                            : QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white;"
-                                             " border: 1px solid rgba(255,255,255,150); border-radius: 18px;"
+                                  .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
+                            : QStringLiteral("QPushButton { background: %1; color: white;"
+                                             " border: 1px solid %2; border-radius: 18px;"
                                              " padding: 0 16px; min-height: 34px; font-weight: 600; }"
-                                             " QPushButton:hover { background: rgba(255,255,255,70); }"));
+                                             " QPushButton:hover { background: %3; }")
+                                  .arg(Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::white, 150),
+                                       Tema::cssAlfa(Qt::white, 70)));
     return b;
 }
 
@@ -61,9 +63,9 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
-    l->addWidget(Tema::etiquetaIcono(icono, 16, QColor(255, 255, 255, 220)));
+    l->addWidget(Tema::etiquetaIcono(icono, 16, Qt::white));
     auto *t = Tema::etiquetaPlana(valor);
-    t->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); font-size: 14px; background: transparent;"));
+    t->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
     l->addWidget(t, 1);
     return w;
 }
@@ -90,8 +92,9 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     fila->setSpacing(8);
     _cuenta = new QLabel();
     _cuenta->setObjectName(QStringLiteral("cuentaEstudiantes"));
-    _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: rgba(255,255,255,50); color: white;"
-                                          " border-radius: 14px; padding: 0 14px; font-weight: 600; }"));
+    _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: %1; color: white;"
+                                          " border-radius: 14px; padding: 0 14px; font-weight: 600; }")
+                               .arg(Tema::cssAlfa(Qt::white, 50)));
     _cuenta->setFixedHeight(28);
     fila->addWidget(_cuenta);
     fila->addStretch();
@@ -196,7 +199,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     numero->setFixedSize(30, 30);
     numero->setStyleSheet(QStringLiteral("#posicion { background: %1; color: white; border-radius: 15px;"
                                          " font-weight: 700; border: none; }")
-                              .arg(Tema::kPrimario.name()));
+                              .arg(Tema::css(Tema::kPrimario)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);

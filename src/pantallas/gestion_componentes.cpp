@@ -112,13 +112,13 @@ QFrame *caja(const QString &icono, const QString &t, const QColor &color, const 
     auto *f = new QFrame();
     f->setObjectName(QStringLiteral("caja"));
     f->setStyleSheet(QStringLiteral("#caja { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(fondo.name(), color.lighter(150).name()));
+                         .arg(Tema::css(fondo), Tema::css(color.lighter(150))));
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(12, 10, 12, 10);
     l->setSpacing(10);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
-    auto *e = texto(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(color.darker(130).name()));
+    auto *e = texto(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
     e->setObjectName(QStringLiteral("textoCaja"));
     l->addWidget(e, 1);
     return f;
@@ -173,18 +173,19 @@ QString estiloLista()
                " QLabel#sumaComponente { color: white; font-size: 15px; font-weight: 700; background: transparent; }"
                " QLabel#sumaComponente[estado=\"sobre\"] { color: %4; }"
                " QToolButton#accionCabeza, QToolButton#accionFila { border: none; padding: 0; border-radius: 17px; }"
-               " QToolButton#accionCabeza:hover { background: rgba(255,255,255,40); }"
-               " QToolButton#accionFila:hover { background: rgba(0,0,0,20); }"
+               " QToolButton#accionCabeza:hover { background: %10; }"
+               " QToolButton#accionFila:hover { background: %11; }"
                " #filaSubcomponente { background: %1; border: none; }"
                " #filaSubcomponente[sombreada=\"true\"] { background: %5; }"
                " QLabel#pesoSubcomponente { color: %6; background: %7; border-radius: 14px; font-size: 13px;"
                " font-weight: 700; }"
                " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
                " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
-               " QLabel#componenteCompleto { color: #9E9E9E; font-weight: 600; background: transparent; }")
-               .arg(Tema::kSuperficie.name(), Tema::kBorde.name(), Tema::kPrimario.name(), Tema::kErrorClaro.name(),
-                    Tema::kFondo.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimarioClaro.name(),
-                    Tema::kTexto.name(), Tema::kTextoSecundario.name())
+               " QLabel#componenteCompleto { color: %12; font-weight: 600; background: transparent; }")
+               .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kErrorClaro),
+                    Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimarioClaro),
+                    Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario), Tema::cssAlfa(Qt::white, 40),
+                    Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
 
@@ -212,7 +213,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const qreal r = height() / 2.0;
-        p.setBrush(QColor(255, 255, 255, 70));
+        p.setBrush(Tema::translucido(Qt::white, 70));
         p.drawRoundedRect(rect(), r, r);
         if (_fraccion > 0) {
             p.setBrush(_color);
@@ -230,7 +231,7 @@ private:
 PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiteral("Gestión de componentes"))
 {
     auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                QStringLiteral("rgba(255,255,255,40)"));
+                                Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaGestionComponentes::_cargarComponentes);
 
@@ -242,7 +243,7 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
     lc->addStretch();
     lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     auto *cargando = new QLabel(QStringLiteral("Cargando componentes..."));
-    cargando->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::kTextoSecundario.name()));
+    cargando->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kTextoSecundario)));
     lc->addSpacing(12);
     lc->addWidget(cargando, 0, Qt::AlignCenter);
     lc->addStretch();
@@ -591,7 +592,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
                               + QStringLiteral("\""));
     nombre->setObjectName(QStringLiteral("nombreAEliminar"));
     nombre->setWordWrap(true);
-    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::kTexto.name()));
+    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(nombre);
     l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
                       Tema::kError, tinte(Tema::kError, 22)));
@@ -653,7 +654,7 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
     c.nombre->setPista(QStringLiteral("Tareas, Exámenes, Cotidiano, Proyecto..."));
     c.dialogo->contenido()->addWidget(c.nombre);
     auto *validos = texto(QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
-                          QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::kTextoSecundario.name()));
+                          QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::css(Tema::kTextoSecundario)));
     validos->setMaximumHeight(validos->fontMetrics().lineSpacing() * 2 + 4);
     c.dialogo->contenido()->addWidget(validos);
     c.porcentaje->setPista(disponible);
@@ -774,8 +775,7 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: white; border: 1.5px solid %1;"
                                          " border-radius: 12px; }"
                                          " #opcionPortafolio:hover { background: %2; }")
-                              .arg(color.lighter(140).name(), QColor(color.red(), color.green(), color.blue(), 18)
-                                                                  .name(QColor::HexArgb)));
+                              .arg(Tema::css(color.lighter(140)), Tema::cssAlfa(color, 18)));
     auto *l = new QHBoxLayout(opcion);
     l->setContentsMargins(14, 12, 12, 12);
     l->setSpacing(14);
@@ -784,9 +784,9 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     textos->setSpacing(3);
     auto *t = Tema::etiquetaPlana(titulo);
     t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
-                         .arg(Tema::kTexto.name()));
+                         .arg(Tema::css(Tema::kTexto)));
     auto *s = texto(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
-                                   .arg(Tema::kTextoSecundario.name()));
+                                   .arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(t);
     textos->addWidget(s);
     l->addLayout(textos, 1);
@@ -807,12 +807,12 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
     d->setCerrarAlPulsarFuera(false);
     d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
-                                    QStringLiteral("color: #444; font-size: 14px;")));
+                                    QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
     d->contenido()->addWidget(_buildOpcionPortafolio(
         Tema::kTeal, d, QStringLiteral("photo_library"), QStringLiteral("Solo registro de evidencias"),
         QStringLiteral("Sin calificación. El profe lleva anotaciones por estudiante."), QStringLiteral("evidencias")));
     d->contenido()->addWidget(_buildOpcionPortafolio(
-        QColor(0x75, 0x75, 0x75), d, QStringLiteral("block"), QStringLiteral("No, no necesito portafolio"),
+        Tema::kGris600, d, QStringLiteral("block"), QStringLiteral("No, no necesito portafolio"),
         QStringLiteral("Deshabilita el botón Portafolio en el Dashboard para este grupo."), QStringLiteral("no")));
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
     connect(d, &Dialogo::cerrado, this, [this, d, id, alTerminar](int) {
@@ -857,7 +857,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
             d->setIconoTitulo(QStringLiteral("engineering"), Tema::kAdvertencia);
             d->setCerrarAlPulsarFuera(false);
             d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
-                                            QStringLiteral("color: #444; font-size: 14px;")));
+                                            QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
             d->contenido()->addWidget(
                 caja(QStringLiteral("lightbulb"),
                      QStringLiteral("Si tu planificación incluye un proyecto, podés agregar el subcomponente ahora. Si "
@@ -950,7 +950,7 @@ public:
         auto *peso = new QLabel(entero(valorDe(rubro)) + QStringLiteral("%"));
         peso->setObjectName(QStringLiteral("pesoDonante"));
         peso->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; background: transparent;")
-                                .arg(Tema::kTextoSecundario.name()));
+                                .arg(Tema::css(Tema::kTextoSecundario)));
         l->addWidget(_radio);
         l->addWidget(_nombre, 1);
         l->addWidget(peso);
@@ -1009,9 +1009,9 @@ private:
     {
         _radio->setText(_elegido ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));
         _radio->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario).name()));
+                                  .arg(Tema::css((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario))));
         _nombre->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
-                                   .arg(Tema::kTexto.name(), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
+                                   .arg(Tema::css(Tema::kTexto), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
     }
 
     Fila _rubro;
@@ -1031,9 +1031,9 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     setIconoTitulo(QStringLiteral("call_split"), Tema::kAdvertencia);
     contenido()->addWidget(texto(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
                                                 "porcentaje al Proyecto."),
-                                 QStringLiteral("color: #444; font-size: 14px;")));
+                                 QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
     contenido()->addWidget(texto(QStringLiteral("Subcomponente que cede:"),
-                                 QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::kTexto.name())));
+                                 QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::css(Tema::kTexto))));
     auto *opciones = new QVBoxLayout();
     opciones->setSpacing(8);
     for (const Fila &rubro : _rubrosDonantes) {
@@ -1067,7 +1067,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     lv->addWidget(_lineaProyecto);
     contenido()->addWidget(_vistaPrevia);
 
-    _etiquetaError = texto(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kError.name()));
+    _etiquetaError = texto(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kError)));
     _etiquetaError->setObjectName(QStringLiteral("errorReparto"));
     contenido()->addWidget(_etiquetaError);
 
@@ -1112,8 +1112,8 @@ void _DialogoRepartirPorcentaje::_actualizar()
         _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
                                                    " border-radius: 10px; }"
                                                    " QLabel { color: %3; font-size: 14px; background: transparent; }")
-                                        .arg(tinte(color, 26).name(), tinte(color, 120).name(),
-                                             color.darker(125).name()));
+                                        .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)),
+                                             Tema::css(color.darker(125))));
         _lineaDonante->setText(nombreVisible(*_rubroSeleccionado) + QStringLiteral(" quedará en: ")
                                + entero(_nuevoPctSub()) + QStringLiteral("%"));
         _lineaProyecto->setText(QStringLiteral("Proyecto: ") + entero(pct) + QStringLiteral("%"));

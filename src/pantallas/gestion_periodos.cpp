@@ -269,7 +269,7 @@ PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
     : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
 {
     auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                QStringLiteral("rgba(255,255,255,40)"));
+                                Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
 
@@ -419,9 +419,7 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     interruptor->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 16px;"
                        " padding: 4px 12px; font-weight: 600; }")
-            .arg(colorInterruptor.name(), QColor(colorInterruptor.red(), colorInterruptor.green(),
-                                                 colorInterruptor.blue(), 25)
-                                              .name(QColor::HexArgb)));
+            .arg(Tema::css(colorInterruptor), Tema::cssAlfa(colorInterruptor, 25)));
     const qint64 lectivoId = lectivo.value(QStringLiteral("id")).toLongLong();
     connect(interruptor, &QPushButton::clicked, this,
             [this, anno, encendido, lectivoId] { _toggleActivoLectivo(anno, !encendido, lectivoId); });
@@ -433,7 +431,7 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     circulo->setFixedSize(32, 32);
     circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: white; border-radius: 16px;"
                                           " font-weight: 700; }")
-                               .arg(Tema::kPrimario.name()));
+                               .arg(Tema::css(Tema::kPrimario)));
     le->addWidget(circulo);
 
     auto *cuerpo = new QWidget();
@@ -447,7 +445,7 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
-                               .arg(Tema::kBorde.name()));
+                               .arg(Tema::css(Tema::kBorde)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     Desplegable::Opciones opciones;
@@ -472,7 +470,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     auto *w = new QFrame();
     w->setObjectName(QStringLiteral("filaPeriodo"));
     w->setStyleSheet(QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::kBorde.name()));
+                         .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(12, 8, 12, 8);
     l->setSpacing(8);

@@ -94,14 +94,6 @@ namespace {
 
 const QString kPatronPuntos = QStringLiteral("(\\d+\\.?\\d{0,2})?");
 
-QString hex(const QColor &c) { return c.name(QColor::HexArgb); }
-
-QColor conAlfa(QColor c, int alfa)
-{
-    c.setAlpha(alfa);
-    return c;
-}
-
 QColor colorCondicion(const QString &condicion)
 {
     if (condicion == QLatin1String("Aprobado"))
@@ -126,7 +118,7 @@ QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
     auto *cap = Tema::etiquetaPlana(titulo);
-    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(hex(Tema::kTexto)));
+    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(cap);
     return l;
 }
@@ -206,9 +198,9 @@ QString estiloTabla()
                "QFrame#filaTabla[par=\"true\"] { background: %8; }"
                "QLabel#encabezadoCelda { font-weight: bold; color: %7; background: %9; padding: 8px;"
                " border-bottom: 1px solid %1; }")
-        .arg(hex(Tema::kBorde), hex(Tema::kPrimario), hex(Tema::kPrimarioClaro), hex(Tema::kPrimarioOscuro),
-             hex(Tema::kPrimarioSuave), hex(Tema::kTextoSecundario), hex(Tema::kTexto), hex(Tema::kFondo),
-             hex(Tema::kFondoBarra));
+        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
+             Tema::css(Tema::kPrimarioSuave), Tema::css(Tema::kTextoSecundario), Tema::css(Tema::kTexto), Tema::css(Tema::kFondo),
+             Tema::css(Tema::kFondoBarra));
 }
 
 QString estiloEstudiante()
@@ -222,7 +214,7 @@ QString estiloEstudiante()
                  "QLineEdit#puntos { margin: 5px 0px; }"
                  "QLabel#notaFinal { font-weight: bold; border-radius: 6px; }"
                  "QLabel#chipCondicion { color: white; font-weight: bold; border-radius: 10px; padding: 3px 10px; }")
-                 .arg(hex(Tema::kPrimario), hex(Tema::kTexto), hex(Tema::kBorde));
+                 .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kBorde));
 }
 
 } // namespace
@@ -248,7 +240,8 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Qt::white, 20));
     _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: transparent;"
                                                " border: none; padding: 6px 10px; border-radius: 8px; }"
-                                               " QPushButton:hover { background: rgba(255,255,255,40); }"));
+                                               " QPushButton:hover { background: %1; }")
+                                    .arg(Tema::cssAlfa(Qt::white, 40)));
     connect(_botonMinima, &QPushButton::clicked, this, &PantallaIngresoDirov::_configurarNotaMinima);
     accionesBarra()->addWidget(_botonMinima);
     if (_periodoLectivoId) {
@@ -510,9 +503,9 @@ void PantallaIngresoDirov::_pintarCondicion(qint64 estudianteId)
     const QString cond = condicion(nota, _notaMinima);
     const QColor color = cond == QLatin1String("Pendiente") ? Tema::kGris600 : colorCondicion(cond);
     celdas.first->setText(Formato::numero(nota, 0));
-    celdas.first->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(hex(color), hex(conAlfa(color, 30))));
+    celdas.first->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(Tema::css(color), Tema::cssAlfa(color, 30)));
     celdas.second->setText(cond);
-    celdas.second->setStyleSheet(QStringLiteral("background: %1;").arg(hex(colorCondicion(cond))));
+    celdas.second->setStyleSheet(QStringLiteral("background: %1;").arg(Tema::css(colorCondicion(cond))));
 }
 
 // ---------------------------------------------------------------- save
@@ -605,11 +598,11 @@ QWidget *PantallaIngresoDirov::_construirSinRubrica()
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 64, Tema::kAdvertencia), 0, Qt::AlignHCenter);
     auto *t = new QLabel(QStringLiteral("Este grupo no tiene componente asignado"));
-    t->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(hex(Tema::kTexto)));
+    t->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     t->setAlignment(Qt::AlignCenter);
     l->addWidget(t);
     auto *s = new QLabel(QStringLiteral("Asigna un componente al grupo para poder ingresar calificaciones"));
-    s->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(hex(Tema::kTextoSecundario)));
+    s->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     s->setAlignment(Qt::AlignCenter);
     s->setWordWrap(true);
     l->addWidget(s);
@@ -625,11 +618,11 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     l->setSpacing(12);
 
     auto *titulo = new QLabel(QStringLiteral("Registro de calificaciones"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(hex(Tema::kTexto)));
+    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(titulo);
     auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
-    grupo->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(hex(Tema::kTextoSecundario)));
+    grupo->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(grupo);
     auto *fila = new QHBoxLayout();
     fila->setSpacing(24);
@@ -643,7 +636,7 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
     auto *cap = new QLabel(QStringLiteral("Componente:"));
-    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(hex(Tema::kTexto)));
+    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     lc->addWidget(cap);
     _combo = new QComboBox();
     _combo->setObjectName(QStringLiteral("comboRubro"));
@@ -693,10 +686,10 @@ QWidget *PantallaIngresoDirov::_construirSelectorPeriodo()
     caja->setObjectName(QStringLiteral("cajaPeriodo"));
     caja->setProperty("activa", activa);
     caja->setStyleSheet(activa ? QStringLiteral("#cajaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                                     .arg(hex(Tema::kPrimarioClaro), hex(Tema::kPrimario))
+                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario))
                                : QStringLiteral("#cajaPeriodo { background: transparent; border: 1px solid %1;"
                                                 " border-radius: 8px; }")
-                                     .arg(hex(Tema::kPrimario)));
+                                     .arg(Tema::css(Tema::kPrimario)));
     auto *lc = new QHBoxLayout(caja);
     lc->setContentsMargins(10, 6, 10, 6);
     lc->setSpacing(8);
@@ -704,7 +697,7 @@ QWidget *PantallaIngresoDirov::_construirSelectorPeriodo()
     _etiquetaPeriodo = new QLabel();
     _etiquetaPeriodo->setObjectName(QStringLiteral("etiquetaPeriodo"));
     _etiquetaPeriodo->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; background: transparent; border: none;")
-                                        .arg(hex(Tema::kPrimarioOscuro)));
+                                        .arg(Tema::css(Tema::kPrimarioOscuro)));
     lc->addWidget(_etiquetaPeriodo);
     if (activa)
         lc->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_drop_down"), 22, Tema::kPrimario));
@@ -762,10 +755,10 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
         b->setIcon(Tema::icono(icono, actual ? QColor(Qt::white) : Tema::kPrimario, 18));
         b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
-                                      .arg(hex(Tema::kPrimario), radios)
+                                      .arg(Tema::css(Tema::kPrimario), radios)
                                 : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                                                  " padding: 4px 14px; %3 } QPushButton:hover { background: %4; }")
-                                      .arg(hex(Tema::kTexto), hex(Tema::kPrimario), radios, hex(Tema::kPrimarioClaro)));
+                                      .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios, Tema::css(Tema::kPrimarioClaro)));
     };
     pintar(_botonRubrica, _modoVista == QLatin1String("rubrica"), QStringLiteral("list"), true);
     pintar(_botonEstudiante, _modoVista != QLatin1String("rubrica"), QStringLiteral("person"), false);
@@ -841,7 +834,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
         auto *l = new QLabel(QStringLiteral("Seleccione un rubro"));
         l->setObjectName(QStringLiteral("seleccioneRubro"));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(hex(Tema::kGris600)));
+        l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kGris600)));
         return l;
     }
     const qint64 rid = numeros::aEntero(rubro->value(QStringLiteral("id")));
@@ -859,7 +852,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     tarjeta->setStyleSheet(estiloTabla()
                            + QStringLiteral("QFrame#tarjetaRubro { background: white; border: 1px solid %1;"
                                             " border-radius: 12px; }")
-                                 .arg(hex(Tema::kBorde)));
+                                 .arg(Tema::css(Tema::kBorde)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
@@ -868,23 +861,23 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     banda->setObjectName(QStringLiteral("bandaRubro"));
     banda->setStyleSheet(QStringLiteral("#bandaRubro { background: %1; border-top-left-radius: 12px;"
                                         " border-top-right-radius: 12px; }")
-                             .arg(hex(Tema::kPrimarioClaro)));
+                             .arg(Tema::css(Tema::kPrimarioClaro)));
     auto *lb = new QHBoxLayout(banda);
     lb->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
     auto *n = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     n->setObjectName(QStringLiteral("nombreRubro"));
-    n->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(hex(Tema::kPrimarioOscuro)));
+    n->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
     textos->addWidget(n);
     auto *pct = etiqueta(QStringLiteral("Porcentaje: ") + textoPeso(valor) + QStringLiteral("%"), "porcentajeRubro");
-    pct->setStyleSheet(QStringLiteral("color: %1;").arg(hex(Tema::kTextoSecundario)));
+    pct->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(pct);
     lb->addLayout(textos, 1);
     auto *chip = etiqueta(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()), "chipEstudiantes");
     chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
                                        " padding: 4px 12px;")
-                            .arg(hex(Tema::kPrimario)));
+                            .arg(Tema::css(Tema::kPrimario)));
     lb->addWidget(chip, 0, Qt::AlignVCenter);
     lt->addWidget(banda);
 
@@ -970,15 +963,15 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         auto *franja = new QFrame();
         franja->setObjectName(QStringLiteral("franjaDeslizar"));
         franja->setStyleSheet(QStringLiteral("#franjaDeslizar { background: %1; border-radius: 8px; }")
-                                  .arg(hex(Tema::kPrimarioClaro)));
+                                  .arg(Tema::css(Tema::kPrimarioClaro)));
         auto *lf = new QHBoxLayout(franja);
         lf->setContentsMargins(12, 6, 12, 6);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("swipe"), 18, Tema::kPrimario));
         auto *t = new QLabel(QStringLiteral("Desliza horizontalmente para ver todos los subcomponente →"));
-        t->setStyleSheet(QStringLiteral("color: %1;").arg(hex(Tema::kPrimarioOscuro)));
+        t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
         lf->addWidget(t, 1);
         auto *n = etiqueta(QStringLiteral("%1 rubros").arg(_rubros.size()), "cuantosRubros");
-        n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(hex(Tema::kPrimarioOscuro)));
+        n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
         lf->addWidget(n);
         l->addWidget(franja);
     }
@@ -999,7 +992,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
                          + QStringLiteral(" }"));
         return a;
     };
-    const QString borde = QStringLiteral("border: 1px solid ") + hex(Tema::kBorde) + QStringLiteral(";");
+    const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
     auto *columna = area("columnaNombres", borde + QStringLiteral(" border-right: none;"), Qt::ScrollBarAlwaysOff);
     auto *nombres = new QWidget();
     nombres->setObjectName(QStringLiteral("tablaNombres"));
@@ -1235,7 +1228,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     d->setAncho(380, 460);
     auto *texto = new QLabel(QStringLiteral("Definí el porcentaje mínimo para aprobar este grupo."));
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: %1;").arg(hex(Tema::kTextoSecundario)));
+    texto->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     d->contenido()->addWidget(texto);
     auto *fila = new QHBoxLayout();
     auto *campo = new CampoTexto(QStringLiteral("Nota mínima"));
@@ -1245,7 +1238,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     campo->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fila->addWidget(campo, 1);
     auto *pct = new QLabel(QStringLiteral("%"));
-    pct->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(hex(Tema::kTextoSecundario)));
+    pct->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     fila->addWidget(pct);
     d->contenido()->addLayout(fila);
     connect(d->agregarBotonTexto(QStringLiteral("Cancelar")), &QPushButton::clicked, d, &Dialogo::rechazar);

@@ -75,9 +75,10 @@ QString estiloLista()
                           " QLabel#iconoMeta { color: %6; font-family: \"%7\"; font-size: 15px;"
                           " background: transparent; }"
                           " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
-                          " QToolButton#accionEntrada:hover { background: rgba(0,0,0,20); }")
-        .arg(Tema::kBorde.name(), Tema::kPrimarioClaro.name(), Tema::kPrimarioOscuro.name(), Tema::kPrimario.name(),
-             Tema::kTexto.name(), Tema::kTextoSecundario.name(), Tema::familiaIconos());
+                          " QToolButton#accionEntrada:hover { background: %8; }")
+        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimario),
+             Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario), Tema::familiaIconos(),
+             Tema::cssAlfa(Qt::black, 20));
 }
 
 } // namespace
@@ -158,7 +159,7 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
                                          " QListView::item { padding: 8px 6px; border-bottom: 1px solid %1;"
                                          " color: %2; }"
                                          " QListView::item:hover { background: %3; }")
-                              .arg(Tema::kBorde.name(), Tema::kTexto.name(), Tema::kPrimarioClaro.name()));
+                              .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro)));
     _lista->hide();
     l->addWidget(_lista);
 
@@ -280,7 +281,7 @@ QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
     fila->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
     QLabel *t = Tema::etiquetaPlana(titulo);
     t->setObjectName(QStringLiteral("tituloDialogo"));
-    t->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::kTexto.name()));
+    t->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
     fila->addWidget(t, 1);
     return fila;
 }
@@ -347,7 +348,7 @@ public:
         _observacion->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px;"
                                                    " padding: 6px; font-size: 15px; background: white; }"
                                                    " QPlainTextEdit:focus { border: 2px solid %2; }")
-                                        .arg(Tema::kContorno.name(), Tema::kPrimario.name()));
+                                        .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario)));
         {
             QFont f = _observacion->font();
             f.setPixelSize(15);
@@ -542,7 +543,7 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     _puntoFiltros->setFixedSize(8, 8);
     _puntoFiltros->setAttribute(Qt::WA_TransparentForMouseEvents);
     _puntoFiltros->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::kAdvertencia.name()));
+        QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
     _botonLimpiarFiltros =
@@ -830,7 +831,7 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     auto *banner = new QFrame();
     banner->setObjectName(QStringLiteral("bannerFiltros"));
     banner->setStyleSheet(QStringLiteral("#bannerFiltros { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(Tema::kPrimarioClaro.name(), Tema::kBorde.name()));
+                              .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(banner);
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(8);
@@ -840,7 +841,7 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     _etiquetaBanner = t;
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                         .arg(Tema::kPrimarioOscuro.name()));
+                         .arg(Tema::css(Tema::kPrimarioOscuro)));
     l->addWidget(t, 1);
     return banner;
 }

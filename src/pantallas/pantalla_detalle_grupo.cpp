@@ -67,7 +67,7 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
     setSubtitulo(periodoNombre.isEmpty() ? QStringLiteral("Sin período") : periodoNombre);
 
     _actualizar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Actualizar"), Qt::white, 22,
-                             QStringLiteral("rgba(255,255,255,40)"));
+                             Tema::cssAlfa(Qt::white, 40));
     _actualizar->setObjectName(QStringLiteral("botonActualizar"));
     connect(_actualizar, &QToolButton::clicked, this, [this] { _cargarDatos(); });
     accionesBarra()->addWidget(_actualizar);
@@ -353,13 +353,9 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     auto *cuadro = Tema::etiquetaIcono(icono, 26, color);
     cuadro->setFixedSize(48, 48);
     cuadro->setAlignment(Qt::AlignCenter);
-    QColor tinte = color;
-    tinte.setAlpha(28);
-    cuadro->setStyleSheet(cuadro->styleSheet() + QStringLiteral(" background: rgba(%1, %2, %3, %4); border: none;"
+    cuadro->setStyleSheet(cuadro->styleSheet() + QStringLiteral(" background: %1; border: none;"
                                                                 " border-radius: 10px;")
-                                                     .arg(QString::number(tinte.red()), QString::number(tinte.green()),
-                                                          QString::number(tinte.blue()),
-                                                          QString::number(tinte.alphaF(), 'f', 2)));
+                                                     .arg(Tema::cssAlfa(color, 28)));
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 double pctDe(const Fila &item) { return numeros::aDouble(item.value(QStringLiteral("porcentaje"))); }
 
 PantallaInstrumento::Textos textos()

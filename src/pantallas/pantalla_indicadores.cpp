@@ -57,7 +57,7 @@ QFrame *tarjeta(const QString &nombre)
     auto *f = new QFrame();
     f->setObjectName(nombre);
     f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                         .arg(nombre, Tema::kBorde.name()));
+                         .arg(nombre, Tema::css(Tema::kBorde)));
     return f;
 }
 
@@ -81,9 +81,9 @@ public:
     explicit _TarjetaIndicador(QWidget *padre = nullptr) : QFrame(padre)
     {
         setObjectName(QStringLiteral("tarjetaIndicador"));
-        setStyleSheet(QStringLiteral("#tarjetaIndicador { background: #FAFBFC; border: 1px solid %1;"
+        setStyleSheet(QStringLiteral("#tarjetaIndicador { background: %2; border: 1px solid %1;"
                                      " border-radius: 10px; }")
-                          .arg(Tema::kBorde.name()));
+                          .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kGrisFondoSeccion)));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(14, 10, 10, 14);
         l->setSpacing(8);
@@ -95,8 +95,8 @@ public:
         _insignia->setMinimumWidth(32);
         _insignia->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 0 6px;"
                                                 " font-weight: 700; font-size: 12px;")
-                                     .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name()));
-        _titulo = etiqueta(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: #1F1F1F;"));
+                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
+        _titulo = etiqueta(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
         eliminar = botonIcono(QStringLiteral("delete_outline"), QStringLiteral("Eliminar indicador"), Tema::kError, 20);
         cabeza->addWidget(_insignia);
         cabeza->addWidget(_titulo, 1);
@@ -194,7 +194,7 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
 {
     setSubtitulo(tituloGrupo);
     QToolButton *copiar = botonIcono(QStringLiteral("content_copy"), QStringLiteral("Copiar indicadores de otro grupo"),
-                                     Qt::white, 22, QStringLiteral("rgba(255,255,255,40)"));
+                                     Qt::white, 22, Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaIndicadores::_mostrarDialogoCopiar);
 
@@ -203,7 +203,7 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
     _pila->addWidget(crearCargaCentrada());
     auto *pagina = new QWidget();
     pagina->setObjectName(QStringLiteral("paginaIndicadores"));
-    pagina->setStyleSheet(QStringLiteral("#paginaIndicadores { background: %1; }").arg(Tema::kFondo.name()));
+    pagina->setStyleSheet(QStringLiteral("#paginaIndicadores { background: %1; }").arg(Tema::css(Tema::kFondo)));
     auto *columnas = new QHBoxLayout(pagina);
     columnas->setContentsMargins(16, 16, 16, 16);
     columnas->setSpacing(16);
@@ -245,9 +245,9 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _iconoFormulario->setAlignment(Qt::AlignCenter);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
-    _tituloFormulario = etiqueta(QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: #1F1F1F;"));
+    _tituloFormulario = etiqueta(QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     _lineaEdicion = etiqueta(QStringLiteral("Modificando tema existente"),
-                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::kAdvertencia.name()));
+                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kAdvertencia)));
     titulos->addWidget(_tituloFormulario);
     titulos->addWidget(_lineaEdicion);
     _cancelarEdicion = new QPushButton(QStringLiteral("Cancelar"));
@@ -267,7 +267,7 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _selectorPeriodo = new QComboBox();
     _selectorPeriodo->setObjectName(QStringLiteral("periodo"));
     _errorPeriodo = etiqueta(QStringLiteral("Seleccione un periodo"),
-                             QStringLiteral("color: %1; font-size: 12px;").arg(Tema::kError.name()));
+                             QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kError)));
     _errorPeriodo->hide();
     for (auto [texto, selector] : {std::pair{"Periodo lectivo", _selectorLectivo}, std::pair{"Periodo", _selectorPeriodo}}) {
         auto *col = new QVBoxLayout();
@@ -302,10 +302,10 @@ QWidget *PantallaIndicadores::_construirFormulario()
     auto *seccion = new QHBoxLayout();
     seccion->setSpacing(10);
     seccion->addWidget(etiqueta(QStringLiteral("Indicadores"),
-                                QStringLiteral("font-size: 16px; font-weight: 600; color: #1F1F1F;")));
+                                QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))));
     _total = etiqueta(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px; padding: 2px 10px;"
                                                 " font-weight: 700; font-size: 12px;")
-                                     .arg(Tema::kPrimarioClaro.name(), Tema::kPrimario.name()));
+                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
     _total->setObjectName(QStringLiteral("totalPuntos"));
     seccion->addWidget(_total);
     seccion->addStretch();
@@ -314,13 +314,13 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _sinFilas = new QWidget();
     auto *vacio = new QVBoxLayout(_sinFilas);
     vacio->setContentsMargins(0, 16, 0, 16);
-    vacio->addWidget(Tema::etiquetaIcono(QStringLiteral("playlist_add"), 48, QColor(0xBD, 0xBD, 0xBD)), 0,
+    vacio->addWidget(Tema::etiquetaIcono(QStringLiteral("playlist_add"), 48, Tema::kGris400), 0,
                      Qt::AlignCenter);
     vacio->addWidget(etiqueta(QStringLiteral("No hay indicadores agregados"),
-                              QStringLiteral("font-size: 15px; font-weight: 600; color: #616161;")),
+                              QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
     vacio->addWidget(etiqueta(QStringLiteral("Haz clic en \"Añadir Indicador\" para comenzar"),
-                              QStringLiteral("font-size: 13px; color: #757575;")),
+                              QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600))),
                      0, Qt::AlignCenter);
     c->addWidget(_sinFilas);
     _filas = new QVBoxLayout();
@@ -352,11 +352,11 @@ QWidget *PantallaIndicadores::_construirLista()
     auto *cabeza = new QHBoxLayout();
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("library_books"), 22, Tema::kPrimario));
     cabeza->addWidget(etiqueta(QStringLiteral("Aprendizajes guardados"),
-                               QStringLiteral("font-size: 16px; font-weight: 600; color: #1F1F1F;")),
+                               QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
                       1);
     _cuentaTemas = etiqueta(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
                                                       " padding: 2px 9px; font-weight: 700; font-size: 12px;")
-                                           .arg(Tema::kPrimario.name()));
+                                           .arg(Tema::css(Tema::kPrimario)));
     _cuentaTemas->setObjectName(QStringLiteral("cuentaTemas"));
     cabeza->addWidget(_cuentaTemas);
     cabeza->addSpacing(8);
@@ -389,13 +389,13 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
     auto *nombre = etiqueta(tema.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("font-size: 14px; font-weight: 600; color: #1F1F1F;"));
+                            QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     nombre->setWordWrap(true);
     textos->addWidget(nombre);
     textos->addWidget(etiqueta(QStringLiteral("%1 ind.  ·  %2 pts")
                                    .arg(indicadores.size())
                                    .arg(numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
-                               QStringLiteral("font-size: 12px; color: #5F6368;")));
+                               QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     h->addLayout(textos, 1);
     h->addWidget(flecha, 0, Qt::AlignTop);
     l->addWidget(cabeza);
@@ -404,7 +404,7 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     d->setContentsMargins(0, 4, 0, 4);
     d->setSpacing(6);
     if (indicadores.isEmpty())
-        d->addWidget(etiqueta(QStringLiteral("Sin indicadores"), QStringLiteral("color: #757575; font-size: 13px;")));
+        d->addWidget(etiqueta(QStringLiteral("Sin indicadores"), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600))));
     for (const QVariant &v : indicadores) {
         const Fila i = v.toMap();
         auto *fila = new QHBoxLayout();
@@ -412,7 +412,7 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
         auto *puntos = etiqueta(QString::number(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
                                 QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;"
                                                " font-size: 12px;")
-                                    .arg(Tema::kPrimario.name()));
+                                    .arg(Tema::css(Tema::kPrimario)));
         puntos->setFixedSize(28, 28);
         puntos->setAlignment(Qt::AlignCenter);
         auto *textosIndicador = new QVBoxLayout();
@@ -426,7 +426,7 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
                 FechaPantalla::formatearTexto(inicio, FechaPantalla::kDiaMesAnnoCorto) + QStringLiteral(" — ")
                     + FechaPantalla::formatearTexto(i.value(QStringLiteral("fecha_fin")).toString(),
                                                     FechaPantalla::kDiaMesAnnoCorto),
-                QStringLiteral("font-size: 12px; color: #5F6368;")));
+                QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
         fila->addWidget(puntos, 0, Qt::AlignTop);
         fila->addLayout(textosIndicador, 1);
         d->addLayout(fila);
@@ -463,7 +463,7 @@ void PantallaIndicadores::_mostrarModo()
     _iconoFormulario->setPixmap(Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"),
                                             Qt::white, 24)
                                     .pixmap(24, 24));
-    _iconoFormulario->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(color.name()));
+    _iconoFormulario->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(Tema::css(color)));
     _tituloFormulario->setText(_editando ? QStringLiteral("Editar Tema de Evaluación")
                                          : QStringLiteral("Nuevo tema de evaluación"));
     _lineaEdicion->setVisible(_editando);
@@ -507,12 +507,12 @@ void PantallaIndicadores::_mostrarTemas()
         auto *vacio = new QWidget();
         auto *v = new QVBoxLayout(vacio);
         v->setContentsMargins(0, 32, 0, 32);
-        v->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 56, QColor(0xBD, 0xBD, 0xBD)), 0, Qt::AlignCenter);
+        v->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 56, Tema::kGris400), 0, Qt::AlignCenter);
         v->addWidget(etiqueta(QStringLiteral("No hay temas guardados"),
-                              QStringLiteral("font-size: 15px; font-weight: 600; color: #616161;")),
+                              QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
         auto *linea = etiqueta(QStringLiteral("Los temas que crees\naparecerán aquí"),
-                               QStringLiteral("font-size: 13px; color: #757575;"));
+                               QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600)));
         linea->setAlignment(Qt::AlignCenter);
         v->addWidget(linea, 0, Qt::AlignCenter);
         _lista->addWidget(vacio);

@@ -47,7 +47,7 @@ constexpr double kPuntosPorDefecto = 100.0;
 const QString kFiltroNota = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
 const QString kFiltroPorcentaje = QStringLiteral("\\d{0,3}(\\.\\d?)?");
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 
 // The exact text of a stored number, for a dialog that edits it.
 QString exacto(double v) { return QString::number(v, 'g', 12); }
@@ -189,7 +189,7 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     // Leaving by the back arrow writes what was typed first, or says what failed.
     _guardado->vigilarSalida(this, QStringLiteral("las notas"));
     auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
-                              QStringLiteral("rgba(255,255,255,40)"));
+                              Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
 

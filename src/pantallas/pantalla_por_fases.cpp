@@ -8,7 +8,7 @@
 
 namespace {
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 QString fechaDe(const Fila &item) { return item.value(QStringLiteral("fecha_entrega")).toString(); }
 
 } // namespace

@@ -37,7 +37,7 @@
 
 namespace {
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 
 // Why the note fields stay disabled after a failed read.
 const QString kMotivoSinAnotaciones = QStringLiteral("No se pudieron leer las anotaciones; no se pueden editar. ");
@@ -81,7 +81,7 @@ void marcar(QWidget *w, const char *propiedad, bool valor)
 void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
 {
     Tema::sombrear(tarjeta, seleccionada ? 18 : 6, seleccionada ? 4 : 1,
-                   seleccionada ? QColor(0x0D, 0x47, 0xA1, 80) : QColor(0, 0, 0, 30));
+                   seleccionada ? Tema::translucido(Tema::kPrimarioOscuro, 80) : Tema::translucido(Qt::black, 30));
 }
 
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
@@ -558,9 +558,9 @@ void PantallaPortafolioEvidencias::_buildTab1()
                                             " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
                                             " #insigniaFecha { background: %5; border-radius: 10px; }"
                                             " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
-                                            " QToolButton#accionTarjeta:hover { background: rgba(0,0,0,20); }")
+                                            " QToolButton#accionTarjeta:hover { background: %6; }")
                                  .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario),
-                                      css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro)));
+                                      css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
     _listaContenido = contenido;
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(2, 2, 8, 8);

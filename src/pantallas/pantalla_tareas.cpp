@@ -10,7 +10,7 @@
 
 namespace {
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 
 PantallaInstrumento::Textos textos()
 {

@@ -36,7 +36,7 @@
 
 namespace {
 
-QString css(const QColor &c) { return c.name(QColor::HexRgb); }
+using Tema::css;
 
 using Tema::etiqueta;
 
@@ -44,7 +44,7 @@ QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo
 {
     auto *f = new QFrame();
     f->setObjectName(QStringLiteral("pastilla"));
-    f->setStyleSheet(QStringLiteral("#pastilla { background: %1; border-radius: 13px; }").arg(fondo.name(QColor::HexArgb)));
+    f->setStyleSheet(QStringLiteral("#pastilla { background: %1; border-radius: 13px; }").arg(Tema::css(fondo)));
     f->setFixedHeight(26);
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(10, 0, 12, 0);
@@ -59,12 +59,6 @@ QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo
     return f;
 }
 
-QColor conAlfa(QColor c, int alfa)
-{
-    c.setAlpha(alfa);
-    return c;
-}
-
 } // namespace
 
 PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &tituloGrupo,
@@ -73,7 +67,7 @@ PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &titu
     : Pantalla(QStringLiteral("Calificaciones finales"), padre), _grupoId(grupoId), _tituloGrupo(tituloGrupo),
       _rubricaId(rubricaId), _periodoLectivoId(periodoLectivoId)
 {
-    const QString alPasar = QStringLiteral("rgba(255,255,255,40)");
+    const QString alPasar = Tema::cssAlfa(Qt::white, 40);
     _botonPdf = botonIcono(QStringLiteral("picture_as_pdf"), QStringLiteral("Generar PDF del grupo"), Qt::white, 22,
                            alPasar);
     _botonExcel = botonIcono(QStringLiteral("table_chart"), QStringLiteral("Exportar a Excel"), Qt::white, 22, alPasar);
@@ -194,14 +188,15 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     // A long title is cut with "…" (whole in its tooltip): the pill stays in view.
     auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
-    grupo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 14px; background: transparent;"
-                                        " border: none;"));
+    grupo->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;"
+                                        " border: none;")
+                             .arg(Tema::cssAlfa(Qt::white, 200)));
     titulos->addWidget(grupo);
     fila->addLayout(titulos, 1);
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
-                            Qt::white, conAlfa(Qt::white, 50));
+                            Qt::white, Tema::translucido(Qt::white, 50));
     minimo->setObjectName(QStringLiteral("pastillaMinimo"));
-    minimo->setStyleSheet(QStringLiteral("#pastillaMinimo { background: rgba(255,255,255,50); border-radius: 13px; }"));
+    minimo->setStyleSheet(QStringLiteral("#pastillaMinimo { background: %1; border-radius: 13px; }").arg(Tema::cssAlfa(Qt::white, 50)));
     fila->addWidget(minimo, 0, Qt::AlignTop);
     l->addLayout(fila);
 
@@ -328,9 +323,9 @@ const QString &estiloTabla()
                         " #filaEstudiante { border-top: 1px solid %4; background: transparent; }"
                         " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
                         " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
-                        " QToolButton#ojo:hover { background: rgba(0,0,0,20); }")
+                        " QToolButton#ojo:hover { background: %6; }")
                         .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro),
-                             css(Tema::kBorde), css(Tema::kTexto));
+                             css(Tema::kBorde), css(Tema::kTexto), Tema::cssAlfa(Qt::black, 20));
     }();
     return estilo;
 }

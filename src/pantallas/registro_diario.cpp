@@ -190,7 +190,7 @@ private:
                             .arg(kAncho)
                             .arg(kAlto));
         Tema::sombrear(this, resaltado() ? 24 : 12, resaltado() ? 6 : 3,
-                       resaltado() ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 50));
+                       resaltado() ? Tema::translucido(Qt::black, 90) : Tema::translucido(Qt::black, 50));
     }
 
     Estado _estado = Estado::Normal;
@@ -612,7 +612,8 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     _botonOrden->setCursor(Qt::PointingHandCursor);
     _botonOrden->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
                                               " font-weight: 600; padding: 6px 10px; border-radius: 16px; }"
-                                              " QPushButton:hover { background: rgba(255,255,255,40); }"));
+                                              " QPushButton:hover { background: %1; }")
+                                   .arg(Tema::cssAlfa(Qt::white, 40)));
     connect(_botonOrden, &QPushButton::clicked, this, [this] {
         _ordenAscendente = !_ordenAscendente;
         _actualizarBotonOrden();

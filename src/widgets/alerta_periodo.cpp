@@ -49,7 +49,7 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     auto *caja = new QFrame(this);
     caja->setObjectName(QStringLiteral("cajaAlertaPeriodo"));
     caja->setStyleSheet(QStringLiteral("#cajaAlertaPeriodo { background: %1; border: 2px solid %2; border-radius: 12px; }")
-                            .arg(a.fondo.name(), a.borde.name()));
+                            .arg(Tema::css(a.fondo), Tema::css(a.borde)));
     exterior->addWidget(caja);
 
     auto *l = new QVBoxLayout(caja);
@@ -64,13 +64,13 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     _titulo = Tema::etiquetaPlana(mensaje);
     _titulo->setWordWrap(true);
     _titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;")
-                               .arg(a.texto.name()));
+                               .arg(Tema::css(a.texto)));
     textos->addWidget(_titulo);
     const QString linea = lineaDias(estado, dias);
     if (!linea.isEmpty()) {
         _dias = Tema::etiquetaPlana(linea);
         _dias->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(a.texto.name()));
+            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(a.texto)));
         textos->addWidget(_dias);
     }
     fila->addLayout(textos, 1);
@@ -94,8 +94,8 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
         _recordar->setStyleSheet(
             QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                            " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"
-                           " QPushButton:hover { background: rgba(245,124,0,25); }")
-                .arg(a.texto.name(), a.boton.name()));
+                           " QPushButton:hover { background: %3; }")
+                .arg(Tema::css(a.texto), Tema::css(a.boton), Tema::cssAlfa(Tema::kAdvertencia, 25)));
         connect(_recordar, &QPushButton::clicked, this, [onRecordarManana] {
             if (onRecordarManana)
                 onRecordarManana();

@@ -17,10 +17,10 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
                                  " padding: 0 22px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
                                  " QPushButton:hover { background: %3; }")
-                      .arg(color.name())
+                      .arg(Tema::css(color))
                       .arg(texto.isEmpty() ? 28 : 16)
-                      .arg(color.darker(115).name()));
-    Tema::sombrear(this, 16, 4, QColor(0, 0, 0, 90));
+                      .arg(Tema::css(color.darker(115))));
+    Tema::sombrear(this, 16, 4, Tema::translucido(Qt::black, 90));
     padre->installEventFilter(this);
     adjustSize();
     _colocar();

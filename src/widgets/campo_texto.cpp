@@ -107,7 +107,7 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
     _edicion->setFrame(false);
     _edicion->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0;"
                                            " min-height: 32px; font-size: 15px; color: %1; }")
-                                .arg(Tema::kTexto.name()));
+                                .arg(Tema::css(Tema::kTexto)));
     _edicion->installEventFilter(this);
     fila->addWidget(_edicion, 1);
     _sufijos->setSpacing(0);
@@ -117,7 +117,7 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
     _lineaError->setWordWrap(true);
     _lineaError->setContentsMargins(14, 0, 14, 0);
     _lineaError->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                   .arg(Tema::kError.name()));
+                                   .arg(Tema::css(Tema::kError)));
     _lineaError->hide();
     raiz->addWidget(_lineaError);
 
@@ -197,7 +197,7 @@ void CampoTexto::setSufijo(const QString &sufijo)
         _sufijo->setAttribute(Qt::WA_TransparentForMouseEvents);
         _sufijo->setContentsMargins(4, 0, 8, 0);
         _sufijo->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;")
-                                   .arg(Tema::kTextoSecundario.name()));
+                                   .arg(Tema::css(Tema::kTextoSecundario)));
         _sufijos->insertWidget(0, _sufijo);
     }
     _sufijo->setText(sufijo);
@@ -215,7 +215,8 @@ QToolButton *CampoTexto::agregarBotonSufijo(const QString &icono, const QString 
     b->setAutoRaise(true);
     b->setToolTip(ayuda);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 0; }"
-                                    " QToolButton:hover { background: rgba(0,0,0,18); }"));
+                                    " QToolButton:hover { background: %1; }")
+                         .arg(Tema::cssAlfa(Qt::black, 18)));
     _sufijos->addWidget(b);
     return b;
 }
@@ -256,6 +257,6 @@ void CampoTexto::_actualizarEstado()
         color = _colorIcono;
     if (!isEnabled())
         color = Tema::kGris400;
-    _icono->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    _icono->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
     _marco->update();
 }

@@ -10,7 +10,7 @@
 QLabel *etiquetaCampo(const QString &texto)
 {
     QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kTextoSecundario.name()));
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
     return l;
 }
 

@@ -341,12 +341,12 @@ void DialogoHorarioGrupo::_actualizarMarcas()
         f.marco->setProperty("marcado", marcado);
         f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: %2; border: 1.5px solid %1;"
                                                         " border-radius: 10px; }")
-                                             .arg(Tema::kError.name(), Tema::css(Tema::kRojo50))
+                                             .arg(Tema::css(Tema::kError), Tema::css(Tema::kRojo50))
                                        : QStringLiteral("#filaBloque { background: white; border: 1px solid"
                                                         " transparent; border-radius: 10px; }"));
         f.marco->setToolTip(Tema::ayudaPlana(_tooltipConflicto(i)));
         f.icono->setVisible(marcado);
-        f.dia->setStyleSheet(marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::kError.name())
+        f.dia->setStyleSheet(marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::css(Tema::kError))
                                      : QString());
         const QString hora = _bloques.at(i).hora;
         f.hora->setValor(hora.isEmpty() ? QStringLiteral("--:--") : hora, hora.isEmpty());

@@ -39,7 +39,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     setFocusPolicy(Qt::StrongFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
     _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 24px; }"));
-    Tema::sombrear(_tarjeta, 24, 6, QColor(0, 0, 0, 80));
+    Tema::sombrear(_tarjeta, 24, 6, Tema::translucido(Qt::black, 80));
     auto *l = new QVBoxLayout(_tarjeta);
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
@@ -91,7 +91,7 @@ void Dialogo::setIconoTitulo(const QString &icono, const QColor &color)
         fila->insertWidget(0, _iconoTitulo);
     }
     _iconoTitulo->setText(icono);
-    _iconoTitulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    _iconoTitulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
 }
 
 void Dialogo::setAncho(int minimo, int maximo)
@@ -267,7 +267,7 @@ bool Dialogo::focusNextPrevChild(bool siguiente)
 void Dialogo::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 110));
+    p.fillRect(rect(), Tema::translucido(Qt::black, 110));
 }
 
 void Dialogo::mousePressEvent(QMouseEvent *e)

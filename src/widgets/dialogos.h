@@ -4,6 +4,8 @@
 // without an answer, unless the dialog says otherwise; a confirmation that
 // gives no answer counts as no.
 
+#include "tema.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -88,7 +90,7 @@ private:
 // True only when the confirming button is pressed.
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje,
                const QString &textoConfirmar = QStringLiteral("Eliminar"),
-               const QColor &color = QColor(0xD3, 0x2F, 0x2F));
+               const QColor &color = Tema::kError);
 
 // The same confirmation, with an icon before the title, details under the
 // message (a widget the dialog takes over) and an icon on the confirming

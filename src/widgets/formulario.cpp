@@ -38,10 +38,10 @@ void BotonCampo::_estilo()
     setStyleSheet(QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
                                  " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
                                  " QPushButton:hover { background: %4; }")
-                      .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::kError.name())
+                      .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
                                     : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
                            _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500)
-                                                                          : Tema::kTexto.name()),
+                                                                          : Tema::css(Tema::kTexto)),
                            _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue)));
 }
 
@@ -51,7 +51,7 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
     auto *w = new QFrame(padre);
     w->setObjectName(QStringLiteral("insignia"));
     w->setStyleSheet(QStringLiteral("#insignia { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(fondo.name(QColor::HexArgb), borde.name(QColor::HexArgb)));
+                         .arg(Tema::css(fondo), Tema::css(borde)));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(8, 2, 8, 2);
     l->setSpacing(4);
@@ -59,7 +59,7 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
         l->addWidget(Tema::etiquetaIcono(icono, 14, colorTexto));
     QLabel *t = Tema::etiquetaPlana(texto);
     t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
-                         .arg(colorTexto.name()));
+                         .arg(Tema::css(colorTexto)));
     l->addWidget(t);
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return w;

@@ -4,6 +4,8 @@
 // the round icon button, the scrolling list area and the busy confirming
 // button of a dialog.
 
+#include "tema.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <QString>
@@ -47,7 +49,7 @@ void mostrarMotivo(QLabel *motivo, const QString &texto);
 
 // A flat round button showing one Material icon, with a tooltip.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
-                        const QString &fondoAlPasar = QStringLiteral("rgba(0,0,0,20)"));
+                        const QString &fondoAlPasar = Tema::cssAlfa(Qt::black, 20));
 
 // A tinted notice: an icon of `px` in `colorIcono` and a wrapped text in
 // `colorTexto` (of `tamanoTexto` pixels, 0 for the usual size) on a box named

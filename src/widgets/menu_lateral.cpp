@@ -33,7 +33,7 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
     QLabel *n = Tema::etiqueta(nombre, QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     n->setWordWrap(true);
     lc->addWidget(n);
-    lc->addWidget(Tema::etiqueta(email, QStringLiteral("color: rgba(255,255,255,220); font-size: 13px;")));
+    lc->addWidget(Tema::etiqueta(email, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Qt::white, 220))));
     l->addWidget(cabeza);
     l->addSpacing(8);
 
@@ -110,7 +110,7 @@ void MenuLateral::recolocar()
 void MenuLateral::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 110));
+    p.fillRect(rect(), Tema::translucido(Qt::black, 110));
 }
 
 void MenuLateral::mousePressEvent(QMouseEvent *e)

@@ -113,7 +113,7 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
 
     _barra->setObjectName(QStringLiteral("barraPantalla"));
     _barra->setAttribute(Qt::WA_StyledBackground, true);
-    _barra->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::kPrimario.name()));
+    _barra->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::css(Tema::kPrimario)));
     _barra->setMinimumHeight(56);
     auto *lb = new QHBoxLayout(_barra);
     lb->setContentsMargins(8, 4, 12, 4);
@@ -124,12 +124,14 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
     _volver->setCursor(Qt::PointingHandCursor);
     _volver->setToolTip(QStringLiteral("Atrás"));
     _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                          " QToolButton:hover, QToolButton:focus { background: rgba(255,255,255,40); }"));
+                                          " QToolButton:hover, QToolButton:focus { background: %1; }")
+                               .arg(Tema::cssAlfa(Qt::white, 40)));
     connect(_volver, &QToolButton::clicked, this, &Pantalla::volver);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
     _titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
-    _subtitulo->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 13px; background: transparent;"));
+    _subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                  .arg(Tema::cssAlfa(Qt::white, 210)));
     _subtitulo->hide();
     titulos->addWidget(_titulo);
     titulos->addWidget(_subtitulo);

@@ -2,6 +2,8 @@
 // Progress indicators: the spinning ring (centred while a screen loads,
 // small inside a busy button or a message bar) and the busy button.
 
+#include "tema.h"
+
 #include <QColor>
 #include <QEasingCurve>
 #include <QPushButton>
@@ -12,7 +14,7 @@ class QTimer;
 class AnilloProgreso : public QWidget {
     Q_OBJECT
 public:
-    explicit AnilloProgreso(int diametro = 36, const QColor &color = QColor(0x19, 0x76, 0xD2),
+    explicit AnilloProgreso(int diametro = 36, const QColor &color = Tema::kPrimario,
                             QWidget *padre = nullptr);
     void setColor(const QColor &color);
     QSize sizeHint() const override;

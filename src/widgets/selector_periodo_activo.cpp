@@ -37,7 +37,7 @@ const tarjetas_periodo::Estilo &estiloTarjetas()
         e.iconoLectivo = QStringLiteral("school");
         e.fondoActual = Tema::kPrimario;
         e.fondoOtro = Tema::kGrisSuperficie;
-        e.circuloActual = QColor(255, 255, 255, 60);
+        e.circuloActual = Tema::translucido(Qt::white, 60);
         e.circuloOtro = Tema::kBorde;
         e.iconoActual = e.textoActual = Qt::white;
         e.iconoOtro = e.textoOtro = Tema::kGris700;

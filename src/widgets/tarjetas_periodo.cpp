@@ -21,10 +21,6 @@
 
 namespace tarjetas_periodo {
 
-namespace {
-QString hex(const QColor &c) { return c.name(QColor::HexArgb); }
-} // namespace
-
 void leerYAbrir(QObject *contexto, qint64 docenteId, std::function<void(const Filas &, const Fila &)> abrir)
 {
     const auto sinAviso = [](const QString &error) {
@@ -70,11 +66,11 @@ QWidget *franjaInfo(const QString &t)
     auto *franja = new QFrame();
     franja->setObjectName(QStringLiteral("franjaInfo"));
     franja->setStyleSheet(QStringLiteral("#franjaInfo { background: %1; border-radius: 10px; }")
-                              .arg(Tema::kPrimarioClaro.name()));
+                              .arg(Tema::css(Tema::kPrimarioClaro)));
     auto *lf = new QHBoxLayout(franja);
     lf->setContentsMargins(12, 8, 12, 8);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
-    auto *info = texto(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::kPrimarioOscuro.name()));
+    auto *info = texto(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kPrimarioOscuro)));
     info->setWordWrap(true);
     lf->addWidget(info, 1);
     return franja;
@@ -87,7 +83,7 @@ QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &
     QLabel *l = Tema::etiquetaIcono(icono, px, color);
     l->setFixedSize(diametro, diametro);
     l->setStyleSheet(l->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-                     + QStringLiteral("background: %1; border-radius: %2px;").arg(hex(fondo)).arg(diametro / 2));
+                     + QStringLiteral("background: %1; border-radius: %2px;").arg(Tema::css(fondo)).arg(diametro / 2));
     return l;
 }
 
@@ -102,12 +98,12 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     tarjeta->setProperty("lectivoId", lectivoId);
     tarjeta->setProperty("actual", actual);
     const QString borde = actual && e.bordeActual.isValid()
-                              ? QStringLiteral(" border: 1px solid %1;").arg(hex(e.bordeActual))
+                              ? QStringLiteral(" border: 1px solid %1;").arg(Tema::css(e.bordeActual))
                               : QString();
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaLectivo { background: %1; border-radius: 14px;%2 }")
-                               .arg(hex(actual ? e.fondoActual : e.fondoOtro), borde));
+                               .arg(Tema::css(actual ? e.fondoActual : e.fondoOtro), borde));
     if (actual && e.elevarActual)
-        Tema::sombrear(tarjeta, 14, 3, QColor(0, 0, 0, 50));
+        Tema::sombrear(tarjeta, 14, 3, Tema::translucido(Qt::black, 50));
     const QColor colorTexto = actual ? e.textoActual : e.textoOtro;
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(14, 12, 14, 12);
@@ -120,9 +116,9 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     textos->addWidget(texto(lectivo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(hex(colorTexto))));
+                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
     textos->addWidget(texto(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
-                            QStringLiteral("color: %1; font-size: 12px;").arg(hex(colorTexto))));
+                            QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
     cabeza->addLayout(textos, 1);
 
     // The periods, under the header; a foldable card keeps them in a part of
@@ -139,11 +135,11 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     }
     if (actual && !e.insignia.isEmpty()) {
         QLabel *insignia = texto(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
-                                                 .arg(hex(e.insigniaTexto)));
+                                                 .arg(Tema::css(e.insigniaTexto)));
         insignia->setObjectName(QStringLiteral("insigniaLectivo"));
         insignia->setStyleSheet(insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
                                 + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(hex(e.insigniaFondo)));
+                                      .arg(Tema::css(e.insigniaFondo)));
         cabeza->addWidget(insignia, 0, Qt::AlignTop);
     } else if (!actual && e.plegable) {
         auto *flecha = new QToolButton();
@@ -214,9 +210,10 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     fila->setProperty("actual", actual);
     fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %1; border: 2px solid %2;"
                                                 " border-radius: 10px; }")
-                                     .arg(hex(e.fondoTileActual), hex(e.bordeTileActual))
-                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid #E0E0E0;"
-                                                " border-radius: 10px; }"));
+                                     .arg(Tema::css(e.fondoTileActual), Tema::css(e.bordeTileActual))
+                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid %1;"
+                                                " border-radius: 10px; }")
+                                     .arg(Tema::css(Tema::kGris300)));
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
@@ -226,19 +223,19 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     numero->setFixedSize(28, 28);
     numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
                           + QStringLiteral("background: %1; border-radius: 14px;")
-                                .arg(actual ? hex(e.circuloTileActual) : QStringLiteral("#9E9E9E")));
+                                .arg(actual ? Tema::css(e.circuloTileActual) : Tema::css(Tema::kGris500)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     textos->addWidget(texto(periodo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: #1F1F1F; font-size: 14px; font-weight: 600;")));
+                            QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     const QString fechas =
         FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
                                       FechaPantalla::kDiaMesCorto)
         + QStringLiteral(" - ")
         + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
                                         FechaPantalla::kDiaMesAnnoLargo);
-    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: #757575; font-size: 12px;"));
+    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
     lineaFechas->setObjectName(QStringLiteral("fechasPeriodo"));
     textos->addWidget(lineaFechas);
     l->addLayout(textos, 1);

@@ -28,10 +28,16 @@ QString g_familiaIconos;
 
 } // namespace
 
-QString Tema::css(const QColor &c) { return c.name(QColor::HexRgb); }
-QString Tema::cssAlfa(const QColor &c, int alfa)
+// "#AARRGGBB" carries any alpha exactly; the style sheets' rgba() reads an
+// alpha of 0 or 1 as a fraction (1 would be opaque).
+QString Tema::css(const QColor &c) { return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb); }
+QString Tema::cssAlfa(const QColor &c, int alfa) { return css(translucido(c, alfa)); }
+
+QColor Tema::translucido(const QColor &c, int alfa)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
+    QColor r = c;
+    r.setAlpha(alfa);
+    return r;
 }
 
 namespace {
@@ -177,7 +183,7 @@ QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QCo
     QLabel *l = etiquetaIcono(nombre, px, color);
     l->setFixedSize(lado, lado);
     l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                         .arg(css(color), fondo.name(QColor::HexArgb))
+                         .arg(css(color), css(fondo))
                          .arg(radio));
     return l;
 }
@@ -215,7 +221,7 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     // Its height follows its width (a heading that wraps takes its lines);
     // the stretches around it keep it from growing further.
     tarjeta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    sombrear(tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
+    sombrear(tarjeta, 28, 4, translucido(kAzul900, 45));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(32, 32, 32, 28);
     l->setSpacing(14);
@@ -397,9 +403,9 @@ QString Tema::estiloBotonPrimario(const QColor &color)
                           " QPushButton:hover { background: %2; border-color: %2; }"
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
-                          " QPushButton:disabled { background: %5; border-color: transparent; color: #F5F5F5; }")
+                          " QPushButton:disabled { background: %5; border-color: transparent; color: %6; }")
         .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)),
-             cssAlfa(color, 140));
+             cssAlfa(color, 140), css(kGris100));
 }
 
 QString Tema::estiloBotonContorno(const QColor &color)
@@ -409,8 +415,8 @@ QString Tema::estiloBotonContorno(const QColor &color)
                           " QPushButton:hover { background: %3; }"
                           " QPushButton:focus { border-color: %1; }"
                           " QPushButton:pressed { background: %4; }"
-                          " QPushButton:disabled { color: #9E9E9E; border-color: #E0E0E0; }")
-        .arg(css(color), css(kContorno), cssAlfa(color, 20), cssAlfa(color, 40));
+                          " QPushButton:disabled { color: %5; border-color: %6; }")
+        .arg(css(color), css(kContorno), cssAlfa(color, 20), cssAlfa(color, 40), css(kGris500), css(kGris300));
 }
 
 QString Tema::estiloBotonTexto(const QColor &color)
@@ -419,8 +425,8 @@ QString Tema::estiloBotonTexto(const QColor &color)
                           " padding: 7px 14px; font-weight: 600; outline: none; }"
                           " QPushButton:hover, QPushButton:focus { background: %2; }"
                           " QPushButton:pressed { background: %3; }"
-                          " QPushButton:disabled { color: #9E9E9E; }")
-        .arg(css(color), cssAlfa(color, 22), cssAlfa(color, 40));
+                          " QPushButton:disabled { color: %4; }")
+        .arg(css(color), cssAlfa(color, 22), cssAlfa(color, 40), css(kGris500));
 }
 
 void Tema::aplicar(QApplication &app)
@@ -437,8 +443,8 @@ void Tema::aplicar(QApplication &app)
     pal.setColor(QPalette::ButtonText, kTexto);
     pal.setColor(QPalette::Highlight, kPrimario);
     pal.setColor(QPalette::HighlightedText, Qt::white);
-    pal.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9E, 0xA4));
-    pal.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
+    pal.setColor(QPalette::PlaceholderText, kTextoMarcador);
+    pal.setColor(QPalette::ToolTipBase, kGris700);
     pal.setColor(QPalette::ToolTipText, Qt::white);
     pal.setColor(QPalette::Link, kPrimario);
     app.setPalette(pal);
@@ -456,7 +462,7 @@ void Tema::aplicar(QApplication &app)
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
             " QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,"
             " QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled {"
-            " color: #9E9E9E; border-color: #E0E0E0; background: #EEEEEE; }"
+            " color: %8; border-color: %9; background: %10; }"
             // Drop-downs: the arrow inside the rounded outline with no box of
             // its own, and an open list that shows up to ten items.
             " QComboBox { combobox-popup: 0; padding-right: 28px; }"
@@ -470,7 +476,7 @@ void Tema::aplicar(QApplication &app)
             " background: white; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
             " QPushButton:focus { border-color: %1; }"
-            " QPushButton:disabled { color: #9E9E9E; border-color: #E0E0E0; }"
+            " QPushButton:disabled { color: %8; border-color: %9; }"
             " QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
             " QTabBar::tab { padding: 10px 18px; border: none; border-bottom: 2px solid transparent;"
             " color: %5; background: transparent; }"
@@ -480,16 +486,17 @@ void Tema::aplicar(QApplication &app)
             " padding: 6px 8px; font-weight: 600; }"
             " QTableView, QTableWidget, QListView, QTreeView { background: white; border: 1px solid %2;"
             " border-radius: 8px; gridline-color: %2; selection-background-color: %3; selection-color: %6; }"
-            " QToolTip { color: white; background: #616161; border: none; padding: 4px 8px; }"
+            " QToolTip { color: white; background: %11; border: none; padding: 4px 8px; }"
             " QMenu { background: white; border: 1px solid %2; padding: 4px; }"
             " QMenu::item { padding: 8px 24px; border-radius: 4px; }"
             " QMenu::item:selected { background: %3; color: %6; }"
             " QScrollBar:vertical { width: 10px; background: transparent; }"
-            " QScrollBar::handle:vertical { background: #BDBDBD; border-radius: 5px; min-height: 24px; }"
+            " QScrollBar::handle:vertical { background: %12; border-radius: 5px; min-height: 24px; }"
             " QScrollBar:horizontal { height: 10px; background: transparent; }"
-            " QScrollBar::handle:horizontal { background: #BDBDBD; border-radius: 5px; min-width: 24px; }"
+            " QScrollBar::handle:horizontal { background: %12; border-radius: 5px; min-width: 24px; }"
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
-                 css(kTexto), flechaDesplegable()));
+                 css(kTexto), flechaDesplegable(), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
+                 css(kGris400)));
 }

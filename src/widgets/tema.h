@@ -14,98 +14,112 @@ class QVBoxLayout;
 class QWidget;
 
 namespace Tema {
-// Colours.
-inline const QColor kPrimario{0x19, 0x76, 0xD2};      // blue 700
-inline const QColor kPrimarioClaro{0xE3, 0xF2, 0xFD}; // blue 50
-inline const QColor kPrimarioOscuro{0x0D, 0x47, 0xA1}; // blue 900
-inline const QColor kFondo{0xF5, 0xF7, 0xFA};
-inline const QColor kSuperficie{0xFF, 0xFF, 0xFF};
-inline const QColor kTexto{0x1F, 0x1F, 0x1F};
-inline const QColor kTextoSecundario{0x5F, 0x63, 0x68};
-inline const QColor kError{0xD3, 0x2F, 0x2F};       // red
-inline const QColor kAdvertencia{0xF5, 0x7C, 0x00}; // orange
-inline const QColor kExito{0x38, 0x8E, 0x3C};       // green
-inline const QColor kInfo{0x19, 0x76, 0xD2};        // blue
-inline const QColor kBorde{0xDA, 0xDC, 0xE0};
-inline const QColor kContorno{0x79, 0x74, 0x7E};    // outline of fields
-// Material shades that carry meaning in grades and statistics.
-inline const QColor kVerde700{0x38, 0x8E, 0x3C};
-inline const QColor kNaranja700{0xF5, 0x7C, 0x00};
-inline const QColor kMorado{0x8B, 0x5C, 0xF6};
-inline const QColor kFondoBarra{0xEC, 0xEF, 0xF1}; // the empty part of a bar
-// Light tints and the warm shades of grade entry.
-inline const QColor kAdvertenciaClaro{0xFF, 0xF3, 0xE0}; // orange 50
-inline const QColor kPrimarioSuave{0xBB, 0xDE, 0xFB};    // blue 100
-inline const QColor kVerde600{0x43, 0xA0, 0x47};
-inline const QColor kAmbar{0xFF, 0xB3, 0x00};             // amber 600
-inline const QColor kAmbarOscuro{0xFF, 0x8F, 0x00};       // amber 800
-inline const QColor kNaranjaOscuro{0xE6, 0x51, 0x00};     // orange 900
-// The colours of a scheme's parts, by position (cycling after eight).
-inline const QColor kRubro1{0x3B, 0x82, 0xF6};
-inline const QColor kRubro2{0x10, 0xB9, 0x81};
-inline const QColor kRubro3{0xF5, 0x9E, 0x0B};
-inline const QColor kRubro4{0xEF, 0x44, 0x44};
-inline const QColor kRubro5{0x8B, 0x5C, 0xF6};
-inline const QColor kRubro6{0x06, 0xB6, 0xD4};
-inline const QColor kRubro7{0xEC, 0x48, 0x99};
-inline const QColor kRubro8{0x84, 0xCC, 0x16};
-inline const QColor kErrorClaro{0xFF, 0xCD, 0xD2};  // light red (text on a coloured band)
-inline const QColor kTeal{0x00, 0x79, 0x6B};        // teal 700
-inline const QColor kGrisOscuro{0x42, 0x42, 0x42};  // dark grey (hints in the message bar)
-inline const QColor kTextoFuerte{0x33, 0x33, 0x33};
-inline const QColor kTextoMedio{0x44, 0x44, 0x44};
-inline const QColor kTextoGris{0x3C, 0x40, 0x43};
-inline const QColor kTextoDeshabilitado{0xB0, 0xB4, 0xBA};
-inline const QColor kMarron{0x5D, 0x40, 0x37};        // text on an orange notice
-
-// Material tones the screens use beside the roles above.
-inline const QColor kAzulTenue{0xF5, 0xF9, 0xFF};
+// Tones: every colour value is written once. Material tones are named by
+// hue and shade; the few others by what they are.
+inline const QColor kBlanco{0xFF, 0xFF, 0xFF};
+inline const QColor kAzul50{0xE3, 0xF2, 0xFD};
 inline const QColor kAzul100{0xBB, 0xDE, 0xFB};
 inline const QColor kAzul200{0x90, 0xCA, 0xF9};
 inline const QColor kAzul400{0x42, 0xA5, 0xF5};
 inline const QColor kAzul600{0x1E, 0x88, 0xE5};
+inline const QColor kAzul700{0x19, 0x76, 0xD2};
 inline const QColor kAzul800{0x15, 0x65, 0xC0};
-inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
-inline const QColor kGrisSuave{0xF1, 0xF1, 0xF1};
-inline const QColor kGrisSuperficie{0xF1, 0xF3, 0xF4};
-inline const QColor kGrisLinea{0xE8, 0xEA, 0xED};
+inline const QColor kAzul900{0x0D, 0x47, 0xA1};
+inline const QColor kRojo50{0xFF, 0xEB, 0xEE};
+inline const QColor kRojo100{0xFF, 0xCD, 0xD2};
+inline const QColor kRojo300{0xE5, 0x73, 0x73};
+inline const QColor kRojo600{0xE5, 0x39, 0x35};
+inline const QColor kRojo700{0xD3, 0x2F, 0x2F};
+inline const QColor kRojo900{0xB7, 0x1C, 0x1C};
+inline const QColor kNaranja50{0xFF, 0xF3, 0xE0};
+inline const QColor kNaranja200{0xFF, 0xCC, 0x80};
+inline const QColor kNaranja300{0xFF, 0xB7, 0x4D};
+inline const QColor kNaranja600{0xFB, 0x8C, 0x00};
+inline const QColor kNaranja700{0xF5, 0x7C, 0x00};
+inline const QColor kNaranja900{0xE6, 0x51, 0x00};
+inline const QColor kAmbar600{0xFF, 0xB3, 0x00};
+inline const QColor kAmbar800{0xFF, 0x8F, 0x00};
+inline const QColor kVerde50{0xE8, 0xF5, 0xE9};
+inline const QColor kVerde100{0xC8, 0xE6, 0xC9};
+inline const QColor kVerde200{0xA5, 0xD6, 0xA7};
+inline const QColor kVerde600{0x43, 0xA0, 0x47};
+inline const QColor kVerde700{0x38, 0x8E, 0x3C};
+inline const QColor kVerde800{0x2E, 0x7D, 0x32};
+inline const QColor kVerde900{0x1B, 0x5E, 0x20};
+inline const QColor kTeal700{0x00, 0x79, 0x6B};
+inline const QColor kMarron700{0x5D, 0x40, 0x37};
+inline const QColor kGris50{0xFA, 0xFA, 0xFA};
 inline const QColor kGris100{0xF5, 0xF5, 0xF5};
+inline const QColor kGris200{0xEE, 0xEE, 0xEE};
 inline const QColor kGris300{0xE0, 0xE0, 0xE0};
 inline const QColor kGris400{0xBD, 0xBD, 0xBD};
 inline const QColor kGris500{0x9E, 0x9E, 0x9E};
 inline const QColor kGris600{0x75, 0x75, 0x75};
 inline const QColor kGris700{0x61, 0x61, 0x61};
 inline const QColor kGris800{0x42, 0x42, 0x42};
-inline const QColor kRojo50{0xFF, 0xEB, 0xEE};
-inline const QColor kRojo100{0xFF, 0xCD, 0xD2};
-inline const QColor kRojo300{0xE5, 0x73, 0x73};
-inline const QColor kRojo900{0xB7, 0x1C, 0x1C};
-inline const QColor kNaranja50{0xFF, 0xF3, 0xE0};
-inline const QColor kNaranja300{0xFF, 0xB7, 0x4D};
-inline const QColor kNaranja600{0xFB, 0x8C, 0x00};
-inline const QColor kNaranja900{0xE6, 0x51, 0x00};
-inline const QColor kVerde50{0xE8, 0xF5, 0xE9};
-inline const QColor kVerde800{0x2E, 0x7D, 0x32};
-inline const QColor kVerde200{0xA5, 0xD6, 0xA7};
-inline const QColor kNaranja200{0xFF, 0xCC, 0x80};
-inline const QColor kRojo600{0xE5, 0x39, 0x35};
-inline const QColor kGris50{0xFA, 0xFA, 0xFA};
-inline const QColor kGris200{0xEE, 0xEE, 0xEE};
-inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};    // track of a progress bar
-inline const QColor kFondoMensaje{0x32, 0x32, 0x32}; // a plain message of the message bar
+inline const QColor kGrisAzulado50{0xEC, 0xEF, 0xF1};
+// Tones outside Material.
+inline const QColor kFondo{0xF5, 0xF7, 0xFA};            // behind cards
+inline const QColor kTexto{0x1F, 0x1F, 0x1F};
+inline const QColor kTextoSecundario{0x5F, 0x63, 0x68};
+inline const QColor kTextoFuerte{0x33, 0x33, 0x33};
+inline const QColor kTextoMedio{0x44, 0x44, 0x44};
+inline const QColor kTextoGris{0x3C, 0x40, 0x43};
+inline const QColor kTextoDeshabilitado{0xB0, 0xB4, 0xBA};
+inline const QColor kTextoMarcador{0x9A, 0x9E, 0xA4};    // the placeholder of an empty field
+inline const QColor kBorde{0xDA, 0xDC, 0xE0};
+inline const QColor kContorno{0x79, 0x74, 0x7E};         // outline of fields
+inline const QColor kMorado{0x8B, 0x5C, 0xF6};
+inline const QColor kAzulTenue{0xF5, 0xF9, 0xFF};
+inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
+inline const QColor kGrisSuave{0xF1, 0xF1, 0xF1};
+inline const QColor kGrisSuperficie{0xF1, 0xF3, 0xF4};
+inline const QColor kGrisLinea{0xE8, 0xEA, 0xED};
+inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};        // track of a progress bar
+inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7};      // every other row of a table
+inline const QColor kFondoMensaje{0x32, 0x32, 0x32};     // a plain message of the message bar
+// The colours of a scheme's parts, by position (cycling after eight).
+inline const QColor kRubro1{0x3B, 0x82, 0xF6};
+inline const QColor kRubro2{0x10, 0xB9, 0x81};
+inline const QColor kRubro3{0xF5, 0x9E, 0x0B};
+inline const QColor kRubro4{0xEF, 0x44, 0x44};
+inline const QColor &kRubro5 = kMorado;
+inline const QColor kRubro6{0x06, 0xB6, 0xD4};
+inline const QColor kRubro7{0xEC, 0x48, 0x99};
+inline const QColor kRubro8{0x84, 0xCC, 0x16};
 
-// A colour as style sheets write it ("#1976d2"), and with an alpha (0-255).
+// Roles: each names one of the tones above.
+inline const QColor &kPrimario = kAzul700;
+inline const QColor &kPrimarioClaro = kAzul50;
+inline const QColor &kPrimarioOscuro = kAzul900;
+inline const QColor &kPrimarioSuave = kAzul100;
+inline const QColor &kTextoSobreOscuro = kAzul100; // light text on dark blue
+inline const QColor &kInfo = kAzul700;
+inline const QColor &kSuperficie = kBlanco;
+inline const QColor &kError = kRojo700;
+inline const QColor &kErrorFondo = kRojo50;        // a field marked in error
+inline const QColor &kErrorClaro = kRojo100;       // light red (text on a coloured band)
+inline const QColor &kAdvertencia = kNaranja700;
+inline const QColor &kAdvertenciaClaro = kNaranja50;
+inline const QColor &kAdvertenciaFondo = kNaranja50;
+inline const QColor &kAdvertenciaOscuro = kNaranja900;
+inline const QColor &kNaranjaOscuro = kNaranja900;
+inline const QColor &kAmbar = kAmbar600;
+inline const QColor &kAmbarOscuro = kAmbar800;
+inline const QColor &kExito = kVerde700;
+inline const QColor &kExitoFondo = kVerde50;
+inline const QColor &kTeal = kTeal700;
+inline const QColor &kMarron = kMarron700;          // text on an orange notice
+inline const QColor &kGrisOscuro = kGris800;        // hints in the message bar
+inline const QColor &kChip = kGris200;              // an unselected chip
+inline const QColor &kFondoBarra = kGrisAzulado50;  // the empty part of a bar
+
+// A colour as style sheets write it: "#1976d2", or with its alpha first
+// ("#801976d2") when it is translucent; and `c` with the alpha `alfa` (0-255).
 QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
-inline const QColor kVerde100{0xC8, 0xE6, 0xC9}; // cell of "Aprobado"
-inline const QColor kVerde900{0x1B, 0x5E, 0x20}; // title of a passing result
-inline const QColor kErrorFondo{0xFF, 0xEB, 0xEE};  // a field marked in error (red 50)
-inline const QColor kAdvertenciaFondo{0xFF, 0xF3, 0xE0}; // orange 50
-inline const QColor kAdvertenciaOscuro{0xE6, 0x51, 0x00}; // orange 900
-inline const QColor kExitoFondo{0xE8, 0xF5, 0xE9};  // green 50
-inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7}; // every other row of a table
-inline const QColor kChip{0xEE, 0xEE, 0xEE};        // an unselected chip
-inline const QColor kTextoSobreOscuro{0xBB, 0xDE, 0xFB}; // light text on dark blue (blue 100)
+// `c` with the alpha `alfa` (0-255): shadows, veils, translucent fills.
+QColor translucido(const QColor &c, int alfa);
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
