@@ -1,10 +1,11 @@
 // The report cards and the final-grades workbook, read back with real tools:
 // pdfinfo, qpdf, pdftotext and openpyxl.
 
-#include "base_promedios.h"
+#include "comun/base_promedios.h"
 #include "comun/entorno.h"
 #include "pantallas/boletas_pdf.h"
 #include "pantallas/libro_promedios.h"
+#include "servicios/api.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,13 @@ namespace {
 DatosBoletas datosDe(const GrupoPromedios &g, double minimo = 70)
 {
     const CargaPromedios c = esperar(BaseDatos::trabajo([g](Conexion &cx) {
-        return promedios::cargar(cx, g.grupo, g.rubrica, g.lectivo);
+        return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo);
     }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
     d.rubros = c.rubros;
-    d.resultados = promedios::calcular(c, minimo);
+    d.resultados = calificaciones::calcularPromedios(c, minimo);
     d.nombreDocente = c.nombreDocente;
     d.materia = c.materia;
     d.seccion = c.seccion;
