@@ -6,6 +6,7 @@
 #include "informes/boletas_pdf.h"
 #include "informes/libro_promedios.h"
 #include "pantallas/promedio_final.h"
+#include "servicios/api.h"
 
 #include <QApplication>
 #include <QDate>
@@ -33,13 +34,13 @@ Grupo grupoDe(const escenario::Objetivo &o)
 
 DatosBoletas datosDe(const Grupo &g)
 {
-    const CargaPromedios c = prueba::esperar(
-        BaseDatos::trabajo([g](Conexion &cx) { return promedios::cargar(cx, g.grupo, g.rubrica, g.lectivo); }));
+    const CargaPromedios c = prueba::esperar(BaseDatos::trabajo(
+        [g](Conexion &cx) { return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo); }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
     d.rubros = c.rubros;
-    d.resultados = promedios::calcular(c, 70);
+    d.resultados = calificaciones::calcularPromedios(c, calificaciones::kMinimaPromedios);
     d.nombreDocente = c.nombreDocente;
     d.materia = c.materia;
     d.seccion = c.seccion;

@@ -312,7 +312,7 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                l.textoDerecha(x0 + ancho - 14, y + 10, total, f14b, Tema::kPrimario);
                                double yl = y + hTitulo + 10;
                                for (const Fila &rubro : datos.rubros) {
-                                   const DetalleRubro d = promedios::detalleEn(p, rubro);
+                                   const DetalleRubro d = calificaciones::detalleEn(p, rubro);
                                    const QString puntos = numero1(d.puntos) + QStringLiteral(" pts");
                                    const QString nota = numero0(d.nota);
                                    // Columns of their own, so the arrows line up.
@@ -323,9 +323,9 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                    x -= l.ancho(f11, QStringLiteral("→")) + 8;
                                    l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
                                    x -= l.ancho(f11b, QStringLiteral("100")) + 12;
-                                   const QString etiqueta = promedios::nombreRubro(rubro) + QStringLiteral(" (")
-                                                            + promedios::textoPeso(numeros::aDouble(rubro.value(QStringLiteral("valor"))))
-                                                            + QStringLiteral("%)");
+                                   const double peso = numeros::aDouble(rubro.value(QStringLiteral("valor")));
+                                   const QString etiqueta = calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
+                                                            + Formato::numeroConDecimal(peso, 2) + QStringLiteral("%)");
                                    l.texto(x0 + 14, yl, l.recortar(f11, etiqueta, x - x0 - 14), f11, Tema::kTexto);
                                    yl += hLinea + 4;
                                }

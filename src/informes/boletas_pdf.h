@@ -4,7 +4,7 @@
 // print preview and on a PDF writer for the document's bytes; both always
 // paint US Letter portrait (612 × 792 pt) with the card's own margins.
 
-#include "pantallas/promedios.h"
+#include "servicios/calificaciones.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "gestion_componentes.h"
 
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
@@ -37,13 +38,11 @@ namespace {
 
 constexpr int kDuracionExito = 2000;
 constexpr int kDuracionError = 3000;
-constexpr qint64 kCompleto = 10000; // 100 % in hundredths
 // One or more digits, an optional point and at most two decimals.
 const QString kFiltroPorcentaje = QStringLiteral("[0-9]+\\.?[0-9]{0,2}");
 
-// Weights are compared in whole hundredths: a double sum of 82.79 + 8.06 +
-// 9.15 is not exactly 100.
-qint64 centesimas(double x) { return qint64(std::llround(numeros::redondear(x * 100.0, 0))); }
+using calificaciones::centesimas;
+constexpr qint64 kCompleto = calificaciones::kCentesimasCompleto;
 
 // A percentage shown as a whole number, ties up (12.5 -> "13").
 QString entero(double x) { return Formato::numero(x, 0); }

@@ -2,6 +2,7 @@
 
 #include "promedio_final.h"
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "servicios/tipo_rubro.h"
 #include "widgets/asincrono.h"
@@ -33,40 +34,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-// ---------------------------------------------------------------- rules
+// ---------------------------------------------------------------- texts
 
 namespace ingreso_dirov {
 
-double pctANota(double puntos, double valor)
-{
-    if (valor <= 0)
-        return 0;
-    return numeros::acotar(puntos / valor * 100.0, 0.0, 100.0);
-}
-
-double notaFinal(const QList<Parte> &partes)
-{
-    double w = 0, t = 0;
-    for (const Parte &p : partes) {
-        if (!p.nota)
-            continue;
-        w += p.valor;
-        t += *p.nota * p.valor / 100.0;
-    }
-    // 25 points of a part of weight 30 hold 25.000000000000004 points.
-    return w > 0 ? numeros::redondearArriba(t) : 0.0;
-}
-
-QString condicion(double nota, double notaMinima)
-{
-    if (nota >= notaMinima)
-        return QStringLiteral("Aprobado");
-    return nota >= 1 ? QStringLiteral("Reprobado") : QStringLiteral("Pendiente");
-}
-
 QString textoPuntos(double nota, double valor)
 {
-    const double p = nota * valor / 100.0;
+    const double p = calificaciones::puntosDe(nota, valor);
     return std::fmod(p, 1.0) == 0.0 ? Formato::numero(p, 0) : Formato::numero(p, 2);
 }
 
@@ -75,15 +49,6 @@ QString textoPeso(double valor) { return Formato::numeroCompacto(valor, 6); }
 QString textoMinima(double valor)
 {
     return std::fmod(valor, 1.0) == 0.0 ? Formato::numero(valor, 0) : Formato::numero(valor, 1);
-}
-
-std::optional<double> leerMinima(const QString &texto)
-{
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0 || v > 100)
-        return std::nullopt;
-    return v;
 }
 
 } // namespace ingreso_dirov
@@ -286,17 +251,6 @@ bool PantallaIngresoDirov::_esRubroAutomatico(const Fila &rubro) const
 
 // ---------------------------------------------------------------- load
 
-namespace {
-struct Carga {
-    Fila activo;
-    qint64 periodoId = -1;
-    Filas estudiantes;
-    Filas rubros;
-    QHash<qint64, qint64> matriculas;             // student id -> enrolment id
-    QHash<QPair<qint64, qint64>, Fila> notas;      // (enrolment, part) -> first grade row
-};
-} // namespace
-
 void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alTerminar)
 {
     _cargando = true;
@@ -304,37 +258,10 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
     asincrono::llamar(
-        this, BaseDatos::trabajo([docente, grupo, rubrica](Conexion &c) {
-            Carga r;
-            r.activo = Api::obtenerPeriodoActivoDocente(c, docente);
-            const QVariant periodo = r.activo.value(QStringLiteral("periodo_id"));
-            if (r.activo.isEmpty() || periodo.isNull() || !periodo.isValid())
-                return r;
-            r.periodoId = numeros::aEntero(periodo);
-            r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
-            if (!rubrica)
-                return r;
-            r.rubros = Api::obtenerRubros(c, *rubrica);
-            for (const Fila &f : c.consultar(QStringLiteral("SELECT id, estudiante_id FROM grupo_estudiante"
-                                                            " WHERE grupo_id = ? ORDER BY id"),
-                                             {grupo})) {
-                const qint64 est = numeros::aEntero(f.value(QStringLiteral("estudiante_id")));
-                if (!r.matriculas.contains(est))
-                    r.matriculas.insert(est, numeros::aEntero(f.value(QStringLiteral("id"))));
-            }
-            for (const Fila &f : c.consultar(QStringLiteral("SELECT e.grupo_estudiante_id, e.rubro_id, e.nota,"
-                                                            " e.observacion FROM evaluacion e"
-                                                            " JOIN grupo_estudiante ge ON ge.id = e.grupo_estudiante_id"
-                                                            " WHERE ge.grupo_id = ? AND e.periodo_id = ? ORDER BY e.id"),
-                                             {grupo, r.periodoId})) {
-                const QPair<qint64, qint64> k{numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
-                                              numeros::aEntero(f.value(QStringLiteral("rubro_id")))};
-                if (!r.notas.contains(k))
-                    r.notas.insert(k, f);
-            }
-            return r;
-        }),
-        [this, alTerminar](const Carga &r) {
+        this,
+        BaseDatos::trabajo(
+            [docente, grupo, rubrica](Conexion &c) { return Api::obtenerIngresoDirov(c, docente, grupo, rubrica); }),
+        [this, alTerminar](const Api::IngresoDirov &r) {
             const QString nombre = r.activo.value(QStringLiteral("periodo_nombre")).toString();
             if (!nombre.isEmpty())
                 _periodoNombre = nombre;
@@ -440,7 +367,7 @@ void PantallaIngresoDirov::_actualizarNota(qint64 estudianteId, qint64 rubroId, 
     auto e = _dirov.find(k);
     if (e == _dirov.end())
         return;
-    e->nota = ok ? std::optional<double>(pctANota(v, valor)) : std::nullopt;
+    e->nota = ok ? std::optional<double>(calificaciones::pctANota(v, valor)) : std::nullopt;
 }
 
 void PantallaIngresoDirov::_actualizarObservacion(qint64 estudianteId, qint64 rubroId, const QString &texto)
@@ -478,14 +405,14 @@ void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId
 
 double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
 {
-    QList<Parte> partes;
+    QList<calificaciones::Parte> partes;
     partes.reserve(_rubros.size());
     for (const Fila &r : _rubros) {
         const auto e = _dirov.constFind(clave(estudianteId, numeros::aEntero(r.value(QStringLiteral("id")))));
         partes.append({numeros::aDouble(r.value(QStringLiteral("valor"))),
                        e == _dirov.constEnd() ? std::nullopt : e->nota});
     }
-    return notaFinal(partes);
+    return calificaciones::notaPeriodoRedondeada(partes);
 }
 
 void PantallaIngresoDirov::_refrescarFila(qint64 estudianteId)
@@ -500,7 +427,7 @@ void PantallaIngresoDirov::_pintarCondicion(qint64 estudianteId)
     if (!celdas.first)
         return;
     const double nota = _calcularNotaFinal(estudianteId);
-    const QString cond = condicion(nota, _notaMinima);
+    const QString cond = calificaciones::condicionPeriodo(nota, _notaMinima);
     const QColor color = cond == QLatin1String("Pendiente") ? Tema::kGris600 : colorCondicion(cond);
     celdas.first->setText(Formato::numero(nota, 0));
     celdas.first->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(Tema::css(color), Tema::cssAlfa(color, 30)));
@@ -518,47 +445,30 @@ void PantallaIngresoDirov::_guardarDirov()
         BarraMensajes::mostrar(this, QStringLiteral("⚠️ No hay periodo activo seleccionado"), TipoMensaje::Advertencia);
         return;
     }
-    struct Escritura {
-        QString clave;
-        qint64 grupoEstudianteId, rubroId;
-        std::optional<double> nota;
-        QString observacion;
-        bool guardada;
-    };
-    QList<Escritura> escrituras;
+    // Each grade given or cleared since it was stored, with its key.
+    QList<Api::NotaIngreso> escrituras;
+    QStringList claves;
     escrituras.reserve(_ordenDirov.size());
     for (const QString &k : std::as_const(_ordenDirov)) {
         const Entrada &e = _dirov[k];
         if (!e.nota && !e.guardada)
             continue;
-        escrituras.append({k, e.grupoEstudianteId, k.section(QLatin1Char('_'), 1).toLongLong(), e.nota,
-                           e.observacion, e.guardada});
+        escrituras.append({e.grupoEstudianteId, k.section(QLatin1Char('_'), 1).toLongLong(), e.nota, e.observacion});
+        claves.append(k);
     }
     _guardando = true;
     _actualizarGuardar();
     const qint64 periodo = *_periodoCargadoId;
     asincrono::llamar(
-        this, BaseDatos::trabajo([escrituras, periodo](Conexion &c) {
-            int n = 0;
-            for (const Escritura &w : escrituras) {
-                if (w.nota) {
-                    Api::guardarEvaluacion(c, w.grupoEstudianteId, periodo, w.rubroId, *w.nota, w.observacion);
-                    ++n;
-                } else {
-                    // A cleared grade: its rows in this period go.
-                    c.eliminar(QStringLiteral("evaluacion"),
-                               QStringLiteral("grupo_estudiante_id = ? AND rubro_id = ? AND periodo_id = ?"),
-                               {w.grupoEstudianteId, w.rubroId, periodo});
-                }
-            }
-            return n;
-        }),
-        [this, escrituras, periodo](int n) {
+        this,
+        BaseDatos::trabajo(
+            [escrituras, periodo](Conexion &c) { return Api::guardarIngresoDirov(c, periodo, escrituras); }),
+        [this, escrituras, claves, periodo](int n) {
             if (_periodoCargadoId == periodo)
-                for (const Escritura &w : escrituras) {
-                    auto e = _dirov.find(w.clave);
+                for (qsizetype i = 0; i < escrituras.size(); ++i) {
+                    auto e = _dirov.find(claves.at(i));
                     if (e != _dirov.end())
-                        e->guardada = w.nota.has_value();
+                        e->guardada = escrituras.at(i).nota.has_value();
                 }
             _guardando = false;
             _actualizarGuardar();
@@ -1250,7 +1160,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
         d->deleteLater();
         if (resultado != Dialogo::Aceptado)
             return;
-        const std::optional<double> v = leerMinima(t);
+        const std::optional<double> v = calificaciones::leerMinima(t);
         if (!v) {
             BarraMensajes::mostrar(this, QStringLiteral("Ingresá un valor entre 0 y 100"), TipoMensaje::Advertencia,
                                    4000);

@@ -20,29 +20,15 @@ class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 
+// The texts of grade entry (its rules: servicios/calificaciones.h).
 namespace ingreso_dirov {
 
-// A part as the period grade sees it: its weight and the held grade (0..100).
-struct Parte {
-    double valor = 0;
-    std::optional<double> nota;
-    bool operator==(const Parte &) const = default;
-};
-
-// Points (0..weight) to the part's grade on 0..100, unrounded and bounded.
-double pctANota(double puntos, double valor);
-// The period grade: the points earned in the graded parts, rounded up.
-double notaFinal(const QList<Parte> &partes);
-// "Aprobado", "Reprobado" or "Pendiente" for a period grade.
-QString condicion(double notaFinal, double notaMinima);
 // The points text of a stored grade: whole ("25") or two decimals ("25.50").
 QString textoPuntos(double nota, double valor);
 // A part's weight: whole (30) or with its decimals (12.5, 33.33).
 QString textoPeso(double valor);
 // The minimum: whole (70) or with one decimal (72.5, 70.0 for 69.99).
 QString textoMinima(double valor);
-// A typed minimum: a finite number from 0 to 100, else none.
-std::optional<double> leerMinima(const QString &texto);
 
 } // namespace ingreso_dirov
 

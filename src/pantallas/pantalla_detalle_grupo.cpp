@@ -1,5 +1,6 @@
 #include "pantalla_detalle_grupo.h"
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
@@ -146,21 +147,15 @@ void PantallaDetalleGrupo::_cargarDatos()
 
 std::optional<double> PantallaDetalleGrupo::_notaFinalEstudiante(qint64 grupoEstudianteId) const
 {
-    if (_rubros.isEmpty())
-        return std::nullopt;
     const auto notas = _dirov.constFind(grupoEstudianteId);
     if (notas == _dirov.cend())
         return std::nullopt;
-    double suma = 0.0;
-    bool alguna = false;
-    for (const Fila &r : _rubros) {
-        const auto nota = notas->constFind(r.value(QStringLiteral("id")).toLongLong());
-        if (nota == notas->cend() || !nota->has_value())
-            continue;
-        suma += **nota * numeros::aDouble(r.value(QStringLiteral("valor"))) / 100.0;
-        alguna = true;
-    }
-    return alguna ? std::optional<double>(suma) : std::nullopt;
+    QList<calificaciones::Parte> partes;
+    partes.reserve(_rubros.size());
+    for (const Fila &r : _rubros)
+        partes.append({numeros::aDouble(r.value(QStringLiteral("valor"))),
+                       notas->value(r.value(QStringLiteral("id")).toLongLong())});
+    return calificaciones::notaPeriodoCalificada(partes);
 }
 
 QList<double> PantallaDetalleGrupo::_dirovRubro(qint64 rubroId) const
@@ -219,11 +214,6 @@ QString PantallaDetalleGrupo::_fmt(std::optional<double> x)
     return Formato::numero(*x, entero ? 0 : 1);
 }
 
-bool PantallaDetalleGrupo::_aprueba(double final)
-{
-    return numeros::redondear(final, 1) >= kNotaAprobacion;
-}
-
 QColor PantallaDetalleGrupo::_colorNota(std::optional<double> x)
 {
     if (!x)
@@ -231,7 +221,7 @@ QColor PantallaDetalleGrupo::_colorNota(std::optional<double> x)
     const double v = numeros::redondear(*x, 1); // judged as shown
     if (v >= 80)
         return Tema::kVerde700;
-    if (v >= kNotaAprobacion)
+    if (v >= calificaciones::kMinimaEstadisticas)
         return Tema::kNaranja700;
     return Tema::kRojo600;
 }
@@ -282,7 +272,7 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     const int total = _estudiantes.size();
     int aprobados = 0;
     for (double f : finales)
-        if (_aprueba(f))
+        if (calificaciones::apruebaEstadistica(f))
             ++aprobados;
     const int reprobados = finales.size() - aprobados;
 

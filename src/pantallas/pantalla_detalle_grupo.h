@@ -29,9 +29,6 @@ public:
     // "—" for none; whole values without decimals, others with one (ties up).
     static QString _fmt(std::optional<double> x);
     static QColor _colorNota(std::optional<double> x);
-    // Whether a final passes the fixed mark, judged as it is shown.
-    static bool _aprueba(double final);
-    static constexpr double kNotaAprobacion = 65.0;
 
 private:
     using Notas = QHash<qint64, std::optional<double>>; // part id -> grade

@@ -1,5 +1,6 @@
 #include "pantalla_examen.h"
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
@@ -96,7 +97,8 @@ double PantallaExamen::pctUsado() const
 void PantallaExamen::_construirResumen(QVBoxLayout *l)
 {
     const double usado = pctUsado(), libre = pctLibre();
-    QWidget *derecha = libre > 0.01 ? botonNuevo()
+    const bool agotado = calificaciones::presupuestoAgotado(libre);
+    QWidget *derecha = !agotado ? botonNuevo()
                                     : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
                                                Tema::kExito, Tema::kExitoFondo, Tema::kExito);
     encabezadoResumen(l,
@@ -122,7 +124,7 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
     abajo->addWidget(etiqueta(QStringLiteral("Asignado: ") + Formato::numero(usado, 1) + QStringLiteral("%"),
                               QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario))));
     abajo->addStretch();
-    QLabel *restante = libre > 0.01
+    QLabel *restante = !agotado
                           ? etiqueta(QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
                                      QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kAdvertencia)))
                           : etiqueta(QStringLiteral("✅ Todo el porcentaje distribuido"),
@@ -195,7 +197,7 @@ QString PantallaExamen::_rechazoPorcentaje(const QString &texto, double disponib
         *rojo = false;
         return QStringLiteral("Ingresá un porcentaje válido");
     }
-    if (*p > disponible + 0.01) {
+    if (calificaciones::superaDisponible(*p, disponible)) {
         *rojo = true;
         return QStringLiteral("Supera el disponible (") + Formato::numero(disponible, 1) + QStringLiteral("%)");
     }

@@ -1,6 +1,7 @@
 #include "promedio_final.h"
 
 #include "informes/libro_promedios.h"
+#include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "servicios/respaldo.h"
 #include "widgets/asincrono.h"
@@ -31,7 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -106,8 +106,8 @@ void PantallaPromedioFinal::_cargarDatos()
     asincrono::llamar(
         this, BaseDatos::trabajo([grupo, rubrica, lectivo, minimo](Conexion &c) {
             Carga r;
-            r.datos = promedios::cargar(c, grupo, rubrica, lectivo);
-            r.resultados = promedios::calcular(r.datos, minimo);
+            r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
+            r.resultados = calificaciones::calcularPromedios(r.datos, minimo);
             return r;
         }),
         [this, terminar](const Carga &r) {
@@ -129,7 +129,19 @@ void PantallaPromedioFinal::_cargarDatos()
         });
 }
 
-QColor PantallaPromedioFinal::_colorNota(double promedio) const { return promedios::colorNota(promedio, _notaMinima); }
+// Green from 90, blue from the minimum, orange within 10 below it, else red;
+// judged as shown, to one decimal.
+QColor PantallaPromedioFinal::_colorNota(double promedio) const
+{
+    const double p = numeros::redondear(promedio, 1);
+    if (p >= 90)
+        return Tema::kExito;
+    if (p >= _notaMinima)
+        return Tema::kPrimario;
+    if (p >= _notaMinima - 10)
+        return Tema::kAdvertencia;
+    return Tema::kError;
+}
 
 // ---------------------------------------------------------------- page
 
@@ -452,7 +464,7 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
                                Tema::kPrimarioClaro));
     l->addLayout(titulo);
     for (const Fila &rubro : _rubrosRubrica) {
-        const DetalleRubro d = promedios::detalleEn(periodo, rubro);
+        const DetalleRubro d = calificaciones::detalleEn(periodo, rubro);
         auto *linea = new QHBoxLayout();
         linea->setSpacing(8);
         auto *punto = new QFrame();
@@ -460,8 +472,8 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         punto->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
         linea->addWidget(punto);
         const QString texto = QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTexto));
-        const QString nombre = promedios::nombreRubro(rubro) + QStringLiteral(" (")
-                               + promedios::textoPeso(numeros::aDouble(rubro.value(QStringLiteral("valor"))))
+        const QString nombre = calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
+                               + Formato::numeroConDecimal(numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
                                + QStringLiteral("%)");
         auto *n = etiqueta(nombre, texto);
         n->setObjectName(QStringLiteral("lineaRubro"));
@@ -577,12 +589,11 @@ void PantallaPromedioFinal::_configurarNotaMinima()
     QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
     connect(cancelar, &QPushButton::clicked, d, [d] { d->rechazar(); });
     const auto aplicar = [this, d, campo] {
-        bool ok = false;
-        const double valor = campo->texto().trimmed().toDouble(&ok);
+        const std::optional<double> valor = calificaciones::leerMinima(campo->texto());
         // A wrong value leaves the dialog open, without a message.
-        if (!ok || !std::isfinite(valor) || valor < 0 || valor > 100)
+        if (!valor)
             return;
-        _notaMinima = valor;
+        _notaMinima = *valor;
         _reconstruir();
         _cargarDatos();
         d->aceptar();

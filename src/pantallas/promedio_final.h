@@ -5,7 +5,7 @@
 // and from here the report cards and the final-grades workbook.
 
 #include "informes/boletas_pdf.h"
-#include "pantallas/promedios.h"
+#include "servicios/calificaciones.h"
 #include "widgets/navegacion.h"
 
 #include <optional>
@@ -53,7 +53,7 @@ private:
     Filas _rubrosRubrica;
     Filas _periodosActivos;
     Resultados _resultados;
-    double _notaMinima = 70;
+    double _notaMinima = calificaciones::kMinimaPromedios;
     QString _nombreDocente;
     QString _materia;
     QString _seccion;

@@ -14,8 +14,10 @@
 // ErrorSqlite for the database's.
 
 #include "base_datos.h"
+#include "calificaciones.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -224,6 +226,40 @@ public:
     static Filas obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId);
 
     // ------------------------------------------------------------ end schemes
+
+
+    // ------------------------------------------------------------ screen
+    // jobs: grade entry and the final averages, each read or written whole
+    // in one job (api_calificaciones.cpp)
+
+    // Grade entry of a group in the teacher's active period. Without an active
+    // period (or one without a period id) only `activo` is read and
+    // `periodoId` stays -1; without a scheme the grades are not read.
+    struct IngresoDirov {
+        Fila activo;
+        qint64 periodoId = -1;
+        Filas estudiantes;                        // obtenerEstudiantesGrupo
+        Filas rubros;                             // obtenerRubros
+        QHash<qint64, qint64> matriculas;         // student id -> first enrolment id
+        QHash<QPair<qint64, qint64>, Fila> notas; // (enrolment, part) -> first evaluacion row of the period
+    };
+    static IngresoDirov obtenerIngresoDirov(Conexion &c, qint64 docenteId, qint64 grupoId,
+                                            std::optional<qint64> rubricaId);
+    // One grade of the grade entry's save: a grade is written (guardarEvaluacion),
+    // none removes the rows of that enrolment and part in the period.
+    struct NotaIngreso {
+        qint64 grupoEstudianteId = 0, rubroId = 0;
+        std::optional<double> nota;
+        QString observacion; // null: none
+    };
+    // Answers how many grades were written.
+    static int guardarIngresoDirov(Conexion &c, qint64 periodoId, const QList<NotaIngreso> &notas);
+
+    // The final averages of a group over the active periods of its school year.
+    static CargaPromedios obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::optional<qint64> rubricaId,
+                                                qint64 periodoLectivoId);
+
+    // ------------------------------------------------------------ end screen jobs
 
 
     // ------------------------------------------------------------ evaluation

@@ -57,3 +57,9 @@ QString Formato::numeroCompacto(double valor, int decimalesMaximos)
     }
     return s;
 }
+
+QString Formato::numeroConDecimal(double valor, int decimalesMaximos)
+{
+    const QString t = numeroCompacto(valor, decimalesMaximos);
+    return t.contains(QLatin1Char('.')) ? t : numero(valor, 1);
+}

@@ -36,4 +36,6 @@ namespace Formato {
 QString numero(double valor, int decimales);
 // Like numero() but without trailing zeros: (85.0, 2) -> "85", (8.5, 2) -> "8.5".
 QString numeroCompacto(double valor, int decimalesMaximos);
+// Like numeroCompacto() but with at least one decimal: (30, 2) -> "30.0", (12.5, 2) -> "12.5".
+QString numeroConDecimal(double valor, int decimalesMaximos);
 } // namespace Formato

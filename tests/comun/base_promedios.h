@@ -2,7 +2,7 @@
 // A group with its school year, periods, scheme and students, for the tests
 // of the final averages, their report cards and their workbook.
 
-#include "comun/entorno.h"
+#include "entorno.h"
 
 #include <QList>
 #include <QString>

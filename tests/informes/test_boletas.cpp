@@ -5,6 +5,7 @@
 #include "comun/entorno.h"
 #include "informes/boletas_pdf.h"
 #include "informes/libro_promedios.h"
+#include "servicios/api.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,13 @@ namespace {
 DatosBoletas datosDe(const GrupoPromedios &g, double minimo = 70)
 {
     const CargaPromedios c = esperar(BaseDatos::trabajo([g](Conexion &cx) {
-        return promedios::cargar(cx, g.grupo, g.rubrica, g.lectivo);
+        return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo);
     }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
     d.rubros = c.rubros;
-    d.resultados = promedios::calcular(c, minimo);
+    d.resultados = calificaciones::calcularPromedios(c, minimo);
     d.nombreDocente = c.nombreDocente;
     d.materia = c.materia;
     d.seccion = c.seccion;

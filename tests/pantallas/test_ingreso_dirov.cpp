@@ -1,11 +1,12 @@
-// Grade entry: the period grade and its condition, the points texts, both
-// views typed through the real fields, the save read back with the sqlite3
-// shell, the period switch, the minimum and the final averages.
+// Grade entry: the points texts, both views typed through the real fields,
+// the save read back with the sqlite3 shell, the period switch, the minimum
+// and the final averages.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/promedio_final.h"
+#include "servicios/calificaciones.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
@@ -141,41 +142,13 @@ private slots:
         borrarPendientes();
     }
 
-    void notaFinalYCondicion_data()
-    {
-        QTest::addColumn<QList<Parte>>("partes");
-        QTest::addColumn<double>("minima");
-        QTest::addColumn<double>("nota");
-        QTest::addColumn<QString>("condicion");
-        QTest::newRow("30 y 70") << QList<Parte>{{30, pctANota(25, 30)}, {70, pctANota(70, 70)}} << 70.0 << 95.0
-                                 << "Aprobado";
-        QTest::newRow("sin calificar no reescala") << QList<Parte>{{40, 100.0}, {60, std::nullopt}} << 70.0 << 40.0
-                                                   << "Reprobado";
-        QTest::newRow("nada") << QList<Parte>{{40, std::nullopt}, {60, std::nullopt}} << 70.0 << 0.0 << "Pendiente";
-        QTest::newRow("ceros") << QList<Parte>{{40, 0.0}, {60, 0.0}} << 70.0 << 0.0 << "Pendiente";
-        QTest::newRow("mínima cero") << QList<Parte>{{40, std::nullopt}} << 0.0 << 0.0 << "Aprobado";
-        // 25 of 30 hold 25.000000000000004 points: a plain ceiling gives 26.
-        QTest::newRow("25 de 30 sola") << QList<Parte>{{30, pctANota(25, 30)}} << 70.0 << 25.0 << "Reprobado";
-        QTest::newRow("70 con 69.99") << QList<Parte>{{70, 100.0}} << 69.99 << 70.0 << "Aprobado";
-        QTest::newRow("medio punto sube") << QList<Parte>{{100, 0.5}} << 70.0 << 1.0 << "Reprobado";
-    }
-    void notaFinalYCondicion()
-    {
-        QFETCH(QList<Parte>, partes);
-        QFETCH(double, minima);
-        QFETCH(double, nota);
-        QFETCH(QString, condicion);
-        QCOMPARE(notaFinal(partes), nota);
-        QCOMPARE(ingreso_dirov::condicion(notaFinal(partes), minima), condicion);
-    }
-
     void textos_data()
     {
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("7 de 15") << textoPuntos(pctANota(7, 15), 15) << "7";
-        QTest::newRow("25 de 30") << textoPuntos(pctANota(25, 30), 30) << "25.00";
-        QTest::newRow("25.5 de 30") << textoPuntos(pctANota(25.5, 30), 30) << "25.50";
+        QTest::newRow("7 de 15") << textoPuntos(calificaciones::pctANota(7, 15), 15) << "7";
+        QTest::newRow("25 de 30") << textoPuntos(calificaciones::pctANota(25, 30), 30) << "25.00";
+        QTest::newRow("25.5 de 30") << textoPuntos(calificaciones::pctANota(25.5, 30), 30) << "25.50";
         QTest::newRow("el peso entero") << textoPuntos(100, 30) << "30";
         QTest::newRow("peso 30") << textoPeso(30) << "30";
         QTest::newRow("peso 12.5") << textoPeso(12.5) << "12.5";

@@ -108,25 +108,22 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QColor>("color");
-        QTest::addColumn<bool>("aprueba");
-        QTest::newRow("entero") << 78.0 << "78" << Tema::kNaranja700 << true;
-        QTest::newRow("empate arriba") << 78.25 << "78.3" << Tema::kNaranja700 << true;
-        QTest::newRow("casi ochenta") << 79.96 << "80.0" << Tema::kVerde700 << true;
-        QTest::newRow("ruido binario") << 25.000000000000004 << "25" << Tema::kRojo600 << false;
-        QTest::newRow("sesenta y cinco") << 65.0 << "65" << Tema::kNaranja700 << true;
-        QTest::newRow("ochenta") << 80.0 << "80" << Tema::kVerde700 << true;
-        QTest::newRow("64.9") << 64.9 << "64.9" << Tema::kRojo600 << false;
-        QTest::newRow("64.96 se lee 65.0") << 64.96 << "65.0" << Tema::kNaranja700 << true;
+        QTest::newRow("entero") << 78.0 << "78" << Tema::kNaranja700;
+        QTest::newRow("empate arriba") << 78.25 << "78.3" << Tema::kNaranja700;
+        QTest::newRow("casi ochenta") << 79.96 << "80.0" << Tema::kVerde700;
+        QTest::newRow("ruido binario") << 25.000000000000004 << "25" << Tema::kRojo600;
+        QTest::newRow("sesenta y cinco") << 65.0 << "65" << Tema::kNaranja700;
+        QTest::newRow("ochenta") << 80.0 << "80" << Tema::kVerde700;
+        QTest::newRow("64.9") << 64.9 << "64.9" << Tema::kRojo600;
+        QTest::newRow("64.96 se lee 65.0") << 64.96 << "65.0" << Tema::kNaranja700;
     }
     void formatoYColor()
     {
         QFETCH(double, x);
         QFETCH(QString, texto);
         QFETCH(QColor, color);
-        QFETCH(bool, aprueba);
         QCOMPARE(PantallaDetalleGrupo::_fmt(x), texto);
         QCOMPARE(PantallaDetalleGrupo::_colorNota(x), color);
-        QCOMPARE(PantallaDetalleGrupo::_aprueba(x), aprueba);
         QCOMPARE(PantallaDetalleGrupo::_fmt(std::nullopt), QStringLiteral("—"));
         QCOMPARE(PantallaDetalleGrupo::_colorNota(std::nullopt), Tema::kGris400);
     }

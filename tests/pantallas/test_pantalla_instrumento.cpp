@@ -263,6 +263,8 @@ private slots:
         QTest::newRow("25 con 3 × 8.33") << 25.0 << QList<double>{8.33, 8.33, 8.33} << true
                                           << "✅ Todo el porcentaje distribuido";
         QTest::newRow("30 con 29.98") << 30.0 << QList<double>{14.99, 14.99} << false << "Disponible: 0.0%";
+        // 0.01 left free reads as spent, whatever the doubles' noise (10.21 - 10.2 > 0.01).
+        QTest::newRow("10.21 con 10.2") << 10.21 << QList<double>{10.2} << true << "✅ Todo el porcentaje distribuido";
     }
     void presupuesto()
     {

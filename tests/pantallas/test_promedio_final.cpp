@@ -82,54 +82,33 @@ private slots:
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
 
-    // One student of a group whose only part weighs 100.
+    // One student with one grade in the only period, of a part that weighs
+    // 100: the average as shown, its colour and the condition.
     void resultados_data()
     {
-        QTest::addColumn<int>("periodos");
-        QTest::addColumn<QVariantList>("notas"); // one grade per period, in order (null: none)
-        QTest::addColumn<QString>("caso");
+        QTest::addColumn<double>("nota");
         QTest::addColumn<QString>("promedio");
         QTest::addColumn<bool>("aprobado");
         QTest::addColumn<QString>("color");
         const QString verde = "#388e3c", azul = "#1976d2", naranja = "#f57c00", rojo = "#d32f2f";
-        QTest::newRow("90 en uno de tres períodos") << 3 << QVariantList{90, {}, {}} << "" << "30.0" << false << rojo;
-        QTest::newRow("sin período activo") << 3 << QVariantList{90, 90, 90} << "periodos apagados" << "0.0" << false
-                                            << rojo;
-        QTest::newRow("sin rúbrica") << 1 << QVariantList{90} << "sin rubrica" << "0.0" << false << rojo;
-        QTest::newRow("rubro inactivo no suma") << 1 << QVariantList{90} << "rubro inactivo" << "45.0" << false << rojo;
-        QTest::newRow("90.0 verde") << 1 << QVariantList{90} << "" << "90.0" << true << verde;
-        QTest::newRow("70.0 azul") << 1 << QVariantList{70} << "" << "70.0" << true << azul;
+        QTest::newRow("90.0 verde") << 90.0 << "90.0" << true << verde;
+        QTest::newRow("70.0 azul") << 70.0 << "70.0" << true << azul;
         // Judged as shown: 69.96 reads 70.0, and passes.
-        QTest::newRow("69.96 se muestra 70.0") << 1 << QVariantList{69.96} << "" << "70.0" << true << azul;
-        QTest::newRow("69.9 naranja") << 1 << QVariantList{69.9} << "" << "69.9" << false << naranja;
-        QTest::newRow("60.0 naranja") << 1 << QVariantList{60} << "" << "60.0" << false << naranja;
-        QTest::newRow("59.9 rojo") << 1 << QVariantList{59.9} << "" << "59.9" << false << rojo;
-        QTest::newRow("78.25 sube") << 1 << QVariantList{78.25} << "" << "78.3" << true << azul;
+        QTest::newRow("69.96 se muestra 70.0") << 69.96 << "70.0" << true << azul;
+        QTest::newRow("69.9 naranja") << 69.9 << "69.9" << false << naranja;
+        QTest::newRow("60.0 naranja") << 60.0 << "60.0" << false << naranja;
+        QTest::newRow("59.9 rojo") << 59.9 << "59.9" << false << rojo;
+        QTest::newRow("78.25 sube") << 78.25 << "78.3" << true << azul;
     }
 
     void resultados()
     {
-        QFETCH(int, periodos);
-        QFETCH(QVariantList, notas);
-        QFETCH(QString, caso);
+        QFETCH(double, nota);
         QFETCH(QString, promedio);
         QFETCH(bool, aprobado);
         QFETCH(QString, color);
-        const QList<Parte> partes = caso == "rubro inactivo" ? QList<Parte>{{"Examenes", 50}, {"Tareas", 50}}
-                                                             : QList<Parte>{{"Examenes", 100}};
-        GrupoPromedios g = crearGrupoPromedios(periodos, partes);
-        const qint64 m = matricular(g, "Ana", "Mora", "Solís");
-        for (int i = 0; i < notas.size(); ++i)
-            if (!notas.at(i).isNull())
-                calificar(m, g.periodos.at(i), g.rubros.first(), notas.at(i));
-        if (caso == "rubro inactivo") {
-            calificar(m, g.periodos.first(), g.rubros.at(1), 100);
-            ejecutar("UPDATE rubro SET activo = 0 WHERE id = ?", {g.rubros.at(1)});
-        }
-        if (caso == "periodos apagados")
-            ejecutar("UPDATE periodo SET activo = 0");
-        if (caso == "sin rubrica")
-            g.rubrica.reset();
+        GrupoPromedios g = crearGrupoPromedios(1);
+        calificar(matricular(g, "Ana", "Mora", "Solís"), g.periodos.first(), g.rubros.first(), nota);
 
         Ventana v;
         auto *p = abrir(v, g);

@@ -51,6 +51,22 @@ private slots:
         QCOMPARE(Formato::numeroCompacto(valor, decimales), texto);
     }
 
+    void numeroConDecimal_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 30.0 << "30.0";
+        QTest::newRow("un decimal") << 12.5 << "12.5";
+        QTest::newRow("dos decimales") << 33.333 << "33.33";
+        QTest::newRow("redondea a entero") << 29.999 << "30.0";
+    }
+    void numeroConDecimal()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(Formato::numeroConDecimal(valor, 2), texto);
+    }
+
     void fecha_data()
     {
         QTest::addColumn<QString>("patron");
