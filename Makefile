@@ -2,13 +2,16 @@
 #   make run    install what is missing, build and start the application
 #   make test   install what is missing, build and run every test
 BUILD ?= build
+# ON makes every compiler warning an error (.ci/run sets it); the build folder
+# takes it on the next build even when it was configured before.
+TULMERA_WERROR ?= OFF
 PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev sqlite3 \
   libxlsxwriter-dev libzip-dev libsodium-dev pkg-config ninja-build cmake g++ make \
   libbenchmark-dev fonts-noto-color-emoji fonts-symbola fonts-material-design-icons-iconfont \
-  xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager
+  xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager clang-format
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench bench-arranque clean
+.PHONY: deps configure build run test bench bench-arranque clean
 
 deps:
 	@faltan=$$(for p in $(PAQUETES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -18,9 +21,13 @@ deps:
 	fi
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DTULMERA_WERROR=$(TULMERA_WERROR)
 
-build: deps $(BUILD)/build.ninja
+configure: deps $(BUILD)/build.ninja
+	@grep -qx 'TULMERA_WERROR:BOOL=$(TULMERA_WERROR)' $(BUILD)/CMakeCache.txt \
+	  || cmake -S . -B $(BUILD) -DTULMERA_WERROR=$(TULMERA_WERROR)
+
+build: configure
 	cmake --build $(BUILD)
 
 run: build
@@ -29,7 +36,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
-bench: deps $(BUILD)/build.ninja
+bench: configure
 	cmake --build $(BUILD) --target tulmera_bench
 	./$(BUILD)/tulmera_bench
 

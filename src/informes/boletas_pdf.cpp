@@ -297,11 +297,11 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     const double hTitulo = 10 + l.alto(f14b) + 10;
     const double hLinea = qMax(l.alto(f11), l.alto(f11b));
     for (qsizetype i = 0; i < r.dirovPorPeriodo.size(); ++i) {
-        const ResultadoPeriodo &p = r.dirovPorPeriodo.at(i);
+        const ResultadoPeriodo &periodo = r.dirovPorPeriodo.at(i);
         const qsizetype partes = datos.rubros.size();
         const double hLineas = partes ? 10 + partes * hLinea + (partes - 1) * 4 + 10 : 0;
         const double h = hTitulo + hLineas;
-        const ResultadoPeriodo *pp = &p;
+        const ResultadoPeriodo *pp = &periodo;
         bloques.push_back({i == 0 ? kHueco : 16, h, [&, pp, h](double y) {
                                const ResultadoPeriodo &p = *pp;
                                l.franjaSuperior(QRectF(x0, y, ancho, hTitulo), 8, Tema::kPrimarioClaro);

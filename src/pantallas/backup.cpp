@@ -215,9 +215,9 @@ QString textoValor(const QJsonValue &v)
 }
 } // namespace
 
-PantallaBackup::PantallaBackup(const QString &nombreDocente, qint64 docenteId, QWidget *padre)
-    : Pantalla(QStringLiteral("Backup y Restauración"), padre), nombreDocente(nombreDocente),
-      docenteId(docenteId), _visible(std::make_shared<std::atomic<bool>>(true))
+PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *padre)
+    : Pantalla(QStringLiteral("Backup y Restauración"), padre), nombreDocente(nombre),
+      docenteId(docente), _visible(std::make_shared<std::atomic<bool>>(true))
 {
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);

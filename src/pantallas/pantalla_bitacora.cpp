@@ -492,9 +492,9 @@ public:
         connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
         connect(aplicar, &QPushButton::clicked, this, [this] {
             const Filtros f = _copia;
-            const auto alAplicar = _alAplicar;
+            const auto avisar = _alAplicar;
             aceptar();
-            alAplicar(f);
+            avisar(f);
         });
         connect(limpiar, &QPushButton::clicked, this, [this] {
             _picker->_limpiar();

@@ -660,22 +660,22 @@ void PantallaIndicadores::_agregarIndicador()
     _filas->addWidget(fila);
     connect(fila->puntaje, &CampoTexto::textoCambiado, this, &PantallaIndicadores::_mostrarTotal);
     connect(fila->eliminar, &QToolButton::clicked, this, [this, fila] { _eliminarIndicador(fila); });
-    const auto elegir = [this, fila](bool inicio) {
-        const QDate actual = inicio ? fila->inicio : fila->fin;
+    const auto elegir = [this](_TarjetaIndicador *tarjeta, bool inicio) {
+        const QDate actual = inicio ? tarjeta->inicio : tarjeta->fin;
         const auto f = elegirFecha(this, actual.isValid() ? actual : QDate::currentDate(), kFechaMinima, kFechaMaxima);
         if (!f)
             return;
         if (inicio) {
-            fila->inicio = *f;
-            if (!fila->fin.isValid())
-                fila->fin = *f;
+            tarjeta->inicio = *f;
+            if (!tarjeta->fin.isValid())
+                tarjeta->fin = *f;
         } else {
-            fila->fin = *f;
+            tarjeta->fin = *f;
         }
-        fila->mostrarFechas();
+        tarjeta->mostrarFechas();
     };
-    connect(fila->botonInicio, &QPushButton::clicked, fila, [elegir] { elegir(true); });
-    connect(fila->botonFin, &QPushButton::clicked, fila, [elegir] { elegir(false); });
+    connect(fila->botonInicio, &QPushButton::clicked, fila, [elegir, fila] { elegir(fila, true); });
+    connect(fila->botonFin, &QPushButton::clicked, fila, [elegir, fila] { elegir(fila, false); });
     _mostrarFilas();
 }
 

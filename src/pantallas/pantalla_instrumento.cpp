@@ -642,11 +642,11 @@ PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
     estado->setFixedSize(24, 24);
     auto *le = new QStackedLayout(estado);
     auto centrado = [](QWidget *w) {
-        auto *caja = new QWidget();
-        auto *lc = new QHBoxLayout(caja);
-        lc->setContentsMargins(0, 0, 0, 0);
-        lc->addWidget(w, 0, Qt::AlignCenter);
-        return caja;
+        auto *marco = new QWidget();
+        auto *lm = new QHBoxLayout(marco);
+        lm->setContentsMargins(0, 0, 0, 0);
+        lm->addWidget(w, 0, Qt::AlignCenter);
+        return marco;
     };
     le->addWidget(new QWidget());
     le->addWidget(centrado(new AnilloProgreso(16, Tema::kPrimario)));

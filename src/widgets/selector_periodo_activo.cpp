@@ -32,7 +32,7 @@ using tarjetas_periodo::texto;
 // The cards of this dialog: the active year in blue, its current period framed green.
 const tarjetas_periodo::Estilo &estiloTarjetas()
 {
-    static const tarjetas_periodo::Estilo e = [] {
+    static const tarjetas_periodo::Estilo estilo = [] {
         tarjetas_periodo::Estilo e;
         e.iconoLectivo = QStringLiteral("school");
         e.fondoActual = Tema::kPrimario;
@@ -51,7 +51,7 @@ const tarjetas_periodo::Estilo &estiloTarjetas()
         e.circuloTileActual = Tema::kNaranja600;
         return e;
     }();
-    return e;
+    return estilo;
 }
 
 // A label over a value, beside an icon on a circle.

@@ -16,7 +16,8 @@ void prueba::usarDirectorioTemporal()
 {
     if (g_dir)
         return;
-    sodium_init();
+    if (sodium_init() < 0)
+        qFatal("libsodium no arranca");
     g_dir = new QTemporaryDir();
     QDir::setCurrent(g_dir->path());
 }

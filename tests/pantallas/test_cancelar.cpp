@@ -223,7 +223,7 @@ private slots:
     {
         QTest::addColumn<Abrir>("abrir");
         // For every instrument: its create, edit and copy dialogs.
-        for (const QString &tipo : {"Examenes", "Tareas", "Proyecto", "Portafolio"}) {
+        for (const QString tipo : {"Examenes", "Tareas", "Proyecto", "Portafolio"}) {
             const QString nuevo = tipo == "Examenes" ? "Nuevo examen" : tipo == "Tareas" ? "Nueva tarea"
                                   : tipo == "Proyecto"                                 ? "Nueva fase"
                                                                                        : "Nueva entrega";

@@ -708,7 +708,7 @@ private slots:
         const qint64 g = _b.grupo(lectivo, _b.centroA);
         abrir();
         abrirTodo();
-        for (const QString &b : {"Examen", "Tareas", "Proyecto", "Portafolio", "Cotidiano"})
+        for (const QString b : {"Examen", "Tareas", "Proyecto", "Portafolio", "Cotidiano"})
             QVERIFY2(!accion(g, b)->habilitado(), qPrintable(b));
         pulsar(g, "Indicadores");
         auto *in = paginaArriba<PantallaIndicadores>();

@@ -159,7 +159,7 @@ private slots:
         g->programar(1, 10, escribe(1, "a", &avisos));
         g->programar(2, 10, escribe(2, "b"));
         ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "error"}));
-        QCOMPARE(filas(), QString("2|b"));
+        ESPERAR_COMPARE(filas(), QString("2|b")); // row 2's save may still be running
         QVERIFY(g->fallido(1));
         QVERIFY(g->pendiente(1));
         QCOMPARE(g->fallidos(), 1);
