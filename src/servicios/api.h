@@ -229,8 +229,9 @@ public:
 
 
     // ------------------------------------------------------------ screen
-    // jobs: grade entry, the final averages and the topic form, each read or
-    // written whole in one job (api_calificaciones.cpp, api_temas.cpp)
+    // jobs: grade entry, the final averages, the topic form and the main
+    // screen, each read or written whole in one job (api_calificaciones.cpp,
+    // api_temas.cpp, api_panel.cpp)
 
     // Grade entry of a group in the teacher's active period. Without an active
     // period (or one without a period id) only `activo` is read and
@@ -281,6 +282,17 @@ public:
     // new rows and removes the topic's indicators no longer in the form.
     // Answers the topics of the period, as the list shows them.
     static Filas guardarTemaConIndicadores(Conexion &c, const FormularioTema &tema);
+
+    // The main screen's load: the active period (read, or detected and
+    // stored), the state of one that was already active, the year of the
+    // period's school year, and the groups (as obtenerGruposDocente answers).
+    struct PanelDocente {
+        Fila periodoActivo;
+        Fila estadoPeriodo;
+        std::optional<int> periodoLectivoAnno;
+        Fila grupos;
+    };
+    static PanelDocente obtenerPanelDocente(Conexion &c, qint64 docenteId);
 
     // ------------------------------------------------------------ end screen jobs
 
