@@ -6,6 +6,7 @@
 #include "comun/gui.h"
 #include "escenario.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/pantalla_indicadores.h"
 #include "servicios/api.h"
 #include "widgets/mensajes.h"
 
