@@ -158,7 +158,7 @@ void BM_GuardarTemaEditado(benchmark::State &estado)
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     const qint64 rubro = parteCotidiana(o);
     const Fila tema = prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).value(0);
-    PantallaIndicadores::TemaFormulario t;
+    Api::FormularioTema t;
     t.temaId = tema.value("id").toLongLong();
     t.grupoId = o.grupo;
     t.periodoId = o.periodo;
@@ -174,7 +174,7 @@ void BM_GuardarTemaEditado(benchmark::State &estado)
         t.puntajeTotal += t.indicadores.last().puntaje;
     }
     for (auto _ : estado)
-        prueba::esperar(BaseDatos::trabajo([&t](Conexion &c) { return PantallaIndicadores::guardarTema(c, t); }));
+        prueba::esperar(BaseDatos::trabajo([&t](Conexion &c) { return Api::guardarTemaConIndicadores(c, t); }));
     estado.SetLabel(std::to_string(t.indicadores.size()) + " indicadores");
 }
 const bool r4 = escenario::registrar("BM_GuardarTemaEditado", BM_GuardarTemaEditado, benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 // a group's grades of one period.
 
 #include "escenario.h"
-#include "pantallas/dashboard.h"
 #include "servicios/api.h"
 
 namespace {
@@ -35,7 +34,7 @@ void BM_CargaDashboard(benchmark::State &estado)
     qsizetype grupos = 0;
     for (auto _ : estado)
         grupos = prueba::esperar(BaseDatos::trabajo([docente](Conexion &c) {
-                     return PantallaDashboard::cargar(c, docente);
+                     return Api::obtenerPanelDocente(c, docente);
                  })).grupos.value("grupos").toList().size();
     estado.SetLabel(std::to_string(grupos) + " grupos");
 }

@@ -147,27 +147,6 @@ void PantallaDashboard::resizeEvent(QResizeEvent *e)
 
 // ---------------------------------------------------------------- the load
 
-PantallaDashboard::Carga PantallaDashboard::cargar(Conexion &c, qint64 docenteId)
-{
-    Carga r;
-    r.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docenteId);
-    if (!r.periodoActivo.isEmpty()) {
-        if (!falta(r.periodoActivo, QStringLiteral("anno")))
-            r.periodoLectivoAnno = int(numeros::aEntero(r.periodoActivo.value(QStringLiteral("anno"))));
-        r.estadoPeriodo =
-            Api::verificarEstadoPeriodo(c, numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
-    } else if (const Fila detectado = Api::detectarPeriodoActual(c); !detectado.isEmpty()) {
-        Api::establecerPeriodoActivoDocente(c, docenteId, numeros::aEntero(detectado.value(QStringLiteral("id"))),
-                                            numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));
-        // The record as the stored active period reads back.
-        r.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docenteId);
-        if (!falta(detectado, QStringLiteral("anno")))
-            r.periodoLectivoAnno = int(numeros::aEntero(detectado.value(QStringLiteral("anno"))));
-    }
-    r.grupos = Api::obtenerGruposDocente(c, docenteId);
-    return r;
-}
-
 void PantallaDashboard::_inicializarDashboard()
 {
     // Each load starts from nothing, so that a period deleted meanwhile is
@@ -179,8 +158,8 @@ void PantallaDashboard::_inicializarDashboard()
     _redibujar();
     const qint64 docente = _docenteId;
     asincrono::llamar(
-        this, BaseDatos::trabajo([docente](Conexion &c) { return cargar(c, docente); }),
-        [this](const Carga &carga) {
+        this, BaseDatos::trabajo([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }),
+        [this](const Api::PanelDocente &carga) {
             _periodoActivo = carga.periodoActivo;
             _estadoPeriodo = carga.estadoPeriodo;
             _periodoLectivoAnno = carga.periodoLectivoAnno;

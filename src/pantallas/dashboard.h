@@ -39,17 +39,7 @@ public:
     bool mostrarAlerta() const { return _mostrarAlerta; }
     std::optional<int> periodoLectivoAnno() const { return _periodoLectivoAnno; }
 
-    // What the load reads, in one job: the active period (read, or detected
-    // and stored), the state of one that was already active, the year of the
-    // period's school year, and the groups (as obtenerGruposDocente answers).
-    struct Carga {
-        Fila periodoActivo;
-        Fila estadoPeriodo;
-        std::optional<int> periodoLectivoAnno;
-        Fila grupos;
-    };
-    static Carga cargar(Conexion &c, qint64 docenteId);
-    // The load, answered once.
+    // The load (Api::obtenerPanelDocente), answered once.
     void _inicializarDashboard();
     // The groups alone.
     void _cargarGrupos();

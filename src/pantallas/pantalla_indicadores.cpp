@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -741,7 +740,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
         BarraMensajes::error(this, QStringLiteral("Debe agregar al menos un indicador"));
         return;
     }
-    TemaFormulario tema;
+    Api::FormularioTema tema;
     for (int i = 0; i < _filasIndicadores.size(); ++i) {
         const _TarjetaIndicador *f = _filasIndicadores.at(i);
         const QString error =
@@ -770,7 +769,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
     _setCargando(true);
     // The topic and every indicator in one job: all of it or nothing.
     asincrono::llamar(
-        this, BaseDatos::trabajo([tema](Conexion &c) { return guardarTema(c, tema); }),
+        this, BaseDatos::trabajo([tema](Conexion &c) { return Api::guardarTemaConIndicadores(c, tema); }),
         [this, edicion, cuantos](const Filas &temas) {
             _guardar->setOcupado(false);
             _setCargando(false);
@@ -785,37 +784,6 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
             _setCargando(false);
             BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
         });
-}
-
-Filas PantallaIndicadores::guardarTema(Conexion &c, const TemaFormulario &t)
-{
-    qint64 temaId;
-    if (t.temaId) {
-        temaId = *t.temaId;
-        Api::actualizarTemaEvaluacion(c, temaId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal, t.fechaInicio,
-                                      t.fechaFin);
-        QSet<qint64> enElFormulario;
-        for (const TemaFormulario::Indicador &i : t.indicadores)
-            if (i.id)
-                enElFormulario.insert(*i.id);
-        const Filas activos = c.consultar(
-            QStringLiteral("SELECT id FROM indicador WHERE tema_id = ? AND activo = 1 ORDER BY id"), {temaId});
-        for (const Fila &a : activos)
-            if (!enElFormulario.contains(idDe(a)))
-                Api::eliminarIndicador(c, idDe(a));
-    } else {
-        temaId = Api::crearTemaEvaluacion(c, t.grupoId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal,
-                                          t.fechaInicio, t.fechaFin);
-    }
-    for (const TemaFormulario::Indicador &i : t.indicadores) {
-        if (i.id)
-            Api::actualizarIndicador(c, *i.id, t.periodoId, t.rubroId, i.nombre, i.puntaje, i.fechaInicio,
-                                     i.fechaFin);
-        else
-            Api::crearIndicador(c, t.grupoId, t.periodoId, t.rubroId, temaId, i.nombre, i.puntaje, i.fechaInicio,
-                                i.fechaFin);
-    }
-    return Api::obtenerTemasEvaluacion(c, t.grupoId, t.periodoId, t.rubroId);
 }
 
 void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)

@@ -36,30 +36,6 @@ public:
     // The points of a row as the topic's total counts them (0 when unreadable).
     static int puntosDe(const QString &texto);
 
-    // A topic with its indicators as the form saves it; `temaId` when it
-    // edits a stored topic, `id` for a row loaded from a stored indicator.
-    struct TemaFormulario {
-        struct Indicador {
-            std::optional<qint64> id;
-            QString nombre;
-            int puntaje = 0;
-            QString fechaInicio, fechaFin;
-        };
-        std::optional<qint64> temaId;
-        qint64 grupoId = 0, periodoId = 0;
-        std::optional<qint64> rubroId;
-        QString nombre;
-        int puntajeTotal = 0;
-        QString fechaInicio, fechaFin;
-        QList<Indicador> indicadores;
-    };
-    // Stores the topic and its indicators (run it as one job: all or
-    // nothing). An edit updates the topic and each stored indicator in
-    // place, so their scores stay attached, creates the new rows and
-    // removes the topic's indicators no longer in the form. Answers the
-    // topics of the period, as the list shows them.
-    static Filas guardarTema(Conexion &c, const TemaFormulario &tema);
-
 private:
     void _cargarPeriodosLectivos();
     void _cargarPeriodosPorLectivo(qint64 periodoLectivoId);

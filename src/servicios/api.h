@@ -229,8 +229,9 @@ public:
 
 
     // ------------------------------------------------------------ screen
-    // jobs: grade entry and the final averages, each read or written whole
-    // in one job (api_calificaciones.cpp)
+    // jobs: grade entry, the final averages, the topic form and the main
+    // screen, each read or written whole in one job (api_calificaciones.cpp,
+    // api_temas.cpp, api_panel.cpp)
 
     // Grade entry of a group in the teacher's active period. Without an active
     // period (or one without a period id) only `activo` is read and
@@ -258,6 +259,40 @@ public:
     // The final averages of a group over the active periods of its school year.
     static CargaPromedios obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::optional<qint64> rubricaId,
                                                 qint64 periodoLectivoId);
+
+    // A topic with its indicators as the form saves it; `temaId` when it
+    // edits a stored topic, `id` for a row loaded from a stored indicator.
+    struct FormularioTema {
+        struct Indicador {
+            std::optional<qint64> id;
+            QString nombre;
+            int puntaje = 0;
+            QString fechaInicio, fechaFin;
+        };
+        std::optional<qint64> temaId;
+        qint64 grupoId = 0, periodoId = 0;
+        std::optional<qint64> rubroId;
+        QString nombre;
+        int puntajeTotal = 0;
+        QString fechaInicio, fechaFin;
+        QList<Indicador> indicadores;
+    };
+    // Stores the topic and its indicators. An edit updates the topic and each
+    // stored indicator in place, so their scores stay attached, creates the
+    // new rows and removes the topic's indicators no longer in the form.
+    // Answers the topics of the period, as the list shows them.
+    static Filas guardarTemaConIndicadores(Conexion &c, const FormularioTema &tema);
+
+    // The main screen's load: the active period (read, or detected and
+    // stored), the state of one that was already active, the year of the
+    // period's school year, and the groups (as obtenerGruposDocente answers).
+    struct PanelDocente {
+        Fila periodoActivo;
+        Fila estadoPeriodo;
+        std::optional<int> periodoLectivoAnno;
+        Fila grupos;
+    };
+    static PanelDocente obtenerPanelDocente(Conexion &c, qint64 docenteId);
 
     // ------------------------------------------------------------ end screen jobs
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rules that read grades: a part's grade from its points, the period
 // grade, the pass rules, a group's annual results, the minimum a teacher
-// types, and weights compared in hundredths. The colours and the texts of a
-// grade belong to the screens.
+// types, and weights compared in hundredths. How a grade is shown (its
+// colour, its number text) belongs to the screens.
 
 #include "base_datos.h"
 
