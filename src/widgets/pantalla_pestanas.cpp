@@ -12,8 +12,8 @@
 
 PantallaPestanas::PantallaPestanas(const QString &titulo, const QString &nombreBarra, const Pestana &primera,
                                    const Pestana &segunda, const QString &queGuarda)
-    : Pantalla(titulo), _guardado(new GuardadoDiferido(this)), _iconoPrimera(primera.icono), _barra(new PestanasConIcono()), _paginas(new QWidget()),
-      _pilaPaginas(new QStackedLayout(_paginas))
+    : Pantalla(titulo), _guardado(new GuardadoDiferido(this)), _iconoPrimera(primera.icono),
+      _barra(new PestanasConIcono()), _paginas(new QWidget()), _pilaPaginas(new QStackedLayout(_paginas))
 {
     // Leaving by the back arrow writes what was typed first, or says what failed.
     _guardado->vigilarSalida(this, queGuarda);
