@@ -180,14 +180,12 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
                                          std::optional<qint64> periodoId, const QString &periodoNombre,
                                          const Familia &familia, const Textos &textos)
     : PantallaPestanas(nombreRubro, QStringLiteral("pestanasInstrumento"), {textos.iconoTab1, textos.tab1},
-                       {QStringLiteral("edit_note"), QStringLiteral("Ingresar notas")}),
+                       {QStringLiteral("edit_note"), QStringLiteral("Ingresar notas")}, QStringLiteral("las notas")),
       _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId),
       _valorRubro(valorRubro), _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId),
-      _periodoNombre(periodoNombre), _guardado(new GuardadoDiferido(this))
+      _periodoNombre(periodoNombre)
 {
     setSubtitulo(tituloGrupo);
-    // Leaving by the back arrow writes what was typed first, or says what failed.
-    _guardado->vigilarSalida(this, QStringLiteral("las notas"));
     auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
                               Tema::cssAlfa(Qt::white, 40));
     accionesBarra()->addWidget(copiar);
@@ -220,15 +218,6 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
 }
 
 void PantallaInstrumento::iniciar() { _cargarDatos(); }
-
-PantallaInstrumento::~PantallaInstrumento()
-{
-    // Whatever is pending is queued now, with what was typed.
-    delete _guardado;
-    _guardado = nullptr;
-}
-
-int PantallaInstrumento::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
 
 QLineEdit *PantallaInstrumento::campoNota(qint64 ge) const
 {
@@ -333,7 +322,7 @@ QString PantallaInstrumento::periodoOGuion() const
 void PantallaInstrumento::_cargarDatos()
 {
     // What was typed goes first: the load, queued after it, reads it back.
-    _guardado->vaciar();
+    guardado()->vaciar();
     _cargando = true;
     _pila->setCurrentIndex(0);
     if (_seleccionId) {
@@ -815,7 +804,7 @@ void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
 void PantallaInstrumento::_seleccionar(qint64 itemId)
 {
     // A save typed on the previous item lands on it, before this load.
-    _guardado->vaciar();
+    guardado()->vaciar();
     _seleccionId = itemId;
     _dirov.clear();
     _almacenado.clear();
@@ -848,7 +837,7 @@ void PantallaInstrumento::_onNotaChanged(qint64 ge)
     const qint64 itemId = *_seleccionId;
     const double maximo = maximoDe(item);
     const bool teniaPendiente = _observacionSinGuardar.contains(ge);
-    _guardado->cancelar(ge);
+    guardado()->cancelar(ge);
 
     const std::optional<double> valor = FiltroEntrada::leerDecimal(texto);
     const bool valido = texto.isEmpty() || valor;
@@ -883,7 +872,7 @@ void PantallaInstrumento::_onObservacionChanged(qint64 ge)
     FilaTabla &f = _filaDe(ge);
     _observaciones.insert(ge, f.observacion->text());
     _observacionSinGuardar.insert(ge);
-    _guardado->cancelar(ge);
+    guardado()->cancelar(ge);
     _programarObservacion(ge, *_seleccionId, kDemoraObservacion);
 }
 
@@ -939,7 +928,7 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
         _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
         _refrescarFila(ge);
     };
-    _guardado->programar(ge, demora, std::move(g));
+    guardado()->programar(ge, demora, std::move(g));
 }
 
 // ================================================================ items
@@ -1111,7 +1100,7 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
                    QStringLiteral("¿Eliminar ") + comillas(nombre) + QStringLiteral("?\n") + _t.pieEliminar))
         return;
     const qint64 id = numeros::aEntero(item.value(QStringLiteral("id")));
-    _guardado->vaciar();
+    guardado()->vaciar();
     if (_seleccionId && *_seleccionId == id)
         _seleccionId.reset();
     const Familia f = _familia;

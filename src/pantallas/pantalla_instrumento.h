@@ -16,7 +16,6 @@
 #include <QSet>
 #include <optional>
 
-class GuardadoDiferido;
 class QLabel;
 class QLineEdit;
 class QGridLayout;
@@ -63,8 +62,6 @@ public:
         QString copiaSinCandidatos, copiaTitulo, copiaPrompt, copiaInfo, copiaInfoFin, copiaAviso, copiaExito;
     };
 
-    ~PantallaInstrumento() override;
-
     qint64 grupoId() const { return _grupoId; }
     qint64 rubroId() const { return _rubroId; }
     double valorRubro() const { return _valorRubro; }
@@ -81,7 +78,6 @@ public:
     QLineEdit *campoObservacion(qint64 grupoEstudianteId) const;
     // The save status of a row: true while saving, false after a failure.
     std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
-    int guardadosPendientes() const;
     // What a tap on the item's chip does.
     void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
 
@@ -199,7 +195,6 @@ private:
     bool _notasCargadas = false;
     int _cargaNotas = 0; // generation of the score loads
 
-    GuardadoDiferido *_guardado;
     QHash<qint64, FilaTabla> _filas;
 
     QStackedLayout *_pila = nullptr;

@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -153,13 +152,11 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
                                                            const QString &periodoNombre, const QString &tituloGrupo)
     : PantallaPestanas(QStringLiteral("Portafolio de Evidencias"), QStringLiteral("pestanasEvidencias"),
                        {QStringLiteral("folder"), QStringLiteral("Evidencias")},
-                       {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}),
+                       {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}, QStringLiteral("las anotaciones")),
       _grupoId(grupoId), _periodoId(periodoId),
-      _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo), _guardado(new GuardadoDiferido(this))
+      _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo)
 {
     setSubtitulo(tituloGrupo);
-    // Leaving by the back arrow writes what was typed first, or says what failed.
-    _guardado->vigilarSalida(this, QStringLiteral("las anotaciones"));
 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
@@ -180,15 +177,6 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
 
     _cargarDatos();
 }
-
-PantallaPortafolioEvidencias::~PantallaPortafolioEvidencias()
-{
-    // What is pending is queued now, with the evidence it was typed for.
-    delete _guardado;
-    _guardado = nullptr;
-}
-
-int PantallaPortafolioEvidencias::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
 
 QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const
 {
@@ -217,7 +205,7 @@ Fila PantallaPortafolioEvidencias::_evidenciaActual() const
 void PantallaPortafolioEvidencias::_cargarDatos()
 {
     // What was typed goes first: the load, queued after it, reads it back.
-    _guardado->vaciar();
+    guardado()->vaciar();
     _cargando = true;
     _pila->setCurrentIndex(0);
     if (_seleccionId) {
@@ -300,7 +288,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
 void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTarjeta)
 {
     // A note typed for the previous evidence is written under it, before this load.
-    _guardado->vaciar();
+    guardado()->vaciar();
     _seleccionId = evidenciaId;
     _guardando.clear();
     _anotacionesCargadas = false;
@@ -343,7 +331,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             _guardando.insert(ge, false);
         _refrescarMarca(ge);
     };
-    _guardado->programar(ge, kDemoraAnotacion, std::move(g));
+    guardado()->programar(ge, kDemoraAnotacion, std::move(g));
 }
 
 // ================================================================ evidences
@@ -475,13 +463,13 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
     if (_seleccionId && *_seleccionId == id) {
         // The notes pending for it go with it.
         for (const Fila &e : std::as_const(_estudiantes))
-            _guardado->cancelar(idDe(e, "grupo_estudiante_id"));
+            guardado()->cancelar(idDe(e, "grupo_estudiante_id"));
         _seleccionId.reset();
         _anotacionesCargadas = false;
         _guardando.clear();
         _reconstruir();
     }
-    _guardado->vaciar();
+    guardado()->vaciar();
     asincrono::llamar(
         this, Api::eliminarEvidenciaPortafolio(id), [this] { _cargarDatos(); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });

@@ -12,7 +12,6 @@
 #include <QMap>
 #include <optional>
 
-class GuardadoDiferido;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,7 +26,6 @@ public:
 
     PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId, const QString &periodoNombre,
                                  const QString &tituloGrupo);
-    ~PantallaPortafolioEvidencias() override;
 
     qint64 grupoId() const { return _grupoId; }
     qint64 periodoId() const { return _periodoId; }
@@ -39,7 +37,6 @@ public:
     std::optional<qint64> seleccion() const { return _seleccionId; }
     // The note field of an enrolment (null before the first load lists it).
     QPlainTextEdit *campoAnotacion(qint64 grupoEstudianteId) const;
-    int guardadosPendientes() const;
     // "N evidencia(s)  •  Período: <periodo>".
     static QString lineaConteo(int total, const QString &periodoNombre);
 
@@ -91,7 +88,6 @@ private:
     bool _anotacionesCargadas = false;
     bool _llenando = false;
     int _cargaAnotaciones = 0;
-    GuardadoDiferido *_guardado;
 
     QStackedLayout *_pila;
     QLabel *_conteo;

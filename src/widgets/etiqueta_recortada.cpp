@@ -47,7 +47,18 @@ bool EtiquetaRecortada::event(QEvent *e)
     return QLabel::event(e);
 }
 
-void EtiquetaRecortada::_actualizarAyuda() { setToolTip(recortada() ? Tema::ayudaPlana(text()) : QString()); }
+void EtiquetaRecortada::_actualizarAyuda()
+{
+    // A hidden label shows no tooltip: it is set once the label shows.
+    if (!isVisible())
+        return;
+    // Asked at every resize: the text is measured once, then only compared.
+    if (_medida.texto != text() || _medida.fuente != font())
+        _medida = {text(), font(), fontMetrics().horizontalAdvance(text())};
+    const QString ayuda = _medida.ancho > contentsRect().width() ? Tema::ayudaPlana(text()) : QString();
+    if (toolTip() != ayuda)
+        setToolTip(ayuda);
+}
 
 EtiquetaVariasLineas::EtiquetaVariasLineas(const QString &texto, int lineas, QWidget *padre)
     : QLabel(texto, padre), _lineas(qMax(1, lineas))
@@ -125,8 +136,10 @@ int EtiquetaVariasLineas::heightForWidth(int ancho) const
 QSize EtiquetaVariasLineas::sizeHint() const
 {
     const QMargins m = contentsMargins();
-    return {qMin(fontMetrics().horizontalAdvance(text()), 400) + m.left() + m.right(),
-            heightForWidth(width() > 0 ? width() : 400)};
+    // The text is measured once, then only compared.
+    if (_medida.texto != text() || _medida.fuente != font())
+        _medida = {text(), font(), fontMetrics().horizontalAdvance(text())};
+    return {qMin(_medida.ancho, 400) + m.left() + m.right(), heightForWidth(width() > 0 ? width() : 400)};
 }
 
 QSize EtiquetaVariasLineas::minimumSizeHint() const
@@ -138,8 +151,13 @@ QSize EtiquetaVariasLineas::minimumSizeHint() const
 void EtiquetaVariasLineas::resizeEvent(QResizeEvent *e)
 {
     QLabel::resizeEvent(e);
-    // Another width may take another number of lines.
-    updateGeometry();
+    // Another width may take another number of lines, and another height.
+    const QMargins m = contentsMargins();
+    const int lineas = int(_disponer(width() - m.left() - m.right()).size());
+    if (lineas != _lineasAlAncho) {
+        _lineasAlAncho = lineas;
+        updateGeometry();
+    }
 }
 
 void EtiquetaVariasLineas::paintEvent(QPaintEvent *)

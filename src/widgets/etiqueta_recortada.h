@@ -22,20 +22,29 @@ protected:
 private:
     QString _visible() const;
     void _actualizarAyuda();
+
+    // The width of the whole text, measured again only when the text or
+    // the font has changed.
+    struct {
+        QString texto;
+        QFont fuente;
+        int ancho = 0;
+    } _medida;
 };
 
 // A label of at most `lineas` lines for texts that may be long (a
 // description, a remark): the text wraps at words (a word wider than the
 // label anywhere), its own line breaks start new lines, and when text is
 // left over the last line is cut with "…" where it no longer fits. Its
-// height follows its width; text() stays the whole text, shown as plain
+// height follows its width: through heightForWidth() under its own size
+// policy, through its size hint at the current width under a policy set
+// without height-for-width. text() stays the whole text, shown as plain
 // text in the palette's colour.
 class EtiquetaVariasLineas : public QLabel {
     Q_OBJECT
 public:
     EtiquetaVariasLineas(const QString &texto, int lineas, QWidget *padre = nullptr);
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int ancho) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,6 +62,12 @@ private:
     const QStringList &_disponer(int ancho) const;
 
     int _lineas;
+    int _lineasAlAncho = -1; // the lines taken at the current width
+    mutable struct {
+        QString texto;
+        QFont fuente;
+        int ancho = 0;
+    } _medida; // the width of the whole text
     mutable struct {
         int ancho = -1;
         QString texto;

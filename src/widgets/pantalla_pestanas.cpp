@@ -1,6 +1,6 @@
 #include "pantalla_pestanas.h"
 
-#include "widgets/pestanas.h"
+#include "widgets/guardado_diferido.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -11,15 +11,26 @@
 #include <QVBoxLayout>
 
 PantallaPestanas::PantallaPestanas(const QString &titulo, const QString &nombreBarra, const Pestana &primera,
-                                   const Pestana &segunda)
-    : Pantalla(titulo), _iconoPrimera(primera.icono), _barra(new PestanasConIcono()), _paginas(new QWidget()),
-      _pilaPaginas(new QStackedLayout(_paginas))
+                                   const Pestana &segunda, const QString &queGuarda)
+    : Pantalla(titulo), _guardado(new GuardadoDiferido(this)), _iconoPrimera(primera.icono),
+      _barra(new PestanasConIcono()), _paginas(new QWidget()), _pilaPaginas(new QStackedLayout(_paginas))
 {
+    // Leaving by the back arrow writes what was typed first, or says what failed.
+    _guardado->vigilarSalida(this, queGuarda);
     _barra->setObjectName(nombreBarra);
     for (const Pestana &p : {primera, segunda})
         _barra->addTab(Tema::icono(p.icono, Tema::kPrimario, 18), p.texto);
     connect(_barra, &QTabBar::currentChanged, this, [this](int i) { _pilaPaginas->setCurrentIndex(i); });
 }
+
+PantallaPestanas::~PantallaPestanas()
+{
+    // Whatever is pending is queued now, with what was typed for it.
+    delete _guardado;
+    _guardado = nullptr;
+}
+
+int PantallaPestanas::guardadosPendientes() const { return _guardado ? _guardado->pendientes() : 0; }
 
 int PantallaPestanas::pestana() const { return _barra->currentIndex(); }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The shell of the screens of two tabs whose first lists a group's items
 // and whose second fills in, student by student, the item chosen in it (the
-// instruments, the evidence portfolio): the bar of tabs with its pages, the
-// second tab's notices, the rounded sheet of the students' rows with the
-// band that heads it, and the item's create and edit dialog. The screen
-// lays the bar and the pages out and fills them.
+// instruments, the evidence portfolio), each row saving itself after a
+// pause in typing: the bar of tabs with its pages, the second tab's
+// notices, the rounded sheet of the students' rows with the band that heads
+// it, the rows' delayed save and the item's create and edit dialog. The
+// screen lays the bar and the pages out and fills them.
 
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/navegacion.h"
 #include "widgets/pestanas.h"
 
+class GuardadoDiferido;
 class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
@@ -18,16 +20,24 @@ class QVBoxLayout;
 class PantallaPestanas : public Pantalla {
     Q_OBJECT
 public:
+    ~PantallaPestanas() override;
+
     int pestana() const;
     void mostrarPestana(int indice);
+    int guardadosPendientes() const;
 
 protected:
     // A tab: its Material icon and its label.
     struct Pestana {
         QString icono, texto;
     };
-    // `nombreBarra` names the bar of tabs.
-    PantallaPestanas(const QString &titulo, const QString &nombreBarra, const Pestana &primera, const Pestana &segunda);
+    // `nombreBarra` names the bar of tabs; `queGuarda` what a row holds, for
+    // the back arrow's message when its saves fail ("las notas").
+    PantallaPestanas(const QString &titulo, const QString &nombreBarra, const Pestana &primera, const Pestana &segunda,
+                     const QString &queGuarda);
+
+    // The rows' saves; the back arrow writes what was typed first.
+    GuardadoDiferido *guardado() const { return _guardado; }
 
     // The bar goes over the pages; the screen adds the two pages in order.
     PestanasConIcono *barraPestanas() const { return _barra; }
@@ -59,6 +69,7 @@ protected:
     };
 
 private:
+    GuardadoDiferido *_guardado;
     QString _iconoPrimera;
     PestanasConIcono *_barra;
     QWidget *_paginas;

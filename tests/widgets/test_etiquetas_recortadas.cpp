@@ -1,9 +1,11 @@
-// The label of several lines: how a text is laid out in at most N lines
-// (its own breaks, words wider than the label, the "…" of what is left
-// over), and the label's height following its width.
+// The labels that cut long texts: the one-line label's tooltip following
+// what fits; how the label of several lines lays a text out in at most N
+// lines (its own breaks, words wider than the label, the "…" of what is
+// left over), and its height following its width.
 
 #include "comun/gui.h"
 #include "widgets/etiqueta_recortada.h"
+#include "widgets/tema.h"
 
 #include <QFontMetrics>
 #include <QVBoxLayout>
@@ -32,10 +34,35 @@ QString sinBlancos(QString texto)
 
 } // namespace
 
-class TestEtiquetaVariasLineas : public QObject {
+class TestEtiquetasRecortadas : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { configurarInterfaz(); }
+
+    // The whole text is in the tooltip exactly while it is shown cut, as
+    // the width changes and once a hidden label shows.
+    void ayudaSegunAncho()
+    {
+        QWidget ventana;
+        auto *l = new QVBoxLayout(&ventana);
+        const QString texto = QStringLiteral("Rodríguez <b>Solano</b> María Fernanda");
+        auto *e = new EtiquetaRecortada(texto);
+        l->addWidget(e);
+        const int ancho = e->fontMetrics().horizontalAdvance(texto);
+        ventana.resize(ancho / 2, 100);
+        ventana.show();
+        ESPERAR_VERIFY(e->recortada());
+        QCOMPARE(e->toolTip(), Tema::ayudaPlana(texto));
+        ventana.resize(ancho + 100, 100);
+        ESPERAR_VERIFY(!e->recortada());
+        QCOMPARE(e->toolTip(), QString());
+        e->hide();
+        ventana.resize(ancho / 2, 100);
+        asentar();
+        e->show();
+        ESPERAR_VERIFY(e->isVisible() && e->recortada());
+        QCOMPARE(e->toolTip(), Tema::ayudaPlana(texto));
+    }
 
     // `ancho` in pixels; `esperado` empty: only the general rules are
     // checked (no line wider than the label, the lines read the text's
@@ -117,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEtiquetaVariasLineas)
-#include "test_etiqueta_varias_lineas.moc"
+QTEST_MAIN(TestEtiquetasRecortadas)
+#include "test_etiquetas_recortadas.moc"
