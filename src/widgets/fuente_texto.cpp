@@ -1,16 +1,19 @@
 #include "fuente_texto.h"
+#include "archivo_cache.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QMap>
 #include <QSet>
 #include <QtEndian>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
 
 const QString kFamiliaTexto = QStringLiteral("Tulmera Sans");
-const QString kRutaTexto = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString kRutaTexto = QStringLiteral("/usr/share/fonts/truetype/dejavu");
 const QString kRutaEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
 
 quint16 u16(const QByteArray &b, qsizetype i)
@@ -241,15 +244,36 @@ QByteArray nombreDe(const QString &familia, const QString &estilo)
     return t + registros + cadenas;
 }
 
-quint32 sumaDe(const QByteArray &datos)
+// The checksum of a table: its 32-bit words added up, the last one padded
+// with zeros.
+quint32 sumaDe(QByteArrayView d)
 {
-    QByteArray d = datos;
-    while (d.size() % 4)
-        d.append('\0');
     quint32 suma = 0;
-    for (qsizetype i = 0; i < d.size(); i += 4)
-        suma += u32(d, i);
+    const qsizetype enteras = d.size() / 4;
+    for (qsizetype i = 0; i < enteras; ++i)
+        suma += qFromBigEndian<quint32>(d.data() + 4 * i);
+    if (d.size() % 4) {
+        char resto[4] = {};
+        std::memcpy(resto, d.data() + 4 * enteras, size_t(d.size() % 4));
+        suma += qFromBigEndian<quint32>(resto);
+    }
     return suma;
+}
+
+// Whether `f` is whole, as archivoDe() wrote it: every table in the file and
+// matching the checksum of its directory entry.
+bool integro(const QByteArray &f)
+{
+    const int n = u16(f, 4);
+    if (n == 0 || f.size() < 12 + 16 * n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype e = 12 + 16 * i;
+        const qsizetype inicio = u32(f, e + 8), largo = u32(f, e + 12);
+        if (inicio + largo > f.size() || sumaDe(QByteArrayView(f).sliced(inicio, largo)) != u32(f, e + 4))
+            return false;
+    }
+    return true;
 }
 
 QByteArray archivoDe(const QList<Tabla> &ts, quint32 version)
@@ -283,51 +307,123 @@ bool bloqueEmoji(quint32 c)
     return (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF);
 }
 
+// The symbols the emoji font draws itself, from its character map.
+QSet<quint32> delEmoji(const QString &rutaEmoji)
+{
+    QFile emoji(rutaEmoji);
+    QSet<quint32> r;
+    if (emoji.open(QIODevice::ReadOnly)) {
+        const QMap<quint32, quint16> m = mapa(cmapDeArchivo(emoji));
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (bloqueEmoji(it.key()))
+                r.insert(it.key());
+    }
+    return r;
+}
+
+// `fuente` without the characters of `quitar`, named `kFamiliaTexto` in
+// `estilo`; empty when `fuente` does not read as a font.
+QByteArray copiaSin(const QByteArray &fuente, const QSet<quint32> &quitar, const QString &estilo)
+{
+    QList<Tabla> ts = tablas(fuente);
+    QMap<quint32, quint16> m = mapa(tabla(ts, "cmap"));
+    if (m.isEmpty())
+        return {};
+    for (quint32 c : quitar)
+        m.remove(c);
+    for (Tabla &t : ts) {
+        if (t.etiqueta == "cmap")
+            t.datos = cmapDe(m);
+        else if (t.etiqueta == "name")
+            t.datos = nombreDe(kFamiliaTexto, estilo);
+    }
+    return archivoDe(ts, u32(fuente, 0));
+}
+
+// Registers `datos` as a face of the text font copy.
+bool registrarCopia(const QByteArray &datos)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(datos);
+    if (id < 0)
+        return false;
+    if (QFontDatabase::applicationFontFamilies(id).contains(kFamiliaTexto))
+        return true;
+    QFontDatabase::removeApplicationFont(id);
+    return false;
+}
+
+// Registers the copy kept in `ruta` when it is whole. The file is mapped,
+// not read: the font database keeps using the bytes, which the operating
+// system brings in only as they are used (a replaced file stays mapped as
+// it was).
+bool registrarGuardada(const QString &ruta)
+{
+    // Open for as long as the process runs.
+    static auto *mapeadas = new QList<QFile *>();
+    auto *f = new QFile(ruta);
+    if (f->open(QIODevice::ReadOnly)) {
+        const uchar *bytes = f->map(0, f->size());
+        const QByteArray datos = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), bytes ? f->size() : 0);
+        if (bytes && integro(datos) && registrarCopia(datos)) {
+            mapeadas->append(f);
+            return true;
+        }
+    }
+    delete f;
+    return false;
+}
+
 QStringList g_familias;
 
 } // namespace
+
+FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QString &rutaEmoji, const QString &cache)
+{
+    // The version of the making below: a change to it makes every copy anew.
+    const QString receta = QStringLiteral("copia 1");
+    const QList<QPair<QString, QString>> caras{{QStringLiteral("DejaVuSans.ttf"), QStringLiteral("Regular")},
+                                               {QStringLiteral("DejaVuSans-Bold.ttf"), QStringLiteral("Bold")},
+                                               {QStringLiteral("DejaVuSans-Oblique.ttf"), QStringLiteral("Oblique")},
+                                               {QStringLiteral("DejaVuSans-BoldOblique.ttf"), QStringLiteral("Bold Oblique")}};
+    Copia r;
+    if (!QFile::exists(rutaEmoji))
+        return r;
+    std::optional<QSet<quint32>> quitar;
+    for (const auto &[nombre, estilo] : caras) {
+        const QString fuente = carpetaTexto + QLatin1Char('/') + nombre;
+        if (!QFile::exists(fuente))
+            continue;
+        // Named after the face, the sources and the making.
+        const QString prefijo = QStringLiteral("TulmeraSans-") + QString(estilo).remove(QLatin1Char(' '));
+        const QString ruta = cache + QLatin1Char('/') + prefijo + QLatin1Char('-')
+                             + ArchivoCache::clave(receta, {fuente, rutaEmoji}) + QStringLiteral(".ttf");
+        if (registrarGuardada(ruta)) {
+            r.registrada = true;
+            continue;
+        }
+        QFile f(fuente);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        if (!quitar) {
+            quitar = delEmoji(rutaEmoji);
+            if (quitar->isEmpty())
+                return r;
+        }
+        const QByteArray copia = copiaSin(f.readAll(), *quitar, estilo);
+        if (copia.isEmpty() || !registrarCopia(copia))
+            continue;
+        r.registrada = true;
+        ++r.hechas;
+        ArchivoCache::guardar(ruta, copia, prefijo + QStringLiteral("-*.ttf"));
+    }
+    return r;
+}
 
 QStringList FuenteTexto::familias()
 {
     if (!g_familias.isEmpty())
         return g_familias;
-    QFile emoji(kRutaEmoji);
-    QSet<quint32> delEmoji;
-    if (emoji.open(QIODevice::ReadOnly)) {
-        const QMap<quint32, quint16> m = mapa(cmapDeArchivo(emoji));
-        for (auto it = m.cbegin(); it != m.cend(); ++it)
-            if (bloqueEmoji(it.key()))
-                delEmoji.insert(it.key());
-    }
-    bool registrada = false;
-    if (!delEmoji.isEmpty()) {
-        const QList<QPair<QString, QString>> archivos{{QStringLiteral("DejaVuSans.ttf"), QStringLiteral("Regular")},
-                                                      {QStringLiteral("DejaVuSans-Bold.ttf"), QStringLiteral("Bold")},
-                                                      {QStringLiteral("DejaVuSans-Oblique.ttf"), QStringLiteral("Oblique")},
-                                                      {QStringLiteral("DejaVuSans-BoldOblique.ttf"), QStringLiteral("Bold Oblique")}};
-        for (const auto &[nombre, estilo] : archivos) {
-            QFile f(kRutaTexto + nombre);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray bytes = f.readAll();
-            QList<Tabla> ts = tablas(bytes);
-            QMap<quint32, quint16> m = mapa(tabla(ts, "cmap"));
-            if (m.isEmpty())
-                continue;
-            for (quint32 c : std::as_const(delEmoji))
-                m.remove(c);
-            for (Tabla &t : ts) {
-                if (t.etiqueta == "cmap")
-                    t.datos = cmapDe(m);
-                else if (t.etiqueta == "name")
-                    t.datos = nombreDe(kFamiliaTexto, estilo);
-            }
-            const int id = QFontDatabase::addApplicationFontFromData(archivoDe(ts, u32(bytes, 0)));
-            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kFamiliaTexto))
-                registrada = true;
-        }
-    }
-    if (registrada)
+    if (registrar(kRutaTexto, kRutaEmoji, ArchivoCache::carpeta()).registrada)
         g_familias = {kFamiliaTexto, QStringLiteral("Noto Color Emoji")};
     else
         g_familias = {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Noto Color Emoji")};

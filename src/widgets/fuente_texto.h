@@ -3,7 +3,8 @@
 // emoji itself (⚠ among them) as faint outlines, and a font that has a
 // character always wins over the fallbacks: so the application registers a
 // copy of it without the symbols that the colour emoji font draws, and puts
-// the emoji font right behind it.
+// the emoji font right behind it. The copy is made once and kept in the
+// cache folder; later starts only register it.
 
 #include <QStringList>
 
@@ -12,4 +13,17 @@ namespace FuenteTexto {
 // family, in the order the application font lists them; only the system's
 // default family when the font files are missing.
 QStringList familias();
+
+// What registrar() did.
+struct Copia {
+    bool registrada = false; // at least one face of the copy is registered
+    int hechas = 0;          // faces made anew (the others came from `cache`)
+};
+// Registers the copy of the DejaVu Sans faces of `carpetaTexto` without the
+// symbols of the emoji font `rutaEmoji`. Each face is taken from `cache`
+// when it holds it, whole, for these very sources (path, size, time of
+// change); otherwise it is made and written there, replacing the copy of
+// older sources. familias() calls it once with the system's fonts and the
+// application's cache folder.
+Copia registrar(const QString &carpetaTexto, const QString &rutaEmoji, const QString &cache);
 } // namespace FuenteTexto

@@ -1,8 +1,9 @@
 #include "tema.h"
+#include "archivo_cache.h"
 #include "fuente_texto.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -20,7 +21,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,25 +43,63 @@ QColor Tema::translucido(const QColor &c, int alfa)
 }
 
 namespace {
-// The arrow of the drop-downs, as a file: a style sheet takes its images from
-// files only. Drawn at twice its size for sharp screens.
-QString flechaDesplegable()
+const QString kRutaIconos =
+    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+// Whether `d` is a whole PNG file of a square image: its signature, the
+// header chunk first, chunks that fit, and the end chunk last.
+bool pngCompleto(const QByteArray &d)
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString ruta = carpeta + QStringLiteral("/flecha_desplegable.png");
-    if (!QDir().mkpath(carpeta)
-        || !Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, 40).pixmap(40, 40).save(ruta))
-        return QString();
-    return ruta;
+    if (!d.startsWith("\x89PNG\r\n\x1a\n"))
+        return false;
+    for (qsizetype i = 8; i + 12 <= d.size();) {
+        const quint32 largo = qFromBigEndian<quint32>(d.constData() + i);
+        const QByteArrayView tipo(d.constData() + i + 4, 4);
+        if (largo > quint32(d.size() - i - 12))
+            return false;
+        if (i == 8
+            && (tipo != "IHDR" || largo < 8 || qFromBigEndian<quint32>(d.constData() + i + 8) == 0
+                || qFromBigEndian<quint32>(d.constData() + i + 8) != qFromBigEndian<quint32>(d.constData() + i + 12)))
+            return false;
+        i += 12 + qsizetype(largo);
+        if (tipo == "IEND")
+            return i == d.size();
+    }
+    return false;
 }
 } // namespace
+
+QString Tema::archivoFlecha(const QString &carpeta)
+{
+    // Drawn at twice its size for sharp screens.
+    const qreal escala = qApp->devicePixelRatio();
+    const QString clave =
+        ArchivoCache::clave(QStringLiteral("expand_more 40 ") + kTextoSecundario.name(QColor::HexArgb)
+                                + QLatin1Char(' ') + QString::number(escala),
+                            {kRutaIconos});
+    const QString nombre = QStringLiteral("flecha_desplegable-") + clave + QStringLiteral(".png");
+    const QString ruta = carpeta + QLatin1Char('/') + nombre;
+    QFile actual(ruta);
+    if (actual.open(QIODevice::ReadOnly) && pngCompleto(actual.readAll()))
+        return ruta;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!icono(QStringLiteral("expand_more"), kTextoSecundario, 40).pixmap(40, 40).save(&buffer, "PNG"))
+        return QString();
+    const QString anteriores = QStringLiteral("flecha_desplegable*.png");
+    if (ArchivoCache::guardar(ruta, png, anteriores))
+        return ruta;
+    // A cache that cannot be written: a private folder for this run.
+    static QTemporaryDir temporal;
+    const QString otra = temporal.filePath(nombre);
+    return temporal.isValid() && ArchivoCache::guardar(otra, png, anteriores) ? otra : QString();
+}
 
 QString Tema::familiaIconos()
 {
     if (g_familiaIconos.isEmpty()) {
-        const QString ruta =
-            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-        const int id = QFile::exists(ruta) ? QFontDatabase::addApplicationFont(ruta) : -1;
+        const int id = QFile::exists(kRutaIconos) ? QFontDatabase::addApplicationFont(kRutaIconos) : -1;
         const QStringList familias = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         g_familiaIconos = familias.isEmpty() ? QStringLiteral("Material Icons") : familias.first();
     }
@@ -497,6 +537,6 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
-                 css(kTexto), flechaDesplegable(), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
+                 css(kTexto), archivoFlecha(ArchivoCache::carpeta()), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
                  css(kGris400)));
 }

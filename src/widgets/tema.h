@@ -123,6 +123,10 @@ QColor translucido(const QColor &c, int alfa);
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
+// The drop-down arrow of the style sheet as a PNG file in `carpeta`, drawn
+// and written only when it is not there yet; in a temporary folder when
+// `carpeta` cannot be written, empty when neither can.
+QString archivoFlecha(const QString &carpeta);
 
 // The family of the Material icon font ("Material Icons").
 QString familiaIconos();

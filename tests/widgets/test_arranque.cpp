@@ -1,19 +1,32 @@
 // What start-up leaves made: the soft shadow of cards and buttons, blurred
-// once and drawn as Qt's drop shadow draws it.
+// once and drawn as Qt's drop shadow draws it; the drop-down arrow and the
+// text font copy, kept in the cache folder, made again only when missing,
+// broken or made from other sources, and never rewritten while current.
 
 #include "comun/gui.h"
+#include "widgets/fuente_texto.h"
 #include "widgets/tema.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace prueba;
 
 namespace {
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+const QString kEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+const QDateTime kAntiguo = QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+
 // The regions a widget is asked to paint.
 class Pinturas : public QObject {
 public:
@@ -50,6 +63,59 @@ struct Pagina {
     }
     QImage imagen() { return pagina.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
+
+QDateTime cambio(const QString &ruta) { return QFileInfo(ruta).lastModified(); }
+
+// Makes `ruta` look old, so that a rewrite shows in its time of change.
+void envejecer(const QString &ruta)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(kAntiguo, QFileDevice::FileModificationTime));
+}
+
+// Leaves `ruta` as a file that is there but broken.
+void estropear(const QString &ruta, const QString &como)
+{
+    QFile f(ruta);
+    if (como == QLatin1String("truncado")) {
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (como == QLatin1String("alterado")) {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() * 2 / 3));
+        const char c = f.peek(1).at(0);
+        f.write(QByteArray(1, char(c ^ 0x5A)));
+    } else {
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("no es un archivo de esta clase");
+    }
+}
+
+QStringList archivos(const QString &carpeta, const QString &patron)
+{
+    return QDir(carpeta).entryList({patron}, QDir::Files, QDir::Name);
+}
+
+// A folder path in `dir` that cannot be made: a file stands where its
+// parent would be.
+QString carpetaImposible(const QTemporaryDir &dir)
+{
+    QFile ocupa(dir.filePath(QStringLiteral("archivo")));
+    if (!ocupa.open(QIODevice::WriteOnly))
+        return QString();
+    return dir.filePath(QStringLiteral("archivo/cache"));
+}
+
+bool hayFuentes() { return QFile::exists(kEmoji) && QFile::exists(kDejaVu + QStringLiteral("/DejaVuSans.ttf")); }
+
+// Copies the system's DejaVu Sans faces `nombres` into `dir`.
+bool copiarFuentes(const QTemporaryDir &dir, const QStringList &nombres)
+{
+    for (const QString &nombre : nombres)
+        if (!QFile::copy(kDejaVu + QLatin1Char('/') + nombre, dir.filePath(nombre)))
+            return false;
+    return true;
+}
 } // namespace
 
 class TestArranque : public QObject {
@@ -131,6 +197,158 @@ private slots:
         Tema::sombrear(despues.tarjeta, 18, 4, QColor(0x0D, 0x47, 0xA1, 80));
         QCOMPARE(antes.imagen(), despues.imagen());
         QVERIFY(antes.imagen() != ligera);
+    }
+
+    // A missing arrow is drawn and written; an arrow that is there, whole,
+    // is used as it is, its file untouched.
+    void flechaHechaUnaVez()
+    {
+        QTemporaryDir dir;
+        const QString ruta = Tema::archivoFlecha(dir.path());
+        QCOMPARE(QFileInfo(ruta).absolutePath(), QDir(dir.path()).absolutePath());
+        const QImage esperada = Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, 40)
+                                    .pixmap(40, 40)
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(QImage(ruta).convertToFormat(QImage::Format_ARGB32), esperada);
+
+        envejecer(ruta);
+        QCOMPARE(Tema::archivoFlecha(dir.path()), ruta);
+        QCOMPARE(cambio(ruta), kAntiguo);
+        QCOMPARE(archivos(dir.path(), QStringLiteral("*")), QStringList{QFileInfo(ruta).fileName()});
+    }
+
+    // A broken arrow file is made again, and the arrows of older sources
+    // (the file of an earlier colour, the unkeyed name of old versions)
+    // are removed.
+    void flechaRehecha_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("truncado") << QStringLiteral("truncado");
+        QTest::newRow("otra cosa") << QStringLiteral("otra cosa");
+    }
+    void flechaRehecha()
+    {
+        QFETCH(QString, como);
+        QTemporaryDir dir;
+        const QString ruta = Tema::archivoFlecha(dir.path());
+        const QByteArray buena = [&] {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        estropear(ruta, como);
+        for (const QString &vieja : {QStringLiteral("flecha_desplegable.png"), QStringLiteral("flecha_desplegable-0123456789abcdef.png")}) {
+            QFile f(dir.filePath(vieja));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(buena);
+        }
+        QCOMPARE(Tema::archivoFlecha(dir.path()), ruta);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), buena);
+        QCOMPARE(archivos(dir.path(), QStringLiteral("*")), QStringList{QFileInfo(ruta).fileName()});
+    }
+
+    // Where the cache folder cannot be written, the arrow still comes from
+    // a file that exists, in a folder of its own.
+    void flechaSinCache()
+    {
+        QTemporaryDir dir;
+        const QString imposible = carpetaImposible(dir);
+        QVERIFY(!imposible.isEmpty());
+        const QString ruta = Tema::archivoFlecha(imposible);
+        QVERIFY(!ruta.isEmpty());
+        QVERIFY(!ruta.startsWith(imposible));
+        QCOMPARE(QImage(ruta).size(), QSize(40, 40) * qApp->devicePixelRatio());
+    }
+
+    // The text font copy: made and kept on the first start, only registered
+    // on the next ones (its files untouched); a face whose source changed
+    // is made again, and its older copy removed.
+    void copiaDeFuente()
+    {
+        if (!hayFuentes())
+            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
+        QTemporaryDir fuentes, cache;
+        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")}));
+
+        FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
+        QVERIFY(r.registrada);
+        QCOMPARE(r.hechas, 2);
+        const QStringList hechas = archivos(cache.path(), QStringLiteral("*.ttf"));
+        QCOMPARE(hechas.size(), 2);
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Tulmera Sans")));
+        for (const QString &nombre : hechas)
+            envejecer(cache.filePath(nombre));
+
+        r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
+        QVERIFY(r.registrada);
+        QCOMPARE(r.hechas, 0);
+        QCOMPARE(archivos(cache.path(), QStringLiteral("*.ttf")), hechas);
+        for (const QString &nombre : hechas)
+            QCOMPARE(cambio(cache.filePath(nombre)), kAntiguo);
+
+        // The bold source is replaced by a newer file.
+        QFile negrita(fuentes.filePath(QStringLiteral("DejaVuSans-Bold.ttf")));
+        QVERIFY(negrita.open(QIODevice::ReadWrite));
+        QVERIFY(negrita.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        negrita.close();
+        r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
+        QCOMPARE(r.hechas, 1);
+        const QStringList ahora = archivos(cache.path(), QStringLiteral("*.ttf"));
+        QCOMPARE(ahora.size(), 2);
+        const QString regular = archivos(cache.path(), QStringLiteral("TulmeraSans-Regular-*.ttf")).value(0);
+        QVERIFY(hechas.contains(regular));
+        const QString bold = archivos(cache.path(), QStringLiteral("TulmeraSans-Bold-*.ttf")).value(0);
+        QVERIFY(!bold.isEmpty() && !hechas.contains(bold));
+        QCOMPARE(cambio(cache.filePath(regular)), kAntiguo);
+    }
+
+    // A kept copy that is broken is made again, whole.
+    void copiaDeFuenteRota_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("truncado") << QStringLiteral("truncado");
+        QTest::newRow("alterado") << QStringLiteral("alterado");
+        QTest::newRow("otra cosa") << QStringLiteral("otra cosa");
+    }
+    void copiaDeFuenteRota()
+    {
+        QFETCH(QString, como);
+        if (!hayFuentes())
+            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
+        QTemporaryDir fuentes, cache;
+        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf")}));
+        QCOMPARE(FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path()).hechas, 1);
+        const QString ruta = cache.filePath(archivos(cache.path(), QStringLiteral("*.ttf")).value(0));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray buena = f.readAll();
+        f.close();
+
+        estropear(ruta, como);
+        const FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
+        QVERIFY(r.registrada);
+        QCOMPARE(r.hechas, 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), buena);
+    }
+
+    // With a cache folder that cannot be written the copy is still made and
+    // registered, every time.
+    void copiaDeFuenteSinCache()
+    {
+        if (!hayFuentes())
+            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
+        QTemporaryDir fuentes, dir;
+        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf")}));
+        const QString imposible = carpetaImposible(dir);
+        QVERIFY(!imposible.isEmpty());
+        for (int vez = 0; vez < 2; ++vez) {
+            const FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, imposible);
+            QVERIFY(r.registrada);
+            QCOMPARE(r.hechas, 1);
+        }
     }
 };
 QTEST_MAIN(TestArranque)
