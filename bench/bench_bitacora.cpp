@@ -55,10 +55,19 @@ QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
     return nullptr;
 }
 
+// The job the entry dialog sends for a new entry: written and read back as
+// its card shows it.
+Fila guardarEntrada(Conexion &c, const escenario::Objetivo &o)
+{
+    return Api::obtenerEntradaBitacora(
+        c, Api::crearEntradaBitacora(c, o.docente, QDate::currentDate().toString(Qt::ISODate),
+                                     QStringLiteral("Entrada de medición"), std::nullopt, o.periodo));
+}
+
 // "Agregar" in the entry dialog of a screen as opened (its first cards
 // built and painted, the dialog on screen) until the list shows the new
-// entry, painted.
-void BM_BitacoraGuardarYRecargar(benchmark::State &estado)
+// entry, painted; or (soloSql) that save's job alone, in the same state.
+void guardar(benchmark::State &estado, bool soloSql)
 {
     const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
     QWidget ventana;
@@ -81,36 +90,29 @@ void BM_BitacoraGuardarYRecargar(benchmark::State &estado)
         ventana.grab();
         const qsizetype antes = p->entradas().size();
         estado.ResumeTiming();
-        agregar->click();
-        interfaz::hasta([p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
-                         "la entrada en la lista");
-        p->grab();
-        entradas = p->entradas().size();
+        if (soloSql) {
+            prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) { return guardarEntrada(c, o); }));
+        } else {
+            agregar->click();
+            interfaz::hasta(
+                [p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
+                "la entrada en la lista");
+            p->grab();
+            entradas = p->entradas().size();
+        }
         estado.PauseTiming();
         delete p;
         prueba::asentar();
         estado.ResumeTiming();
     }
     prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
-    estado.SetLabel(std::to_string(entradas) + " entradas");
+    if (!soloSql)
+        estado.SetLabel(std::to_string(entradas) + " entradas");
 }
+void BM_BitacoraGuardarYRecargar(benchmark::State &estado) { guardar(estado, false); }
+void BM_BitacoraGuardarSql(benchmark::State &estado) { guardar(estado, true); }
 const bool r2 =
     escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
-
-// The SQL of that save alone: the job the dialog sends, the entry written and
-// read back as its card shows it.
-void BM_BitacoraGuardarSql(benchmark::State &estado)
-{
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
-    for (auto _ : estado)
-        prueba::esperar(BaseDatos::trabajo([&](Conexion &c) {
-            return Api::obtenerEntradaBitacora(
-                c, Api::crearEntradaBitacora(c, o.docente, hoy, QStringLiteral("Entrada de medición"), std::nullopt,
-                                             o.periodo));
-        }));
-    prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
-}
 const bool r4 = escenario::registrarHasta30("BM_BitacoraGuardarSql", BM_BitacoraGuardarSql, benchmark::kMillisecond);
 
 // The letter "a" matches most names: the box fills with nearly everyone.

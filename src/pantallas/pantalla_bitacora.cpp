@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -738,8 +739,14 @@ void PantallaBitacora::_ponerEntrada(std::optional<qint64> id, const Fila &entra
     }
     // Only the card that changed is built; the cards after it move down.
     if (posicion >= 0 && posicion < _construidas) {
-        _tarjetas->insertWidget(int(posicion), _buildCardEntrada(entrada));
+        QWidget *tarjeta = _buildCardEntrada(entrada);
+        _tarjetas->insertWidget(int(posicion), tarjeta);
         ++_construidas;
+        // Once laid out, the list scrolls to it: the teacher sees what was saved.
+        QTimer::singleShot(0, tarjeta, [this, tarjeta] {
+            if (_area && _area->isAncestorOf(tarjeta))
+                _area->ensureWidgetVisible(tarjeta, 0, 16);
+        });
     }
     _construirTarjetas(kTanda);
     _quizasMasTarjetas();

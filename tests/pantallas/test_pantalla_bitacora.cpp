@@ -142,6 +142,20 @@ QAbstractButton *botonDeTarjeta(PantallaBitacora *p, const QString &texto, const
     return nullptr;
 }
 
+// Whether the card that shows `texto` lies, at least in part, in the list's
+// view (not scrolled away).
+bool aLaVista(PantallaBitacora *p, const QString &texto)
+{
+    for (QScrollArea *a : p->findChildren<QScrollArea *>())
+        if (a->isVisible() && a->widget() && a->widget()->objectName() == "listaEntradas")
+            for (QWidget *t : a->widget()->findChildren<QWidget *>("tarjetaEntrada"))
+                if (t->isVisible() && t->findChild<QLabel *>("descripcion")->text() == texto) {
+                    const QRect r(t->mapTo(a->viewport(), QPoint(0, 0)), t->size());
+                    return r.intersects(a->viewport()->rect());
+                }
+    return false;
+}
+
 // Scrolls the list to its end until the card that shows `texto` is built.
 bool verTarjeta(PantallaBitacora *p, const QString &texto)
 {
@@ -530,6 +544,10 @@ private slots:
         QCOMPARE(tarjetas(p), despues.mid(0, construidas));
         if (!filtro.isEmpty())
             QVERIFY2(banner(p).endsWith(QString("  •  %1 entradas").arg(despues.size())), qPrintable(banner(p)));
+        // A card added or edited that is built is scrolled into view.
+        const QString cambiada = accion == "nueva" ? QString("nueva") : tarjeta;
+        if (accion != "eliminar" && despues.indexOf(cambiada) >= 0 && despues.indexOf(cambiada) < construidas)
+            QVERIFY(aLaVista(p, cambiada));
     }
 
     // A failed write keeps what was typed and says so; nothing looks saved.
