@@ -115,7 +115,8 @@ inline const QColor &kChip = kGris200;              // an unselected chip
 inline const QColor &kFondoBarra = kGrisAzulado50;  // the empty part of a bar
 
 // A colour as style sheets write it: "#1976d2", or with its alpha first
-// ("#801976d2") when it is translucent; and `c` with the alpha `alfa` (0-255).
+// ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
+// `alfa` (0-255).
 QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
 // `c` with the alpha `alfa` (0-255): shadows, veils, translucent fills.
