@@ -29,13 +29,6 @@
 
 namespace {
 
-QLabel *etiqueta(const QString &texto, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(estilo);
-    return l;
-}
-
 // The week patterns of this screen carry no locale: English month names.
 QString fechaSemana(const QString &texto, const char *patron)
 {
@@ -420,7 +413,7 @@ QWidget *PantallaCotidiano::_construirMensajeVacio()
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("assignment"), 80, Tema::kGris400), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(QStringLiteral("No hay indicadores registrados para este periodo"),
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay indicadores registrados para este periodo"),
                           QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
                  0, Qt::AlignCenter);
     auto *volver = new QPushButton(QStringLiteral("Volver"));
@@ -446,10 +439,10 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("grid_on"), 32, Tema::kPrimarioOscuro));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(QStringLiteral("VISTA: Matriz Completa"),
+    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("VISTA: Matriz Completa"),
                                QStringLiteral("font-size: 17px; font-weight: 700; color: %1;")
                                    .arg(Tema::css(Tema::kPrimarioOscuro))));
-    textos->addWidget(etiqueta(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
+    textos->addWidget(Tema::etiquetaEstilo(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
                                QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(textos, 1);
     if (_porcentajePorIndicador > 0) {
@@ -460,9 +453,9 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
         auto *v = new QVBoxLayout(valor);
         v->setContentsMargins(14, 6, 14, 6);
         v->setSpacing(0);
-        v->addWidget(etiqueta(QStringLiteral("%1 Indicadores").arg(_indicadores.size()),
+        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 Indicadores").arg(_indicadores.size()),
                               QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
-        v->addWidget(etiqueta(QStringLiteral("Cada uno vale: ") + Formato::numero(_porcentajePorIndicador, 2)
+        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("Cada uno vale: ") + Formato::numero(_porcentajePorIndicador, 2)
                                   + QStringLiteral("%"),
                               QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kPrimario))));
         l->addWidget(valor);
@@ -478,10 +471,10 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     l->setSpacing(10);
     l->addWidget(_construirHeaderMatriz());
     auto *pista = new QHBoxLayout();
-    pista->addWidget(etiqueta(QStringLiteral("Desliza horizontalmente o usa Shift + rueda del mouse →"),
+    pista->addWidget(Tema::etiquetaEstilo(QStringLiteral("Desliza horizontalmente o usa Shift + rueda del mouse →"),
                               QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))),
                      1);
-    pista->addWidget(etiqueta(QStringLiteral("%1 indicadores").arg(_indicadores.size()),
+    pista->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 indicadores").arg(_indicadores.size()),
                               QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
@@ -521,7 +514,7 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    l->addWidget(etiqueta(QStringLiteral("Calificación de los indicadores"),
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificación de los indicadores"),
                           QStringLiteral("font-size: 18px; font-weight: 700; color: %1;")
                               .arg(Tema::css(Tema::kPrimarioOscuro))));
     auto *caja = new QFrame();
@@ -532,11 +525,11 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    auto *nombre = etiqueta(indicador.value(QStringLiteral("nombre")).toString(),
+    auto *nombre = Tema::etiquetaEstilo(indicador.value(QStringLiteral("nombre")).toString(),
                             QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     nombre->setWordWrap(true);
     textos->addWidget(nombre);
-    textos->addWidget(etiqueta(
+    textos->addWidget(Tema::etiquetaEstilo(
         QStringLiteral("Semana: ")
             + fechaSemana(indicador.value(QStringLiteral("fecha_inicio")).toString(), FechaPantalla::kDiaMesNombre)
             + QStringLiteral(" - ")
@@ -549,7 +542,7 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
         calificados += tieneNota(fila.value(id));
     const bool todos = calificados == _matriz.size();
     const QColor color = todos ? Tema::kExito : Tema::kAdvertencia;
-    auto *cuenta = etiqueta(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()),
+    auto *cuenta = Tema::etiquetaEstilo(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()),
                             QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
                                            " font-weight: 700;")
                                 .arg(Tema::cssAlfa(color, 30),
@@ -576,7 +569,7 @@ QWidget *PantallaCotidiano::_construirNavegacionIndicadores()
     connect(siguiente, &QToolButton::clicked, this, [this, i] { _cambiarIndicadorIndividual(i + 1); });
     l->addStretch();
     l->addWidget(anterior);
-    l->addWidget(etiqueta(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n),
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n),
                           QStringLiteral("font-size: 14px; font-weight: 600; color: %1; padding: 0 12px;").arg(Tema::css(Tema::kTexto))));
     l->addWidget(siguiente);
     l->addStretch();
@@ -593,7 +586,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     auto *l = new QVBoxLayout(carta);
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
-    l->addWidget(etiqueta(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
     auto *tabla = new QFrame();
     tabla->setObjectName(QStringLiteral("tablaIndividual"));
     tabla->setStyleSheet(QStringLiteral("#tablaIndividual { border: 1px solid %1; border-radius: 6px; }"
@@ -611,7 +604,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     const QStringList cabezas{QStringLiteral("#"), QStringLiteral("Estudiante"), QStringLiteral("Nota"),
                               QStringLiteral("% Logro"), QStringLiteral("✓")};
     for (int k = 0; k < cabezas.size(); ++k) {
-        auto *c = etiqueta(cabezas.at(k), QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
+        auto *c = Tema::etiquetaEstilo(cabezas.at(k), QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
         c->setAlignment(k == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         g->addWidget(c, 0, k);
     }
@@ -621,10 +614,10 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     for (const auto &[id, datos] : std::as_const(_matriz)) {
         const Fila celda = datos.value(indicadorId);
         const bool conNota = tieneNota(celda);
-        auto *n = etiqueta(QString::number(fila), QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+        auto *n = Tema::etiquetaEstilo(QString::number(fila), QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
         n->setAlignment(Qt::AlignCenter);
         g->addWidget(n, fila, 0);
-        g->addWidget(etiqueta(nombres::apellidosYNombre(datos.value(0)), QString()), fila, 1);
+        g->addWidget(Tema::etiquetaEstilo(nombres::apellidosYNombre(datos.value(0)), QString()), fila, 1);
         // The field and, beneath it, the reason it was not saved.
         auto *caja = new QWidget();
         auto *lc = new QVBoxLayout(caja);
@@ -655,7 +648,7 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
         _campos.insert(id, campo);
         g->addWidget(caja, fila, 2, Qt::AlignCenter);
         const QVariant logro = celda.value(QStringLiteral("porcentaje_logro"));
-        auto *porcentaje = etiqueta(logro.isNull() ? QStringLiteral("--") : logroTexto(logro),
+        auto *porcentaje = Tema::etiquetaEstilo(logro.isNull() ? QStringLiteral("--") : logroTexto(logro),
                                     QStringLiteral("color: %1; font-weight: 600;")
                                         .arg(conNota ? Tema::css(Tema::kExito) : Tema::css(Tema::kGris500)));
         porcentaje->setAlignment(Qt::AlignCenter);

@@ -45,11 +45,10 @@ QPushButton *chip(const QString &texto, bool elegido)
     return b;
 }
 
-QLabel *indicacion(const QString &texto)
+// The line that asks for a choice.
+QString estiloIndicacion()
 {
-    auto *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris)));
-    return l;
+    return QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris));
 }
 
 QFrame *divisor()
@@ -473,7 +472,7 @@ QWidget *PantallaCrearGrupo::_construirCatalogo(const Catalogo &k)
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    l->addWidget(indicacion(k.indicacion));
+    l->addWidget(Tema::etiquetaEstilo(k.indicacion, estiloIndicacion()));
     if (!k.filas.isEmpty()) {
         auto *chips = new QWidget();
         auto *flujo = new FlujoLayout(chips);
@@ -638,7 +637,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionSeccion()
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    l->addWidget(indicacion(QStringLiteral("Seleccione el nivel:")));
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Seleccione el nivel:"), estiloIndicacion()));
     auto *chips = new QWidget();
     auto *flujo = new FlujoLayout(chips);
     for (const Fila &nivel : _niveles) {
@@ -680,7 +679,7 @@ QWidget *PantallaCrearGrupo::_construirSeccionRubrica()
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    l->addWidget(indicacion(QStringLiteral("Seleccione un componente:")));
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Seleccione un componente:"), estiloIndicacion()));
     if (_rubricas.isEmpty()) {
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoSinRubricas"));

@@ -577,12 +577,8 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
     total->setObjectName(QStringLiteral("totalFilas"));
     l->addWidget(total);
 
-    const auto titulo = [](const QString &t) {
-        auto *e = Tema::etiquetaPlana(t);
-        e->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; margin-top: 6px;"));
-        return e;
-    };
-    l->addWidget(titulo(QStringLiteral("Fila de encabezados:")));
+    const QString estiloTitulo = QStringLiteral("font-weight: 700; font-size: 14px; margin-top: 6px;");
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Fila de encabezados:"), estiloTitulo));
     _selectorFila = new QComboBox();
     _selectorFila->setObjectName(QStringLiteral("filaEncabezado"));
     for (int i = 1; i <= qMin(hoja.numeroFilas(), 5); ++i)
@@ -593,7 +589,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
         _cargarEncabezados();
     });
 
-    l->addWidget(titulo(QStringLiteral("Mapeo de columnas:")));
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Mapeo de columnas:"), estiloTitulo));
     const QStringList etiquetas = {QStringLiteral("Nombre *"), QStringLiteral("Primer Apellido *"),
                                    QStringLiteral("Segundo Apellido"), QStringLiteral("Email"),
                                    QStringLiteral("Teléfono")};

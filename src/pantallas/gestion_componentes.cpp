@@ -97,14 +97,6 @@ QColor tinte(const QColor &color, int alfa)
     return QColor(mezcla(color.red()), mezcla(color.green()), mezcla(color.blue()));
 }
 
-QLabel *texto(const QString &t, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(t);
-    l->setWordWrap(true);
-    l->setStyleSheet(estilo);
-    return l;
-}
-
 // A box of coloured text on a light fill, with an optional icon.
 QFrame *caja(const QString &icono, const QString &t, const QColor &color, const QColor &fondo)
 {
@@ -117,7 +109,7 @@ QFrame *caja(const QString &icono, const QString &t, const QColor &color, const 
     l->setSpacing(10);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
-    auto *e = texto(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
+    auto *e = Tema::parrafo(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
     e->setObjectName(QStringLiteral("textoCaja"));
     l->addWidget(e, 1);
     return f;
@@ -652,7 +644,7 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
     c.dialogo->contenido()->addWidget(aviso);
     c.nombre->setPista(QStringLiteral("Tareas, Exámenes, Cotidiano, Proyecto..."));
     c.dialogo->contenido()->addWidget(c.nombre);
-    auto *validos = texto(QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
+    auto *validos = Tema::parrafo(QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
                           QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::css(Tema::kTextoSecundario)));
     validos->setMaximumHeight(validos->fontMetrics().lineSpacing() * 2 + 4);
     c.dialogo->contenido()->addWidget(validos);
@@ -784,7 +776,7 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     auto *t = Tema::etiquetaPlana(titulo);
     t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
                          .arg(Tema::css(Tema::kTexto)));
-    auto *s = texto(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
+    auto *s = Tema::parrafo(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
                                    .arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(t);
     textos->addWidget(s);
@@ -805,7 +797,7 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     d->setAncho(460, 520);
     d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
     d->setCerrarAlPulsarFuera(false);
-    d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
+    d->contenido()->addWidget(Tema::parrafo(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
                                     QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
     d->contenido()->addWidget(_buildOpcionPortafolio(
         Tema::kTeal, d, QStringLiteral("photo_library"), QStringLiteral("Solo registro de evidencias"),
@@ -855,7 +847,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
             d->setAncho(460, 540);
             d->setIconoTitulo(QStringLiteral("engineering"), Tema::kAdvertencia);
             d->setCerrarAlPulsarFuera(false);
-            d->contenido()->addWidget(texto(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
+            d->contenido()->addWidget(Tema::parrafo(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
                                             QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
             d->contenido()->addWidget(
                 caja(QStringLiteral("lightbulb"),
@@ -1028,10 +1020,10 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     setObjectName(QStringLiteral("dialogoRepartir"));
     setAncho(440, 520);
     setIconoTitulo(QStringLiteral("call_split"), Tema::kAdvertencia);
-    contenido()->addWidget(texto(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
+    contenido()->addWidget(Tema::parrafo(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
                                                 "porcentaje al Proyecto."),
                                  QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
-    contenido()->addWidget(texto(QStringLiteral("Subcomponente que cede:"),
+    contenido()->addWidget(Tema::parrafo(QStringLiteral("Subcomponente que cede:"),
                                  QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::css(Tema::kTexto))));
     auto *opciones = new QVBoxLayout();
     opciones->setSpacing(8);
@@ -1066,7 +1058,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     lv->addWidget(_lineaProyecto);
     contenido()->addWidget(_vistaPrevia);
 
-    _etiquetaError = texto(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kError)));
+    _etiquetaError = Tema::parrafo(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kError)));
     _etiquetaError->setObjectName(QStringLiteral("errorReparto"));
     contenido()->addWidget(_etiquetaError);
 

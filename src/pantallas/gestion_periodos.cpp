@@ -129,7 +129,7 @@ DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado,
     _anno->setPista(QStringLiteral("2026"));
     contenido()->addWidget(_anno);
 
-    contenido()->addWidget(etiquetaCampo(QStringLiteral("Tipo de división")));
+    contenido()->addWidget(Tema::etiquetaCampo(QStringLiteral("Tipo de división")));
     _tipoCampo = new QComboBox();
     for (const TipoDivision &t : tiposDivision())
         _tipoCampo->addItem(QStringLiteral("%1 (%2 períodos)").arg(t.nombre).arg(t.cantidad), t.clave);

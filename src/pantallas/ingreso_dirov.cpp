@@ -68,14 +68,6 @@ QColor colorCondicion(const QString &condicion)
     return Tema::kAdvertencia;
 }
 
-QLabel *etiqueta(const QString &texto, const char *nombre = nullptr)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    if (nombre)
-        l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
 // A column layout on `w` headed by a caption.
 QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
 {
@@ -780,11 +772,11 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     n->setObjectName(QStringLiteral("nombreRubro"));
     n->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
     textos->addWidget(n);
-    auto *pct = etiqueta(QStringLiteral("Porcentaje: ") + textoPeso(valor) + QStringLiteral("%"), "porcentajeRubro");
+    auto *pct = Tema::etiquetaNombrada(QStringLiteral("Porcentaje: ") + textoPeso(valor) + QStringLiteral("%"), "porcentajeRubro");
     pct->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(pct);
     lb->addLayout(textos, 1);
-    auto *chip = etiqueta(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()), "chipEstudiantes");
+    auto *chip = Tema::etiquetaNombrada(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()), "chipEstudiantes");
     chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
                                        " padding: 4px 12px;")
                             .arg(Tema::css(Tema::kPrimario)));
@@ -805,7 +797,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
         for (auto [texto, peso] : {std::pair{"Estudiante", 3}, std::pair{"% obtenido", 2}, std::pair{"Observaciones", 3}}) {
-            auto *c = etiqueta(QString::fromUtf8(texto), "encabezadoCelda");
+            auto *c = Tema::etiquetaNombrada(QString::fromUtf8(texto), "encabezadoCelda");
             if (peso == 2)
                 c->setAlignment(Qt::AlignCenter);
             c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -823,7 +815,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
         auto *ln = new QHBoxLayout(celdaNombre);
         ln->setContentsMargins(0, 0, 0, 0);
         ln->setSpacing(10);
-        auto *num = etiqueta(QString::number(++i), "numeroFila");
+        auto *num = Tema::etiquetaNombrada(QString::number(++i), "numeroFila");
         num->setFixedSize(24, 24);
         num->setAlignment(Qt::AlignCenter);
         ln->addWidget(num);
@@ -880,7 +872,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         auto *t = new QLabel(QStringLiteral("Desliza horizontalmente para ver todos los subcomponente →"));
         t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
         lf->addWidget(t, 1);
-        auto *n = etiqueta(QStringLiteral("%1 rubros").arg(_rubros.size()), "cuantosRubros");
+        auto *n = Tema::etiquetaNombrada(QStringLiteral("%1 rubros").arg(_rubros.size()), "cuantosRubros");
         n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
         lf->addWidget(n);
         l->addWidget(franja);
@@ -924,7 +916,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     constexpr int kAnchoParte = 136;
     constexpr int kAnchoNombres = 260;
     const auto cabeza = [](const QString &texto) {
-        auto *c = etiqueta(texto, "cabeza");
+        auto *c = Tema::etiquetaNombrada(texto, "cabeza");
         c->setAlignment(Qt::AlignCenter);
         return c;
     };
@@ -962,7 +954,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     auto *cCond = cabeza(QStringLiteral("Condición"));
     cCond->setMinimumWidth(130);
     g->addWidget(cCond, 0, col + 1);
-    auto *relleno = etiqueta(QString(), "cabeza");
+    auto *relleno = Tema::etiquetaNombrada(QString(), "cabeza");
     g->addWidget(relleno, 0, col + 2);
 
     QFont fuenteNombre = font();
@@ -985,11 +977,11 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
             campo->setFixedWidth(kAnchoParte - 16);
             g->addWidget(campo, fila, col++, Qt::AlignCenter);
         }
-        auto *final = etiqueta(QString(), "notaFinal");
+        auto *final = Tema::etiquetaNombrada(QString(), "notaFinal");
         final->setAlignment(Qt::AlignCenter);
         final->setFixedSize(56, 30);
         g->addWidget(final, fila, col, Qt::AlignCenter);
-        auto *chip = etiqueta(QString(), "chipCondicion");
+        auto *chip = Tema::etiquetaNombrada(QString(), "chipCondicion");
         chip->setAlignment(Qt::AlignCenter);
         chip->setMinimumWidth(96);
         g->addWidget(chip, fila, col + 1, Qt::AlignCenter);

@@ -290,7 +290,7 @@ QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
 // A captioned drop-down of the periods after a first item for none.
 QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QString &ninguno, const Filas &periodos)
 {
-    destino->addWidget(etiquetaCampo(etiqueta));
+    destino->addWidget(Tema::etiquetaCampo(etiqueta));
     auto *combo = new QComboBox();
     combo->setObjectName(QStringLiteral("periodo"));
     combo->addItem(ninguno, QVariant());
@@ -341,7 +341,7 @@ public:
             }
         });
 
-        contenido()->addWidget(etiquetaCampo(QStringLiteral("Observación")));
+        contenido()->addWidget(Tema::etiquetaCampo(QStringLiteral("Observación")));
         _observacion = new QPlainTextEdit();
         _observacion->setObjectName(QStringLiteral("observacion"));
         _observacion->setPlaceholderText(QStringLiteral("Escribí la observación..."));
@@ -878,11 +878,6 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     // button icons are drawn once.
     static const QIcon kEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 20);
     static const QIcon kEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 20);
-    const auto etiqueta = [](const QString &texto, const char *nombre) {
-        QLabel *l = Tema::etiquetaPlana(texto);
-        l->setObjectName(QLatin1String(nombre));
-        return l;
-    };
 
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("tarjetaEntrada"));
@@ -898,12 +893,12 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     auto *li = new QVBoxLayout(insigniaFecha);
     li->setContentsMargins(0, 6, 0, 6);
     li->setSpacing(0);
-    QLabel *dia = etiqueta(
+    QLabel *dia = Tema::etiquetaNombrada(
         fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia) : QStringLiteral("—"), "dia");
     dia->setAlignment(Qt::AlignCenter);
     li->addWidget(dia);
     if (fecha.isValid()) {
-        QLabel *mes = etiqueta(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(), "mes");
+        QLabel *mes = Tema::etiquetaNombrada(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(), "mes");
         mes->setAlignment(Qt::AlignCenter);
         li->addWidget(mes);
     }
@@ -920,16 +915,16 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
 
     auto *meta = new QHBoxLayout();
     meta->setSpacing(4);
-    const auto icono = [&etiqueta](const char *nombre) {
-        QLabel *l = etiqueta(QString::fromLatin1(nombre), "iconoMeta");
+    const auto icono = [](const char *nombre) {
+        QLabel *l = Tema::etiquetaNombrada(QString::fromLatin1(nombre), "iconoMeta");
         l->setFixedSize(18, 18);
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
     meta->addWidget(icono("calendar_today"));
-    meta->addWidget(etiqueta(textoFecha(fecha), "meta"));
+    meta->addWidget(Tema::etiquetaNombrada(textoFecha(fecha), "meta"));
     if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
-        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
+        meta->addWidget(Tema::etiquetaNombrada(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
         auto *n = new EtiquetaRecortada(nombres::apellidosYNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
                                                                  entrada.value(QStringLiteral("estudiante_apellido2")),
@@ -939,9 +934,9 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     }
     const QString periodo = entrada.value(QStringLiteral("periodo_nombre")).toString();
     if (!entrada.value(QStringLiteral("periodo_id")).isNull() && !periodo.isEmpty()) {
-        meta->addWidget(etiqueta(QStringLiteral("  •  "), "meta"));
+        meta->addWidget(Tema::etiquetaNombrada(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("bookmark"));
-        meta->addWidget(etiqueta(periodo, "meta"));
+        meta->addWidget(Tema::etiquetaNombrada(periodo, "meta"));
     }
     meta->addStretch();
     centro->addLayout(meta);

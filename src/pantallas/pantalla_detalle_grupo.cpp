@@ -245,7 +245,7 @@ void PantallaDetalleGrupo::_reconstruir()
     } else if (_rubros.isEmpty()) {
         contenido = new QWidget();
         auto *l = new QVBoxLayout(contenido);
-        auto *t = etiquetaTexto(QStringLiteral("Sin rúbrica configurada."), 15, Tema::kTextoSecundario);
+        auto *t = Tema::etiquetaFuente(QStringLiteral("Sin rúbrica configurada."), 15, Tema::kTextoSecundario);
         t->setObjectName(QStringLiteral("sinRubrica"));
         l->addWidget(t, 0, Qt::AlignCenter);
     } else {
@@ -323,7 +323,7 @@ QWidget *PantallaDetalleGrupo::_buildSeccion(const QString &titulo, const QStrin
     auto *cabecera = new QHBoxLayout();
     cabecera->setSpacing(8);
     cabecera->addWidget(Tema::etiquetaIcono(icono, 22, color));
-    auto *t = etiquetaTexto(titulo, 17, Tema::kTexto, true);
+    auto *t = Tema::etiquetaFuente(titulo, 17, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloSeccion"));
     cabecera->addWidget(t);
     cabecera->addStretch();
@@ -349,8 +349,8 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(etiquetaTexto(caption, 13, Tema::kTextoSecundario));
-    auto *v = etiquetaTexto(valor, 26, color, true);
+    textos->addWidget(Tema::etiquetaFuente(caption, 13, Tema::kTextoSecundario));
+    auto *v = Tema::etiquetaFuente(valor, 26, color, true);
     v->setObjectName(QStringLiteral("valorEstadistica"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
@@ -365,15 +365,15 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(8);
-    l->addWidget(etiquetaTexto(caption, 13, Tema::kTextoSecundario));
-    auto *n = etiquetaTexto(QString::number(cantidad), 26, color, true);
+    l->addWidget(Tema::etiquetaFuente(caption, 13, Tema::kTextoSecundario));
+    auto *n = Tema::etiquetaFuente(QString::number(cantidad), 26, color, true);
     n->setObjectName(QStringLiteral("valorEstadistica"));
     l->addWidget(n);
     const double parte = total > 0 ? static_cast<double>(cantidad) / total : 0.0;
     auto *barra = barraLlena(parte, color, 8);
     barra->setObjectName(QStringLiteral("barraDistribucion"));
     l->addWidget(barra);
-    auto *pie = etiquetaTexto(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
+    auto *pie = Tema::etiquetaFuente(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
                          Tema::kTextoSecundario);
     pie->setObjectName(QStringLiteral("parteGrupo"));
     l->addWidget(pie);
@@ -392,7 +392,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         g->setColumnStretch(c, 1);
 
     auto celda = [&](int fila, int columna, const QString &texto, const QColor &color, bool negrita = false) {
-        auto *l = etiquetaTexto(texto, 14, color, negrita);
+        auto *l = Tema::etiquetaFuente(texto, 14, color, negrita);
         l->setObjectName(QStringLiteral("celda_%1_%2").arg(fila).arg(columna));
         l->setAlignment(columna == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         g->addWidget(l, fila, columna);
@@ -421,7 +421,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         ln->addWidget(punto);
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
         auto *n = new EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        estilizarEtiqueta(n, 14, Tema::kTexto);
+        Tema::estilizarEtiqueta(n, 14, Tema::kTexto);
         ln->addWidget(n, 1);
         g->addWidget(nombre, fila, 0);
         const auto promedio = _promedio(notas);
@@ -458,13 +458,13 @@ QWidget *PantallaDetalleGrupo::_buildBarras()
         const Fila &r = _rubros[i];
         const QString texto = r.value(QStringLiteral("observaciones")).toString();
         auto *n = new EtiquetaRecortada(texto.isEmpty() ? QStringLiteral("—") : texto);
-        estilizarEtiqueta(n, 14, Tema::kTexto);
+        Tema::estilizarEtiqueta(n, 14, Tema::kTexto);
         g->addWidget(n, i, 0);
         const auto promedio = _promedio(_dirovRubro(r.value(QStringLiteral("id")).toLongLong()));
         auto *barra = barraLlena(promedio ? *promedio / 100.0 : 0.0, colorRubro(i), 12);
         barra->setObjectName(QStringLiteral("barraRubro"));
         g->addWidget(barra, i, 1);
-        auto *v = etiquetaTexto(_fmt(promedio), 14, _colorNota(promedio), true);
+        auto *v = Tema::etiquetaFuente(_fmt(promedio), 14, _colorNota(promedio), true);
         v->setObjectName(QStringLiteral("promedioRubro"));
         v->setMinimumWidth(44);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

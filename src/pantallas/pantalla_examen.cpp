@@ -121,13 +121,13 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
     l->addWidget(barra);
 
     auto *abajo = new QHBoxLayout();
-    abajo->addWidget(etiqueta(QStringLiteral("Asignado: ") + Formato::numero(usado, 1) + QStringLiteral("%"),
+    abajo->addWidget(Tema::etiquetaEstilo(QStringLiteral("Asignado: ") + Formato::numero(usado, 1) + QStringLiteral("%"),
                               QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario))));
     abajo->addStretch();
     QLabel *restante = !agotado
-                          ? etiqueta(QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
+                          ? Tema::etiquetaEstilo(QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
                                      QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kAdvertencia)))
-                          : etiqueta(QStringLiteral("✅ Todo el porcentaje distribuido"),
+                          : Tema::etiquetaEstilo(QStringLiteral("✅ Todo el porcentaje distribuido"),
                                      QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kExito)));
     restante->setObjectName(QStringLiteral("lineaPresupuesto"));
     abajo->addWidget(restante);

@@ -30,20 +30,11 @@ namespace {
 const QDate kFechaMinima(2020, 1, 1);
 const QDate kFechaMaxima(2030, 1, 1);
 
-QLabel *etiqueta(const QString &texto, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(estilo);
-    return l;
-}
-
 // The caption over a field.
 QString estiloRotulo()
 {
     return QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(Tema::css(Tema::kTextoGris));
 }
-
-QLabel *rotulo(const QString &texto) { return etiqueta(texto, estiloRotulo()); }
 
 QString textoFecha(const QDate &d)
 {
@@ -95,7 +86,7 @@ public:
         _insignia->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 0 6px;"
                                                 " font-weight: 700; font-size: 12px;")
                                      .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
-        _titulo = etiqueta(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+        _titulo = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
         eliminar = botonIcono(QStringLiteral("delete_outline"), QStringLiteral("Eliminar indicador"), Tema::kError, 20);
         cabeza->addWidget(_insignia);
         cabeza->addWidget(_titulo, 1);
@@ -123,7 +114,7 @@ public:
         for (auto [texto, boton] : {std::pair{"Fecha Inicio", botonInicio}, std::pair{"Fecha Fin", botonFin}}) {
             auto *col = new QVBoxLayout();
             col->setSpacing(4);
-            col->addWidget(rotulo(QString::fromUtf8(texto)));
+            col->addWidget(Tema::etiquetaEstilo(QString::fromUtf8(texto), estiloRotulo()));
             col->addWidget(boton);
             fechas->addLayout(col, 1);
         }
@@ -244,8 +235,8 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _iconoFormulario->setAlignment(Qt::AlignCenter);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
-    _tituloFormulario = etiqueta(QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
-    _lineaEdicion = etiqueta(QStringLiteral("Modificando tema existente"),
+    _tituloFormulario = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+    _lineaEdicion = Tema::etiquetaEstilo(QStringLiteral("Modificando tema existente"),
                              QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kAdvertencia)));
     titulos->addWidget(_tituloFormulario);
     titulos->addWidget(_lineaEdicion);
@@ -265,13 +256,13 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _selectorLectivo->setObjectName(QStringLiteral("periodoLectivo"));
     _selectorPeriodo = new QComboBox();
     _selectorPeriodo->setObjectName(QStringLiteral("periodo"));
-    _errorPeriodo = etiqueta(QStringLiteral("Seleccione un periodo"),
+    _errorPeriodo = Tema::etiquetaEstilo(QStringLiteral("Seleccione un periodo"),
                              QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kError)));
     _errorPeriodo->hide();
     for (auto [texto, selector] : {std::pair{"Periodo lectivo", _selectorLectivo}, std::pair{"Periodo", _selectorPeriodo}}) {
         auto *col = new QVBoxLayout();
         col->setSpacing(4);
-        col->addWidget(rotulo(QString::fromUtf8(texto)));
+        col->addWidget(Tema::etiquetaEstilo(QString::fromUtf8(texto), estiloRotulo()));
         col->addWidget(selector);
         if (selector == _selectorPeriodo)
             col->addWidget(_errorPeriodo);
@@ -300,9 +291,9 @@ QWidget *PantallaIndicadores::_construirFormulario()
 
     auto *seccion = new QHBoxLayout();
     seccion->setSpacing(10);
-    seccion->addWidget(etiqueta(QStringLiteral("Indicadores"),
+    seccion->addWidget(Tema::etiquetaEstilo(QStringLiteral("Indicadores"),
                                 QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))));
-    _total = etiqueta(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px; padding: 2px 10px;"
+    _total = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px; padding: 2px 10px;"
                                                 " font-weight: 700; font-size: 12px;")
                                      .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
     _total->setObjectName(QStringLiteral("totalPuntos"));
@@ -315,10 +306,10 @@ QWidget *PantallaIndicadores::_construirFormulario()
     vacio->setContentsMargins(0, 16, 0, 16);
     vacio->addWidget(Tema::etiquetaIcono(QStringLiteral("playlist_add"), 48, Tema::kGris400), 0,
                      Qt::AlignCenter);
-    vacio->addWidget(etiqueta(QStringLiteral("No hay indicadores agregados"),
+    vacio->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay indicadores agregados"),
                               QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
-    vacio->addWidget(etiqueta(QStringLiteral("Haz clic en \"Añadir Indicador\" para comenzar"),
+    vacio->addWidget(Tema::etiquetaEstilo(QStringLiteral("Haz clic en \"Añadir Indicador\" para comenzar"),
                               QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600))),
                      0, Qt::AlignCenter);
     c->addWidget(_sinFilas);
@@ -350,10 +341,10 @@ QWidget *PantallaIndicadores::_construirLista()
     c->setSpacing(10);
     auto *cabeza = new QHBoxLayout();
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("library_books"), 22, Tema::kPrimario));
-    cabeza->addWidget(etiqueta(QStringLiteral("Aprendizajes guardados"),
+    cabeza->addWidget(Tema::etiquetaEstilo(QStringLiteral("Aprendizajes guardados"),
                                QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
                       1);
-    _cuentaTemas = etiqueta(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
+    _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
                                                       " padding: 2px 9px; font-weight: 700; font-size: 12px;")
                                            .arg(Tema::css(Tema::kPrimario)));
     _cuentaTemas->setObjectName(QStringLiteral("cuentaTemas"));
@@ -387,11 +378,11 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     h->setContentsMargins(0, 0, 0, 0);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *nombre = etiqueta(tema.value(QStringLiteral("nombre")).toString(),
+    auto *nombre = Tema::etiquetaEstilo(tema.value(QStringLiteral("nombre")).toString(),
                             QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     nombre->setWordWrap(true);
     textos->addWidget(nombre);
-    textos->addWidget(etiqueta(QStringLiteral("%1 ind.  ·  %2 pts")
+    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 ind.  ·  %2 pts")
                                    .arg(indicadores.size())
                                    .arg(numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
                                QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
@@ -403,12 +394,12 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     d->setContentsMargins(0, 4, 0, 4);
     d->setSpacing(6);
     if (indicadores.isEmpty())
-        d->addWidget(etiqueta(QStringLiteral("Sin indicadores"), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600))));
+        d->addWidget(Tema::etiquetaEstilo(QStringLiteral("Sin indicadores"), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600))));
     for (const QVariant &v : indicadores) {
         const Fila i = v.toMap();
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
-        auto *puntos = etiqueta(QString::number(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
+        auto *puntos = Tema::etiquetaEstilo(QString::number(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
                                 QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;"
                                                " font-size: 12px;")
                                     .arg(Tema::css(Tema::kPrimario)));
@@ -416,12 +407,12 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
         puntos->setAlignment(Qt::AlignCenter);
         auto *textosIndicador = new QVBoxLayout();
         textosIndicador->setSpacing(0);
-        auto *n = etiqueta(i.value(QStringLiteral("nombre")).toString(), QStringLiteral("font-size: 13px;"));
+        auto *n = Tema::etiquetaEstilo(i.value(QStringLiteral("nombre")).toString(), QStringLiteral("font-size: 13px;"));
         n->setWordWrap(true);
         textosIndicador->addWidget(n);
         const QString inicio = i.value(QStringLiteral("fecha_inicio")).toString();
         if (!inicio.isEmpty())
-            textosIndicador->addWidget(etiqueta(
+            textosIndicador->addWidget(Tema::etiquetaEstilo(
                 FechaPantalla::formatearTexto(inicio, FechaPantalla::kDiaMesAnnoCorto) + QStringLiteral(" — ")
                     + FechaPantalla::formatearTexto(i.value(QStringLiteral("fecha_fin")).toString(),
                                                     FechaPantalla::kDiaMesAnnoCorto),
@@ -507,10 +498,10 @@ void PantallaIndicadores::_mostrarTemas()
         auto *v = new QVBoxLayout(vacio);
         v->setContentsMargins(0, 32, 0, 32);
         v->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 56, Tema::kGris400), 0, Qt::AlignCenter);
-        v->addWidget(etiqueta(QStringLiteral("No hay temas guardados"),
+        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay temas guardados"),
                               QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
-        auto *linea = etiqueta(QStringLiteral("Los temas que crees\naparecerán aquí"),
+        auto *linea = Tema::etiquetaEstilo(QStringLiteral("Los temas que crees\naparecerán aquí"),
                                QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600)));
         linea->setAlignment(Qt::AlignCenter);
         v->addWidget(linea, 0, Qt::AlignCenter);

@@ -81,10 +81,10 @@ public:
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(14, 8, 14, 8);
         l->setSpacing(2);
-        _titulo = etiquetaTexto(titulo, 13, Tema::kTexto, true);
+        _titulo = Tema::etiquetaFuente(titulo, 13, Tema::kTexto, true);
         _titulo->setObjectName(QStringLiteral("tituloChip"));
         _titulo->setTextFormat(Qt::PlainText);
-        _detalle = etiquetaTexto(detalle, 12, colorDetalle);
+        _detalle = Tema::etiquetaFuente(detalle, 12, colorDetalle);
         _detalle->setObjectName(QStringLiteral("detalleChip"));
         _detalle->setTextFormat(Qt::PlainText);
         l->addWidget(_titulo);
@@ -126,8 +126,8 @@ private:
     {
         _t = t;
         setProperty("progreso", t);
-        estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
-        estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
+        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
+        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
         update();
     }
 
@@ -266,14 +266,6 @@ QString PantallaInstrumento::_tituloTabla(const Fila &item, int)
 }
 QString PantallaInstrumento::_subtituloTabla(const Fila &) { return QString(); }
 
-QLabel *PantallaInstrumento::etiqueta(const QString &texto, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
-    return l;
-}
-
 QWidget *PantallaInstrumento::botonNuevo()
 {
     auto *b = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), _t.botonNuevo);
@@ -288,10 +280,10 @@ void PantallaInstrumento::encabezadoResumen(QVBoxLayout *l, const QString &linea
     auto *arriba = new QHBoxLayout();
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *nombre = etiqueta(_nombreRubro, QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+    auto *nombre = Tema::etiquetaEstilo(_nombreRubro, QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
     nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(nombre);
-    auto *segunda = etiqueta(linea, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    auto *segunda = Tema::etiquetaEstilo(linea, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
     segunda->setObjectName(QStringLiteral("lineaResumen"));
     segunda->setWordWrap(true);
     textos->addWidget(segunda);
@@ -303,9 +295,9 @@ void PantallaInstrumento::encabezadoResumen(QVBoxLayout *l, const QString &linea
 void PantallaInstrumento::vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto)
 {
     l->addWidget(Tema::etiquetaIcono(icono, 72, Tema::kBorde), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(titulo, QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
+    l->addWidget(Tema::etiquetaEstilo(titulo, QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
                  0, Qt::AlignCenter);
-    auto *t = etiqueta(texto, QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    auto *t = Tema::etiquetaEstilo(texto, QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
     l->addWidget(t);
@@ -467,7 +459,7 @@ void PantallaInstrumento::_construirTab1()
         auto *textos = new QVBoxLayout();
         textos->setSpacing(4);
         const QString nombre = item.value(QStringLiteral("nombre")).toString();
-        auto *titulo = etiqueta(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
+        auto *titulo = Tema::etiquetaEstilo(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
                                 QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
         titulo->setToolTip(Tema::ayudaPlana(nombre));
         titulo->setMinimumWidth(50);
@@ -480,7 +472,7 @@ void PantallaInstrumento::_construirTab1()
             barra->setValor(_valorRubro > 0 ? pct / _valorRubro : 0.0);
             textos->addWidget(barra);
         }
-        textos->addWidget(etiqueta(_lineaTarjeta(item), QStringLiteral("font-size: 13px; color: %1;")
+        textos->addWidget(Tema::etiquetaEstilo(_lineaTarjeta(item), QStringLiteral("font-size: 13px; color: %1;")
                                                             .arg(css(_colorLineaTarjeta(item)))));
         l->addLayout(textos, 1);
         auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario);
@@ -499,7 +491,7 @@ void PantallaInstrumento::_construirPiezasTab2()
     _sinItems = avisoSinElementos(_t.sinItemsTab2, _t.botonIrTab1);
     _tab2->addWidget(_sinItems, 1);
 
-    _caption = etiqueta(_t.captionSelector,
+    _caption = Tema::etiquetaEstilo(_t.captionSelector,
                         QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario)));
     _tab2->addWidget(_caption);
     _chips = new QWidget();
@@ -665,21 +657,21 @@ void PantallaInstrumento::_construirTabla()
         lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Qt::white));
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
-    auto *titulo = etiqueta(_tituloTabla(item, posicionDe(*_seleccionId)),
+    auto *titulo = Tema::etiquetaEstilo(_tituloTabla(item, posicionDe(*_seleccionId)),
                             QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);
     const QString sub = _subtituloTabla(item);
     if (!sub.isEmpty())
-        titulos->addWidget(etiqueta(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+        titulos->addWidget(Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
     lb->addLayout(titulos, 1);
     for (const auto &[caption, valor] : _chipsTabla(item)) {
         // A caption in small light type over its value in bold white.
         auto *chip = new QVBoxLayout();
         chip->setSpacing(0);
-        chip->addWidget(etiqueta(caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
-        chip->addWidget(etiqueta(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
+        chip->addWidget(Tema::etiquetaEstilo(caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+        chip->addWidget(Tema::etiquetaEstilo(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
         lb->addLayout(chip);
     }
     le->addWidget(lb->parentWidget());
@@ -695,7 +687,7 @@ void PantallaInstrumento::_construirTabla()
         QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario));
     int c = 0;
     auto columna = [&](const QString &texto, int ancho, int estirar, Qt::Alignment a) {
-        auto *t = etiqueta(texto, estiloTitulo);
+        auto *t = Tema::etiquetaEstilo(texto, estiloTitulo);
         t->setAlignment(a | Qt::AlignVCenter);
         if (ancho)
             t->setFixedWidth(ancho);
@@ -947,11 +939,11 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
     info->setStyleSheet(QStringLiteral("#infoDialogo { background: %1; border-radius: 8px; }").arg(css(Tema::kPrimarioClaro)));
     auto *li = new QHBoxLayout(info);
     li->setContentsMargins(12, 10, 12, 10);
-    auto *izq = etiqueta(_nombreRubro, QStringLiteral("font-weight: bold; color: %1;").arg(css(Tema::kPrimarioOscuro)));
+    auto *izq = Tema::etiquetaEstilo(_nombreRubro, QStringLiteral("font-weight: bold; color: %1;").arg(css(Tema::kPrimarioOscuro)));
     izq->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     li->addWidget(izq, 1);
     const QColor colorInfo = _conPorcentaje() && !(disponible > 0) ? Tema::kError : Tema::kPrimarioOscuro;
-    li->addWidget(etiqueta(_infoDialogo(disponible), QStringLiteral("font-weight: bold; color: %1;").arg(css(colorInfo))));
+    li->addWidget(Tema::etiquetaEstilo(_infoDialogo(disponible), QStringLiteral("font-weight: bold; color: %1;").arg(css(colorInfo))));
     d->contenido()->addWidget(info);
 
     auto *nombre = new CampoTexto(_t.campoNombre, _t.iconoNombre);

@@ -131,7 +131,6 @@ protected:
     void encabezadoResumen(QVBoxLayout *l, const QString &linea, QWidget *derecha);
     // The empty view: a large icon, a heading, a centred text and the create button.
     void vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto);
-    QLabel *etiqueta(const QString &texto, const QString &estilo = QString());
 
     const Familia _familia;
     const Textos _t;

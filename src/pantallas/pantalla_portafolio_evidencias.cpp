@@ -46,13 +46,6 @@ constexpr int kAnchoTituloChip = 320;
 
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
-QLabel *etiqueta(const QString &texto, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(estilo);
-    return l;
-}
-
 // A label whose size and colour come from its font and palette: cheaper than
 // a style sheet of its own on lists rebuilt at each load.
 void colorear(QLabel *l, const QColor &color)
@@ -383,7 +376,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
         titulo->setTexto(texto(evidencia, "titulo"));
     d->contenido()->addWidget(titulo);
 
-    d->contenido()->addWidget(etiqueta(QStringLiteral("Descripción (opcional)"),
+    d->contenido()->addWidget(Tema::etiquetaEstilo(QStringLiteral("Descripción (opcional)"),
                                        QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
     auto *descripcion = new QPlainTextEdit();
     descripcion->setObjectName(QStringLiteral("descripcionEvidencia"));
@@ -502,9 +495,9 @@ void PantallaPortafolioEvidencias::_buildTab1()
     auto *cabecera = new QHBoxLayout();
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(QStringLiteral("Portafolio de Evidencias"),
+    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("Portafolio de Evidencias"),
                                QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
-    _conteo = etiqueta(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    _conteo = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
     _conteo->setObjectName(QStringLiteral("conteoEvidencias"));
     textos->addWidget(_conteo);
     cabecera->addLayout(textos, 1);
@@ -567,7 +560,7 @@ void PantallaPortafolioEvidencias::_buildLista()
             visibles.append(e);
     if (visibles.isEmpty()) {
         if (!_busqueda.isEmpty()) {
-            auto *sin = etiqueta(QStringLiteral("Sin resultados para ") + comillas(_busqueda),
+            auto *sin = Tema::etiquetaEstilo(QStringLiteral("Sin resultados para ") + comillas(_busqueda),
                                  QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
             sin->setObjectName(QStringLiteral("sinResultados"));
             sin->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -606,19 +599,19 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     li->setSpacing(0);
     const QDate f = fechaDe(evidencia);
     if (f.isValid()) {
-        auto *dia = etiquetaTexto(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
+        auto *dia = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
         dia->setObjectName(QStringLiteral("diaInsignia"));
-        auto *mes = etiquetaTexto(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
+        auto *mes = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
                                    true);
         mes->setObjectName(QStringLiteral("mesInsignia"));
-        auto *anno = etiquetaTexto(QString::number(f.year()), 11, Tema::kTextoSecundario);
+        auto *anno = Tema::etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
         anno->setObjectName(QStringLiteral("annoInsignia"));
         for (QLabel *x : {dia, mes, anno}) {
             x->setAlignment(Qt::AlignCenter);
             li->addWidget(x);
         }
     } else {
-        auto *guion = etiquetaTexto(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
+        auto *guion = Tema::etiquetaFuente(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
         guion->setObjectName(QStringLiteral("diaInsignia"));
         guion->setAlignment(Qt::AlignCenter);
         li->addWidget(guion);
@@ -630,7 +623,7 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     const QString titulo = texto(evidencia, "titulo");
     // A long title is cut with "…" and shown whole in its tooltip.
     auto *t = new EtiquetaRecortada(titulo);
-    estilizarEtiqueta(t, 15, Tema::kTexto, true);
+    Tema::estilizarEtiqueta(t, 15, Tema::kTexto, true);
     t->setObjectName(QStringLiteral("tituloTarjeta"));
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(t);
@@ -678,10 +671,10 @@ QWidget *PantallaPortafolioEvidencias::_buildVacio()
     l->setSpacing(12);
     l->addSpacing(40);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("folder_open"), 80, Tema::kGris400), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(QStringLiteral("No hay evidencias registradas"),
+    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay evidencias registradas"),
                           QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
                  0, Qt::AlignCenter);
-    auto *lineas = etiqueta(QStringLiteral("Agregá la primera evidencia del portafolio\n"
+    auto *lineas = Tema::etiquetaEstilo(QStringLiteral("Agregá la primera evidencia del portafolio\n"
                                            "para empezar a registrar el progreso de los estudiantes."),
                             QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
     lineas->setAlignment(Qt::AlignCenter);
@@ -735,7 +728,7 @@ void PantallaPortafolioEvidencias::_buildTab2()
     auto *lsel = new QVBoxLayout(_selector);
     lsel->setContentsMargins(0, 0, 0, 0);
     lsel->setSpacing(8);
-    lsel->addWidget(etiqueta(QStringLiteral("Seleccionar evidencia"),
+    lsel->addWidget(Tema::etiquetaEstilo(QStringLiteral("Seleccionar evidencia"),
                              QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))));
     _chips = new QWidget();
     _chips->setObjectName(QStringLiteral("selectorEvidencias"));
@@ -802,10 +795,10 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         // A chip is at most as wide as a third of the page; a longer title
         // is cut with "…" and shown whole in its tooltip.
         auto *t = new EtiquetaRecortada(texto(e, "titulo"));
-        estilizarEtiqueta(t, 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        Tema::estilizarEtiqueta(t, 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
         t->setMaximumWidth(kAnchoTituloChip);
         t->setObjectName(QStringLiteral("tituloChip"));
-        auto *f = etiquetaTexto(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+        auto *f = Tema::etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
         f->setObjectName(QStringLiteral("fechaChip"));
         lc->addWidget(t);
         lc->addWidget(f);
@@ -834,7 +827,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lb->addWidget(titulo, 1);
     lb->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 18, Qt::white));
-    auto *fecha = etiqueta(fechaCorta(actual), QStringLiteral("font-size: 14px; color: white;"));
+    auto *fecha = Tema::etiquetaEstilo(fechaCorta(actual), QStringLiteral("font-size: 14px; color: white;"));
     fecha->setObjectName(QStringLiteral("fechaHoja"));
     lb->addWidget(fecha);
     _cabeceraHoja->addWidget(lb->parentWidget());
@@ -849,7 +842,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
         lf->setContentsMargins(18, 10, 18, 10);
         lf->setSpacing(10);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 18, Tema::kPrimario), 0, Qt::AlignTop);
-        auto *d = etiqueta(descripcion, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kPrimarioOscuro)));
+        auto *d = Tema::etiquetaEstilo(descripcion, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kPrimarioOscuro)));
         d->setWordWrap(true);
         lf->addWidget(d, 1);
         _cabeceraHoja->addWidget(franja);
@@ -863,10 +856,10 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     lc->setContentsMargins(16, 10, 12, 10);
     lc->setSpacing(12);
     const QString estilo = QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario));
-    auto *c1 = etiqueta(QStringLiteral("Estudiante"), estilo);
+    auto *c1 = Tema::etiquetaEstilo(QStringLiteral("Estudiante"), estilo);
     c1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lc->addWidget(c1, 2);
-    auto *c2 = etiqueta(QStringLiteral("Anotación / Observación"), estilo);
+    auto *c2 = Tema::etiquetaEstilo(QStringLiteral("Anotación / Observación"), estilo);
     c2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lc->addWidget(c2, 3);
     lc->addSpacing(24);
@@ -907,7 +900,7 @@ PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_fila
     auto *l = new QHBoxLayout(f.fila);
     l->setContentsMargins(16, 6, 12, 6);
     l->setSpacing(12);
-    f.nombre = etiquetaTexto(QString(), 14, Tema::kTexto);
+    f.nombre = Tema::etiquetaFuente(QString(), 14, Tema::kTexto);
     f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(f.nombre, 2, Qt::AlignVCenter);

@@ -910,7 +910,7 @@ QWidget *PantallaRegistroDiario::_buildHeader()
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(8);
-    auto *titulo = etiquetaTexto(_tituloGrupo, 20, Tema::kTexto, true);
+    auto *titulo = Tema::etiquetaFuente(_tituloGrupo, 20, Tema::kTexto, true);
     titulo->setWordWrap(true);
     l->addWidget(titulo);
     for (const auto &[icono, texto] : {std::pair<QString, QString>(QStringLiteral("school"), _centro),
@@ -918,7 +918,7 @@ QWidget *PantallaRegistroDiario::_buildHeader()
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
         fila->addWidget(Tema::etiquetaIcono(icono, 18, Tema::kTextoSecundario));
-        auto *t = etiquetaTexto(texto, 14, Tema::kTextoSecundario);
+        auto *t = Tema::etiquetaFuente(texto, 14, Tema::kTextoSecundario);
         t->setWordWrap(true);
         fila->addWidget(t, 1);
         l->addLayout(fila);
@@ -932,7 +932,7 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(20, 12, 20, 12);
     l->setSpacing(12);
-    l->addWidget(etiquetaTexto(QStringLiteral("Fecha:"), 15, Tema::kTexto, true));
+    l->addWidget(Tema::etiquetaFuente(QStringLiteral("Fecha:"), 15, Tema::kTexto, true));
     auto *caja = new Pulsable([this] { _seleccionarFecha(); });
     caja->setObjectName(QStringLiteral("cajaFecha"));
     caja->setStyleSheet(QStringLiteral("QFrame#cajaFecha { background: ") + Tema::css(Tema::kPrimarioClaro)
@@ -941,7 +941,7 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     auto *lc = new QHBoxLayout(caja);
     lc->setContentsMargins(12, 8, 12, 8);
     lc->setSpacing(8);
-    auto *texto = etiquetaTexto(FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(),
+    auto *texto = Tema::etiquetaFuente(FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(),
                            15, Tema::kPrimarioOscuro, true);
     texto->setObjectName(QStringLiteral("textoFecha"));
     lc->addWidget(texto);
@@ -960,11 +960,11 @@ QWidget *PantallaRegistroDiario::_buildAvisoDia(const QString &icono, const QCol
     l->setContentsMargins(20, 32, 20, 32);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaIcono(icono, 48, color), 0, Qt::AlignHCenter);
-    auto *t = etiquetaTexto(titulo, 16, Tema::kTexto, true);
+    auto *t = Tema::etiquetaFuente(titulo, 16, Tema::kTexto, true);
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
     l->addWidget(t);
-    auto *d = etiquetaTexto(detalle, 14, Tema::kTextoSecundario);
+    auto *d = Tema::etiquetaFuente(detalle, 14, Tema::kTextoSecundario);
     d->setAlignment(Qt::AlignCenter);
     d->setWordWrap(true);
     l->addWidget(d);
@@ -1000,10 +1000,10 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         auto *lf = new QHBoxLayout(franja);
         lf->setContentsMargins(12, 8, 12, 8);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("schedule"), 20, Tema::kPrimario));
-        lf->addWidget(etiquetaTexto(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(), 15,
+        lf->addWidget(Tema::etiquetaFuente(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(), 15,
                                Tema::kPrimarioOscuro, true));
         lf->addStretch();
-        auto *insignia = etiquetaTexto(
+        auto *insignia = Tema::etiquetaFuente(
             _textoDuracion(numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))) + QStringLiteral(
                                                                                                    " leccion(es)"),
             13, Qt::white, true);
@@ -1062,7 +1062,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
 QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
 {
     if (_estudiantes.isEmpty()) {
-        auto *t = etiquetaTexto(QStringLiteral("No hay estudiantes en este grupo"), 15, Tema::kTextoSecundario);
+        auto *t = Tema::etiquetaFuente(QStringLiteral("No hay estudiantes en este grupo"), 15, Tema::kTextoSecundario);
         t->setAlignment(Qt::AlignCenter);
         t->setMinimumHeight(60);
         return t;

@@ -7,13 +7,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QLabel *etiquetaCampo(const QString &texto)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
-    return l;
-}
-
 std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QString &etiqueta1,
                                                   const QString &nombre1, const QString &etiqueta2,
                                                   const QString &nombre2)
@@ -27,7 +20,7 @@ std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QS
         (*boton)->setObjectName(*nombre);
         auto *col = new QVBoxLayout();
         col->setSpacing(4);
-        col->addWidget(etiquetaCampo(*texto));
+        col->addWidget(Tema::etiquetaCampo(*texto));
         col->addWidget(*boton);
         fechas->addLayout(col, 1);
     }

@@ -13,14 +13,6 @@
 
 namespace {
 
-QLabel *etiqueta(const QString &texto, const QString &estilo)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
-    return l;
-}
-
 QString oDefecto(const QString &estilo, const QString &defecto) { return estilo.isEmpty() ? defecto : estilo; }
 
 } // namespace
@@ -33,7 +25,7 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
         auto *cabeza = new QHBoxLayout();
         cabeza->setSpacing(10);
         cabeza->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
-        cabeza->addWidget(etiqueta(textos.titulo, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto))),
+        cabeza->addWidget(Tema::etiquetaEstilo(textos.titulo, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto))),
                           1);
         contenido()->addLayout(cabeza);
     } else {
@@ -41,11 +33,11 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     }
     setAncho(420, aspecto.anchoMaximo);
 
-    auto *indicacion = etiqueta(textos.indicacion, aspecto.estiloIndicacion);
+    auto *indicacion = Tema::etiquetaEstilo(textos.indicacion, aspecto.estiloIndicacion);
     indicacion->setWordWrap(true);
     contenido()->addWidget(indicacion);
     contenido()->addWidget(
-        etiqueta(QStringLiteral("Grupo origen"),
+        Tema::etiquetaEstilo(QStringLiteral("Grupo origen"),
                  oDefecto(aspecto.estiloRotulo,
                           QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)))));
     _lista = new QComboBox();
@@ -70,7 +62,7 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     _info->hide();
     contenido()->addWidget(_info);
     if (!textos.aviso.isEmpty()) {
-        auto *aviso = etiqueta(textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
+        auto *aviso = Tema::etiquetaEstilo(textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
                                                  .arg(Tema::css(Tema::kAdvertenciaFondo),
                                                       Tema::css(Tema::kAdvertenciaOscuro)));
         aviso->setWordWrap(true);

@@ -167,32 +167,11 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     return w;
 }
 
-void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita)
-{
-    QFont f = etiqueta->font();
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    etiqueta->setFont(f);
-    QPalette p = etiqueta->palette();
-    p.setColor(QPalette::WindowText, color);
-    etiqueta->setPalette(p);
-}
-
-QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita)
-{
-    QLabel *l = Tema::etiquetaPlana(texto);
-    estilizarEtiqueta(l, px, color, negrita);
-    return l;
-}
-
 QLabel *crearMotivoDeshabilitado(const QString &nombre)
 {
-    auto *l = new QLabel();
+    QLabel *l = Tema::parrafo(QString(), QStringLiteral("QLabel { background: %1; color: %2; font-size: 13px; padding: 8px 16px; }")
+                                            .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kRojo900)));
     l->setObjectName(nombre);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: 13px; padding: 8px 16px; }")
-                         .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kRojo900)));
     l->hide();
     return l;
 }

@@ -38,10 +38,6 @@ private:
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
                   const QColor &borde, QWidget *padre = nullptr);
 
-// A label whose size and colour come from its font and palette rather than a
-// style sheet of its own: for pages that build many labels at each load.
-QLabel *etiquetaTexto(const QString &texto, int px, const QColor &color, bool negrita = false);
-void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
 // The line over fields that a failed load left disabled, telling why; it
 // stays hidden while its text is empty (mostrarMotivo with an empty text).
 QLabel *crearMotivoDeshabilitado(const QString &nombre);

@@ -59,9 +59,8 @@ QWidget *PantallaPestanas::avisoSinElementos(const QString &texto, const QString
 
 QLabel *PantallaPestanas::etiquetaSinSeleccion(const QString &texto)
 {
-    QLabel *l = Tema::etiquetaPlana(texto);
-    l->setStyleSheet(
-        QStringLiteral("font-size: 15px; color: %1; padding-top: 30px;").arg(Tema::css(Tema::kTextoSecundario)));
+    QLabel *l = Tema::etiquetaEstilo(
+        texto, QStringLiteral("font-size: 15px; color: %1; padding-top: 30px;").arg(Tema::css(Tema::kTextoSecundario)));
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return l;
 }

@@ -25,10 +25,6 @@ namespace {
 constexpr int kAnchoMinimo = 480;
 constexpr int kAnchoMaximo = 560;
 
-
-using tarjetas_periodo::iconoEnCirculo;
-using tarjetas_periodo::texto;
-
 // The cards of this dialog: the active year in blue, its current period framed green.
 const tarjetas_periodo::Estilo &estiloTarjetas()
 {
@@ -62,11 +58,11 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    l->addWidget(iconoEnCirculo(icono, circulo, Qt::white, 36, 20));
+    l->addWidget(Tema::iconoEnFondo(icono, circulo, Qt::white, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(texto(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
-    QLabel *v = texto(valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
+    textos->addWidget(Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
+    QLabel *v = Tema::etiqueta(valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);
     l->addLayout(textos, 1);

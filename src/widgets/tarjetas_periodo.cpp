@@ -70,21 +70,10 @@ QWidget *franjaInfo(const QString &t)
     auto *lf = new QHBoxLayout(franja);
     lf->setContentsMargins(12, 8, 12, 8);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
-    auto *info = texto(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    auto *info = Tema::etiqueta(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kPrimarioOscuro)));
     info->setWordWrap(true);
     lf->addWidget(info, 1);
     return franja;
-}
-
-QLabel *texto(const QString &t, const QString &estilo) { return Tema::etiqueta(t, estilo); }
-
-QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &color, int diametro, int px)
-{
-    QLabel *l = Tema::etiquetaIcono(icono, px, color);
-    l->setFixedSize(diametro, diametro);
-    l->setStyleSheet(l->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-                     + QStringLiteral("background: %1; border-radius: %2px;").arg(Tema::css(fondo)).arg(diametro / 2));
-    return l;
 }
 
 QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e, AlElegir alElegir,
@@ -111,13 +100,13 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
 
     auto *cabeza = new QHBoxLayout();
     cabeza->setSpacing(10);
-    cabeza->addWidget(iconoEnCirculo(e.iconoLectivo, actual ? e.circuloActual : e.circuloOtro,
-                                     actual ? e.iconoActual : e.iconoOtro, 36, 20));
+    cabeza->addWidget(Tema::iconoEnFondo(e.iconoLectivo, actual ? e.circuloActual : e.circuloOtro,
+                                         actual ? e.iconoActual : e.iconoOtro, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(texto(lectivo.value(QStringLiteral("nombre")).toString(),
+    textos->addWidget(Tema::etiqueta(lectivo.value(QStringLiteral("nombre")).toString(),
                             QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
-    textos->addWidget(texto(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
+    textos->addWidget(Tema::etiqueta(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
                             QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
     cabeza->addLayout(textos, 1);
 
@@ -134,7 +123,7 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
         cuerpo->setLayout(periodos);
     }
     if (actual && !e.insignia.isEmpty()) {
-        QLabel *insignia = texto(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
+        QLabel *insignia = Tema::etiqueta(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
                                                  .arg(Tema::css(e.insigniaTexto)));
         insignia->setObjectName(QStringLiteral("insigniaLectivo"));
         insignia->setStyleSheet(insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
@@ -217,7 +206,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
-    QLabel *numero = texto(periodo.value(QStringLiteral("numero")).toString(),
+    QLabel *numero = Tema::etiqueta(periodo.value(QStringLiteral("numero")).toString(),
                            QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(28, 28);
@@ -227,7 +216,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(texto(periodo.value(QStringLiteral("nombre")).toString(),
+    textos->addWidget(Tema::etiqueta(periodo.value(QStringLiteral("nombre")).toString(),
                             QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     const QString fechas =
         FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
@@ -235,7 +224,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
         + QStringLiteral(" - ")
         + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
                                         FechaPantalla::kDiaMesAnnoLargo);
-    QLabel *lineaFechas = texto(fechas, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
+    QLabel *lineaFechas = Tema::etiqueta(fechas, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
     lineaFechas->setObjectName(QStringLiteral("fechasPeriodo"));
     textos->addWidget(lineaFechas);
     l->addLayout(textos, 1);

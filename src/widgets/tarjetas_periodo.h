@@ -11,7 +11,6 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
 
 namespace tarjetas_periodo {
 
@@ -55,10 +54,6 @@ void avisarCambio(QWidget *origen, const QString &nombre, bool exito);
 // The blue strip with an information icon at the top of the dialog.
 QWidget *franjaInfo(const QString &texto);
 
-// A text label without its own background or frame.
-QLabel *texto(const QString &t, const QString &estilo);
-// An icon on a coloured circle.
-QLabel *iconoEnCirculo(const QString &icono, const QColor &fondo, const QColor &color, int diametro, int px);
 
 // Runs when a tile is clicked: the period row, its school year's id, and
 // whether it is the teacher's current period.

@@ -200,12 +200,55 @@ QFrame *Tema::bandaDegradada(const QString &nombre, const QColor &desde, const Q
 
 QLabel *Tema::etiqueta(const QString &texto, const QString &estilo, QWidget *padre)
 {
-    QLabel *l = etiquetaPlana(texto, padre);
-    l->setStyleSheet(estilo + QStringLiteral(" background: transparent; border: none;"));
-    return l;
+    return etiquetaEstilo(texto, estilo + QStringLiteral(" background: transparent; border: none;"), padre);
 }
 
 QLabel *Tema::etiquetaPlana(const QString &texto, QWidget *padre) { return textoPlano(new QLabel(texto, padre)); }
+
+QLabel *Tema::etiquetaEstilo(const QString &texto, const QString &estilo, QWidget *padre)
+{
+    QLabel *l = etiquetaPlana(texto, padre);
+    if (!estilo.isEmpty())
+        l->setStyleSheet(estilo);
+    return l;
+}
+
+QLabel *Tema::parrafo(const QString &texto, const QString &estilo, QWidget *padre)
+{
+    QLabel *l = etiquetaEstilo(texto, estilo, padre);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel *Tema::etiquetaCampo(const QString &texto)
+{
+    return etiquetaEstilo(texto, QStringLiteral("color: %1; font-size: 13px;").arg(css(kTextoSecundario)));
+}
+
+QLabel *Tema::etiquetaNombrada(const QString &texto, const char *nombre, QWidget *padre)
+{
+    QLabel *l = etiquetaPlana(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
+    return l;
+}
+
+QLabel *Tema::etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita)
+{
+    QLabel *l = etiquetaPlana(texto);
+    estilizarEtiqueta(l, px, color, negrita);
+    return l;
+}
+
+void Tema::estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita)
+{
+    QFont f = etiqueta->font();
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    etiqueta->setFont(f);
+    QPalette p = etiqueta->palette();
+    p.setColor(QPalette::WindowText, color);
+    etiqueta->setPalette(p);
+}
 
 QLabel *Tema::textoPlano(QLabel *l)
 {

@@ -115,7 +115,8 @@ inline const QColor &kChip = kGris200;              // an unselected chip
 inline const QColor &kFondoBarra = kGrisAzulado50;  // the empty part of a bar
 
 // A colour as style sheets write it: "#1976d2", or with its alpha first
-// ("#801976d2") when it is translucent; and `c` with the alpha `alfa` (0-255).
+// ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
+// `alfa` (0-255).
 QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
 // `c` with the alpha `alfa` (0-255): shadows, veils, translucent fills.
@@ -140,6 +141,22 @@ QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = n
 // A label that shows `texto` as plain text (names, notes: whatever the
 // teacher or a workbook typed), with no style of its own.
 QLabel *etiquetaPlana(const QString &texto = QString(), QWidget *padre = nullptr);
+// A plain-text label with the style sheet `estilo` as given (none when
+// empty): what its parents' style sheets say of labels still applies.
+QLabel *etiquetaEstilo(const QString &texto, const QString &estilo, QWidget *padre = nullptr);
+// The same, word-wrapped.
+QLabel *parrafo(const QString &texto, const QString &estilo, QWidget *padre = nullptr);
+// A small grey caption over a field.
+QLabel *etiquetaCampo(const QString &texto);
+// A plain-text label named `nombre`, whose look comes from a style sheet
+// above it that selects that name.
+QLabel *etiquetaNombrada(const QString &texto, const char *nombre, QWidget *padre = nullptr);
+// A plain-text label of `px` pixels in `color` (bold when `negrita`) set by
+// its font and palette: cheaper than a style sheet of its own where many are
+// built.
+QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false);
+// Gives `etiqueta` that look.
+void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
 // Makes `l` show its text as plain text; answers `l`.
 QLabel *textoPlano(QLabel *l);
 // `texto` as a tooltip shows it: as typed, markup included (a tooltip

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 using namespace prueba;
 
@@ -247,8 +248,15 @@ private slots:
 
     void piezasCompartidas()
     {
-        QCOMPARE(std::unique_ptr<QLabel>(Tema::etiqueta(kNombre, QString()))->textFormat(), Qt::PlainText);
-        QCOMPARE(std::unique_ptr<QLabel>(Tema::etiquetaPlana(kNombre))->textFormat(), Qt::PlainText);
+        // Every label Tema makes.
+        std::vector<std::unique_ptr<QLabel>> etiquetas;
+        for (QLabel *l : {Tema::etiqueta(kNombre, QString()), Tema::etiquetaPlana(kNombre),
+                          Tema::etiquetaEstilo(kNombre, QStringLiteral("font-size: 13px;")), Tema::parrafo(kNombre, QString()),
+                          Tema::etiquetaCampo(kNombre), Tema::etiquetaNombrada(kNombre, "nombre"),
+                          Tema::etiquetaFuente(kNombre, 13, Tema::kTexto)})
+            etiquetas.emplace_back(l);
+        for (const auto &l : etiquetas)
+            QCOMPARE(l->textFormat(), Qt::PlainText);
         QCOMPARE(EtiquetaRecortada(kNombre).textFormat(), Qt::PlainText);
         // A tooltip shows the markup as typed, and an empty one stays empty.
         QVERIFY(Tema::ayudaPlana(kNombre).contains(QStringLiteral("&lt;b&gt;X&lt;/b&gt; &lt;img src=")));
