@@ -3,6 +3,7 @@
 // the list shows it, that save's SQL alone, and one keystroke in the student
 // picker over every student of the teacher.
 
+#include "comun/acceso_prueba.h"
 #include "escenario.h"
 #include "interfaz.h"
 #include "pantallas/pantalla_bitacora.h"
@@ -82,7 +83,7 @@ void guardar(benchmark::State &estado, bool soloSql)
         p->show();
         esperarCarga(p);
         p->grab();
-        p->_mostrarDialogo();
+        AccesoPrueba::mostrarDialogo(*p);
         Dialogo *d = Dialogo::activo();
         d->findChild<QPlainTextEdit *>("observacion")->setPlainText(QStringLiteral("Entrada de medición"));
         QPushButton *agregar = botonConTexto(d, QStringLiteral("Agregar"));

@@ -39,6 +39,13 @@ public:
     bool mostrarAlerta() const { return _mostrarAlerta; }
     std::optional<int> periodoLectivoAnno() const { return _periodoLectivoAnno; }
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // The load (Api::obtenerPanelDocente), answered once.
     void _inicializarDashboard();
     // The groups alone.
@@ -46,10 +53,6 @@ public:
     // After the schedule dialog saved: the rows show their new lessons.
     void _alGuardarHorario();
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
-private:
     // Loading.
     void _tomarGrupos(const Fila &respuesta);
     void _redibujar();

@@ -27,16 +27,19 @@ class PantallaGestionComponentes : public Pantalla {
 public:
     PantallaGestionComponentes();
 
+    // Whether a load is running (the loading view is shown).
+    bool cargando() const { return _cargando; }
+
+private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // The stored name of a typed part name (trimmed and lower-cased, it must
     // be one of the accepted forms), or nothing.
     static std::optional<QString> _normalizarNombre(const QString &texto);
     // The names a teacher may type, one "• " line each.
     static QString _nombresValidosTexto();
 
-    // Whether a load is running (the loading view is shown).
-    bool cargando() const { return _cargando; }
-
-private:
     // A scheme as loaded: its row and its active parts by id.
     struct Componente {
         Fila fila;
@@ -96,13 +99,16 @@ public:
     // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
     Fila respuesta() const { return _respuesta; }
 
+private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // The typed percentage to hundredths (0 when it does not read).
     double _pctProyecto() const;
     // The donor's weight (0 without one) and what it keeps.
     double _pctSub() const;
     double _nuevoPctSub() const;
 
-private:
     void _validarYConfirmar();
     void _elegir(const Fila &rubro);
     // Redraws the options, the preview and the error.

@@ -34,16 +34,14 @@ public:
                             AlSeleccionar onSeleccionado, const QString &etiqueta, const QString &textoVacio,
                             QWidget *padre = nullptr);
 
-    // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
-    static QString _nombreCompleto(const Fila &estudiante);
-
     std::optional<qint64> seleccionadoId() const { return _seleccionadoId; }
     bool mostrandoSugerencias() const { return _mostrarSugerencias; }
     // The names in the suggestion box, in order.
     QStringList sugerencias() const;
     CampoTexto *campo() const { return _campo; }
     QListView *lista() const { return _lista; }
-    // Empties the field and the choice (the clear button).
+    // Empties the field and the choice: its own clear button, and the
+    // filters dialog's "Limpiar".
     void _limpiar();
 
 signals:
@@ -51,6 +49,9 @@ signals:
     void tamanoCambiado();
 
 private:
+    // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
+    static QString _nombreCompleto(const Fila &estudiante);
+
     void _onChanged(const QString &texto);
     void _seleccionar(int fila);
     void _mostrarCaja(bool mostrar);
@@ -87,13 +88,16 @@ public:
     // The cards built so far (they are built as they scroll into view).
     int tarjetasConstruidas() const { return _construidas; }
 
+private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // Opens the entry dialog, for `entrada` or for a new entry.
     void _mostrarDialogo(const std::optional<Fila> &entrada = std::nullopt);
     void _mostrarFiltros();
     void _limpiarFiltros();
     void _confirmarEliminar(const Fila &entrada);
 
-private:
     void _cargarDatos();
     void _recargarEntradas();
     // Puts `entrada` in the list where a reload would put it, building only

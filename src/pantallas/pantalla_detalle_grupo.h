@@ -26,11 +26,14 @@ public:
     QString periodoNombre() const { return _periodoNombre; }
     bool cargando() const { return _cargando; }
 
+private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // "—" for none; whole values without decimals, others with one (ties up).
     static QString _fmt(std::optional<double> x);
     static QColor _colorNota(std::optional<double> x);
 
-private:
     using Notas = QHash<qint64, std::optional<double>>; // part id -> grade
 
     void _cargarDatos();

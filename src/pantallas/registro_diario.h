@@ -41,13 +41,6 @@ public:
     static const std::array<const char *, 7> kClaves;
     static constexpr int kEstados = 5;
 
-    // Sets one mark; a state set true clears the other four.
-    static void _aplicarMarca(Marca &m, int clave, bool valor);
-    // Sorts by surnames then name, lower-cased, by character code.
-    static void _ordenar(Filas &estudiantes, bool ascendente);
-    // "2" for 2 lessons, "1.5" for one and a half.
-    static QString _textoDuracion(double lecciones);
-
     // Every cell of a block's table (objectName "tablaBloque") answers its
     // student's enrolment id under this role.
     static constexpr int kRolInscripcion = Qt::UserRole;
@@ -58,6 +51,16 @@ public:
     QDate fechaSeleccionada() const { return _fechaSeleccionada; }
 
 private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
+    // Sets one mark; a state set true clears the other four.
+    static void _aplicarMarca(Marca &m, int clave, bool valor);
+    // Sorts by surnames then name, lower-cased, by character code.
+    static void _ordenar(Filas &estudiantes, bool ascendente);
+    // "2" for 2 lessons, "1.5" for one and a half.
+    static QString _textoDuracion(double lecciones);
+
     friend class _ModeloBloque;
 
     struct Dia {

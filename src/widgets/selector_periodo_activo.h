@@ -22,13 +22,16 @@ public:
     // The stored active period the card shows (empty while reading or when none).
     const Fila &periodoActivo() const { return _periodoActivo; }
 
-    // Reads the school years and the stored active period, then opens the dialog.
-    void _mostrarSelectorPeriodo();
-
 protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
+    // Reads the school years and the stored active period, then opens the dialog.
+    void _mostrarSelectorPeriodo();
+
     void _cargar();
     void _mostrarVista(Vista vista);
     QWidget *_construirTarjeta();

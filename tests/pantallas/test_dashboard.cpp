@@ -3,6 +3,7 @@
 // the page and arguments it opens or its refusal, deletion, the side menu,
 // the reload rules and logout.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/backup.h"
@@ -646,7 +647,7 @@ private slots:
         insertar("horario_periodo", {{"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
                                      {"duracion_lecciones", 3}});
         _b.grupo(lectivo, _b.centroB);
-        _dash->_alGuardarHorario();
+        AccesoPrueba::alGuardarHorario(*_dash);
         ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Horario guardado correctamente"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         ESPERAR_COMPARE(fila(g)->findChild<QWidget *>("leccionesGrupo")->property("texto").toString(),

@@ -1,6 +1,7 @@
 // The grading-scheme editor: schemes and their parts, the sum of a card,
 // the portfolio and project questions and the percentage split.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/gestion_componentes.h"
@@ -177,7 +178,7 @@ private slots:
     {
         QFETCH(QString, escrito);
         QFETCH(QString, guardado);
-        QCOMPARE(PantallaGestionComponentes::_normalizarNombre(escrito).value_or(QString()), guardado);
+        QCOMPARE(AccesoPrueba::normalizarNombre(escrito).value_or(QString()), guardado);
     }
 
     // Create a scheme, fill it to 100 % and take it past 100 % by an edit.

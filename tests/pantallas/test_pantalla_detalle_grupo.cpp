@@ -1,6 +1,7 @@
 // Group statistics of one period: finals, distribution and per-part figures,
 // read from the file the way the screen reads them.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/pantalla_detalle_grupo.h"
@@ -122,10 +123,10 @@ private slots:
         QFETCH(double, x);
         QFETCH(QString, texto);
         QFETCH(QColor, color);
-        QCOMPARE(PantallaDetalleGrupo::_fmt(x), texto);
-        QCOMPARE(PantallaDetalleGrupo::_colorNota(x), color);
-        QCOMPARE(PantallaDetalleGrupo::_fmt(std::nullopt), QStringLiteral("—"));
-        QCOMPARE(PantallaDetalleGrupo::_colorNota(std::nullopt), Tema::kGris400);
+        QCOMPARE(AccesoPrueba::fmt(x), texto);
+        QCOMPARE(AccesoPrueba::colorNota(x), color);
+        QCOMPARE(AccesoPrueba::fmt(std::nullopt), QStringLiteral("—"));
+        QCOMPARE(AccesoPrueba::colorNota(std::nullopt), Tema::kGris400);
     }
 
     // 90 in a part of weight 40 alone gives 36 and fails; the other part has

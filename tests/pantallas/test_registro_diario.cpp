@@ -1,6 +1,7 @@
 // The attendance register driven through its widgets: marks, remarks, the
 // save of the whole day with the attendance grade, dates and order.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/registro_diario.h"
@@ -203,7 +204,7 @@ private slots:
         QFETCH(QList<int>, esperadas);
         Marca m;
         for (int k : secuencia)
-            PantallaRegistroDiario::_aplicarMarca(m, k >= 0 ? k : -1 - k, k >= 0);
+            AccesoPrueba::aplicarMarca(m, k >= 0 ? k : -1 - k, k >= 0);
         QList<int> tildadas;
         for (int i = 0; i < 7; ++i)
             if (m.banderas[i])
@@ -223,7 +224,7 @@ private slots:
     {
         QFETCH(double, lecciones);
         QFETCH(QString, texto);
-        QCOMPARE(PantallaRegistroDiario::_textoDuracion(lecciones), texto);
+        QCOMPARE(AccesoPrueba::textoDuracion(lecciones), texto);
     }
 
     // Two blocks as tabs: marks ticked through the widgets, a remark typed,

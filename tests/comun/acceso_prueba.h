@@ -1,0 +1,38 @@
+#pragma once
+// The one way tests and benchmarks reach a screen's private members: each
+// class that lets them in declares `friend struct AccesoPrueba;`, and this
+// forwards to what the test needs, under the member's own name.
+
+#include "pantallas/dashboard.h"
+#include "pantallas/gestion_componentes.h"
+#include "pantallas/pantalla_bitacora.h"
+#include "pantallas/pantalla_detalle_grupo.h"
+#include "pantallas/registro_diario.h"
+
+struct AccesoPrueba {
+    // Main screen.
+    static void alGuardarHorario(PantallaDashboard &p) { p._alGuardarHorario(); }
+
+    // Scheme editor.
+    static std::optional<QString> normalizarNombre(const QString &texto)
+    {
+        return PantallaGestionComponentes::_normalizarNombre(texto);
+    }
+
+    // Group detail.
+    static QString fmt(std::optional<double> x) { return PantallaDetalleGrupo::_fmt(x); }
+    static QColor colorNota(std::optional<double> x) { return PantallaDetalleGrupo::_colorNota(x); }
+
+    // Attendance register.
+    static void aplicarMarca(PantallaRegistroDiario::Marca &m, int clave, bool valor)
+    {
+        PantallaRegistroDiario::_aplicarMarca(m, clave, valor);
+    }
+    static QString textoDuracion(double lecciones) { return PantallaRegistroDiario::_textoDuracion(lecciones); }
+
+    // Logbook.
+    static void mostrarDialogo(PantallaBitacora &p, const std::optional<Fila> &entrada = std::nullopt)
+    {
+        p._mostrarDialogo(entrada);
+    }
+};
