@@ -303,9 +303,9 @@ QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QS
 // The entry dialog: new (no `entrada`) or editing one. Writes, then hands
 // `alGuardar` the entry as stored (empty when it is gone); a failed write
 // keeps it open with what was typed.
-class DialogoEntrada : public DialogoTrabajo {
+class _DialogoEntrada : public DialogoTrabajo {
 public:
-    DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
+    _DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
                    const Filas &periodos, std::optional<qint64> periodoPorDefecto,
                    std::function<void(const Fila &)> alGuardar)
         : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
@@ -454,9 +454,9 @@ struct Filtros {
     QDate desde, hasta;
 };
 
-class DialogoFiltros : public Dialogo {
+class _DialogoFiltros : public Dialogo {
 public:
-    DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
+    _DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
                    std::function<void(const Filtros &)> alAplicar)
         : Dialogo(origen), _copia(filtros), _alAplicar(std::move(alAplicar))
     {
@@ -656,7 +656,7 @@ void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
     QPointer<PantallaBitacora> yo(this);
     const std::optional<qint64> id =
         entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong()) : std::nullopt;
-    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
+    auto *d = new _DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
                                  [yo, id](const Fila &guardada) {
                                      if (yo)
                                          yo->_ponerEntrada(id, guardada);
@@ -668,7 +668,7 @@ void PantallaBitacora::_mostrarFiltros()
 {
     const Filtros actuales{_filtroEstudianteId, _filtroPeriodoId, _filtroDesde, _filtroHasta};
     QPointer<PantallaBitacora> yo(this);
-    auto *d = new DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
+    auto *d = new _DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
         if (!yo)
             return;
         yo->_filtroEstudianteId = f.estudiante;

@@ -257,9 +257,9 @@ void rellenarTinte(QPainter &p, QColor color, int alfa, const QRectF &caja, doub
 // The average of a row: the number in bold on a light tint of its colour,
 // a thin bar under it filled to average / 100. Painted whole: a row built
 // of styled boxes costs more than the table's whole load.
-class CeldaPromedio : public QLabel {
+class _CeldaPromedio : public QLabel {
 public:
-    CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
+    _CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
         : QLabel(Formato::numero(promedio, 1), padre), _fraccion(qBound(0.0, promedio, 100.0) / 100.0), _color(color)
     {
         QFont f = font();
@@ -292,9 +292,9 @@ private:
 
 // The condition chip: a tick and "Aprobado" in green, or a cross and
 // "Reprobado" in red, on a light tint.
-class ChipCondicion : public QLabel {
+class _ChipCondicion : public QLabel {
 public:
-    ChipCondicion(bool aprobado, QWidget *padre)
+    _ChipCondicion(bool aprobado, QWidget *padre)
         : QLabel(aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), padre),
           _color(aprobado ? Tema::kExito : Tema::kError),
           _icono(Tema::icono(aprobado ? QStringLiteral("check") : QStringLiteral("close"), _color, 16))
@@ -416,7 +416,7 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         h->addWidget(_cell(nombre, 0), 3);
 
         const QColor color = _colorNota(r.promedioAnual);
-        auto *prom = new CeldaPromedio(r.promedioAnual, color, fila);
+        auto *prom = new _CeldaPromedio(r.promedioAnual, color, fila);
         prom->setObjectName(QStringLiteral("promedio"));
         prom->setProperty("colorNota", color.name());
         // Each column keeps its width: the cell, then what is left of it (a
@@ -424,7 +424,7 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         h->addWidget(prom);
         h->addSpacing(120 - prom->width());
 
-        auto *chip = new ChipCondicion(r.aprobado, fila);
+        auto *chip = new _ChipCondicion(r.aprobado, fila);
         chip->setObjectName(QStringLiteral("condicion"));
         h->addWidget(chip);
         h->addSpacing(150 - chip->width());

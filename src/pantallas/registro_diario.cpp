@@ -331,9 +331,9 @@ namespace {
 
 // Paints the name, the marks as the application's check boxes and the
 // remark with its hint; opens the remark's two-line editor.
-class DelegadoBloque : public QStyledItemDelegate {
+class _DelegadoBloque : public QStyledItemDelegate {
 public:
-    explicit DelegadoBloque(QAbstractItemView *vista) : QStyledItemDelegate(vista)
+    explicit _DelegadoBloque(QAbstractItemView *vista) : QStyledItemDelegate(vista)
     {
         // Never shown: it carries the check box's style sheet for painting.
         _muestra = new QCheckBox(vista);
@@ -439,7 +439,7 @@ public:
         obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         obs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Every change is kept at once, as typed.
-        auto *yo = const_cast<DelegadoBloque *>(this);
+        auto *yo = const_cast<_DelegadoBloque *>(this);
         connect(obs, &QPlainTextEdit::textChanged, yo, [yo, obs] { emit yo->commitData(obs); });
         return obs;
     }
@@ -482,7 +482,7 @@ public:
         setObjectName(QStringLiteral("tablaBloque"));
         modelo->setParent(this);
         setModel(modelo);
-        _delegado = new DelegadoBloque(this);
+        _delegado = new _DelegadoBloque(this);
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#tablaBloque { background: ") + Tema::css(Tema::kSuperficie)
                       + QStringLiteral("; border: none; }"
@@ -599,7 +599,7 @@ private:
         h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - fijo));
     }
 
-    DelegadoBloque *_delegado;
+    _DelegadoBloque *_delegado;
 };
 
 PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId, const QString &tituloGrupo,

@@ -34,11 +34,11 @@ bool algunoEs(const QStringList &nombres, TipoRubro tipo)
 
 // What the active parts and the portfolio mode of one scheme say about the
 // actions of its groups.
-struct _RasgosRubrica {
+struct RasgosRubrica {
     bool tareas = false, proyecto = false, examenes = false, cotidiano = false, portafolio = false;
 };
 
-_RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
+RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
 {
     QStringList nombres;
     const Filas partes = c.consultar(
@@ -47,7 +47,7 @@ _RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
         nombres << texto(p, "observaciones");
     const QString modo =
         c.consultarValor(QStringLiteral("SELECT portafolio_modo FROM rubrica WHERE id = ?"), {rubricaId}).toString();
-    _RasgosRubrica r;
+    RasgosRubrica r;
     r.tareas = algunoEs(nombres, TipoRubro::Tareas);
     r.proyecto = algunoEs(nombres, TipoRubro::Proyecto);
     r.examenes = algunoEs(nombres, TipoRubro::Examenes);
@@ -107,7 +107,7 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
 
             // Each row record becomes the group record in place: the rows are
             // copied once, from the statement.
-            QHash<qint64, _RasgosRubrica> rasgosPorRubrica;
+            QHash<qint64, RasgosRubrica> rasgosPorRubrica;
             QVariantList grupos;
             grupos.reserve(filas.size());
             for (Fila &g : filas) {
@@ -122,7 +122,7 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
                          numeros::aEntero(g.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
                 g.insert(QStringLiteral("nota_minima"), numeros::aDouble(g.value(QStringLiteral("nota_minima")), 70.0));
 
-                _RasgosRubrica r;
+                RasgosRubrica r;
                 const QVariant rubricaId = g.value(QStringLiteral("rubrica_id"));
                 if (!rubricaId.isNull()) {
                     const qint64 id = rubricaId.toLongLong();
