@@ -538,11 +538,11 @@ void PantallaDashboard::_alPulsar(const Fila &grupo, FilaGrupo::Accion accion)
     case FilaGrupo::Accion::Calificaciones:
         return _irAIngresoDirov(grupo);
     case FilaGrupo::Accion::Examen:
-        return _irAInstrumento(grupo, Instrumento::Examen);
+        return _irAInstrumento(grupo, TipoRubro::Examenes);
     case FilaGrupo::Accion::Tareas:
-        return _irAInstrumento(grupo, Instrumento::Tareas);
+        return _irAInstrumento(grupo, TipoRubro::Tareas);
     case FilaGrupo::Accion::Proyecto:
-        return _irAInstrumento(grupo, Instrumento::Proyecto);
+        return _irAInstrumento(grupo, TipoRubro::Proyecto);
     case FilaGrupo::Accion::Portafolio:
         return _irAPortafolio(grupo);
     case FilaGrupo::Accion::Indicadores:
@@ -626,29 +626,26 @@ void PantallaDashboard::_buscarRubro(const Fila &grupo, TipoRubro tipo,
         [](const QString &error) { qWarning().noquote() << "Error leyendo los componentes:" << error; });
 }
 
-void PantallaDashboard::_irAInstrumento(const Fila &grupo, Instrumento tipo)
+void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)
 {
     struct Datos {
         QString sinRubrica;
-        TipoRubro tipo;
         bool primeroSiNinguno;
         QString nombre;
     };
-    const Datos d = tipo == Instrumento::Examen
+    const Datos d = tipo == TipoRubro::Examenes
                         ? Datos{QStringLiteral("Este grupo no tiene un componente asignado"),
-                                TipoRubro::Examenes, true, QStringLiteral("Examen")}
-                    : tipo == Instrumento::Tareas
+                                true, QStringLiteral("Examen")}
+                    : tipo == TipoRubro::Tareas
                         ? Datos{QStringLiteral("Este grupo no tiene rúbrica asignada"),
-                                TipoRubro::Tareas, false,
-                                QStringLiteral("Tareas")}
+                                false, QStringLiteral("Tareas")}
                         : Datos{QStringLiteral("Este grupo no tiene compoenentes asignados"),
-                                TipoRubro::Proyecto, true,
-                                QStringLiteral("Proyecto")};
+                                true, QStringLiteral("Proyecto")};
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
         BarraMensajes::advertencia(this, d.sinRubrica);
         return;
     }
-    _buscarRubro(grupo, d.tipo, [this, grupo, tipo, d](const Filas &rubros, const Fila &encontrado) {
+    _buscarRubro(grupo, tipo, [this, grupo, tipo, d](const Filas &rubros, const Fila &encontrado) {
         if (rubros.isEmpty()) {
             BarraMensajes::advertencia(this, QStringLiteral("No hay componenetes configurados"));
             return;
@@ -670,16 +667,18 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, Instrumento tipo)
         const QString periodoNombre = _periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
         Pantalla *pagina = nullptr;
         switch (tipo) {
-        case Instrumento::Examen:
+        case TipoRubro::Examenes:
             pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
-        case Instrumento::Tareas:
+        case TipoRubro::Tareas:
             pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
-        case Instrumento::Proyecto:
+        case TipoRubro::Proyecto:
             pagina =
                 new PantallaProyecto(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
+        default: // the other kinds have screens of their own
+            return;
         }
         _abrir(pagina, false);
     });

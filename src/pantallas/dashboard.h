@@ -75,11 +75,11 @@ private:
 
     // The row actions.
     void _alPulsar(const Fila &grupo, FilaGrupo::Accion accion);
-    enum class Instrumento { Examen, Tareas, Proyecto };
     void _irARegistroDiario(const Fila &grupo);
     void _irAEstudiantesGrupo(const Fila &grupo);
     void _irAIngresoDirov(const Fila &grupo);
-    void _irAInstrumento(const Fila &grupo, Instrumento tipo);
+    // Opens the screen of the exams, homework or project of the group's part of kind `tipo`.
+    void _irAInstrumento(const Fila &grupo, TipoRubro tipo);
     void _irAPortafolio(const Fila &grupo);
     void _irACotidianoOIndicadores(const Fila &grupo, bool cotidiano);
     void _configurarHorario(const Fila &grupo);
