@@ -8,10 +8,11 @@ TULMERA_WERROR ?= OFF
 PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev sqlite3 \
   libxlsxwriter-dev libzip-dev libsodium-dev pkg-config ninja-build cmake g++ make \
   libbenchmark-dev fonts-noto-color-emoji fonts-symbola fonts-material-design-icons-iconfont \
-  xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager clang-format
+  xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager clang-format \
+  faketime
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench bench-arranque clean
+.PHONY: deps configure build run test bench bench-arranque capturas clean
 
 deps:
 	@faltan=$$(for p in $(PAQUETES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -43,6 +44,16 @@ bench: configure
 # Start-up to the first painted login window against a bare Qt window.
 bench-arranque: deps $(BUILD)/build.ninja
 	BUILD=$(BUILD) bench/arranque.sh
+
+# Screenshots of every screen on the synthetic grade book into DESTINO, on a
+# fixed day (a Thursday of the third period, lessons in the register) so that
+# the screens that show "today" show the same one; bench/capturas/comparar.sh
+# compares two such folders.
+CAPTURAS_FECHA ?= 2026-10-15 09:00:00
+capturas: configure
+	@[ -n "$(DESTINO)" ] || { echo "uso: make capturas DESTINO=carpeta"; exit 2; }
+	cmake --build $(BUILD) --target tulmera_capturas
+	TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen faketime '$(CAPTURAS_FECHA)' ./$(BUILD)/tulmera_capturas '$(DESTINO)'
 
 clean:
 	rm -rf $(BUILD)
