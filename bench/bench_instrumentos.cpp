@@ -102,7 +102,11 @@ QLineEdit *abrirCampoNota(PantallaInstrumento *p, qint64 ge)
     v->scrollTo(i);
     const QRect r = v->visualRect(i);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 20, r.center().y()));
-    return v->viewport()->findChild<QLineEdit *>(QStringLiteral("campoNota"));
+    // The editor just opened; the one it replaces is hidden until it is deleted.
+    for (QLineEdit *e : v->viewport()->findChildren<QLineEdit *>(QStringLiteral("campoNota")))
+        if (e->isVisible())
+            return e;
+    return nullptr;
 }
 
 QList<qint64> matriculas(const escenario::Objetivo &o)

@@ -657,13 +657,11 @@ protected:
         _repartir(viewport()->width());
     }
 
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
     {
         const QModelIndex actual = currentIndex();
-        if (accion != MoveNext && accion != MovePrevious) {
-            Q_UNUSED(mods);
+        if (accion != MoveNext && accion != MovePrevious)
             return actual; // the other keys scroll the list (keyPressEvent)
-        }
         const int filas = model()->rowCount();
         if (!filas)
             return {};
@@ -716,10 +714,8 @@ protected:
         // Tab arrives at the first field, Shift+Tab at the last one.
         if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
             return;
-        const QModelIndex desde = currentIndex();
         setCurrentIndex(QModelIndex());
         const QModelIndex i = moveCursor(e->reason() == Qt::TabFocusReason ? MoveNext : MovePrevious, Qt::NoModifier);
-        Q_UNUSED(desde);
         if (!i.isValid())
             return;
         setCurrentIndex(i);

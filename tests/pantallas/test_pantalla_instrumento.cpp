@@ -169,6 +169,16 @@ CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<Cam
 
 Q_DECLARE_METATYPE(Tipo)
 
+namespace {
+// The cases of a test run for an exam (score only) and a homework (with its remark).
+void examenYTarea()
+{
+    QTest::addColumn<Tipo>("tipo");
+    QTest::newRow("examen") << Examen;
+    QTest::newRow("tarea") << Tarea;
+}
+} // namespace
+
 class TestPantallaInstrumento : public QObject {
     Q_OBJECT
 private slots:
@@ -428,12 +438,7 @@ private slots:
         QCOMPARE(notaGuardada("SELECT porcentaje, puntos FROM examen_grupo"), QString("8.33|12.25"));
     }
 
-    void cerrarGuardaLoEscrito_data()
-    {
-        QTest::addColumn<Tipo>("tipo");
-        QTest::newRow("examen") << Examen;
-        QTest::newRow("tarea") << Tarea;
-    }
+    void cerrarGuardaLoEscrito_data() { examenYTarea(); }
     void cerrarGuardaLoEscrito()
     {
         QFETCH(Tipo, tipo);
@@ -819,12 +824,7 @@ private slots:
     // Tab goes from field to field in the rows' order (the score, then the
     // remark where the family has one) and back with Shift+Tab; past the
     // last field it leaves the table. Enter stays in its field.
-    void tabulaEntreLosCampos_data()
-    {
-        QTest::addColumn<Tipo>("tipo");
-        QTest::newRow("examen") << Examen;
-        QTest::newRow("tarea") << Tarea;
-    }
+    void tabulaEntreLosCampos_data() { examenYTarea(); }
     void tabulaEntreLosCampos()
     {
         QFETCH(Tipo, tipo);
