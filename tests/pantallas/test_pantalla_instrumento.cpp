@@ -126,6 +126,16 @@ void esperarCampos(PantallaInstrumento *p, qint64 ge)
     QVERIFY(esperarQue([p, ge] { return p->notaEditable(ge); }));
 }
 
+// The screen open on its score tab with `itemId` selected and every row's scores read.
+PantallaInstrumento *abrirEnNotas(Ventana &v, Tipo t, const Grupo &g, double valor, const QString &nombre, qint64 itemId)
+{
+    auto *p = abrir(v, t, g, valor, nombre);
+    seleccionar(p, itemId);
+    for (qint64 ge : g.matriculas)
+        esperarCampos(p, ge);
+    return p;
+}
+
 // The field of an enrolment's score or remark, opened by a click on it in
 // the table as the teacher opens it: its editor, which has the focus (null
 // when no field opened).
@@ -829,11 +839,8 @@ private slots:
     {
         QFETCH(Tipo, tipo);
         const Grupo g = grupo(30, "Parte", 2);
-        const qint64 i = item(tipo, g, "I", 50, 10);
         Ventana v;
-        auto *p = abrir(v, tipo, g, 30, "Parte");
-        seleccionar(p, i);
-        esperarCampos(p, g.matriculas[1]);
+        auto *p = abrirEnNotas(v, tipo, g, 30, "Parte", item(tipo, g, "I", 50, 10));
         QList<QModelIndex> orden;
         for (qint64 ge : g.matriculas) {
             orden << p->indiceNotas(ge, PantallaInstrumento::kColNota);
@@ -867,12 +874,9 @@ private slots:
     void guardarRepintaSoloSuFila()
     {
         const Grupo g = grupo(30, "Examenes", 3);
-        const qint64 e = item(Examen, g, "Parcial", 50, 30);
         Ventana v;
-        auto *p = abrir(v, Examen, g, 30, "Examenes");
-        seleccionar(p, e);
+        auto *p = abrirEnNotas(v, Examen, g, 30, "Examenes", item(Examen, g, "Parcial", 50, 30));
         const qint64 ge = g.matriculas[1];
-        esperarCampos(p, ge);
         QLineEdit *campo = campoNota(p, ge);
         QVERIFY(campo);
         asentar();
