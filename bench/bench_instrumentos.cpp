@@ -67,6 +67,7 @@ const bool r4 = escenario::registrar("BM_ActualizarExamenYRecalcular", BM_Actual
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -90,7 +91,22 @@ PantallaExamen *abrirExamen(const escenario::Objetivo &o, QWidget *&ventana)
 // Until the scores of the selected item are in their fields.
 void esperarCampos(PantallaInstrumento *p, qint64 ge)
 {
-    interfaz::hasta([p, ge] { return p->campoNota(ge) && p->campoNota(ge)->isEnabled(); }, "las notas");
+    interfaz::hasta([p, ge] { return p->notaEditable(ge); }, "las notas");
+}
+
+// The score field of an enrolment, opened by a click on it in the table.
+QLineEdit *abrirCampoNota(PantallaInstrumento *p, qint64 ge)
+{
+    QTableView *v = p->vistaNotas();
+    const QModelIndex i = p->indiceNotas(ge, PantallaInstrumento::kColNota);
+    v->scrollTo(i);
+    const QRect r = v->visualRect(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 20, r.center().y()));
+    // The editor just opened; the one it replaces is hidden until it is deleted.
+    for (QLineEdit *e : v->viewport()->findChildren<QLineEdit *>(QStringLiteral("campoNota")))
+        if (e->isVisible())
+            return e;
+    return nullptr;
 }
 
 QList<qint64> matriculas(const escenario::Objetivo &o)
@@ -159,7 +175,7 @@ void BM_PantallaExamenCierreCon35Pendientes(benchmark::State &estado)
         esperarCampos(p, o.matricula);
         ++n;
         for (qint64 ge : ges) {
-            QLineEdit *c = p->campoNota(ge);
+            QLineEdit *c = abrirCampoNota(p, ge);
             c->setFocus();
             c->selectAll();
             QTest::keyClick(c, Qt::Key_Backspace);
@@ -241,7 +257,7 @@ void BM_PestanaNotas(benchmark::State &estado)
         esperarCampos(p, o.matricula);
         ventana->grab();
         estado.PauseTiming();
-        filas = int(p->findChildren<QWidget *>(QStringLiteral("filaNota")).size());
+        filas = p->vistaNotas()->model()->rowCount();
         ventana.reset();
         prueba::asentar();
         estado.ResumeTiming();

@@ -17,8 +17,16 @@
 #include "widgets/flujo.h"
 #include "widgets/tema.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +145,672 @@ private:
     double _t = 0.0;
 };
 
+// ================================================================ the score table
+
+// The score table is one view: each row's name, score field, derived
+// figures, remark and save status are painted, not built as widgets per
+// row; a field gets its editor only while the teacher writes in it.
+namespace {
+
+constexpr int kAltoFila = 48; // a field of 36 with 6 above and below
+constexpr int kAltoCampo = 36;
+constexpr int kAnchoCampo = 160;
+constexpr int kAnchoCifra = 110;
+constexpr int kEspacio = 10; // between the pieces of a row
+constexpr int kMargenIzquierdo = 12, kMargenDerecho = 8;
+constexpr int kLadoEstado = 24;
+constexpr int kAnchoNombreMinimo = 120;
+constexpr int kDiametroAnillo = 16;
+
+QFont fuente(const QFont &base, int px, bool negrita = false)
+{
+    QFont f(base);
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    return f;
+}
+
+bool esCampo(int columna)
+{
+    return columna == PantallaInstrumento::kColNota || columna == PantallaInstrumento::kColObservacion;
+}
+
+// The score field's look: red text above the maximum, a red frame while marked.
+QString estiloNota(bool excedido, bool marcado)
+{
+    return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
+                          " border: %3px solid %4; border-radius: 8px; }")
+        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kSuperficie),
+             marcado ? "2" : "1", css(marcado ? Tema::kError : Tema::kContorno));
+}
+
+// A score field's mark above the maximum (the families with a remark).
+QAction *agregarMarca(QLineEdit *campo)
+{
+    QAction *a = campo->addAction(Tema::icono(QStringLiteral("error"), Tema::kError, 18), QLineEdit::TrailingPosition);
+    a->setVisible(false);
+    return a;
+}
+
+} // namespace
+
+// The rows of the selected item: the screen's students in their order, each
+// with what its fields hold and what they give, read and written in the
+// screen's own state.
+class ModeloNotas : public QAbstractTableModel {
+public:
+    explicit ModeloNotas(PantallaInstrumento *pantalla) : QAbstractTableModel(pantalla), _p(pantalla) {}
+
+    int rowCount(const QModelIndex &padre = {}) const override
+    {
+        return padre.isValid() ? 0 : int(_inscripciones.size());
+    }
+    int columnCount(const QModelIndex &padre = {}) const override
+    {
+        return padre.isValid() ? 0 : PantallaInstrumento::kColumnasNotas;
+    }
+
+    QVariant data(const QModelIndex &i, int rol) const override
+    {
+        if (!i.isValid() || i.row() >= _inscripciones.size())
+            return {};
+        const qint64 ge = _inscripciones[i.row()];
+        if (rol == PantallaInstrumento::kRolInscripcion)
+            return ge;
+        const bool texto = rol == Qt::DisplayRole || rol == Qt::EditRole;
+        switch (i.column()) {
+        case PantallaInstrumento::kColNombre:
+            if (texto)
+                return _nombres[i.row()];
+            if (rol == Qt::ToolTipRole)
+                return Tema::ayudaPlana(_nombres[i.row()]);
+            return {};
+        case PantallaInstrumento::kColNota:
+            if (texto)
+                return _p->_textosNota.value(ge);
+            if (rol == PantallaInstrumento::kRolError)
+                return _p->_errores.value(ge);
+            if (rol == PantallaInstrumento::kRolExcedido)
+                return _p->_excedidos.contains(ge);
+            if (rol == Qt::ToolTipRole && _p->_t.conObservacion && _p->_excedidos.contains(ge))
+                return textoMarca();
+            return {};
+        case PantallaInstrumento::kColCalificacion:
+        case PantallaInstrumento::kColPorcentaje: {
+            if (!texto && rol != Qt::ForegroundRole)
+                return {};
+            const Fila item = _p->itemActual();
+            const double maximo = _p->maximoDe(item);
+            const std::optional<double> v = _p->_dirov.value(ge);
+            const bool vacia = !v || !(maximo > 0.0);
+            if (rol == Qt::ForegroundRole)
+                return vacia ? Tema::kTextoSecundario : _p->_t.conObservacion ? Tema::kPrimario : Tema::kTexto;
+            if (vacia)
+                return QStringLiteral("—");
+            if (i.column() == PantallaInstrumento::kColCalificacion)
+                return PantallaInstrumento::corto(*v / maximo * 100.0);
+            return PantallaInstrumento::corto(_p->_porcentajeDe(*v, item)) + QStringLiteral("%");
+        }
+        case PantallaInstrumento::kColObservacion:
+            return texto ? QVariant(_p->_observaciones.value(ge)) : QVariant();
+        case PantallaInstrumento::kColEstado: {
+            const std::optional<bool> g = _p->_guardando.value(ge);
+            if (rol == PantallaInstrumento::kRolGuardado)
+                return !g ? 0 : (*g ? 1 : 2);
+            if (rol == Qt::ToolTipRole && g == std::optional<bool>(false))
+                return QStringLiteral("No se pudo guardar");
+            return {};
+        }
+        }
+        return {};
+    }
+
+    // Only the teacher's typing arrives here, after the field's filter.
+    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
+    {
+        if (!i.isValid() || i.row() >= _inscripciones.size() || rol != Qt::EditRole)
+            return false;
+        const qint64 ge = _inscripciones[i.row()];
+        if (i.column() == PantallaInstrumento::kColNota) {
+            _p->_textosNota.insert(ge, valor.toString());
+            _p->_onNotaChanged(ge);
+        } else if (i.column() == PantallaInstrumento::kColObservacion) {
+            if (!_p->_seleccionId)
+                return false;
+            _p->_observaciones.insert(ge, valor.toString());
+            _p->_onObservacionChanged(ge);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        // Nothing is typed over scores not read yet.
+        if (esCampo(i.column()) && _p->_notasCargadas)
+            return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled;
+    }
+
+    // The rows of the screen's students: the same students stay in place
+    // (only redrawn), others refill the model.
+    void rellenar()
+    {
+        QList<qint64> inscripciones;
+        QStringList nombres;
+        inscripciones.reserve(_p->_estudiantes.size());
+        nombres.reserve(_p->_estudiantes.size());
+        for (const Fila &e : std::as_const(_p->_estudiantes)) {
+            inscripciones << numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
+            nombres << e.value(QStringLiteral("nombre_completo")).toString();
+        }
+        if (inscripciones == _inscripciones && nombres == _nombres) {
+            todoCambiado();
+            return;
+        }
+        beginResetModel();
+        _inscripciones = inscripciones;
+        _nombres = nombres;
+        _filas.clear();
+        for (int i = 0; i < _inscripciones.size(); ++i)
+            _filas.insert(_inscripciones[i], i);
+        endResetModel();
+    }
+
+    int filaDe(qint64 ge) const { return _filas.value(ge, -1); }
+
+    // Redraws one row, cell by cell: nothing else of the view is painted again.
+    void filaCambiada(int fila)
+    {
+        for (int c = 0; c < PantallaInstrumento::kColumnasNotas; ++c)
+            emit dataChanged(index(fila, c), index(fila, c));
+    }
+    void todoCambiado()
+    {
+        if (!_inscripciones.isEmpty())
+            emit dataChanged(index(0, 0), index(int(_inscripciones.size()) - 1, PantallaInstrumento::kColumnasNotas - 1));
+    }
+
+    QString textoMarca() const
+    {
+        return QStringLiteral("Supera los puntos máximos (") + PantallaInstrumento::corto(_p->maximoDe(_p->itemActual()))
+               + QStringLiteral(" pts)");
+    }
+
+private:
+    PantallaInstrumento *_p;
+    QList<qint64> _inscripciones;
+    QStringList _nombres;
+    QHash<qint64, int> _filas;
+};
+
+namespace {
+
+// Paints the cells of a row and opens the fields' editors. A field is
+// drawn by a hidden field of the same look, so that the painted field and
+// its editor look alike.
+class DelegadoNotas : public QStyledItemDelegate {
+public:
+    DelegadoNotas(QAbstractItemView *vista, bool conObservacion)
+        : QStyledItemDelegate(vista), _vista(vista), _conObservacion(conObservacion)
+    {
+        const QFont base = vista->font();
+        _fuenteNombre = fuente(base, 14);
+        _fuenteCifra = fuente(base, 14);
+        _fuenteCifraLlena = fuente(base, 14, true);
+        _fuenteError = fuente(base, 11);
+        _fuenteIcono = QFont(Tema::familiaIconos());
+        _fuenteIcono.setPixelSize(20);
+        _altoError = QFontMetrics(_fuenteError).height();
+    }
+
+    // The row's height: a score with its error text under the field is taller.
+    int altoFila(bool conError) const { return conError ? kAltoFila + 2 + _altoError : kAltoFila; }
+
+    // The field's box inside its cell.
+    QRect rectCampo(const QRect &celda, const QModelIndex &i) const
+    {
+        if (i.column() == PantallaInstrumento::kColNota) {
+            const int caja = kAltoCampo + (i.data(PantallaInstrumento::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
+            return QRect(celda.left(), celda.top() + (celda.height() - caja) / 2, kAnchoCampo, kAltoCampo);
+        }
+        return QRect(celda.left(), celda.top() + (celda.height() - kAltoCampo) / 2, celda.width() - kEspacio, kAltoCampo);
+    }
+
+    QLineEdit *editor() const { return _editor; }
+    void girar() { _angulo = (_angulo + 8) % 360; }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kSuperficie);
+        const QRect celda = op.rect;
+        switch (i.column()) {
+        case PantallaInstrumento::kColNombre: {
+            const QRect r = celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0);
+            p->setFont(_fuenteNombre);
+            p->setPen(Tema::kTexto);
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(_fuenteNombre).elidedText(i.data().toString(), Qt::ElideRight, r.width()));
+            break;
+        }
+        case PantallaInstrumento::kColNota:
+        case PantallaInstrumento::kColObservacion: {
+            const QRect r = rectCampo(celda, i);
+            // The open editor lies over its cell.
+            if (!(_editor && _editorIndice == QPersistentModelIndex(i)))
+                pintarCampo(p, r, i);
+            const QString error = i.data(PantallaInstrumento::kRolError).toString();
+            if (!error.isEmpty()) {
+                p->setFont(_fuenteError);
+                p->setPen(Tema::kError);
+                p->drawText(QRect(r.left(), r.bottom() + 1 + 2, kAnchoCampo, _altoError), Qt::AlignLeft | Qt::AlignVCenter,
+                            error);
+            }
+            break;
+        }
+        case PantallaInstrumento::kColCalificacion:
+        case PantallaInstrumento::kColPorcentaje: {
+            const QString t = i.data().toString();
+            p->setFont(t == QStringLiteral("—") ? _fuenteCifra : _fuenteCifraLlena);
+            p->setPen(i.data(Qt::ForegroundRole).value<QColor>());
+            p->drawText(QRect(celda.left(), celda.top(), kAnchoCifra, celda.height()), Qt::AlignCenter, t);
+            break;
+        }
+        case PantallaInstrumento::kColEstado: {
+            const QRect caja(celda.left(), celda.top() + (celda.height() - kLadoEstado) / 2, kLadoEstado, kLadoEstado);
+            const int estado = i.data(PantallaInstrumento::kRolGuardado).toInt();
+            if (estado == 1) {
+                // The ring of the application's progress, turning while the row saves.
+                p->save();
+                p->setRenderHint(QPainter::Antialiasing);
+                const qreal grosor = qMax(2.0, kDiametroAnillo / 10.0);
+                p->setPen(QPen(Tema::kPrimario, grosor, Qt::SolidLine, Qt::RoundCap));
+                const QRectF anillo(caja.left() + (kLadoEstado - kDiametroAnillo) / 2.0,
+                                    caja.top() + (kLadoEstado - kDiametroAnillo) / 2.0, kDiametroAnillo, kDiametroAnillo);
+                p->drawArc(anillo.adjusted(grosor, grosor, -grosor, -grosor), -_angulo * 16, 270 * 16);
+                p->restore();
+            } else if (estado == 2) {
+                p->setFont(_fuenteIcono);
+                p->setPen(Tema::kError);
+                p->drawText(caja, Qt::AlignCenter, QStringLiteral("error"));
+            }
+            break;
+        }
+        }
+    }
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    {
+        auto *e = new QLineEdit(padre);
+        e->setMinimumHeight(kAltoCampo);
+        if (i.column() == PantallaInstrumento::kColNota) {
+            e->setObjectName(QStringLiteral("campoNota"));
+            e->setPlaceholderText(QStringLiteral("—"));
+            e->setAlignment(Qt::AlignCenter);
+            FiltroEntrada::aplicar(e, kFiltroNota);
+            if (_conObservacion)
+                agregarMarca(e);
+        } else {
+            e->setObjectName(QStringLiteral("campoObservacion"));
+            e->setPlaceholderText(QStringLiteral("Observación..."));
+        }
+        // Only the teacher's typing reaches the model (textEdited, after
+        // the filter has cut the text).
+        auto *modelo = const_cast<QAbstractItemModel *>(i.model());
+        const QPersistentModelIndex indice(i);
+        connect(e, &QLineEdit::textEdited, e, [modelo, indice, e] {
+            if (indice.isValid())
+                modelo->setData(indice, e->text(), Qt::EditRole);
+        });
+        auto *yo = const_cast<DelegadoNotas *>(this);
+        yo->_editor = e;
+        yo->_editorIndice = indice;
+        return e;
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &i) const override
+    {
+        if (editor == _editor) {
+            auto *yo = const_cast<DelegadoNotas *>(this);
+            yo->_editor = nullptr;
+            yo->_editorIndice = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(editor, i);
+    }
+
+    // The row's state reaches its open field: its text only when a load
+    // changed it (never what is being typed), its marks always.
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        const QString t = i.data(Qt::EditRole).toString();
+        if (e->text() != t)
+            e->setText(t);
+        e->setEnabled(i.flags() & Qt::ItemIsEditable);
+        if (i.column() != PantallaInstrumento::kColNota)
+            return;
+        const bool excedido = i.data(PantallaInstrumento::kRolExcedido).toBool();
+        const bool marcado = excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty();
+        estilo(e, estiloNota(excedido, marcado));
+        if (!e->actions().isEmpty()) {
+            QAction *marca = e->actions().first();
+            marca->setVisible(excedido);
+            marca->setToolTip(static_cast<const ModeloNotas *>(i.model())->textoMarca());
+        }
+    }
+
+    // What is typed is kept as it is typed.
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        editor->setGeometry(rectCampo(op.rect, i));
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *editor = qobject_cast<QWidget *>(o);
+        if (editor && e->type() == QEvent::KeyPress) {
+            // Enter and Escape do in a field what they do out of a table.
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)
+                return false;
+        }
+        // A field disabled while its scores load, or in a window left for a
+        // while, keeps its editor and gets the focus back.
+        if (editor && e->type() == QEvent::FocusOut
+            && (!editor->isEnabled() || !editor->isActiveWindow() || !QApplication::focusWidget()))
+            return false;
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    void pintarCampo(QPainter *p, const QRect &r, const QModelIndex &i) const
+    {
+        const bool nota = i.column() == PantallaInstrumento::kColNota;
+        const bool excedido = nota && i.data(PantallaInstrumento::kRolExcedido).toBool();
+        const bool marcado = nota && (excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty());
+        const bool habilitado = i.flags() & Qt::ItemIsEditable;
+        const int clave = int(nota) | int(excedido) << 1 | int(marcado) << 2 | int(habilitado) << 3;
+        const QString texto = i.data().toString();
+        const qreal escala = p->device()->devicePixelRatioF();
+        const QString id = QString::number(clave) + QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char(' ')
+                           + QString::number(escala) + QLatin1Char(' ') + texto;
+        auto it = _pintados.constFind(id);
+        if (it == _pintados.constEnd()) {
+            // A field drawn once for each look, width and text.
+            QLineEdit *m = muestra(nota, excedido, marcado, habilitado);
+            if (m->size() != r.size())
+                m->resize(r.size());
+            m->setText(texto);
+            QPixmap imagen(r.size() * escala);
+            imagen.setDevicePixelRatio(escala);
+            imagen.fill(Qt::transparent);
+            m->render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
+            if (_pintados.size() > 2000)
+                _pintados.clear();
+            it = _pintados.insert(id, imagen);
+        }
+        p->drawPixmap(r.topLeft(), *it);
+    }
+
+    // The hidden field that draws one look (kept, a style sheet is costly to apply).
+    QLineEdit *muestra(bool nota, bool excedido, bool marcado, bool habilitado) const
+    {
+        const int clave = int(nota) | int(excedido) << 1 | int(marcado) << 2 | int(habilitado) << 3;
+        if (QLineEdit *m = _muestras.value(clave))
+            return m;
+        auto *m = new QLineEdit(_vista);
+        m->hide();
+        m->setMinimumHeight(kAltoCampo);
+        if (nota) {
+            m->setPlaceholderText(QStringLiteral("—"));
+            m->setAlignment(Qt::AlignCenter);
+            m->setStyleSheet(estiloNota(excedido, marcado));
+            if (_conObservacion)
+                agregarMarca(m)->setVisible(excedido);
+        } else {
+            m->setPlaceholderText(QStringLiteral("Observación..."));
+        }
+        m->setEnabled(habilitado);
+        m->ensurePolished();
+        const_cast<DelegadoNotas *>(this)->_muestras.insert(clave, m);
+        return m;
+    }
+
+    QAbstractItemView *_vista;
+    bool _conObservacion;
+    QFont _fuenteNombre, _fuenteCifra, _fuenteCifraLlena, _fuenteError, _fuenteIcono;
+    int _altoError = 0;
+    int _angulo = 0;
+    QHash<int, QLineEdit *> _muestras;
+    mutable QHash<QString, QPixmap> _pintados;
+    QPointer<QLineEdit> _editor;
+    QPersistentModelIndex _editorIndice;
+};
+
+} // namespace
+
+// The view of the score table: every row in one list that scrolls, the
+// name and the remark taking the spare width (3 to 2) as the rows' layout
+// gave it. Tab goes from field to field in the rows' order and leaves the
+// table past the last one; the arrows scroll, as in a page of fields.
+class VistaNotas : public QTableView {
+public:
+    VistaNotas(ModeloNotas *modelo, bool conPorcentaje, bool conObservacion)
+        : _modelo(modelo), _conObservacion(conObservacion), _giro(new QTimer(this))
+    {
+        setObjectName(QStringLiteral("vistaNotas"));
+        setModel(modelo);
+        _delegado = new DelegadoNotas(this, conObservacion);
+        setItemDelegate(_delegado);
+        setStyleSheet(QStringLiteral("QTableView#vistaNotas { background: transparent; border: none; }"));
+        viewport()->setAutoFillBackground(false);
+        setFrameShape(QFrame::NoFrame);
+        setShowGrid(false);
+        setWordWrap(false);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
+                        | QAbstractItemView::EditKeyPressed);
+        setTabKeyNavigation(true);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setMouseTracking(true);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setDefaultSectionSize(kAltoFila);
+        horizontalHeader()->hide();
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setMinimumSectionSize(0);
+        setColumnHidden(PantallaInstrumento::kColPorcentaje, !conPorcentaje);
+        setColumnHidden(PantallaInstrumento::kColObservacion, !conObservacion);
+        _giro->setInterval(16);
+        connect(_giro, &QTimer::timeout, this, [this] { _girar(); });
+    }
+
+    // A row's height follows its error text; a row saving turns its ring.
+    void ajustarFila(int fila, bool conError, bool guardando)
+    {
+        const int alto = _delegado->altoFila(conError);
+        if (rowHeight(fila) != alto)
+            setRowHeight(fila, alto);
+        if (guardando && !_giro->isActive())
+            _giro->start();
+    }
+    // The open field follows the scores' state (disabled while they load).
+    void habilitarEditor(bool habilitado)
+    {
+        if (QLineEdit *e = _delegado->editor())
+            e->setEnabled(habilitado);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        _repartir(viewport()->width());
+    }
+
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
+    {
+        const QModelIndex actual = currentIndex();
+        if (accion != MoveNext && accion != MovePrevious)
+            return actual; // the other keys scroll the list (keyPressEvent)
+        const int filas = model()->rowCount();
+        if (!filas)
+            return {};
+        QList<int> campos{PantallaInstrumento::kColNota};
+        if (_conObservacion)
+            campos << PantallaInstrumento::kColObservacion;
+        const int ultimo = int(campos.size()) - 1;
+        if (!actual.isValid())
+            return accion == MoveNext ? model()->index(0, campos.first()) : model()->index(filas - 1, campos.last());
+        int fila = actual.row();
+        int k = int(campos.indexOf(actual.column()));
+        if (accion == MoveNext) {
+            if (++k > ultimo) {
+                k = 0;
+                ++fila;
+            }
+        } else if (--k < 0) {
+            k = ultimo;
+            --fila;
+        }
+        if (fila < 0 || fila >= filas)
+            return {};
+        return model()->index(fila, campos[k]);
+    }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool siguiente = hint == QAbstractItemDelegate::EditNextItem;
+        const bool sale = (siguiente || hint == QAbstractItemDelegate::EditPreviousItem)
+                          && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
+        QTableView::closeEditor(editor, sale ? QAbstractItemDelegate::NoHint : hint);
+        // Past the last field (or before the first) Tab leaves the table.
+        if (sale)
+            QWidget::focusNextPrevChild(siguiente);
+    }
+
+    bool focusNextPrevChild(bool siguiente) override
+    {
+        // A field disabled while its scores load hands its focus to the
+        // screen, where it waits; Tab never moves the table's place then.
+        QWidget *f = QApplication::focusWidget();
+        if (f && !f->isEnabled())
+            return QWidget::focusNextPrevChild(siguiente);
+        return QTableView::focusNextPrevChild(siguiente);
+    }
+
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTableView::focusInEvent(e);
+        // Tab arrives at the first field, Shift+Tab at the last one.
+        if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
+            return;
+        setCurrentIndex(QModelIndex());
+        const QModelIndex i = moveCursor(e->reason() == Qt::TabFocusReason ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!i.isValid())
+            return;
+        setCurrentIndex(i);
+        if (state() != EditingState)
+            edit(i);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QAbstractScrollArea::keyPressEvent(e);
+            return;
+        default:
+            QTableView::keyPressEvent(e);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        // Only a field takes a click: it opens, with the cursor where it was clicked.
+        if (e->button() != Qt::LeftButton || !i.isValid() || !esCampo(i.column())
+            || !(i.flags() & Qt::ItemIsEditable) || !_delegado->rectCampo(visualRect(i), i).contains(pos)) {
+            e->accept();
+            return;
+        }
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        if (state() != EditingState)
+            edit(i);
+        if (QLineEdit *ed = _delegado->editor()) {
+            ed->setFocus(Qt::MouseFocusReason);
+            QMouseEvent copia(e->type(), ed->mapFrom(viewport(), e->position()), e->scenePosition(),
+                              e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+            QCoreApplication::sendEvent(ed, &copia);
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
+
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseMoveEvent(e);
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        const bool campo = i.isValid() && esCampo(i.column()) && _delegado->rectCampo(visualRect(i), i).contains(pos);
+        const Qt::CursorShape forma = campo ? Qt::IBeamCursor : Qt::ArrowCursor;
+        if (viewport()->cursor().shape() != forma)
+            viewport()->setCursor(forma);
+    }
+
+private:
+    void _repartir(int ancho)
+    {
+        QHeaderView *h = horizontalHeader();
+        const bool porcentaje = !isColumnHidden(PantallaInstrumento::kColPorcentaje);
+        const int fijo = kMargenIzquierdo + kEspacio + kAnchoCampo + kEspacio + kAnchoCifra + kEspacio
+                         + (porcentaje ? kAnchoCifra + kEspacio : 0) + (_conObservacion ? kEspacio : 0) + kLadoEstado
+                         + kMargenDerecho;
+        const int libre = std::max(0, ancho - fijo);
+        const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? (libre * 3 + 4) / 5 : libre);
+        h->resizeSection(PantallaInstrumento::kColNombre, kMargenIzquierdo + nombre + kEspacio);
+        h->resizeSection(PantallaInstrumento::kColNota, kAnchoCampo + kEspacio);
+        h->resizeSection(PantallaInstrumento::kColCalificacion, kAnchoCifra + kEspacio);
+        h->resizeSection(PantallaInstrumento::kColPorcentaje, kAnchoCifra + kEspacio);
+        h->resizeSection(PantallaInstrumento::kColObservacion, std::max(0, libre - nombre) + kEspacio);
+        h->resizeSection(PantallaInstrumento::kColEstado, kLadoEstado + kMargenDerecho);
+    }
+
+    // One turn of the rings of the rows saving; the timer stops with the last.
+    void _girar()
+    {
+        _delegado->girar();
+        bool alguna = false;
+        for (int f = 0; f < _modelo->rowCount(); ++f) {
+            const QModelIndex i = _modelo->index(f, PantallaInstrumento::kColEstado);
+            if (i.data(PantallaInstrumento::kRolGuardado).toInt() == 1) {
+                alguna = true;
+                viewport()->update(visualRect(i));
+            }
+        }
+        if (!alguna)
+            _giro->stop();
+    }
+
+    ModeloNotas *_modelo;
+    DelegadoNotas *_delegado;
+    bool _conObservacion;
+    QTimer *_giro;
+};
+
 // ================================================================ shared rules
 
 QString PantallaInstrumento::corto(double v) { return Formato::numeroCompacto(v, 1); }
@@ -219,16 +893,17 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
 
 void PantallaInstrumento::iniciar() { _cargarDatos(); }
 
-QLineEdit *PantallaInstrumento::campoNota(qint64 ge) const
+QTableView *PantallaInstrumento::vistaNotas() const { return _vista; }
+
+QModelIndex PantallaInstrumento::indiceNotas(qint64 ge, int columna) const
 {
-    auto it = _filas.constFind(ge);
-    return it == _filas.constEnd() ? nullptr : it->nota;
+    const int fila = _modelo ? _modelo->filaDe(ge) : -1;
+    return fila < 0 ? QModelIndex() : _modelo->index(fila, columna);
 }
 
-QLineEdit *PantallaInstrumento::campoObservacion(qint64 ge) const
+bool PantallaInstrumento::notaEditable(qint64 ge) const
 {
-    auto it = _filas.constFind(ge);
-    return it == _filas.constEnd() ? nullptr : it->observacion;
+    return _notasCargadas && indiceNotas(ge, kColNota).isValid();
 }
 
 // ================================================================ figures
@@ -392,13 +1067,10 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
         _dirov.insert(ge, nota);
         _almacenado.insert(ge, nota);
         _observaciones.insert(ge, n.value(QStringLiteral("observacion")).toString());
-        FilaTabla &fila = _filaDe(ge);
-        fila.nota->setText(nota ? corto(*nota) : QString());
-        if (fila.observacion)
-            fila.observacion->setText(_observaciones.value(ge));
-        _refrescarFila(ge);
+        _textosNota.insert(ge, nota ? corto(*nota) : QString());
     }
     _notasCargadas = true;
+    _refrescarFilas();
     if (_motivo)
         mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
@@ -510,15 +1182,9 @@ void PantallaInstrumento::_construirPiezasTab2()
     l->addWidget(_encabezadoTabla);
     _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinNotas"));
     l->addWidget(_motivo);
-    auto *filas = new QWidget();
-    filas->setObjectName(QStringLiteral("filasNotas"));
-    _filasLayout = new QVBoxLayout(filas);
-    _filasLayout->setContentsMargins(0, 0, 0, 0);
-    _filasLayout->setSpacing(0);
-    _filasLayout->addStretch();
-    auto *area = areaDesplazable(filas, true);
-    area->setObjectName(QStringLiteral("areaNotas"));
-    l->addWidget(area, 1);
+    _modelo = new ModeloNotas(this);
+    _vista = new VistaNotas(_modelo, _t.columnaPorcentaje, _t.conObservacion);
+    l->addWidget(_vista, 1);
     _tab2->addWidget(_tablaCaja, 1);
 }
 
@@ -549,101 +1215,6 @@ void PantallaInstrumento::_construirTab2()
     _chipMostrado = _seleccionId;
     if (!actual.isEmpty())
         _construirTabla();
-}
-
-PantallaInstrumento::FilaTabla &PantallaInstrumento::_filaDe(qint64 ge)
-{
-    auto it = _filas.find(ge);
-    if (it != _filas.end())
-        return *it;
-    if (!_sinItems)
-        _construirPiezasTab2();
-    FilaTabla f;
-    auto *fila = new QWidget();
-    fila->setObjectName(QStringLiteral("filaNota"));
-    fila->setAttribute(Qt::WA_StyledBackground);
-    f.fila = fila;
-    auto *l = new QHBoxLayout(fila);
-    l->setContentsMargins(12, 6, 8, 6);
-    l->setSpacing(10);
-    f.nombre = Tema::etiquetaPlana();
-    f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    f.nombre->setMinimumWidth(120);
-    f.nombre->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTexto)));
-    l->addWidget(f.nombre, 3);
-
-    auto *caja = new QWidget();
-    caja->setFixedWidth(160);
-    auto *lc = new QVBoxLayout(caja);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(2);
-    f.nota = new QLineEdit();
-    f.nota->setObjectName(QStringLiteral("campoNota"));
-    f.nota->setPlaceholderText(QStringLiteral("—"));
-    f.nota->setAlignment(Qt::AlignCenter);
-    f.nota->setMinimumHeight(36);
-    FiltroEntrada::aplicar(f.nota, kFiltroNota);
-    lc->addWidget(f.nota);
-    if (!_t.conObservacion) {
-        f.error = Tema::etiquetaPlana();
-        f.error->setObjectName(QStringLiteral("errorNota"));
-        f.error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kError)));
-        f.error->hide();
-        lc->addWidget(f.error);
-    } else {
-        f.marca = f.nota->addAction(Tema::icono(QStringLiteral("error"), Tema::kError, 18), QLineEdit::TrailingPosition);
-        f.marca->setVisible(false);
-    }
-    l->addWidget(caja, 0, Qt::AlignVCenter);
-    f.notaCaja = caja;
-
-    f.calificacion = Tema::etiquetaPlana();
-    f.calificacion->setObjectName(QStringLiteral("calificacion"));
-    f.calificacion->setFixedWidth(110);
-    f.calificacion->setAlignment(Qt::AlignCenter);
-    l->addWidget(f.calificacion);
-    if (_t.columnaPorcentaje) {
-        f.porcentaje = Tema::etiquetaPlana();
-        f.porcentaje->setObjectName(QStringLiteral("porcentaje"));
-        f.porcentaje->setFixedWidth(110);
-        f.porcentaje->setAlignment(Qt::AlignCenter);
-        l->addWidget(f.porcentaje);
-    }
-    if (_t.conObservacion) {
-        f.observacion = new QLineEdit();
-        f.observacion->setObjectName(QStringLiteral("campoObservacion"));
-        f.observacion->setPlaceholderText(QStringLiteral("Observación..."));
-        f.observacion->setMinimumHeight(36);
-        l->addWidget(f.observacion, 2);
-        connect(f.observacion, &QLineEdit::textEdited, this, [this, ge] { _onObservacionChanged(ge); });
-    }
-    // The status sits in the middle of its row, whatever the row's height.
-    auto *estado = new QWidget();
-    estado->setObjectName(QStringLiteral("estadoGuardado"));
-    estado->setFixedSize(24, 24);
-    auto *le = new QStackedLayout(estado);
-    auto centrado = [](QWidget *w) {
-        auto *marco = new QWidget();
-        auto *lm = new QHBoxLayout(marco);
-        lm->setContentsMargins(0, 0, 0, 0);
-        lm->addWidget(w, 0, Qt::AlignCenter);
-        return marco;
-    };
-    le->addWidget(new QWidget());
-    le->addWidget(centrado(new AnilloProgreso(16, Tema::kPrimario)));
-    auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
-    fallo->setObjectName(QStringLiteral("iconoFallo"));
-    fallo->setToolTip(QStringLiteral("No se pudo guardar"));
-    le->addWidget(centrado(fallo));
-    l->addWidget(estado, 0, Qt::AlignVCenter);
-    f.estado = estado;
-    // Only the teacher's typing schedules a save (textEdited, after the filter).
-    connect(f.nota, &QLineEdit::textEdited, this, [this, ge] { _onNotaChanged(ge); });
-    f.nota->setEnabled(_notasCargadas);
-    if (f.observacion)
-        f.observacion->setEnabled(_notasCargadas);
-    _filasLayout->insertWidget(_filasLayout->count() - 1, fila);
-    return *_filas.insert(ge, f);
 }
 
 void PantallaInstrumento::_construirTabla()
@@ -706,75 +1277,29 @@ void PantallaInstrumento::_construirTabla()
     lh->addSpacing(24);
     le->addWidget(cabecera);
 
-    // The rows in the students' order; rows of students no longer listed hide.
-    QSet<qint64> listados;
-    int i = 0;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 ge = numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
-        listados.insert(ge);
-        FilaTabla &f = _filaDe(ge);
-        if (_filasLayout->indexOf(f.fila) != i) {
-            _filasLayout->removeWidget(f.fila);
-            _filasLayout->insertWidget(i, f.fila);
-        }
-        estilo(f.fila, QStringLiteral("#filaNota { background: %1; }").arg(css(i % 2 ? Tema::kFilaAlterna : Tema::kSuperficie)));
-        const QString nombre = e.value(QStringLiteral("nombre_completo")).toString();
-        f.nombre->setText(nombre);
-        f.nombre->setToolTip(Tema::ayudaPlana(nombre));
-        f.fila->show();
-        _refrescarFila(ge);
-        ++i;
-    }
-    for (auto it = _filas.begin(); it != _filas.end(); ++it)
-        if (!listados.contains(it.key()))
-            it->fila->hide();
+    // The rows in the students' order: the same students keep their rows.
+    _modelo->rellenar();
+    _refrescarFilas();
 }
 
 void PantallaInstrumento::_refrescarFila(qint64 ge)
 {
-    auto it = _filas.find(ge);
-    if (it == _filas.end())
+    const int fila = _modelo ? _modelo->filaDe(ge) : -1;
+    if (fila < 0)
         return;
-    FilaTabla &f = *it;
-    const Fila item = itemActual();
-    const double maximo = maximoDe(item);
-    const std::optional<double> v = _dirov.value(ge);
-    const bool marcado = _excedidos.contains(ge) || !_errores.value(ge).isEmpty();
-    estilo(f.nota, QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
-                                         " border: %3px solid %4; border-radius: 8px; }")
-                              .arg(css(_excedidos.contains(ge) ? Tema::kError : Tema::kTexto),
-                                   css(marcado ? Tema::kErrorFondo : Tema::kSuperficie), marcado ? "2" : "1",
-                                   css(marcado ? Tema::kError : Tema::kContorno)));
-    if (f.error) {
-        f.error->setText(_errores.value(ge));
-        f.error->setVisible(!_errores.value(ge).isEmpty());
+    _modelo->filaCambiada(fila);
+    _vista->ajustarFila(fila, !_errores.value(ge).isEmpty(), _guardando.value(ge) == std::optional<bool>(true));
+}
+
+void PantallaInstrumento::_refrescarFilas()
+{
+    if (!_modelo)
+        return;
+    _modelo->todoCambiado();
+    for (int fila = 0; fila < _modelo->rowCount(); ++fila) {
+        const qint64 ge = _modelo->index(fila, 0).data(kRolInscripcion).toLongLong();
+        _vista->ajustarFila(fila, !_errores.value(ge).isEmpty(), _guardando.value(ge) == std::optional<bool>(true));
     }
-    if (f.marca) {
-        f.marca->setVisible(_excedidos.contains(ge));
-        f.marca->setToolTip(QStringLiteral("Supera los puntos máximos (") + corto(maximo) + QStringLiteral(" pts)"));
-    }
-    const QString gris = QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario));
-    const QString lleno = QStringLiteral("font-size: 14px; font-weight: bold; color: %1;")
-                              .arg(css(_t.conObservacion ? Tema::kPrimario : Tema::kTexto));
-    if (!v || !(maximo > 0.0)) {
-        f.calificacion->setText(QStringLiteral("—"));
-        estilo(f.calificacion, gris);
-    } else {
-        f.calificacion->setText(corto(*v / maximo * 100.0));
-        estilo(f.calificacion, lleno);
-    }
-    if (f.porcentaje) {
-        if (!v || !(maximo > 0.0)) {
-            f.porcentaje->setText(QStringLiteral("—"));
-            estilo(f.porcentaje, gris);
-        } else {
-            f.porcentaje->setText(corto(_porcentajeDe(*v, item)) + QStringLiteral("%"));
-            estilo(f.porcentaje, lleno);
-        }
-    }
-    auto *pila = static_cast<QStackedLayout *>(f.estado->layout());
-    const std::optional<bool> g = _guardando.value(ge);
-    pila->setCurrentIndex(!g ? 0 : (*g ? 1 : 2));
 }
 
 void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
@@ -782,10 +1307,9 @@ void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
     // The field the teacher was in gets the focus back once the scores are read.
     if (!habilitados)
         retenerFoco();
-    for (FilaTabla &f : _filas) {
-        f.nota->setEnabled(habilitados);
-        if (f.observacion)
-            f.observacion->setEnabled(habilitados);
+    if (_vista) {
+        _vista->habilitarEditor(habilitados);
+        _modelo->todoCambiado();
     }
     if (habilitados)
         devolverFoco();
@@ -804,11 +1328,7 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
     _excedidos.clear();
     _errores.clear();
     _guardando.clear();
-    for (FilaTabla &f : _filas) {
-        f.nota->clear();
-        if (f.observacion)
-            f.observacion->clear();
-    }
+    _textosNota.clear();
     _notasCargadas = false;
     if (_motivo)
         mostrarMotivo(_motivo, QString());
@@ -821,8 +1341,7 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
 
 void PantallaInstrumento::_onNotaChanged(qint64 ge)
 {
-    FilaTabla &f = _filaDe(ge);
-    const QString texto = f.nota->text();
+    const QString texto = _textosNota.value(ge);
     const Fila item = itemActual();
     if (item.isEmpty() || !_seleccionId)
         return;
@@ -861,8 +1380,6 @@ void PantallaInstrumento::_onObservacionChanged(qint64 ge)
 {
     if (!_seleccionId)
         return;
-    FilaTabla &f = _filaDe(ge);
-    _observaciones.insert(ge, f.observacion->text());
     _observacionSinGuardar.insert(ge);
     guardado()->cancelar(ge);
     _programarObservacion(ge, *_seleccionId, kDemoraObservacion);
@@ -879,7 +1396,7 @@ void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int de
     const QString recortada = _observaciones.value(ge).trimmed();
     // Never a score above the maximum, never a cleared stored one: while the
     // row is marked, or its field holds no number, the stored score goes.
-    const QString enCampo = _filaDe(ge).nota->text();
+    const QString enCampo = _textosNota.value(ge);
     const bool sinNumero = !enCampo.isEmpty() && !FiltroEntrada::leerDecimal(enCampo);
     const std::optional<double> nota =
         _excedidos.contains(ge) || sinNumero ? _almacenado.value(ge) : _dirov.value(ge);

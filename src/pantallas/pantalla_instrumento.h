@@ -3,7 +3,9 @@
 // the grading part with its weight and name, the group's title and the
 // active period; two tabs (the part's items, and the scores of the selected
 // item), the copy from another group, and the score table whose rows save
-// themselves after a pause in typing. Each screen gives its texts, its
+// themselves after a pause in typing. The score table is one view over a
+// model of the loaded rows: selecting an item refills it, and a keystroke
+// or a save redraws only its row. Each screen gives its texts, its
 // family of data operations and what it shows differently.
 
 #include "servicios/base_datos.h"
@@ -12,6 +14,7 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <optional>
@@ -24,6 +27,9 @@ class QVBoxLayout;
 class QWidget;
 class QToolButton;
 class QAction;
+class QTableView;
+class ModeloNotas;
+class VistaNotas;
 
 class PantallaInstrumento : public PantallaPestanas {
     Q_OBJECT
@@ -73,9 +79,22 @@ public:
     bool cargando() const { return _cargando; }
     const Filas &items() const { return _items; }
     std::optional<qint64> seleccionado() const { return _seleccionId; }
-    // The score field of an enrolment (null before the students load).
-    QLineEdit *campoNota(qint64 grupoEstudianteId) const;
-    QLineEdit *campoObservacion(qint64 grupoEstudianteId) const;
+    // The columns of the score table (objectName "vistaNotas"); those a
+    // family does not show are hidden.
+    enum ColumnaNotas { kColNombre, kColNota, kColCalificacion, kColPorcentaje, kColObservacion, kColEstado,
+                        kColumnasNotas };
+    // Beyond Qt's roles, a cell answers its enrolment, the score field its
+    // error text and its mark above the maximum, the status its state
+    // (0 none, 1 saving, 2 failed).
+    static constexpr int kRolInscripcion = Qt::UserRole;
+    static constexpr int kRolError = Qt::UserRole + 1;
+    static constexpr int kRolExcedido = Qt::UserRole + 2;
+    static constexpr int kRolGuardado = Qt::UserRole + 3;
+    QTableView *vistaNotas() const;
+    // The cell of an enrolment's row (invalid before the students load).
+    QModelIndex indiceNotas(qint64 grupoEstudianteId, int columna) const;
+    // Whether the enrolment's score can be typed: its row is listed and the scores are read.
+    bool notaEditable(qint64 grupoEstudianteId) const;
     // The save status of a row: true while saving, false after a failure.
     std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
     // What a tap on the item's chip does.
@@ -136,18 +155,7 @@ protected:
     const Textos _t;
 
 private:
-    struct FilaTabla {
-        QWidget *fila = nullptr;
-        QLabel *nombre = nullptr;
-        QLineEdit *nota = nullptr;
-        QLabel *error = nullptr;
-        QAction *marca = nullptr;
-        QLabel *calificacion = nullptr;
-        QLabel *porcentaje = nullptr;
-        QLineEdit *observacion = nullptr;
-        QWidget *estado = nullptr;
-        QWidget *notaCaja = nullptr;
-    };
+    friend class ModeloNotas;
 
     void _cargarDatos();
     void _cargarNotas(qint64 itemId);
@@ -158,6 +166,7 @@ private:
     void _construirTabla();
     void _construirPiezasTab2();
     void _refrescarFila(qint64 ge);
+    void _refrescarFilas();
     void _seleccionar(qint64 itemId);
     void _mostrarDialogo(const Fila &item);
     void _confirmarEliminar(const Fila &item);
@@ -169,7 +178,6 @@ private:
     void _programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &observacion, int demora,
                     bool conProgreso);
     void _setCamposHabilitados(bool habilitados);
-    FilaTabla &_filaDe(qint64 ge);
 
     qint64 _grupoId;
     qint64 _rubroId;
@@ -186,6 +194,7 @@ private:
     std::optional<qint64> _chipMostrado; // the item the selector showed selected last
     QHash<qint64, std::optional<double>> _dirov;
     QHash<qint64, std::optional<double>> _almacenado; // the score last written or read
+    QHash<qint64, QString> _textosNota; // what each score field holds
     QHash<qint64, QString> _observaciones;
     QSet<qint64> _excedidos;
     QSet<qint64> _observacionSinGuardar; // a remark typed and not queued yet
@@ -193,8 +202,6 @@ private:
     QHash<qint64, std::optional<bool>> _guardando;
     bool _notasCargadas = false;
     int _cargaNotas = 0; // generation of the score loads
-
-    QHash<qint64, FilaTabla> _filas;
 
     QStackedLayout *_pila = nullptr;
     QVBoxLayout *_tab1 = nullptr;
@@ -206,6 +213,7 @@ private:
     QLabel *_sinSeleccion = nullptr;
     QWidget *_tablaCaja = nullptr;
     QWidget *_encabezadoTabla = nullptr;
-    QVBoxLayout *_filasLayout = nullptr;
+    ModeloNotas *_modelo = nullptr;
+    VistaNotas *_vista = nullptr;
     QLabel *_motivo = nullptr;
 };

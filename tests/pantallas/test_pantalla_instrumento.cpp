@@ -1,7 +1,8 @@
 // The four instrument screens on their shared base: exams made in the dialog
 // with its refusals in order, scores typed and their grades stored, the
 // homework mark above the maximum, the phase grade by points, copying from
-// another group, and nothing typed lost when the screen closes.
+// another group, and nothing typed lost when the screen closes; in the score
+// table, Tab from field to field and a save that redraws only its row.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -120,7 +123,44 @@ void seleccionar(PantallaInstrumento *p, qint64 itemId)
 
 void esperarCampos(PantallaInstrumento *p, qint64 ge)
 {
-    QVERIFY(esperarQue([p, ge] { return p->campoNota(ge) && p->campoNota(ge)->isEnabled(); }));
+    QVERIFY(esperarQue([p, ge] { return p->notaEditable(ge); }));
+}
+
+// The screen open on its score tab with `itemId` selected and every row's scores read.
+PantallaInstrumento *abrirEnNotas(Ventana &v, Tipo t, const Grupo &g, double valor, const QString &nombre, qint64 itemId)
+{
+    auto *p = abrir(v, t, g, valor, nombre);
+    seleccionar(p, itemId);
+    for (qint64 ge : g.matriculas)
+        esperarCampos(p, ge);
+    return p;
+}
+
+// The field of an enrolment's score or remark, opened by a click on it in
+// the table as the teacher opens it: its editor, which has the focus (null
+// when no field opened).
+QLineEdit *abrirCampo(PantallaInstrumento *p, qint64 ge, int columna)
+{
+    QTableView *v = p->vistaNotas();
+    const QModelIndex i = p->indiceNotas(ge, columna);
+    if (!v || !i.isValid())
+        return nullptr;
+    v->scrollTo(i);
+    const QRect r = v->visualRect(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 20, r.center().y()));
+    auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return e && e->parentWidget() == v->viewport() ? e : nullptr;
+}
+QLineEdit *campoNota(PantallaInstrumento *p, qint64 ge) { return abrirCampo(p, ge, PantallaInstrumento::kColNota); }
+QLineEdit *campoObservacion(PantallaInstrumento *p, qint64 ge)
+{
+    return abrirCampo(p, ge, PantallaInstrumento::kColObservacion);
+}
+
+// What a cell of an enrolment's row shows (its text, or another role).
+QString celda(PantallaInstrumento *p, qint64 ge, int columna, int rol = Qt::DisplayRole)
+{
+    return p->indiceNotas(ge, columna).data(rol).toString();
 }
 
 QString texto(QWidget *raiz, const QString &nombre)
@@ -131,13 +171,6 @@ QString texto(QWidget *raiz, const QString &nombre)
     return QString();
 }
 
-QString etiquetaDeFila(QLineEdit *campo, const QString &nombre)
-{
-    QWidget *fila = campo->parentWidget()->parentWidget();
-    auto *l = fila->findChild<QLabel *>(nombre);
-    return l ? l->text() : QString();
-}
-
 QString notaGuardada(const QString &consulta) { return shell(consulta).trimmed(); }
 
 CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
@@ -145,6 +178,16 @@ CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<Cam
 } // namespace
 
 Q_DECLARE_METATYPE(Tipo)
+
+namespace {
+// The cases of a test run for an exam (score only) and a homework (with its remark).
+void examenYTarea()
+{
+    QTest::addColumn<Tipo>("tipo");
+    QTest::newRow("examen") << Examen;
+    QTest::newRow("tarea") << Tarea;
+}
+} // namespace
 
 class TestPantallaInstrumento : public QObject {
     Q_OBJECT
@@ -330,25 +373,25 @@ private slots:
         seleccionar(p, a);
         const qint64 ge1 = g.matriculas[0], ge2 = g.matriculas[1];
         esperarCampos(p, ge1);
-        escribir(p->campoNota(ge1), "40");
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "calificacion"), QString("80"));
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge1), "porcentaje"), QString("16%"));
+        escribir(campoNota(p, ge1), "40");
+        QCOMPARE(celda(p, ge1, PantallaInstrumento::kColCalificacion), QString("80"));
+        QCOMPARE(celda(p, ge1, PantallaInstrumento::kColPorcentaje), QString("16%"));
         // 40 of 50 on A (20 %) and nothing on B under a part of 30: 16 / 30 -> 54.
         ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
                                                        " AND rubro_id = %2").arg(ge1).arg(g.rubro)),
                                   QString("54.00"), 10000);
         QVERIFY(esperarQue([p, ge1] { return !p->estadoGuardado(ge1).has_value(); }));
 
-        escribir(p->campoNota(ge2), "60");
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge2), "errorNota"), QString("Máximo 50 pts"));
+        escribir(campoNota(p, ge2), "60");
+        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColNota, PantallaInstrumento::kRolError), QString("Máximo 50 pts"));
         // The columns keep the last valid value (the "6" typed on the way).
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge2), "calificacion"), QString("12"));
+        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColCalificacion), QString("12"));
         QCOMPARE(p->guardadosPendientes(), 0);
 
         // Selecting another exam clears the error texts.
         seleccionar(p, p->items().last().value("id").toLongLong());
         esperarCampos(p, ge2);
-        QVERIFY(!p->campoNota(ge2)->parentWidget()->findChild<QLabel *>("errorNota")->isVisible());
+        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColNota, PantallaInstrumento::kRolError), QString());
     }
 
     void lecturaVuelveAlCampoCorta()
@@ -360,7 +403,7 @@ private slots:
         auto *p = abrir(v, Examen, g, 30, "Examenes");
         seleccionar(p, e);
         esperarCampos(p, g.matriculas[0]);
-        QCOMPARE(p->campoNota(g.matriculas[0])->text(), QString("8.3"));
+        QCOMPARE(campoNota(p, g.matriculas[0])->text(), QString("8.3"));
         QCOMPARE(p->guardadosPendientes(), 0); // a load schedules nothing
     }
 
@@ -376,7 +419,7 @@ private slots:
         auto *p = abrir(v, Examen, g, 30, "Examenes");
         seleccionar(p, e1);
         esperarCampos(p, g.matriculas[1]);
-        QLineEdit *campo = p->campoNota(g.matriculas[1]);
+        QLineEdit *campo = campoNota(p, g.matriculas[1]);
         campo->setFocus();
         QTest::keyClicks(campo, "12");
         seleccionar(p, e2);
@@ -405,12 +448,7 @@ private slots:
         QCOMPARE(notaGuardada("SELECT porcentaje, puntos FROM examen_grupo"), QString("8.33|12.25"));
     }
 
-    void cerrarGuardaLoEscrito_data()
-    {
-        QTest::addColumn<Tipo>("tipo");
-        QTest::newRow("examen") << Examen;
-        QTest::newRow("tarea") << Tarea;
-    }
+    void cerrarGuardaLoEscrito_data() { examenYTarea(); }
     void cerrarGuardaLoEscrito()
     {
         QFETCH(Tipo, tipo);
@@ -423,10 +461,10 @@ private slots:
         seleccionar(p, e);
         for (qint64 ge : g.matriculas)
             esperarCampos(p, ge);
-        escribir(p->campoNota(g.matriculas[0]), "41");
-        escribir(p->campoNota(g.matriculas[2]), "7.5");
+        escribir(campoNota(p, g.matriculas[0]), "41");
+        escribir(campoNota(p, g.matriculas[2]), "7.5");
         if (tipo == Tarea)
-            escribir(p->campoObservacion(g.matriculas[1]), "Entregó tarde");
+            escribir(campoObservacion(p, g.matriculas[1]), "Entregó tarde");
         QCOMPARE(p->guardadosPendientes(), tipo == Tarea ? 3 : 2);
         p->cerrar();
         const QString consulta = QString("SELECT grupo_estudiante_id, nota%1 FROM %2 WHERE %3 = %4 ORDER BY 1")
@@ -455,8 +493,8 @@ private slots:
         const qint64 a = g.matriculas[0], b = g.matriculas[2];
         esperarCampos(p, a);
         esperarCampos(p, b);
-        escribir(p->campoNota(a), "41");
-        escribir(p->campoNota(b), "7.5");
+        escribir(campoNota(p, a), "41");
+        escribir(campoNota(p, b), "7.5");
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(b), std::optional<bool>(false), 10000);
         BarraMensajes::ocultar();
@@ -467,7 +505,7 @@ private slots:
         QVERIFY(!cerrada);
         ESPERAR_COMPARE(p->estadoGuardado(a), std::optional<bool>(false));
         ESPERAR_COMPARE(p->estadoGuardado(b), std::optional<bool>(false));
-        QCOMPARE(p->campoNota(a)->text(), QString("41"));
+        QCOMPARE(campoNota(p, a)->text(), QString("41"));
         QCOMPARE(p->guardadosPendientes(), 2);
         QCOMPARE(notaGuardada("SELECT COUNT(*) FROM evaluacion_examen"), QString("0"));
 
@@ -492,8 +530,8 @@ private slots:
         auto *p = abrir(v, Tarea, g, 30, "Tareas");
         seleccionar(p, t);
         esperarCampos(p, a);
-        escribir(p->campoObservacion(a), "Entregó tarde");
-        escribir(p->campoObservacion(b), "Sin nombre");
+        escribir(campoObservacion(p, a), "Entregó tarde");
+        escribir(campoObservacion(p, b), "Sin nombre");
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(b), std::optional<bool>(false), 10000);
         ejecutar("DROP TRIGGER bloqueo");
@@ -553,13 +591,13 @@ private slots:
         seleccionar(p, t);
         const qint64 ge = g.matriculas[0];
         esperarCampos(p, ge);
-        escribir(p->campoNota(ge), "12");
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge), "calificacion"), QString("120"));
+        escribir(campoNota(p, ge), "12");
+        QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("120"));
         QCOMPARE(p->guardadosPendientes(), 0);
-        QCOMPARE(p->campoNota(ge)->actions().first()->toolTip(), QString("Supera los puntos máximos (10 pts)"));
-        QVERIFY(p->campoNota(ge)->actions().first()->isVisible());
-        escribir(p->campoNota(ge), "9");
-        QVERIFY(!p->campoNota(ge)->actions().first()->isVisible());
+        QCOMPARE(campoNota(p, ge)->actions().first()->toolTip(), QString("Supera los puntos máximos (10 pts)"));
+        QVERIFY(campoNota(p, ge)->actions().first()->isVisible());
+        escribir(campoNota(p, ge), "9");
+        QVERIFY(!campoNota(p, ge)->actions().first()->isVisible());
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT nota FROM evaluacion_tarea"), QString("9.0"), 10000);
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("90.00"), 10000);
     }
@@ -575,8 +613,8 @@ private slots:
         auto *p = abrir(v, Tarea, g, 20, "Tareas");
         seleccionar(p, t);
         esperarCampos(p, ge);
-        escribir(p->campoObservacion(ge), "Revisar");
-        escribir(p->campoNota(ge), "15");
+        escribir(campoObservacion(p, ge), "Revisar");
+        escribir(campoNota(p, ge), "15");
         QCOMPARE(p->guardadosPendientes(), 1); // the remark stays pending
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT nota, observacion FROM evaluacion_tarea"), QString("6.0|Revisar"),
                                   10000);
@@ -594,8 +632,8 @@ private slots:
         seleccionar(p, f1);
         const qint64 ge = g.matriculas[0];
         esperarCampos(p, ge);
-        escribir(p->campoNota(ge), "80");
-        QCOMPARE(etiquetaDeFila(p->campoNota(ge), "porcentaje"), QString("8%"));
+        escribir(campoNota(p, ge), "80");
+        QCOMPARE(celda(p, ge, PantallaInstrumento::kColPorcentaje), QString("8%"));
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("40.00"), 10000);
     }
 
@@ -661,7 +699,7 @@ private slots:
         if (nombreCampo == "nota") {
             seleccionar(p, i);
             esperarCampos(p, g.matriculas[0]);
-            e = p->campoNota(g.matriculas[0]);
+            e = campoNota(p, g.matriculas[0]);
         } else {
             pulsar(boton(p, tipo == Examen ? "Nuevo examen" : tipo == Tarea ? "Nueva tarea" : tipo == Fase ? "Nueva fase" : "Nueva entrega"));
             Dialogo *d = esperarDialogo();
@@ -764,19 +802,111 @@ private slots:
         auto *p = abrir(v, Examen, g, 30, "Examenes");
         seleccionar(p, e);
         esperarCampos(p, g.matriculas[0]);
-        escribir(p->campoNota(g.matriculas[0]), "60");
-        escribir(p->campoNota(g.matriculas[1]), "45");
+        escribir(campoNota(p, g.matriculas[0]), "60");
+        escribir(campoNota(p, g.matriculas[1]), "45");
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(g.matriculas[1]), std::optional<bool>(false), 10000);
+        QTableView *vista = p->vistaNotas();
+        const QModelIndex alto = p->indiceNotas(g.matriculas[0], PantallaInstrumento::kColEstado);
+        const QModelIndex fallo = p->indiceNotas(g.matriculas[1], PantallaInstrumento::kColEstado);
+        QVERIFY(vista->visualRect(alto).height() > vista->visualRect(fallo).height());
+        QCOMPARE(fallo.data(Qt::ToolTipRole).toString(), QString("No se pudo guardar"));
+        // The red icon drawn in the status cell sits in the middle of its row.
+        const QRect celdaFallo = vista->visualRect(fallo);
+        int arriba = -1, abajo = -1;
+        ESPERAR_VERIFY([&] {
+            const QImage img = vista->viewport()->grab().toImage();
+            arriba = abajo = -1;
+            for (int y = celdaFallo.top(); y <= celdaFallo.bottom(); ++y)
+                for (int x = celdaFallo.left(); x <= celdaFallo.right(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (qAbs(c.red() - Tema::kError.red()) + qAbs(c.green() - Tema::kError.green())
+                            + qAbs(c.blue() - Tema::kError.blue()) < 60) {
+                        arriba = arriba < 0 ? y : arriba;
+                        abajo = y;
+                    }
+                }
+            return arriba >= 0;
+        }());
+        QVERIFY2(qAbs((arriba + abajo) / 2 - celdaFallo.center().y()) <= 1,
+                 qPrintable(QString("%1-%2 en %3").arg(arriba).arg(abajo).arg(celdaFallo.center().y())));
+    }
+
+    // Tab goes from field to field in the rows' order (the score, then the
+    // remark where the family has one) and back with Shift+Tab; past the
+    // last field it leaves the table. Enter stays in its field.
+    void tabulaEntreLosCampos_data() { examenYTarea(); }
+    void tabulaEntreLosCampos()
+    {
+        QFETCH(Tipo, tipo);
+        const Grupo g = grupo(30, "Parte", 2);
+        Ventana v;
+        auto *p = abrirEnNotas(v, tipo, g, 30, "Parte", item(tipo, g, "I", 50, 10));
+        QList<QModelIndex> orden;
         for (qint64 ge : g.matriculas) {
-            QWidget *fila = p->campoNota(ge)->parentWidget()->parentWidget();
-            auto *estado = fila->findChild<QWidget *>("estadoGuardado");
-            ESPERAR_VERIFY(qAbs(estado->geometry().center().y() - fila->rect().center().y()) <= 1);
+            orden << p->indiceNotas(ge, PantallaInstrumento::kColNota);
+            if (tipo == Tarea)
+                orden << p->indiceNotas(ge, PantallaInstrumento::kColObservacion);
         }
-        QWidget *fila = p->campoNota(g.matriculas[1])->parentWidget()->parentWidget();
-        auto *icono = fila->findChild<QLabel *>("iconoFallo");
-        QVERIFY(icono->isVisible());
-        const QPoint centro = icono->mapTo(fila, icono->rect().center());
-        QVERIFY2(qAbs(centro.y() - fila->rect().center().y()) <= 1, qPrintable(QString::number(centro.y())));
+        QTableView *vista = p->vistaNotas();
+        auto enCampo = [&](const QModelIndex &esperado) {
+            auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return f && f->parentWidget() == vista->viewport() && vista->currentIndex() == esperado;
+        };
+        QLineEdit *primero = campoNota(p, g.matriculas[0]);
+        QVERIFY(primero);
+        QTest::keyClick(primero, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), primero);
+        for (int k = 1; k < orden.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ESPERAR_VERIFY(enCampo(orden[k]));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ESPERAR_VERIFY(enCampo(orden[orden.size() - 2]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ESPERAR_VERIFY(enCampo(orden.last()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ESPERAR_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != vista
+                       && !vista->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // A keystroke and the save it brings redraw only their row; the field
+    // keeps the focus, and what it holds, through the save.
+    void guardarRepintaSoloSuFila()
+    {
+        const Grupo g = grupo(30, "Examenes", 3);
+        Ventana v;
+        auto *p = abrirEnNotas(v, Examen, g, 30, "Examenes", item(Examen, g, "Parcial", 50, 30));
+        const qint64 ge = g.matriculas[1];
+        QLineEdit *campo = campoNota(p, ge);
+        QVERIFY(campo);
+        asentar();
+        QTableView *vista = p->vistaNotas();
+        struct Registro : QObject {
+            QRegion pintado;
+            bool eventFilter(QObject *, QEvent *ev) override
+            {
+                if (ev->type() == QEvent::Paint)
+                    pintado += static_cast<QPaintEvent *>(ev)->region();
+                return false;
+            }
+        } registro;
+        vista->viewport()->installEventFilter(&registro);
+        escribir(campo, "41");
+        ESPERAR_COMPARE(p->estadoGuardado(ge), std::optional<bool>(true));
+        ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT nota FROM evaluacion_examen WHERE grupo_estudiante_id = %1").arg(ge)),
+                              QString("41.0"), 10000);
+        ESPERAR_VERIFY(!p->estadoGuardado(ge).has_value());
+        asentar();
+        vista->viewport()->removeEventFilter(&registro);
+        const QRect nombre = vista->visualRect(p->indiceNotas(ge, PantallaInstrumento::kColNombre));
+        const QRect fila(0, nombre.top(), vista->viewport()->width(), nombre.height());
+        QVERIFY(!registro.pintado.isEmpty());
+        QVERIFY2(fila.contains(registro.pintado.boundingRect()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(registro.pintado.boundingRect().x()).arg(registro.pintado.boundingRect().y())
+                                .arg(registro.pintado.boundingRect().width()).arg(registro.pintado.boundingRect().height())));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text(), QString("41"));
+        QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("82"));
     }
 
     void quitarFechaDentroDeSuCaja()

@@ -345,7 +345,7 @@ private slots:
         for (QWidget *chip : examen->findChildren<QWidget *>(QStringLiteral("chipItem")))
             if (chip->isVisible() && chip->property("itemId").toLongLong() == d.examen)
                 QTest::mouseClick(chip, Qt::LeftButton);
-        ESPERAR_VERIFY(examen->campoNota(d.mx) && examen->campoNota(d.mx)->isVisible());
+        ESPERAR_VERIFY(examen->notaEditable(d.mx) && examen->vistaNotas()->isVisible());
         REVISAR(examen, {kNombre, kMateria});
 
         // Daily work: the matrix, then the scoring of the indicator.
