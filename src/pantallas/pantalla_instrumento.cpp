@@ -780,7 +780,7 @@ private:
                          + (porcentaje ? kAnchoCifra + kEspacio : 0) + (_conObservacion ? kEspacio : 0) + kLadoEstado
                          + kMargenDerecho;
         const int libre = std::max(0, ancho - fijo);
-        const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? (libre * 3 + 4) / 5 : libre);
+        const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? libre * 3 / 5 : libre);
         h->resizeSection(PantallaInstrumento::kColNombre, kMargenIzquierdo + nombre + kEspacio);
         h->resizeSection(PantallaInstrumento::kColNota, kAnchoCampo + kEspacio);
         h->resizeSection(PantallaInstrumento::kColCalificacion, kAnchoCifra + kEspacio);
