@@ -320,7 +320,7 @@ public:
         const Tipo t = tipo(seccion);
         if (rol == Qt::TextAlignmentRole)
             return int(t == Tipo::Nombre ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        if (rol == Qt::ToolTipRole && t == Tipo::Puntos)
+        if (rol == Qt::ToolTipRole && t == Tipo::Puntos && rubro(seccion))
             return Tema::ayudaPlana(rubro(seccion)->value(QStringLiteral("observaciones")).toString());
         if (rol != Qt::DisplayRole)
             return {};
@@ -672,6 +672,7 @@ public:
         verticalHeader()->hide();
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setMinimumSectionSize(1);
+        setMouseTracking(true);
     }
 
     DelegadoNotas *delegado() const { return _delegado; }
@@ -699,14 +700,13 @@ public:
     }
 
 protected:
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
     {
         if (accion != MoveNext && accion != MovePrevious)
             return currentIndex();
         const int columnas = model()->columnCount(), filas = model()->rowCount();
         const QModelIndex actual = currentIndex();
         int n = actual.isValid() ? actual.row() * columnas + actual.column() : (accion == MoveNext ? -1 : filas * columnas);
-        (void)mods;
         for (;;) {
             n += accion == MoveNext ? 1 : -1;
             if (n < 0 || n >= filas * columnas)
@@ -741,6 +741,19 @@ protected:
             if (i.isValid())
                 setCurrentIndex(i);
         }
+    }
+
+    // The text cursor over a field, as a line edit shows it.
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseMoveEvent(e);
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        const bool campo = i.isValid() && (tipoDe(i) == Tipo::Puntos || tipoDe(i) == Tipo::Observacion)
+                           && _delegado->caja(visualRect(i), tipoDe(i)).contains(pos);
+        const Qt::CursorShape forma = campo && (i.flags() & Qt::ItemIsEditable) ? Qt::IBeamCursor : Qt::ArrowCursor;
+        if (viewport()->cursor().shape() != forma)
+            viewport()->setCursor(forma);
     }
 
     void mousePressEvent(QMouseEvent *e) override
@@ -954,6 +967,11 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 _controladoresObservacion = std::move(observaciones);
                 _estudiantes = r.estudiantes;
                 _rubros = r.rubros;
+                // The view shown is reset when it is shown again below; the
+                // other one takes the new rows now.
+                for (ModeloNotas *m : {_modeloRubrica, _modeloEstudiante})
+                    if (m && m != (_modoVista == QLatin1String("rubrica") ? _modeloRubrica : _modeloEstudiante))
+                        m->reiniciar();
             }
             _cargando = false;
             _llenarCombo();
@@ -1325,6 +1343,8 @@ void PantallaIngresoDirov::_reconstruirVista()
                 _sinRubroElegido = l;
                 _areaVista->addWidget(l, 1);
             }
+            if (_modeloRubrica)
+                _modeloRubrica->reiniciar();
             nueva = _sinRubroElegido;
         } else {
             if (!_vistaRubrica) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -509,6 +510,83 @@ private slots:
         auto *caja = p->findChild<QFrame *>("cajaPeriodo");
         QVERIFY(!caja->property("activa").toBool());
         QCOMPARE(p->findChild<QLabel *>("etiquetaPeriodo")->text(), QString("I Periodo"));
+    }
+
+    // Tab walks the fields in their order (a derived part's points are no
+    // stop) and past the last leaves the table; Enter and a save keep the
+    // field and its focus; a keystroke redraws its own row only.
+    void tecladoYFoco()
+    {
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        const auto k = [](const char *nombre, qint64 est, qint64 rubro) {
+            return QStringLiteral("%1 %2_%3").arg(QLatin1String(nombre)).arg(est).arg(rubro);
+        };
+        const auto enFoco = [] {
+            QWidget *w = QApplication::focusWidget();
+            return w ? w->objectName() + QLatin1Char(' ') + w->property("clave").toString() : QString();
+        };
+        const auto tab = [](Qt::Key tecla = Qt::Key_Tab) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+
+        // By component: points, remark, the next row's points...
+        elegirRubro(p, b.participacion);
+        QVERIFY(puntos(p, b.ana, b.participacion));
+        QCOMPARE(enFoco(), k("puntos", b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.luis, b.participacion));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.ana, b.participacion));
+        tab();
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.participacion));
+        // ... and past the last field the focus leaves the table.
+        QTableView *t = tabla(p);
+        tab();
+        ESPERAR_VERIFY(QApplication::focusWidget() && !t->isAncestorOf(QApplication::focusWidget())
+                       && QApplication::focusWidget() != t);
+        // A derived part: from remark to remark.
+        elegirRubro(p, b.examenes);
+        QVERIFY(observacion(p, b.ana, b.examenes));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.examenes));
+
+        // By student: the parts of a row, then the next row's.
+        vista(p, "vistaEstudiante");
+        QVERIFY(puntos(p, b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.ana, b.concepto));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.luis, b.participacion));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.ana, b.concepto));
+
+        // A keystroke: only its row's cells change, nothing is rebuilt.
+        QLineEdit *campo = puntos(p, b.luis, b.concepto);
+        QAbstractItemModel *m = tabla(p)->model();
+        QSignalSpy cambios(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+        QTest::keyClicks(campo, "5");
+        QVERIFY(!cambios.isEmpty());
+        for (const QList<QVariant> &c : std::as_const(cambios)) {
+            QCOMPARE(c.at(0).toModelIndex().row(), 1);
+            QCOMPARE(c.at(1).toModelIndex().row(), 1);
+        }
+        QCOMPARE(finalDe(p, 1, "Nota\nFinal"), QString("5"));
+
+        // Enter keeps the field; a save keeps it too, with its focus.
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(enFoco(), k("puntos", b.luis, b.concepto));
+        QCOMPARE(campo->text(), QString("5"));
+        BarraMensajes::ocultar();
+        p->_guardarDirov();
+        ESPERAR_COMPARE(mensaje(), QString("✅ 1 notas guardadas para el periodo actual"));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text(), QString("5"));
+        QVERIFY(reinicios.isEmpty());
+        QVERIFY(p->findChild<QPushButton *>("botonGuardar")->isEnabled());
     }
 
     void sinPeriodoActivoNoGuarda()
