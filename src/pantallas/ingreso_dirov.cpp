@@ -143,6 +143,7 @@ constexpr int kAnchoParte = 136;   // a part's column in the by-student view
 constexpr int kAnchoCampo = kAnchoParte - 16;
 constexpr int kAnchoNombres = 260; // the most the names' column takes
 constexpr int kAltoFila = 46;      // a row of the by-student view
+constexpr int kAnchoRelleno = 23;  // the least the by-student filler column takes
 constexpr int kMaximoPuntos = 140; // the points field of the by-component view
 // The by-component row: its margins, and the gap between its three cells.
 constexpr int kMargenFila = 12, kMargenVertical = 6, kEspacioFila = 12;
@@ -573,18 +574,24 @@ private:
         QStyle *estilo = m->style();
         estilo->drawPrimitive(QStyle::PE_PanelLineEdit, &o, p, m);
         const bool puntos = m != _observacion;
-        QRect contenido = estilo->subElementRect(QStyle::SE_LineEditContents, &o, m);
-        contenido = contenido.adjusted(2, 1, puntos ? -12 - 2 : -2, -1);
+        // Where a line edit writes: its contents less the room for "%",
+        // a line high and centred, its own margin on each side.
+        const QRect contenido =
+            estilo->subElementRect(QStyle::SE_LineEditContents, &o, m).adjusted(0, 0, puntos ? -12 : 0, 0);
+        const QFontMetrics fm(m->font());
+        const QRect linea(contenido.x() + 2, contenido.y() + (contenido.height() - fm.height() + 1) / 2,
+                          contenido.width() - 4, fm.height());
         p->setClipRect(contenido);
         p->setFont(m->font());
         const QPalette &paleta = m->palette();
-        const Qt::Alignment alineado = (puntos ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         if (texto.isEmpty()) {
             p->setPen(paleta.placeholderText().color());
-            p->drawText(contenido, int(alineado), puntos ? QStringLiteral("0") : QStringLiteral("Opcional"));
+            p->drawText(linea, int((puntos ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter),
+                        puntos ? QStringLiteral("0") : QStringLiteral("Opcional"));
         } else {
             p->setPen(paleta.text().color());
-            p->drawText(contenido, int(alineado) | Qt::TextSingleLine, texto);
+            p->drawText(linea, int((puntos ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine,
+                        texto);
         }
         p->setClipping(false);
         if (puntos) {
@@ -646,7 +653,9 @@ protected:
         p->setFont(f);
         p->setPen(Qt::white);
         const int alineado = model()->headerData(seccion, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
-        p->drawText(r.adjusted(8, 6, -8, -6), alineado,
+        // A label's padding, and its indent on the side it is aligned to.
+        const int sangria = alineado & Qt::AlignLeft ? QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        p->drawText(r.adjusted(8 + sangria, 6, -8, -6), alineado,
                     model()->headerData(seccion, Qt::Horizontal, Qt::DisplayRole).toString());
         p->restore();
     }
@@ -693,7 +702,7 @@ public:
             return;
         const int ancho = viewport()->width();
         const int libre = std::max(0, ancho - 2 * kMargenFila - 2 * kEspacioFila);
-        const int nombre = libre * 3 / 8, puntos = libre * 2 / 8;
+        const int nombre = qRound(libre * 3 / 8.0), puntos = qRound(libre * 2 / 8.0);
         setColumnWidth(0, kMargenFila + nombre + kEspacioFila / 2);
         setColumnWidth(1, kEspacioFila + puntos);
         setColumnWidth(2, ancho - columnWidth(0) - columnWidth(1));
@@ -1562,8 +1571,8 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
         _tablaEstudiantes->setColumnWidth(c, kAnchoParte);
     _tablaEstudiantes->setColumnWidth(final, std::max(56, anchoCabeza(QStringLiteral("Nota\nFinal"))));
     _tablaEstudiantes->setColumnWidth(final + 1, std::max(130, anchoCabeza(QStringLiteral("Condición"))));
-    // The filler only takes the width left over.
-    _tablaEstudiantes->setColumnWidth(final + 2, 0);
+    // The filler keeps its empty heading's room and takes the width left over.
+    _tablaEstudiantes->setColumnWidth(final + 2, kAnchoRelleno);
 
     QFont fuenteNombre = font();
     fuenteNombre.setWeight(QFont::DemiBold);
