@@ -1384,7 +1384,6 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     scroll->setObjectName(QStringLiteral("vistaPorRubrica"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    _areaRubrica = scroll;
     auto *interior = new QWidget();
     interior->setObjectName(QStringLiteral("interiorRubrica"));
     auto *li = new QVBoxLayout(interior);
@@ -1506,23 +1505,26 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     // beside the table of parts: they stay in view while the parts scroll
     // sideways, and both scroll together up and down.
     _modeloEstudiante = new ModeloNotas(this, true, this);
+    // One style sheet for both tables and the fields typed in them.
     const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
-    const auto tabla = [this, &borde](const char *nombre, const QString &extra) {
+    w->setStyleSheet(estiloTabla()
+                     + QStringLiteral("QTableView#columnaNombres { background: white; border-radius: 0px; ") + borde
+                     + QStringLiteral(" border-right: none; }"
+                                      "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
+                     + borde + QStringLiteral(" }"));
+    const auto tabla = [this](const char *nombre) {
         auto *nueva = new TablaNotas(_modeloEstudiante, true, nombre);
         nueva->setHorizontalHeader(new CabezaNotas(nueva));
-        nueva->setStyleSheet(estiloTabla() + QStringLiteral("QTableView#") + QLatin1String(nombre)
-                         + QStringLiteral(" { background: white; border-radius: 0px; ") + borde + extra
-                         + QStringLiteral(" }"));
-        nueva->preparar();
         return nueva;
     };
-    auto *nombres = tabla("columnaNombres", QStringLiteral(" border-right: none;"));
+    auto *nombres = tabla("columnaNombres");
     nombres->setFocusPolicy(Qt::NoFocus);
     nombres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nombres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nombres->horizontalHeader()->setStretchLastSection(true);
+    nombres->verticalHeader()->setDefaultSectionSize(kAltoFila);
     _tablaNombres = nombres;
-    auto *partes = tabla("desplazamientoEstudiantes", QString());
+    auto *partes = tabla("desplazamientoEstudiantes");
     partes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     partes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     partes->horizontalHeader()->setStretchLastSection(true);
@@ -1541,6 +1543,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     tablaYNombres->addWidget(nombres);
     tablaYNombres->addWidget(partes, 1);
     l->addLayout(tablaYNombres, 1);
+    // Only the parts are typed in: they alone need the fields' samples.
+    partes->preparar();
     return w;
 }
 

@@ -18,7 +18,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QStackedLayout;
 class QTableView;
 class QVBoxLayout;
@@ -151,7 +150,6 @@ private:
     QWidget *_vistaRubrica = nullptr;
     QWidget *_sinRubroElegido = nullptr;
     QWidget *_vistaEstudiante = nullptr;
-    QScrollArea *_areaRubrica = nullptr;
     QTableView *_tablaRubrica = nullptr;
     QTableView *_tablaNombres = nullptr;
     QTableView *_tablaEstudiantes = nullptr;
