@@ -51,9 +51,10 @@ public:
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
     double notaMinima() const { return _notaMinima; }
 
-    // The views' tables ("tablaRubrica"; "tablaNombres" beside "tablaEstudiantes")
-    // answer, under this role, the key of a cell's grade ("estudiante_rubro";
-    // empty for the name, the period grade and the condition).
+    // The views' tables ("tablaRubrica"; "columnaNombres" beside
+    // "desplazamientoEstudiantes") answer, under this role, the key of a
+    // cell's grade ("estudiante_rubro"; empty for the name, the period grade
+    // and the condition).
     static constexpr int kRolClave = Qt::UserRole;
 
     bool cargando() const { return _cargando; }
