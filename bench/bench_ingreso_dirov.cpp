@@ -1,6 +1,7 @@
 // Grade entry on a group of the current year (35 students, six parts): the
-// load with the first paint of each view, the save of every grade, one
-// keystroke in the by-student view and a period switch with its reload.
+// load with the first paint of each view, a switch between the views, the
+// save of every grade, one keystroke in the by-student view and a period
+// switch with its reload.
 
 #include "escenario.h"
 #include "pantallas/ingreso_dirov.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -54,6 +57,31 @@ void vistaPorEstudiante(PantallaIngresoDirov *p)
     QTest::mouseClick(p->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
 }
 
+// The table of the view shown.
+QTableView *tablaVisible(PantallaIngresoDirov *p)
+{
+    for (const char *n : {"tablaRubrica", "desplazamientoEstudiantes"})
+        if (auto *t = p->findChild<QTableView *>(n); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// The points fields of the view shown (a remark shares its field's key).
+qsizetype celdasDeNotas(PantallaIngresoDirov *p)
+{
+    QTableView *t = tablaVisible(p);
+    if (!t)
+        return 0;
+    QSet<QString> claves;
+    const QAbstractItemModel *m = t->model();
+    for (int f = 0; f < m->rowCount(); ++f)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!t->isColumnHidden(c))
+                claves.insert(m->index(f, c).data(PantallaIngresoDirov::kRolClave).toString());
+    claves.remove(QString());
+    return claves.size();
+}
+
 // The last part becomes one the teacher types (the synthetic parts are all
 // computed); the database is left changed.
 void parteTecleada(const Grupo &g)
@@ -63,16 +91,21 @@ void parteTecleada(const Grupo &g)
                      {g.rubrica});
 }
 
-// The by-student view's last field the teacher can type in.
+// The by-student view's last field the teacher can type in, focused.
 QLineEdit *campoTecleado(PantallaIngresoDirov *p)
 {
     vistaPorEstudiante(p);
     p->grab();
-    QLineEdit *campo = nullptr;
-    for (QLineEdit *e : p->findChildren<QLineEdit *>("puntos"))
-        if (e->isEnabled())
-            campo = e;
-    return campo;
+    QTableView *t = tablaVisible(p);
+    const QAbstractItemModel *m = t->model();
+    QModelIndex ultimo;
+    for (int f = 0; f < m->rowCount(); ++f)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!t->isColumnHidden(c) && (m->index(f, c).flags() & Qt::ItemIsEditable))
+                ultimo = m->index(f, c);
+    t->setFocus();
+    t->setCurrentIndex(ultimo);
+    return qobject_cast<QLineEdit *>(t->indexWidget(ultimo));
 }
 
 void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
@@ -87,7 +120,7 @@ void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
         if (porEstudiante)
             vistaPorEstudiante(p);
         p->grab();
-        campos = p->findChildren<QLineEdit *>("puntos").size();
+        campos = celdasDeNotas(p);
         estado.PauseTiming();
         delete p;
         QCoreApplication::processEvents();
@@ -97,6 +130,35 @@ void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
     estado.SetLabel(std::to_string(campos) + (porEstudiante ? " campos por estudiante" : " campos por componente"));
 }
 const bool r1 = escenario::registrar("BM_IngresoDirovCargaYPintado", BM_IngresoDirovCargaYPintado,
+                                     benchmark::kMillisecond, {0, 1}, "porEstudiante");
+
+// A switch from the other view to this one (by component 0, by student 1),
+// with its paint; the way back is not timed.
+void BM_IngresoDirovCambioVista(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Grupo g = preparar(o);
+    const bool porEstudiante = estado.range(1) == 1;
+    auto *p = abrir(o, g);
+    esperarCarga(p);
+    const auto ir = [p](const char *boton) {
+        QTest::mouseClick(p->findChild<QPushButton *>(boton), Qt::LeftButton);
+        p->grab();
+    };
+    const char *destino = porEstudiante ? "vistaEstudiante" : "vistaRubrica";
+    const char *origen = porEstudiante ? "vistaRubrica" : "vistaEstudiante";
+    ir(origen);
+    for (auto _ : estado) {
+        ir(destino);
+        estado.PauseTiming();
+        ir(origen);
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    delete p;
+    escenario::olvidar();
+}
+const bool r5 = escenario::registrar("BM_IngresoDirovCambioVista", BM_IngresoDirovCambioVista,
                                      benchmark::kMillisecond, {0, 1}, "porEstudiante");
 
 // "Guardar" after one grade changed, as a teacher saves: the commit writes it.

@@ -18,10 +18,21 @@
 #include "widgets/tarjetas_periodo.h"
 #include "widgets/tema.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
 #include <QDebug>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +43,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------- texts
@@ -95,48 +107,6 @@ protected:
     }
 };
 
-// The by-student table: the grid draws the line under each row itself.
-class _TablaEstudiantes : public QWidget {
-public:
-    QGridLayout *rejilla = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Tema::kSuperficie);
-        if (!rejilla)
-            return;
-        p.setPen(Tema::kBorde);
-        for (int fila = 0; fila < rejilla->rowCount(); ++fila) {
-            const QRect celda = rejilla->cellRect(fila, 0);
-            if (celda.isValid())
-                p.drawLine(0, celda.bottom(), width(), celda.bottom());
-        }
-    }
-};
-
-// Runs `alCambiar` after every new layout of `w` (its size or its rows).
-class _SeguirFilas : public QObject {
-public:
-    _SeguirFilas(QWidget *w, std::function<void()> alCambiar) : QObject(w), _alCambiar(std::move(alCambiar))
-    {
-        w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        // The layout has placed the rows when the resize reaches here.
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            _alCambiar();
-        return false;
-    }
-
-private:
-    std::function<void()> _alCambiar;
-};
-
 // The style of both views: one sheet on each view's root.
 QString estiloTabla()
 {
@@ -160,19 +130,698 @@ QString estiloTabla()
              Tema::css(Tema::kFondoBarra));
 }
 
-QString estiloEstudiante()
-{
-    return estiloTabla()
-           + QStringLiteral(
-                 "QWidget#tablaEstudiantes { background: white; }"
-                 "QLabel#cabeza { background: %1; color: white; font-weight: bold; padding: 6px 8px; }"
-                 "QLabel#celdaNombre { font-weight: 600; color: %2; padding: 0px 12px; border: none;"
-                 " border-bottom: 1px solid %3; background: white; }"
-                 "QLineEdit#puntos { margin: 5px 0px; }"
-                 "QLabel#notaFinal { font-weight: bold; border-radius: 6px; }"
-                 "QLabel#chipCondicion { color: white; font-weight: bold; border-radius: 10px; padding: 3px 10px; }")
-                 .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kBorde));
-}
+} // namespace
+
+// ---------------------------------------------------------------- grid
+
+// Both views are tables over the screen's own state: the fields, the period
+// grade and the condition are painted, and the one field being typed in is
+// a real line edit laid over its cell. A keystroke redraws its own row only.
+namespace {
+
+constexpr int kAnchoParte = 136;   // a part's column in the by-student view
+constexpr int kAnchoCampo = kAnchoParte - 16;
+constexpr int kAnchoNombres = 260; // the most the names' column takes
+constexpr int kAltoFila = 46;      // a row of the by-student view
+constexpr int kAnchoRelleno = 23;  // the least the by-student filler column takes
+constexpr int kMaximoPuntos = 140; // the points field of the by-component view
+// The by-component row: its margins, and the gap between its three cells.
+constexpr int kMargenFila = 12, kMargenVertical = 6, kEspacioFila = 12;
+
+enum class Tipo { Nombre, Puntos, Observacion, Final, Condicion, Relleno };
+constexpr int kRolTipo = Qt::UserRole + 1;
+constexpr int kRolNumero = Qt::UserRole + 2;
+
+// A line edit that lends its style options to the painting of the cells.
+class MuestraCampo : public QLineEdit {
+public:
+    using QLineEdit::initStyleOption;
+};
+
+} // namespace
+
+// The rows of a view: the screen's students in their order; by component,
+// the name, the points and the remark of the chosen part; by student, the
+// name, every part, the period grade, the condition and the filler.
+class ModeloNotas : public QAbstractTableModel {
+public:
+    ModeloNotas(PantallaIngresoDirov *pantalla, bool porEstudiante, QObject *padre)
+        : QAbstractTableModel(padre), _p(pantalla), _porEstudiante(porEstudiante)
+    {
+    }
+
+    // The screen's rows or parts changed: the shape is read again.
+    void reiniciar()
+    {
+        beginResetModel();
+        _filas.clear();
+        for (int i = 0; i < _p->_estudiantes.size(); ++i)
+            _filas.insert(numeros::aEntero(_p->_estudiantes[i].value(QStringLiteral("id"))), i);
+        _cabezas.clear();
+        if (_porEstudiante) {
+            QFont negrita = _p->font();
+            negrita.setBold(true);
+            for (const Fila &r : std::as_const(_p->_rubros)) {
+                const QString nombre = r.value(QStringLiteral("observaciones")).toString();
+                // The name in at most two lines, over its weight.
+                const QString corto = EtiquetaVariasLineas::disponer(nombre.isEmpty() ? QStringLiteral("Sin nombre")
+                                                                                      : nombre,
+                                                                     negrita, kAnchoParte - 16, 2)
+                                          .join(QLatin1Char('\n'));
+                _cabezas.append(corto + QStringLiteral("\n0–")
+                                + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0)
+                                + QStringLiteral("%"));
+            }
+        }
+        endResetModel();
+    }
+
+    // The cells that follow from one student's grades: the period grade and
+    // the condition (and the typed field itself).
+    void filaCambiada(qint64 estudianteId, qint64 rubroId)
+    {
+        const auto f = _filas.constFind(estudianteId);
+        if (f == _filas.constEnd())
+            return;
+        const int col = columnaDe(rubroId);
+        if (col >= 0)
+            emit dataChanged(index(*f, col), index(*f, col));
+        if (_porEstudiante)
+            emit dataChanged(index(*f, columnaFinal()), index(*f, columnaFinal() + 1));
+    }
+    // Every period grade and condition (the minimum changed).
+    void condicionesCambiadas()
+    {
+        if (_porEstudiante && rowCount() > 0)
+            emit dataChanged(index(0, columnaFinal()), index(rowCount() - 1, columnaFinal() + 1));
+    }
+
+    int rowCount(const QModelIndex &padre = {}) const override
+    {
+        return padre.isValid() ? 0 : int(_p->_estudiantes.size());
+    }
+    int columnCount(const QModelIndex &padre = {}) const override
+    {
+        if (padre.isValid())
+            return 0;
+        return _porEstudiante ? int(_p->_rubros.size()) + 4 : 3;
+    }
+    int columnaFinal() const { return int(_p->_rubros.size()) + 1; }
+
+    Tipo tipo(int col) const
+    {
+        if (col == 0)
+            return Tipo::Nombre;
+        if (!_porEstudiante)
+            return col == 1 ? Tipo::Puntos : Tipo::Observacion;
+        const int n = int(_p->_rubros.size());
+        if (col <= n)
+            return Tipo::Puntos;
+        return col == n + 1 ? Tipo::Final : col == n + 2 ? Tipo::Condicion : Tipo::Relleno;
+    }
+    const Fila *rubro(int col) const
+    {
+        if (!_porEstudiante)
+            return _p->_rubroSeleccionadoId ? _p->_rubro(*_p->_rubroSeleccionadoId) : nullptr;
+        return col >= 1 && col <= _p->_rubros.size() ? &_p->_rubros[col - 1] : nullptr;
+    }
+    int columnaDe(qint64 rubroId) const
+    {
+        if (!_porEstudiante)
+            return _p->_rubroSeleccionadoId == rubroId ? 1 : -1;
+        for (int i = 0; i < _p->_rubros.size(); ++i)
+            if (numeros::aEntero(_p->_rubros[i].value(QStringLiteral("id"))) == rubroId)
+                return i + 1;
+        return -1;
+    }
+    qint64 estudiante(int fila) const { return numeros::aEntero(_p->_estudiantes[fila].value(QStringLiteral("id"))); }
+    QString clave(const QModelIndex &i) const
+    {
+        const Fila *r = rubro(i.column());
+        if (!r || (tipo(i.column()) != Tipo::Puntos && tipo(i.column()) != Tipo::Observacion))
+            return {};
+        return PantallaIngresoDirov::clave(estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))));
+    }
+    bool derivado(const QModelIndex &i) const
+    {
+        const Fila *r = rubro(i.column());
+        return tipo(i.column()) == Tipo::Puntos && r && _p->_esRubroAutomatico(*r);
+    }
+    // The period grade of a row and its condition against the minimum.
+    std::pair<double, QString> condicion(int fila) const
+    {
+        const double nota = _p->_calcularNotaFinal(estudiante(fila));
+        return {nota, calificaciones::condicionPeriodo(nota, _p->_notaMinima)};
+    }
+
+    QVariant data(const QModelIndex &i, int rol) const override
+    {
+        if (!i.isValid() || i.row() >= _p->_estudiantes.size())
+            return {};
+        const Tipo t = tipo(i.column());
+        if (rol == kRolTipo)
+            return int(t);
+        if (rol == PantallaIngresoDirov::kRolClave)
+            return clave(i);
+        if (rol == kRolNumero)
+            return i.row() + 1;
+        if (rol != Qt::DisplayRole && rol != Qt::EditRole)
+            return {};
+        switch (t) {
+        case Tipo::Nombre:
+            return _p->_estudiantes[i.row()].value(QStringLiteral("nombre_completo")).toString();
+        case Tipo::Puntos:
+            return _p->_controladoresNota.value(clave(i));
+        case Tipo::Observacion:
+            return _p->_controladoresObservacion.value(clave(i));
+        case Tipo::Final:
+            return Formato::numero(condicion(i.row()).first, 0);
+        case Tipo::Condicion:
+            return condicion(i.row()).second;
+        case Tipo::Relleno:
+            break;
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        const Tipo t = tipo(i.column());
+        if (t == Tipo::Observacion || (t == Tipo::Puntos && !derivado(i)))
+            return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+        return t == Tipo::Puntos ? Qt::NoItemFlags : Qt::ItemIsEnabled;
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
+    {
+        if (o != Qt::Horizontal || seccion < 0 || seccion >= columnCount())
+            return {};
+        const Tipo t = tipo(seccion);
+        if (rol == Qt::TextAlignmentRole)
+            return int(t == Tipo::Nombre ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (rol == Qt::ToolTipRole && t == Tipo::Puntos && rubro(seccion))
+            return Tema::ayudaPlana(rubro(seccion)->value(QStringLiteral("observaciones")).toString());
+        if (rol != Qt::DisplayRole)
+            return {};
+        switch (t) {
+        case Tipo::Nombre:
+            return QStringLiteral("Estudiante");
+        case Tipo::Puntos:
+            return _cabezas.value(seccion - 1);
+        case Tipo::Final:
+            return QStringLiteral("Nota\nFinal");
+        case Tipo::Condicion:
+            return QStringLiteral("Condición");
+        default:
+            return QString();
+        }
+    }
+
+    // What the teacher typed into a field, through the screen's rules.
+    void editarPuntos(QLineEdit *campo, const QModelIndex &i, const QString &texto)
+    {
+        if (const Fila *r = rubro(i.column()))
+            _p->_alEditarPuntos(campo, estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))), texto);
+    }
+    void editarObservacion(const QModelIndex &i, const QString &texto)
+    {
+        if (const Fila *r = rubro(i.column())) {
+            _p->_actualizarObservacion(estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))), texto);
+            emit dataChanged(i, i);
+        }
+    }
+
+private:
+    PantallaIngresoDirov *_p;
+    bool _porEstudiante;
+    QHash<qint64, int> _filas; // student id -> row
+    QStringList _cabezas;      // each part's heading
+};
+
+namespace {
+
+Tipo tipoDe(const QModelIndex &i) { return Tipo(i.data(kRolTipo).toInt()); }
+
+// Paints the cells as the fields and labels they stand for and opens the
+// line edit of a points field or a remark.
+class DelegadoNotas : public QStyledItemDelegate {
+public:
+    DelegadoNotas(QAbstractItemView *vista, ModeloNotas *modelo, bool porEstudiante)
+        : QStyledItemDelegate(vista), _modelo(modelo), _porEstudiante(porEstudiante)
+    {
+        _fuenteNumero = vista->font();
+        _fuenteNumero.setPixelSize(11);
+        _fuenteNumero.setBold(true);
+        _fuenteNombre = vista->font();
+        if (_porEstudiante)
+            _fuenteNombre.setWeight(QFont::DemiBold);
+        _negrita = vista->font();
+        _negrita.setBold(true);
+    }
+
+    // Made once the view stands under its style sheets: never shown, the
+    // fields that lend their look to the painted ones.
+    void preparar(QAbstractItemView *vista)
+    {
+        const auto muestra = [vista](bool derivado, const char *nombre) {
+            auto *m = new MuestraCampo();
+            m->setObjectName(QLatin1String(nombre));
+            if (derivado) {
+                m->setProperty("derivado", true);
+                m->setEnabled(false);
+            }
+            m->setParent(vista->viewport());
+            m->hide();
+            m->ensurePolished();
+            return m;
+        };
+        _puntos = muestra(false, "puntos");
+        _derivado = muestra(true, "puntos");
+        _observacion = muestra(false, "observacion");
+        _altoCampo = _puntos->sizeHint().height();
+    }
+    int altoFila() const
+    {
+        // By component the row's line lies over its bottom margin.
+        return _porEstudiante ? kAltoFila
+                              : 2 * kMargenVertical + std::max({_altoCampo, 24, QFontMetrics(_fuenteNombre).height()});
+    }
+
+    // Where a field's frame lies in its cell.
+    QRect caja(const QRect &celda, Tipo t) const
+    {
+        if (_porEstudiante)
+            return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(kAnchoCampo, _altoCampo), celda);
+        const QRect dentro = interior(celda, t);
+        if (t == Tipo::Puntos)
+            return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                       QSize(std::min(kMaximoPuntos, dentro.width()), _altoCampo), dentro);
+        return QRect(dentro.left(), dentro.top() + (dentro.height() - _altoCampo) / 2, dentro.width(), _altoCampo);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        const Tipo t = tipoDe(i);
+        p->save();
+        // The row: white (every other one tinted by component) over its line.
+        const bool par = !_porEstudiante && i.row() % 2 == 1;
+        p->fillRect(op.rect, par ? Tema::kFondo : Tema::kSuperficie);
+        p->setPen(Tema::kBorde);
+        p->drawLine(op.rect.left(), op.rect.bottom(), op.rect.right(), op.rect.bottom());
+        switch (t) {
+        case Tipo::Nombre:
+            pintarNombre(p, op, i);
+            break;
+        case Tipo::Puntos:
+        case Tipo::Observacion:
+            pintarCampo(p, caja(op.rect, t), i.data().toString(), t == Tipo::Puntos ? (_modelo->derivado(i) ? _derivado : _puntos) : _observacion);
+            break;
+        case Tipo::Final:
+        case Tipo::Condicion:
+            pintarCondicion(p, op.rect, i, t);
+            break;
+        case Tipo::Relleno:
+            break;
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kAnchoParte, altoFila()}; }
+
+    // The whole name in a tooltip when it is cut.
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op,
+                   const QModelIndex &i) override
+    {
+        if (e->type() != QEvent::ToolTip || tipoDe(i) != Tipo::Nombre)
+            return QStyledItemDelegate::helpEvent(e, vista, op, i);
+        const QString nombre = i.data().toString();
+        if (nombreVisible(op.rect, nombre) != nombre)
+            QToolTip::showText(e->globalPos(), Tema::ayudaPlana(nombre), vista->viewport(), op.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+    // The name as the cell shows it: cut with "…" to its width.
+    QString nombreVisible(const QRect &celda, const QString &nombre) const
+    {
+        return QFontMetrics(_fuenteNombre).elidedText(nombre, Qt::ElideRight, rectoNombre(celda).width());
+    }
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    {
+        const Tipo t = tipoDe(i);
+        QLineEdit *campo = nullptr;
+        QPersistentModelIndex indice(i);
+        ModeloNotas *modelo = _modelo;
+        if (t == Tipo::Puntos) {
+            campo = new _CampoPuntos(i.data().toString());
+            campo->setObjectName(QStringLiteral("puntos"));
+            campo->setAlignment(Qt::AlignCenter);
+            campo->setPlaceholderText(QStringLiteral("0"));
+            campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            QObject::connect(campo, &QLineEdit::textChanged, campo, [modelo, campo, indice](const QString &texto) {
+                if (indice.isValid())
+                    modelo->editarPuntos(campo, indice, texto);
+            });
+        } else {
+            campo = new QLineEdit(i.data().toString());
+            campo->setObjectName(QStringLiteral("observacion"));
+            campo->setPlaceholderText(QStringLiteral("Opcional"));
+            QObject::connect(campo, &QLineEdit::textChanged, campo, [modelo, indice](const QString &texto) {
+                if (indice.isValid())
+                    modelo->editarObservacion(indice, texto);
+            });
+        }
+        campo->setProperty("clave", i.data(PantallaIngresoDirov::kRolClave));
+        campo->setParent(padre);
+        return campo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *campo = static_cast<QLineEdit *>(editor);
+        const QString texto = i.data(Qt::EditRole).toString();
+        if (campo->text() == texto)
+            return;
+        const QSignalBlocker callar(campo); // the stored text, not a change
+        campo->setText(texto);
+    }
+    // Every keystroke is kept as it is typed.
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        editor->setGeometry(caja(op.rect, tipoDe(i)));
+    }
+
+protected:
+    // Tab and Shift+Tab go on to the next field; Enter and Escape stay
+    // with the field, as in a line edit of its own.
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)
+                return false;
+        }
+        // Leaving the window or another widget taking the focus keeps the editor.
+        if (e->type() == QEvent::FocusOut)
+            return false;
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    QRect interior(const QRect &celda, Tipo t) const
+    {
+        // By component the row's margins and gaps fall on the cells' sides.
+        const int izquierda = t == Tipo::Nombre ? kMargenFila : kEspacioFila / 2;
+        const int derecha = t == Tipo::Observacion ? kMargenFila : kEspacioFila / 2;
+        return celda.adjusted(izquierda, kMargenVertical, -derecha, -kMargenVertical);
+    }
+    QRect rectoNombre(const QRect &celda) const
+    {
+        if (_porEstudiante)
+            return celda.adjusted(12, 0, -12, -1);
+        return interior(celda, Tipo::Nombre).adjusted(24 + 10, 0, 0, 0);
+    }
+
+    void pintarNombre(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const
+    {
+        if (!_porEstudiante) {
+            const QRect dentro = interior(op.rect, Tipo::Nombre);
+            const QRect circulo(dentro.left(), dentro.top() + (dentro.height() - 24) / 2, 24, 24);
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(Qt::NoPen);
+            p->setBrush(Tema::kPrimario);
+            p->drawEllipse(circulo);
+            p->setFont(_fuenteNumero);
+            p->setPen(Qt::white);
+            p->drawText(circulo, Qt::AlignCenter, QString::number(i.data(kRolNumero).toInt()));
+        }
+        const QRect r = rectoNombre(op.rect);
+        p->setFont(_fuenteNombre);
+        p->setPen(Tema::kTexto);
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, nombreVisible(op.rect, i.data().toString()));
+    }
+
+    // A line edit's frame, text (or hint) and, for points, its "%".
+    void pintarCampo(QPainter *p, const QRect &r, const QString &texto, MuestraCampo *m) const
+    {
+        QStyleOptionFrame o;
+        m->initStyleOption(&o);
+        o.rect = r;
+        QStyle *estilo = m->style();
+        estilo->drawPrimitive(QStyle::PE_PanelLineEdit, &o, p, m);
+        const bool puntos = m != _observacion;
+        // Where a line edit writes: its contents less the room for "%",
+        // a line high and centred, its own margin on each side.
+        const QRect contenido =
+            estilo->subElementRect(QStyle::SE_LineEditContents, &o, m).adjusted(0, 0, puntos ? -12 : 0, 0);
+        const QFontMetrics fm(m->font());
+        const QRect linea(contenido.x() + 2, contenido.y() + (contenido.height() - fm.height() + 1) / 2,
+                          contenido.width() - 4, fm.height());
+        p->setClipRect(contenido);
+        p->setFont(m->font());
+        const QPalette &paleta = m->palette();
+        if (texto.isEmpty()) {
+            p->setPen(paleta.placeholderText().color());
+            p->drawText(linea, int((puntos ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter),
+                        puntos ? QStringLiteral("0") : QStringLiteral("Opcional"));
+        } else {
+            p->setPen(paleta.text().color());
+            p->drawText(linea, int((puntos ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine,
+                        texto);
+        }
+        p->setClipping(false);
+        if (puntos) {
+            p->setPen(m->isEnabled() ? Tema::kTextoSecundario : Tema::kPrimarioOscuro);
+            p->drawText(r.adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("%"));
+        }
+    }
+
+    void pintarCondicion(QPainter *p, const QRect &celda, const QModelIndex &i, Tipo t) const
+    {
+        const QString cond = _modelo->condicion(i.row()).second;
+        const QString texto = i.data().toString();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setFont(_negrita);
+        p->setPen(Qt::NoPen);
+        if (t == Tipo::Final) {
+            const QColor color = cond == QLatin1String("Pendiente") ? Tema::kGris600 : colorCondicion(cond);
+            const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(56, 30), celda);
+            p->setBrush(Tema::translucido(color, 30));
+            p->drawRoundedRect(QRectF(r), 6, 6);
+            p->setPen(color);
+            p->drawText(r, Qt::AlignCenter, texto);
+            return;
+        }
+        const QFontMetrics fm(_negrita);
+        const QSize tam(std::max(96, fm.horizontalAdvance(texto) + 20), fm.height() + 6);
+        const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, tam, celda);
+        p->setBrush(colorCondicion(cond));
+        p->drawRoundedRect(QRectF(r), 10, 10);
+        p->setPen(Qt::white);
+        p->drawText(r, Qt::AlignCenter, texto);
+    }
+
+    ModeloNotas *_modelo;
+    bool _porEstudiante;
+    MuestraCampo *_puntos = nullptr, *_derivado = nullptr, *_observacion = nullptr;
+    int _altoCampo = 0;
+    QFont _fuenteNumero, _fuenteNombre, _negrita;
+};
+
+// The by-student headings: white bold text on the primary colour.
+class CabezaNotas : public QHeaderView {
+public:
+    explicit CabezaNotas(QWidget *padre) : QHeaderView(Qt::Horizontal, padre)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setMinimumSectionSize(1);
+    }
+
+protected:
+    void paintSection(QPainter *p, const QRect &r, int seccion) const override
+    {
+        p->save();
+        p->fillRect(r, Tema::kPrimario);
+        QFont f = font();
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(Qt::white);
+        const int alineado = model()->headerData(seccion, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        // A label's padding, and its indent on the side it is aligned to.
+        const int sangria = alineado & Qt::AlignLeft ? QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        p->drawText(r.adjusted(8 + sangria, 6, -8, -6), alineado,
+                    model()->headerData(seccion, Qt::Horizontal, Qt::DisplayRole).toString());
+        p->restore();
+    }
+};
+
+// A table of the grade views: no selection, the current field's editor
+// open while it has the keyboard; Tab walks the fields a row at a time and
+// past the first or last field leaves the table.
+class TablaNotas : public QTableView {
+public:
+    TablaNotas(ModeloNotas *modelo, bool porEstudiante, const char *nombre) : _porEstudiante(porEstudiante)
+    {
+        setObjectName(QLatin1String(nombre));
+        setModel(modelo);
+        _delegado = new DelegadoNotas(this, modelo, porEstudiante);
+        setItemDelegate(_delegado);
+        setShowGrid(false);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setWordWrap(false);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(1);
+        setMouseTracking(true);
+    }
+
+    DelegadoNotas *delegado() const { return _delegado; }
+
+    // Once the table stands under its style sheets: the fields' samples and
+    // the rows' height.
+    void preparar()
+    {
+        _delegado->preparar(this);
+        verticalHeader()->setDefaultSectionSize(_delegado->altoFila());
+    }
+
+    // By component the three cells share the width 3:2:3, as the row's
+    // layout shared it between its margins and gaps.
+    void repartir()
+    {
+        if (_porEstudiante || model()->columnCount() != 3)
+            return;
+        const int ancho = viewport()->width();
+        const int libre = std::max(0, ancho - 2 * kMargenFila - 2 * kEspacioFila);
+        const int nombre = qRound(libre * 3 / 8.0), puntos = qRound(libre * 2 / 8.0);
+        setColumnWidth(0, kMargenFila + nombre + kEspacioFila / 2);
+        setColumnWidth(1, kEspacioFila + puntos);
+        setColumnWidth(2, ancho - columnWidth(0) - columnWidth(1));
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
+    {
+        if (accion != MoveNext && accion != MovePrevious)
+            return currentIndex();
+        const int columnas = model()->columnCount(), filas = model()->rowCount();
+        const QModelIndex actual = currentIndex();
+        int n = actual.isValid() ? actual.row() * columnas + actual.column() : (accion == MoveNext ? -1 : filas * columnas);
+        for (;;) {
+            n += accion == MoveNext ? 1 : -1;
+            if (n < 0 || n >= filas * columnas)
+                return {};
+            const QModelIndex i = model()->index(n / columnas, n % columnas);
+            if (!isColumnHidden(i.column()) && (i.flags() & Qt::ItemIsEditable))
+                return i;
+        }
+    }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+            const bool adelante = hint == QAbstractItemDelegate::EditNextItem;
+            if (!moveCursor(adelante ? MoveNext : MovePrevious, {}).isValid()) {
+                // Past the last field (or before the first) the focus leaves the table.
+                QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QWidget::focusNextPrevChild(adelante);
+                return;
+            }
+        }
+        QTableView::closeEditor(editor, hint);
+    }
+
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTableView::focusInEvent(e);
+        // Tab into the table goes to its first field, Shift+Tab to its last.
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+            setCurrentIndex({});
+            const QModelIndex i = moveCursor(e->reason() == Qt::TabFocusReason ? MoveNext : MovePrevious, {});
+            if (i.isValid())
+                setCurrentIndex(i);
+        }
+    }
+
+    // The text cursor over a field, as a line edit shows it.
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseMoveEvent(e);
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        const bool campo = i.isValid() && (tipoDe(i) == Tipo::Puntos || tipoDe(i) == Tipo::Observacion)
+                           && _delegado->caja(visualRect(i), tipoDe(i)).contains(pos);
+        const Qt::CursorShape forma = campo && (i.flags() & Qt::ItemIsEditable) ? Qt::IBeamCursor : Qt::ArrowCursor;
+        if (viewport()->cursor().shape() != forma)
+            viewport()->setCursor(forma);
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && i.isValid() && (i.flags() & Qt::ItemIsEditable)
+            && _delegado->caja(visualRect(i), tipoDe(i)).contains(e->position().toPoint())) {
+            if (currentIndex() != i)
+                setCurrentIndex(i);
+            else if (!indexWidget(i))
+                edit(i);
+            // The press places the cursor in the field, as on a line edit.
+            if (QWidget *campo = indexWidget(i)) {
+                QMouseEvent dentro(e->type(), campo->mapFrom(viewport(), e->position().toPoint()),
+                                   e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+                QCoreApplication::sendEvent(campo, &dentro);
+            }
+            return;
+        }
+        QTableView::mousePressEvent(e);
+    }
+
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        repartir();
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        // The arrows and page keys scroll, as the area around the fields did.
+        switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+                e->ignore();
+                return;
+            }
+            verticalScrollBar()->triggerAction(e->key() == Qt::Key_Up       ? QAbstractSlider::SliderSingleStepSub
+                                               : e->key() == Qt::Key_Down   ? QAbstractSlider::SliderSingleStepAdd
+                                               : e->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                                            : QAbstractSlider::SliderPageStepAdd);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            e->ignore();
+            return;
+        default:
+            QTableView::keyPressEvent(e);
+        }
+    }
+
+private:
+    bool _porEstudiante;
+    DelegadoNotas *_delegado;
+};
 
 } // namespace
 
@@ -327,6 +976,11 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 _controladoresObservacion = std::move(observaciones);
                 _estudiantes = r.estudiantes;
                 _rubros = r.rubros;
+                // The view shown is reset when it is shown again below; the
+                // other one takes the new rows now.
+                for (ModeloNotas *m : {_modeloRubrica, _modeloEstudiante})
+                    if (m && m != (_modoVista == QLatin1String("rubrica") ? _modeloRubrica : _modeloEstudiante))
+                        m->reiniciar();
             }
             _cargando = false;
             _llenarCombo();
@@ -392,7 +1046,7 @@ void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId
     }
     _controladoresNota[k] = t;
     _actualizarNota(estudianteId, rubroId, t);
-    _refrescarFila(estudianteId);
+    _refrescarFila(estudianteId, rubroId);
 }
 
 double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
@@ -407,24 +1061,11 @@ double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
     return calificaciones::notaPeriodoRedondeada(partes);
 }
 
-void PantallaIngresoDirov::_refrescarFila(qint64 estudianteId)
+void PantallaIngresoDirov::_refrescarFila(qint64 estudianteId, qint64 rubroId)
 {
-    if (_celdasFinal.contains(estudianteId))
-        _pintarCondicion(estudianteId);
-}
-
-void PantallaIngresoDirov::_pintarCondicion(qint64 estudianteId)
-{
-    const auto celdas = _celdasFinal.value(estudianteId);
-    if (!celdas.first)
-        return;
-    const double nota = _calcularNotaFinal(estudianteId);
-    const QString cond = calificaciones::condicionPeriodo(nota, _notaMinima);
-    const QColor color = cond == QLatin1String("Pendiente") ? Tema::kGris600 : colorCondicion(cond);
-    celdas.first->setText(Formato::numero(nota, 0));
-    celdas.first->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(Tema::css(color), Tema::cssAlfa(color, 30)));
-    celdas.second->setText(cond);
-    celdas.second->setStyleSheet(QStringLiteral("background: %1;").arg(Tema::css(colorCondicion(cond))));
+    for (ModeloNotas *m : {_modeloRubrica, _modeloEstudiante})
+        if (m)
+            m->filaCambiada(estudianteId, rubroId);
 }
 
 // ---------------------------------------------------------------- save
@@ -698,49 +1339,47 @@ void PantallaIngresoDirov::_actualizarBotonMinima()
 
 void PantallaIngresoDirov::_reconstruirVista()
 {
-    _celdasFinal.clear();
-    if (_vista) {
-        _areaVista->removeWidget(_vista);
-        _vista->hide();
-        _vista->deleteLater();
+    const bool porRubrica = _modoVista == QLatin1String("rubrica");
+    _filaComponente->setVisible(porRubrica);
+    QWidget *nueva = nullptr;
+    if (porRubrica) {
+        if (!_rubroSeleccionadoId || !_rubro(*_rubroSeleccionadoId)) {
+            if (!_sinRubroElegido) {
+                auto *l = new QLabel(QStringLiteral("Seleccione un rubro"));
+                l->setObjectName(QStringLiteral("seleccioneRubro"));
+                l->setAlignment(Qt::AlignCenter);
+                l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kGris600)));
+                _sinRubroElegido = l;
+                _areaVista->addWidget(l, 1);
+            }
+            if (_modeloRubrica)
+                _modeloRubrica->reiniciar();
+            nueva = _sinRubroElegido;
+        } else {
+            if (!_vistaRubrica) {
+                _vistaRubrica = _construirVistaPorRubrica();
+                _areaVista->addWidget(_vistaRubrica, 1);
+            }
+            _actualizarVistaPorRubrica();
+            nueva = _vistaRubrica;
+        }
+    } else {
+        if (!_vistaEstudiante) {
+            _vistaEstudiante = _construirVistaPorEstudiante();
+            _areaVista->addWidget(_vistaEstudiante, 1);
+        }
+        _actualizarVistaPorEstudiante();
+        nueva = _vistaEstudiante;
     }
-    _filaComponente->setVisible(_modoVista == QLatin1String("rubrica"));
-    _vista = _modoVista == QLatin1String("rubrica") ? _construirVistaPorRubrica() : _construirVistaPorEstudiante();
-    _areaVista->addWidget(_vista, 1);
-    _vista->show();
-}
-
-QLineEdit *PantallaIngresoDirov::_campoPuntos(qint64 estudianteId, const Fila &rubro)
-{
-    const qint64 rid = numeros::aEntero(rubro.value(QStringLiteral("id")));
-    const QString k = clave(estudianteId, rid);
-    auto *campo = new _CampoPuntos(_controladoresNota.value(k));
-    campo->setObjectName(QStringLiteral("puntos"));
-    campo->setProperty("clave", k);
-    campo->setAlignment(Qt::AlignCenter);
-    campo->setPlaceholderText(QStringLiteral("0"));
-    campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    if (_esRubroAutomatico(rubro)) {
-        campo->setProperty("derivado", true);
-        campo->setEnabled(false);
-    }
-    connect(campo, &QLineEdit::textChanged, this,
-            [this, campo, estudianteId, rid](const QString &t) { _alEditarPuntos(campo, estudianteId, rid, t); });
-    return campo;
+    for (QWidget *w : {_sinRubroElegido, _vistaRubrica, _vistaEstudiante})
+        if (w && w != nueva)
+            w->hide();
+    _vista = nueva;
+    nueva->show();
 }
 
 QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
 {
-    const Fila *rubro = _rubroSeleccionadoId ? _rubro(*_rubroSeleccionadoId) : nullptr;
-    if (!rubro) {
-        auto *l = new QLabel(QStringLiteral("Seleccione un rubro"));
-        l->setObjectName(QStringLiteral("seleccioneRubro"));
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kGris600)));
-        return l;
-    }
-    const qint64 rid = numeros::aEntero(rubro->value(QStringLiteral("id")));
-    const double valor = numeros::aDouble(rubro->value(QStringLiteral("valor")));
     auto *scroll = new QScrollArea();
     scroll->setObjectName(QStringLiteral("vistaPorRubrica"));
     scroll->setWidgetResizable(true);
@@ -753,7 +1392,9 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     tarjeta->setObjectName(QStringLiteral("tarjetaRubro"));
     tarjeta->setStyleSheet(estiloTabla()
                            + QStringLiteral("QFrame#tarjetaRubro { background: white; border: 1px solid %1;"
-                                            " border-radius: 12px; }")
+                                            " border-radius: 12px; }"
+                                            "QTableView#tablaRubrica { background: white; border: none;"
+                                            " border-radius: 0px; }")
                                  .arg(Tema::css(Tema::kBorde)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -767,91 +1408,74 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     auto *lb = new QHBoxLayout(banda);
     lb->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
-    const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
-    auto *n = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
-    n->setObjectName(QStringLiteral("nombreRubro"));
-    n->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
-    textos->addWidget(n);
-    auto *pct = Tema::etiquetaNombrada(QStringLiteral("Porcentaje: ") + textoPeso(valor) + QStringLiteral("%"), "porcentajeRubro");
-    pct->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
-    textos->addWidget(pct);
+    _nombreRubro = new EtiquetaRecortada();
+    _nombreRubro->setObjectName(QStringLiteral("nombreRubro"));
+    _nombreRubro->setStyleSheet(
+        QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    textos->addWidget(_nombreRubro);
+    _porcentajeRubro = Tema::etiquetaNombrada(QString(), "porcentajeRubro");
+    _porcentajeRubro->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    textos->addWidget(_porcentajeRubro);
     lb->addLayout(textos, 1);
-    auto *chip = Tema::etiquetaNombrada(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()), "chipEstudiantes");
-    chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
-                                       " padding: 4px 12px;")
-                            .arg(Tema::css(Tema::kPrimario)));
-    lb->addWidget(chip, 0, Qt::AlignVCenter);
+    _chipEstudiantes = Tema::etiquetaNombrada(QString(), "chipEstudiantes");
+    _chipEstudiantes->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
+                                                   " padding: 4px 12px;")
+                                        .arg(Tema::css(Tema::kPrimario)));
+    lb->addWidget(_chipEstudiantes, 0, Qt::AlignVCenter);
     lt->addWidget(banda);
 
-    const auto filaDe = [](bool par) {
-        auto *f = new QFrame();
-        f->setObjectName(QStringLiteral("filaTabla"));
-        f->setProperty("par", par);
-        auto *l = new QHBoxLayout(f);
-        l->setContentsMargins(12, 6, 12, 6);
-        l->setSpacing(12);
-        return std::pair{f, l};
-    };
-    {
-        auto [f, l] = filaDe(false);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        for (auto [texto, peso] : {std::pair{"Estudiante", 3}, std::pair{"% obtenido", 2}, std::pair{"Observaciones", 3}}) {
-            auto *c = Tema::etiquetaNombrada(QString::fromUtf8(texto), "encabezadoCelda");
-            if (peso == 2)
-                c->setAlignment(Qt::AlignCenter);
-            c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            l->addWidget(c, peso);
-        }
-        lt->addWidget(f);
+    auto *cabeza = new QFrame();
+    cabeza->setObjectName(QStringLiteral("filaTabla"));
+    cabeza->setProperty("par", false);
+    auto *lc = new QHBoxLayout(cabeza);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    for (auto [texto, peso] : {std::pair{"Estudiante", 3}, std::pair{"% obtenido", 2}, std::pair{"Observaciones", 3}}) {
+        auto *c = Tema::etiquetaNombrada(QString::fromUtf8(texto), "encabezadoCelda");
+        if (peso == 2)
+            c->setAlignment(Qt::AlignCenter);
+        c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lc->addWidget(c, peso);
     }
-    int i = 0;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 est = numeros::aEntero(e.value(QStringLiteral("id")));
-        const QString k = clave(est, rid);
-        auto [f, l] = filaDe(i % 2 == 1);
-        auto *celdaNombre = new QWidget();
-        celdaNombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto *ln = new QHBoxLayout(celdaNombre);
-        ln->setContentsMargins(0, 0, 0, 0);
-        ln->setSpacing(10);
-        auto *num = Tema::etiquetaNombrada(QString::number(++i), "numeroFila");
-        num->setFixedSize(24, 24);
-        num->setAlignment(Qt::AlignCenter);
-        ln->addWidget(num);
-        // Cut with "…" to the column's width, whole in its tooltip.
-        auto *nom = new EtiquetaRecortada(e.value(QStringLiteral("nombre_completo")).toString());
-        nom->setObjectName(QStringLiteral("nombreEstudiante"));
-        nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        ln->addWidget(nom, 1);
-        l->addWidget(celdaNombre, 3);
+    lt->addWidget(cabeza);
 
-        auto *celdaPuntos = new QWidget();
-        celdaPuntos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto *lp = new QHBoxLayout(celdaPuntos);
-        lp->setContentsMargins(0, 0, 0, 0);
-        lp->setSpacing(4);
-        QLineEdit *puntos = _campoPuntos(est, *rubro);
-        puntos->setMaximumWidth(140);
-        lp->addStretch();
-        lp->addWidget(puntos, 1);
-        lp->addStretch();
-        l->addWidget(celdaPuntos, 2);
-
-        auto *obs = new QLineEdit(_controladoresObservacion.value(k));
-        obs->setObjectName(QStringLiteral("observacion"));
-        obs->setProperty("clave", k);
-        obs->setPlaceholderText(QStringLiteral("Opcional"));
-        obs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        connect(obs, &QLineEdit::textChanged, this,
-                [this, est, rid](const QString &t) { _actualizarObservacion(est, rid, t); });
-        l->addWidget(obs, 3);
-        lt->addWidget(f);
-    }
+    _modeloRubrica = new ModeloNotas(this, false, this);
+    auto *tabla = new TablaNotas(_modeloRubrica, false, "tablaRubrica");
+    _tablaRubrica = tabla;
+    tabla->horizontalHeader()->hide();
+    tabla->setFrameShape(QFrame::NoFrame);
+    tabla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabla->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The area around the card scrolls to the field being typed in.
+    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, scroll, [tabla, scroll, interior](const QModelIndex &i) {
+        if (!i.isValid())
+            return;
+        const QRect r = tabla->visualRect(i);
+        const QPoint centro = tabla->viewport()->mapTo(interior, r.center());
+        scroll->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 50, r.height() / 2 + 50);
+    });
+    lt->addWidget(tabla);
+    tabla->preparar();
     li->addWidget(tarjeta);
     li->addStretch();
     scroll->setWidget(interior);
     return scroll;
+}
+
+void PantallaIngresoDirov::_actualizarVistaPorRubrica()
+{
+    const Fila *rubro = _rubro(*_rubroSeleccionadoId);
+    const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
+    _nombreRubro->setText(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
+    _porcentajeRubro->setText(QStringLiteral("Porcentaje: ")
+                              + textoPeso(numeros::aDouble(rubro->value(QStringLiteral("valor"))))
+                              + QStringLiteral("%"));
+    _chipEstudiantes->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
+    _modeloRubrica->reiniciar();
+    auto *tabla = static_cast<TablaNotas *>(_tablaRubrica);
+    tabla->repartir();
+    tabla->setFixedHeight(tabla->delegado()->altoFila() * _modeloRubrica->rowCount());
 }
 
 QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
@@ -861,165 +1485,113 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    if (_rubros.size() > 5) {
-        auto *franja = new QFrame();
-        franja->setObjectName(QStringLiteral("franjaDeslizar"));
-        franja->setStyleSheet(QStringLiteral("#franjaDeslizar { background: %1; border-radius: 8px; }")
-                                  .arg(Tema::css(Tema::kPrimarioClaro)));
-        auto *lf = new QHBoxLayout(franja);
-        lf->setContentsMargins(12, 6, 12, 6);
-        lf->addWidget(Tema::etiquetaIcono(QStringLiteral("swipe"), 18, Tema::kPrimario));
-        auto *t = new QLabel(QStringLiteral("Desliza horizontalmente para ver todos los subcomponente →"));
-        t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
-        lf->addWidget(t, 1);
-        auto *n = Tema::etiquetaNombrada(QStringLiteral("%1 rubros").arg(_rubros.size()), "cuantosRubros");
-        n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
-        lf->addWidget(n);
-        l->addWidget(franja);
-    }
-    // The names stand in a column of their own, at most kAnchoNombres wide,
+    auto *franja = new QFrame();
+    franja->setObjectName(QStringLiteral("franjaDeslizar"));
+    franja->setStyleSheet(QStringLiteral("#franjaDeslizar { background: %1; border-radius: 8px; }")
+                              .arg(Tema::css(Tema::kPrimarioClaro)));
+    auto *lf = new QHBoxLayout(franja);
+    lf->setContentsMargins(12, 6, 12, 6);
+    lf->addWidget(Tema::etiquetaIcono(QStringLiteral("swipe"), 18, Tema::kPrimario));
+    auto *t = new QLabel(QStringLiteral("Desliza horizontalmente para ver todos los subcomponente →"));
+    t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    lf->addWidget(t, 1);
+    _cuantosRubros = Tema::etiquetaNombrada(QString(), "cuantosRubros");
+    _cuantosRubros->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    lf->addWidget(_cuantosRubros);
+    l->addWidget(franja);
+    _franjaDeslizar = franja;
+
+    // The names stand in a table of their own, at most kAnchoNombres wide,
     // beside the table of parts: they stay in view while the parts scroll
     // sideways, and both scroll together up and down.
+    _modeloEstudiante = new ModeloNotas(this, true, this);
+    // One style sheet for both tables and the fields typed in them.
+    const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
+    w->setStyleSheet(estiloTabla()
+                     + QStringLiteral("QTableView#columnaNombres { background: white; border-radius: 0px; ") + borde
+                     + QStringLiteral(" border-right: none; }"
+                                      "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
+                     + borde + QStringLiteral(" }"));
+    const auto tabla = [this](const char *nombre) {
+        auto *nueva = new TablaNotas(_modeloEstudiante, true, nombre);
+        nueva->setHorizontalHeader(new CabezaNotas(nueva));
+        return nueva;
+    };
+    auto *nombres = tabla("columnaNombres");
+    nombres->setFocusPolicy(Qt::NoFocus);
+    nombres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nombres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nombres->horizontalHeader()->setStretchLastSection(true);
+    nombres->verticalHeader()->setDefaultSectionSize(kAltoFila);
+    _tablaNombres = nombres;
+    auto *partes = tabla("desplazamientoEstudiantes");
+    partes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    partes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    partes->horizontalHeader()->setStretchLastSection(true);
+    _tablaEstudiantes = partes;
+
+    QScrollBar *barraTabla = partes->verticalScrollBar();
+    QScrollBar *barraNombres = nombres->verticalScrollBar();
+    connect(barraTabla, &QScrollBar::valueChanged, barraNombres, &QScrollBar::setValue);
+    connect(barraNombres, &QScrollBar::valueChanged, barraTabla, &QScrollBar::setValue);
+    connect(barraTabla, &QScrollBar::rangeChanged, barraNombres,
+            [barraTabla, barraNombres] { barraNombres->setValue(barraTabla->value()); });
+
     auto *tablaYNombres = new QHBoxLayout();
     tablaYNombres->setContentsMargins(0, 0, 0, 0);
     tablaYNombres->setSpacing(0);
-    // A scroll area named `nombre`, framed by `borde`, with or without its bars.
-    const auto area = [](const char *nombre, const QString &borde, Qt::ScrollBarPolicy barras) {
-        auto *a = new QScrollArea();
-        a->setObjectName(QLatin1String(nombre));
-        a->setHorizontalScrollBarPolicy(barras);
-        a->setVerticalScrollBarPolicy(barras);
-        a->setWidgetResizable(true);
-        a->setStyleSheet(QStringLiteral("QScrollArea#") + QLatin1String(nombre) + QStringLiteral(" { ") + borde
-                         + QStringLiteral(" }"));
-        return a;
-    };
-    const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
-    auto *columna = area("columnaNombres", borde + QStringLiteral(" border-right: none;"), Qt::ScrollBarAlwaysOff);
-    auto *nombres = new QWidget();
-    nombres->setObjectName(QStringLiteral("tablaNombres"));
-    nombres->setStyleSheet(estiloEstudiante());
-    auto *ln = new QVBoxLayout(nombres);
-    ln->setContentsMargins(0, 0, 0, 0);
-    ln->setSpacing(0);
+    tablaYNombres->addWidget(nombres);
+    tablaYNombres->addWidget(partes, 1);
+    l->addLayout(tablaYNombres, 1);
+    // Only the parts are typed in: they alone need the fields' samples.
+    partes->preparar();
+    return w;
+}
 
-    auto *scroll = area("desplazamientoEstudiantes", borde, Qt::ScrollBarAlwaysOn);
-    auto *tabla = new _TablaEstudiantes();
-    tabla->setObjectName(QStringLiteral("tablaEstudiantes"));
-    tabla->setStyleSheet(estiloEstudiante());
-    auto *g = new QGridLayout(tabla);
-    tabla->rejilla = g;
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(0);
-    g->setVerticalSpacing(0);
-
-    constexpr int kAnchoParte = 136;
-    constexpr int kAnchoNombres = 260;
-    const auto cabeza = [](const QString &texto) {
-        auto *c = Tema::etiquetaNombrada(texto, "cabeza");
-        c->setAlignment(Qt::AlignCenter);
-        return c;
-    };
-    // Both columns lay their rows out at the same fixed heights.
+void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
+{
+    _franjaDeslizar->setVisible(_rubros.size() > 5);
+    _cuantosRubros->setText(QStringLiteral("%1 rubros").arg(_rubros.size()));
+    _modeloEstudiante->reiniciar();
+    const int columnas = _modeloEstudiante->columnCount();
+    const int final = _modeloEstudiante->columnaFinal();
+    // Both tables lay their rows out at the same fixed heights.
     QFont negrita = font();
     negrita.setBold(true);
     const int altoCabeza = 3 * QFontMetrics(negrita).lineSpacing() + 14;
-    constexpr int kAltoFila = 46;
-    auto *cEst = cabeza(QStringLiteral("Estudiante"));
-    cEst->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    cEst->setFixedHeight(altoCabeza);
-    g->setRowMinimumHeight(0, altoCabeza);
-    ln->addWidget(cEst);
-    int col = 0;
-    for (const Fila &r : std::as_const(_rubros)) {
-        const QString nombre = r.value(QStringLiteral("observaciones")).toString();
-        auto *c = cabeza(QString());
-        c->setFixedWidth(kAnchoParte);
-        QFont f = c->font();
-        f.setBold(true);
-        // The name in at most two lines, over its weight.
-        const QString nombreCorto =
-            EtiquetaVariasLineas::disponer(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre, f, kAnchoParte - 16, 2)
-                .join(QLatin1Char('\n'));
-        c->setText(nombreCorto + QStringLiteral("\n0–")
-                   + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"));
-        c->setWordWrap(true);
-        // Room for a name of two lines over its weight.
-        c->setFixedHeight(altoCabeza);
-        c->setToolTip(Tema::ayudaPlana(nombre));
-        g->addWidget(c, 0, col++);
+    const QFontMetrics fmCabeza(negrita);
+    const auto anchoCabeza = [&fmCabeza](const QString &texto) {
+        int ancho = 0;
+        for (const QString &linea : texto.split(QLatin1Char('\n')))
+            ancho = std::max(ancho, fmCabeza.horizontalAdvance(linea));
+        return ancho + 16;
+    };
+    for (QTableView *t : {_tablaNombres, _tablaEstudiantes}) {
+        t->horizontalHeader()->setFixedHeight(altoCabeza);
+        for (int c = 0; c < columnas; ++c)
+            t->setColumnHidden(c, (t == _tablaNombres) != (c == 0));
     }
-    auto *cFinal = cabeza(QStringLiteral("Nota\nFinal"));
-    g->addWidget(cFinal, 0, col);
-    auto *cCond = cabeza(QStringLiteral("Condición"));
-    cCond->setMinimumWidth(130);
-    g->addWidget(cCond, 0, col + 1);
-    auto *relleno = Tema::etiquetaNombrada(QString(), "cabeza");
-    g->addWidget(relleno, 0, col + 2);
+    for (int c = 1; c < final; ++c)
+        _tablaEstudiantes->setColumnWidth(c, kAnchoParte);
+    _tablaEstudiantes->setColumnWidth(final, std::max(56, anchoCabeza(QStringLiteral("Nota\nFinal"))));
+    _tablaEstudiantes->setColumnWidth(final + 1, std::max(130, anchoCabeza(QStringLiteral("Condición"))));
+    // The filler keeps its empty heading's room and takes the width left over.
+    _tablaEstudiantes->setColumnWidth(final + 2, kAnchoRelleno);
 
     QFont fuenteNombre = font();
     fuenteNombre.setWeight(QFont::DemiBold);
     const QFontMetrics fmNombre(fuenteNombre);
-    int anchoNombres = fmNombre.horizontalAdvance(cEst->text()) + 24;
-    int fila = 1;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 est = numeros::aEntero(e.value(QStringLiteral("id")));
-        const QString nombre = e.value(QStringLiteral("nombre_completo")).toString();
-        anchoNombres = qMax(anchoNombres, fmNombre.horizontalAdvance(nombre) + 26);
-        auto *celda = new EtiquetaRecortada(nombre);
-        celda->setObjectName(QStringLiteral("celdaNombre"));
-        celda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        celda->setFixedHeight(kAltoFila);
-        ln->addWidget(celda);
-        col = 0;
-        for (const Fila &r : std::as_const(_rubros)) {
-            QLineEdit *campo = _campoPuntos(est, r);
-            campo->setFixedWidth(kAnchoParte - 16);
-            g->addWidget(campo, fila, col++, Qt::AlignCenter);
-        }
-        auto *final = Tema::etiquetaNombrada(QString(), "notaFinal");
-        final->setAlignment(Qt::AlignCenter);
-        final->setFixedSize(56, 30);
-        g->addWidget(final, fila, col, Qt::AlignCenter);
-        auto *chip = Tema::etiquetaNombrada(QString(), "chipCondicion");
-        chip->setAlignment(Qt::AlignCenter);
-        chip->setMinimumWidth(96);
-        g->addWidget(chip, fila, col + 1, Qt::AlignCenter);
-        // Every row keeps the height of a points field with its margins.
-        g->setRowMinimumHeight(fila, kAltoFila);
-        _celdasFinal.insert(est, {final, chip});
-        _pintarCondicion(est);
-        ++fila;
+    int anchoNombres = fmNombre.horizontalAdvance(QStringLiteral("Estudiante")) + 24;
+    for (const Fila &e : std::as_const(_estudiantes))
+        anchoNombres = qMax(anchoNombres, fmNombre.horizontalAdvance(e.value(QStringLiteral("nombre_completo")).toString()) + 26);
+    _tablaNombres->setFixedWidth(qMin(anchoNombres, kAnchoNombres) + 1);
+    // The names' last row takes the room of the parts' sideways bar, so
+    // that both tables scroll over the same range.
+    if (const int filas = _modeloEstudiante->rowCount(); filas > 0) {
+        QScrollBar *barra = _tablaEstudiantes->horizontalScrollBar();
+        barra->ensurePolished();
+        _tablaNombres->setRowHeight(filas - 1, kAltoFila + barra->sizeHint().height());
     }
-    g->setRowStretch(fila, 1);
-    g->setColumnStretch(col + 2, 1);
-    (void)relleno;
-    ln->addStretch(1);
-    // Room for the table's horizontal scroll bar, so that both columns
-    // scroll over the same range.
-    auto *pie = new QWidget();
-    ln->addWidget(pie);
-    columna->setWidget(nombres);
-    columna->setFixedWidth(qMin(anchoNombres, kAnchoNombres) + 1);
-    scroll->setWidget(tabla);
-
-    // The foot follows the table's scroll bar.
-    auto *seguir = new _SeguirFilas(tabla, [pie, scroll] {
-        pie->setFixedHeight(scroll->horizontalScrollBar()->isVisible() ? scroll->horizontalScrollBar()->height() : 0);
-    });
-    (void)seguir;
-    QScrollBar *barraTabla = scroll->verticalScrollBar();
-    QScrollBar *barraNombres = columna->verticalScrollBar();
-    connect(barraTabla, &QScrollBar::valueChanged, barraNombres, &QScrollBar::setValue);
-    connect(barraNombres, &QScrollBar::valueChanged, barraTabla, &QScrollBar::setValue);
-    connect(barraTabla, &QScrollBar::rangeChanged, barraNombres, [barraTabla, barraNombres] {
-        barraNombres->setValue(barraTabla->value());
-    });
-
-    tablaYNombres->addWidget(columna);
-    tablaYNombres->addWidget(scroll, 1);
-    l->addLayout(tablaYNombres, 1);
-    return w;
 }
 
 // ---------------------------------------------------------------- period
@@ -1164,8 +1736,8 @@ void PantallaIngresoDirov::_configurarNotaMinima()
             [this, nueva] {
                 _notaMinima = nueva;
                 _actualizarBotonMinima();
-                for (auto it = _celdasFinal.cbegin(); it != _celdasFinal.cend(); ++it)
-                    _pintarCondicion(it.key());
+                if (_modeloEstudiante)
+                    _modeloEstudiante->condicionesCambiadas();
                 BarraMensajes::mostrar(this,
                                        QStringLiteral("Nota mínima actualizada a ") + textoMinima(nueva)
                                            + QStringLiteral("%"),

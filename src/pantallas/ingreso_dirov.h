@@ -12,12 +12,14 @@
 #include <optional>
 
 class BotonOcupado;
+class ModeloNotas;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
+class QTableView;
 class QVBoxLayout;
 
 // The texts of grade entry (its rules: servicios/calificaciones.h).
@@ -49,6 +51,12 @@ public:
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
     double notaMinima() const { return _notaMinima; }
 
+    // The views' tables ("tablaRubrica"; "columnaNombres" beside
+    // "desplazamientoEstudiantes") answer, under this role, the key of a
+    // cell's grade ("estudiante_rubro"; empty for the name, the period grade
+    // and the condition).
+    static constexpr int kRolClave = Qt::UserRole;
+
     bool cargando() const { return _cargando; }
     bool guardando() const { return _guardando; }
     // The period the shown grades belong to, and that a save writes into.
@@ -66,6 +74,8 @@ public:
     void _configurarNotaMinima();
 
 private:
+    friend class ModeloNotas;
+
     struct Entrada {
         std::optional<double> nota;
         QString observacion;     // null: none
@@ -79,8 +89,7 @@ private:
     void _actualizarNota(qint64 estudianteId, qint64 rubroId, const QString &texto);
     void _actualizarObservacion(qint64 estudianteId, qint64 rubroId, const QString &texto);
     void _alEditarPuntos(QLineEdit *campo, qint64 estudianteId, qint64 rubroId, const QString &texto);
-    void _refrescarFila(qint64 estudianteId);
-    void _pintarCondicion(qint64 estudianteId);
+    void _refrescarFila(qint64 estudianteId, qint64 rubroId);
 
     void _mostrarCuerpo();
     void _reconstruirVista();
@@ -94,8 +103,9 @@ private:
     QWidget *_construirSelectorPeriodo();
     QWidget *_construirVistaPorRubrica();
     QWidget *_construirVistaPorEstudiante();
+    void _actualizarVistaPorRubrica();
+    void _actualizarVistaPorEstudiante();
     QWidget *_construirSinRubrica();
-    QLineEdit *_campoPuntos(qint64 estudianteId, const Fila &rubro);
     void _abrirDialogoPeriodo(const Filas &lectivos, const Fila &activo);
     void _cambiarPeriodo(const Fila &periodo, qint64 lectivoId);
     void _abrirPromedioFinal();
@@ -134,11 +144,24 @@ private:
     QComboBox *_combo = nullptr;
     QVBoxLayout *_areaVista = nullptr;
     QPointer<QWidget> _vista;
+    // Each view is built once, on its first showing, and then only told
+    // that its rows or columns changed.
+    ModeloNotas *_modeloRubrica = nullptr;
+    ModeloNotas *_modeloEstudiante = nullptr;
+    QWidget *_vistaRubrica = nullptr;
+    QWidget *_sinRubroElegido = nullptr;
+    QWidget *_vistaEstudiante = nullptr;
+    QTableView *_tablaRubrica = nullptr;
+    QTableView *_tablaNombres = nullptr;
+    QTableView *_tablaEstudiantes = nullptr;
+    QLabel *_nombreRubro = nullptr;
+    QLabel *_porcentajeRubro = nullptr;
+    QLabel *_chipEstudiantes = nullptr;
+    QWidget *_franjaDeslizar = nullptr;
+    QLabel *_cuantosRubros = nullptr;
     QPushButton *_botonRubrica = nullptr;
     QPushButton *_botonEstudiante = nullptr;
     QLabel *_etiquetaPeriodo = nullptr;
     QPushButton *_botonMinima = nullptr;
     BotonOcupado *_botonGuardar = nullptr;
-    // The period grade and condition cells of each student in the by-student view.
-    QHash<qint64, QPair<QLabel *, QLabel *>> _celdasFinal;
 };

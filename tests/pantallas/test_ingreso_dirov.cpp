@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 using namespace prueba;
@@ -80,19 +82,63 @@ PantallaIngresoDirov *abrir(Ventana &v, const Base &b, bool conPeriodo = true)
     return p;
 }
 
-// The visible field `nombre` ("puntos" or "observacion") of a student and part.
-QLineEdit *campoDe(QWidget *p, const char *nombre, qint64 estudiante, qint64 rubro)
+// The table of the view shown: by component or by student.
+QTableView *tabla(QWidget *p)
 {
-    const QString k = QStringLiteral("%1_%2").arg(estudiante).arg(rubro);
-    for (QLineEdit *e : p->findChildren<QLineEdit *>(nombre))
-        if (e->property("clave").toString() == k && e->isVisible())
-            return e;
+    for (const char *n : {"tablaRubrica", "desplazamientoEstudiantes"})
+        if (auto *t = p->findChild<QTableView *>(n); t && t->isVisible())
+            return t;
     return nullptr;
 }
-QLineEdit *puntos(QWidget *p, qint64 estudiante, qint64 rubro) { return campoDe(p, "puntos", estudiante, rubro); }
-QLineEdit *observacion(QWidget *p, qint64 estudiante, qint64 rubro)
+
+// The cell of a student's points (`puntos`) or remark in a part, in the view shown.
+QModelIndex celda(QWidget *p, bool puntos, qint64 estudiante, qint64 rubro)
 {
-    return campoDe(p, "observacion", estudiante, rubro);
+    QTableView *t = tabla(p);
+    if (!t)
+        return {};
+    const QString k = QStringLiteral("%1_%2").arg(estudiante).arg(rubro);
+    const QAbstractItemModel *m = t->model();
+    for (int f = 0; f < m->rowCount(); ++f) {
+        int vistas = 0;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!t->isColumnHidden(c) && m->index(f, c).data(PantallaIngresoDirov::kRolClave).toString() == k
+                && vistas++ == (puntos ? 0 : 1))
+                return m->index(f, c);
+    }
+    return {};
+}
+
+// The field of that cell as the teacher reaches it: the table focused on
+// it, its editor open; null for a cell that cannot be typed in.
+QLineEdit *campoDe(QWidget *p, bool puntos, qint64 estudiante, qint64 rubro)
+{
+    const QModelIndex i = celda(p, puntos, estudiante, rubro);
+    if (!(i.flags() & Qt::ItemIsEditable))
+        return nullptr;
+    QTableView *t = tabla(p);
+    t->setFocus();
+    t->setCurrentIndex(i);
+    return qobject_cast<QLineEdit *>(t->indexWidget(i));
+}
+QLineEdit *puntos(QWidget *p, qint64 estudiante, qint64 rubro) { return campoDe(p, true, estudiante, rubro); }
+QLineEdit *observacion(QWidget *p, qint64 estudiante, qint64 rubro) { return campoDe(p, false, estudiante, rubro); }
+// What a cell shows.
+QString texto(QWidget *p, bool puntos, qint64 estudiante, qint64 rubro)
+{
+    return celda(p, puntos, estudiante, rubro).data().toString();
+}
+
+// The period grade (`cabeza` "Nota\nFinal") or the condition ("Condición")
+// of the n-th student in the by-student view.
+QString finalDe(QWidget *p, int fila, const QString &cabeza)
+{
+    QTableView *t = tabla(p);
+    const QAbstractItemModel *m = t->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == cabeza)
+            return m->index(fila, c).data().toString();
+    return {};
 }
 
 void elegirRubro(QWidget *p, qint64 rubro)
@@ -176,9 +222,10 @@ private slots:
         QVERIFY(muestra(p, "Examenes (30%)") || p->findChild<QComboBox *>("comboRubro")->currentText()
                                                    == "Examenes (30%)");
         // The derived part: read-only with its grade, its remark still typed.
-        QLineEdit *examen = puntos(p, b.ana, b.examenes);
-        QVERIFY(examen && !examen->isEnabled());
-        QCOMPARE(examen->text(), QString("24"));
+        const QModelIndex examen = celda(p, true, b.ana, b.examenes);
+        QVERIFY(examen.isValid() && !(examen.flags() & Qt::ItemIsEditable));
+        QVERIFY(!puntos(p, b.ana, b.examenes));
+        QCOMPARE(examen.data().toString(), QString("24"));
         escribir(observacion(p, b.ana, b.examenes), "Bien");
 
         elegirRubro(p, b.participacion);
@@ -187,7 +234,9 @@ private slots:
         escribir(part, "7");
         escribir(observacion(p, b.ana, b.participacion), "Participa");
         // Beyond the weight: refused at the keystroke, the field keeps "7".
-        part->setFocus();
+        part = puntos(p, b.ana, b.participacion);
+        QCOMPARE(part->text(), QString("7"));
+        part->end(false);
         QTest::keyClicks(part, "9");
         QCOMPARE(part->text(), QString("7"));
         QTest::keyClicks(part, "a.");
@@ -196,14 +245,12 @@ private slots:
 
         vista(p, "vistaEstudiante");
         QCOMPARE(p->modoVista(), QString("estudiante"));
-        QCOMPARE(puntos(p, b.ana, b.participacion)->text(), QString("7"));
-        QLabel *finalLuis = p->findChildren<QLabel *>("notaFinal").at(1);
-        QLabel *chipLuis = p->findChildren<QLabel *>("chipCondicion").at(1);
-        QCOMPARE(chipLuis->text(), QString("Pendiente"));
+        QCOMPARE(texto(p, true, b.ana, b.participacion), QString("7"));
+        QCOMPARE(finalDe(p, 1, "Condición"), QString("Pendiente"));
         QLineEdit *concepto = puntos(p, b.luis, b.concepto);
         escribir(concepto, "54.5");
-        QCOMPARE(finalLuis->text(), QString("55"));
-        QCOMPARE(chipLuis->text(), QString("Reprobado"));
+        QCOMPARE(finalDe(p, 1, "Nota\nFinal"), QString("55"));
+        QCOMPARE(finalDe(p, 1, "Condición"), QString("Reprobado"));
         QCOMPARE(p->_calcularNotaFinal(b.ana), 31.0);
 
         guardar(p);
@@ -226,10 +273,11 @@ private slots:
         p->cerrar();
         auto *q = abrir(v, b);
         elegirRubro(q, b.participacion);
+        QCOMPARE(texto(q, true, b.ana, b.participacion), QString("7"));
+        QCOMPARE(texto(q, false, b.ana, b.participacion), QString("Participa"));
         QCOMPARE(puntos(q, b.ana, b.participacion)->text(), QString("7"));
-        QCOMPARE(observacion(q, b.ana, b.participacion)->text(), QString("Participa"));
         vista(q, "vistaEstudiante");
-        QCOMPARE(puntos(q, b.luis, b.concepto)->text(), QString("54.50"));
+        QCOMPARE(texto(q, true, b.luis, b.concepto), QString("54.50"));
     }
 
     // Clearing a stored grade and saving deletes it; it does not come back.
@@ -243,7 +291,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, b);
         elegirRubro(p, b.participacion);
-        QCOMPARE(puntos(p, b.ana, b.participacion)->text(), QString("15"));
+        QCOMPARE(texto(p, true, b.ana, b.participacion), QString("15"));
         escribir(puntos(p, b.ana, b.participacion), "");
         guardar(p);
         QCOMPARE(mensaje(), QString("✅ 0 notas guardadas para el periodo actual"));
@@ -252,7 +300,7 @@ private slots:
         p->cerrar();
         auto *q = abrir(v, b);
         elegirRubro(q, b.participacion);
-        QCOMPARE(puntos(q, b.ana, b.participacion)->text(), QString());
+        QCOMPARE(texto(q, true, b.ana, b.participacion), QString());
     }
 
     // A period of another school year: the dialog changes the active
@@ -293,8 +341,8 @@ private slots:
         QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente").trimmed(), QString::number(b.pViejo));
         QCOMPARE(p->findChild<QComboBox *>("comboRubro")->currentData().toLongLong(), b.examenes);
         elegirRubro(p, b.concepto);
-        QCOMPARE(puntos(p, b.luis, b.concepto)->text(), QString("11"));
-        QCOMPARE(puntos(p, b.ana, b.concepto)->text(), QString());
+        QCOMPARE(texto(p, true, b.luis, b.concepto), QString("11"));
+        QCOMPARE(texto(p, true, b.ana, b.concepto), QString());
 
         escribir(puntos(p, b.ana, b.concepto), "33");
         guardar(p);
@@ -373,8 +421,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, b);
         vista(p, "vistaEstudiante");
-        QLabel *chipAna = p->findChildren<QLabel *>("chipCondicion").at(0);
-        QCOMPARE(chipAna->text(), QString("Aprobado")); // 70 of 70
+        QCOMPARE(finalDe(p, 0, "Condición"), QString("Aprobado")); // 70 of 70
         auto *boton = p->findChild<QPushButton *>("botonNotaMinima");
         QCOMPARE(boton->text(), QString("Nota mínima aprobatoria:  70%"));
         QCOMPARE(boton->toolTip(), QString("Nota mínima: 70%"));
@@ -391,7 +438,7 @@ private slots:
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
                      texto.toDouble());
             QCOMPARE(boton->text(), "Nota mínima aprobatoria:  " + mostrada + "%");
-            QCOMPARE(chipAna->text(), texto.toDouble() <= 70 ? QString("Aprobado") : QString("Reprobado"));
+            QCOMPARE(finalDe(p, 0, "Condición"), texto.toDouble() <= 70 ? QString("Aprobado") : QString("Reprobado"));
         } else {
             ESPERAR_COMPARE(mensaje(), QString("Ingresá un valor entre 0 y 100"));
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
@@ -450,7 +497,7 @@ private slots:
         QCOMPARE(r.value(b.luis).dirovPorPeriodo.first().rubros.value(b.concepto).nota, 0.0);
         finales->cerrar();
         ESPERAR_COMPARE(v.nav->actual(), p);
-        QCOMPARE(puntos(p, b.luis, b.concepto)->text(), QString("11"));
+        QCOMPARE(texto(p, true, b.luis, b.concepto), QString("11"));
     }
 
     void sinRubricaNiPeriodo()
@@ -463,6 +510,83 @@ private slots:
         auto *caja = p->findChild<QFrame *>("cajaPeriodo");
         QVERIFY(!caja->property("activa").toBool());
         QCOMPARE(p->findChild<QLabel *>("etiquetaPeriodo")->text(), QString("I Periodo"));
+    }
+
+    // Tab walks the fields in their order (a derived part's points are no
+    // stop) and past the last leaves the table; Enter and a save keep the
+    // field and its focus; a keystroke redraws its own row only.
+    void tecladoYFoco()
+    {
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        const auto k = [](const char *nombre, qint64 est, qint64 rubro) {
+            return QStringLiteral("%1 %2_%3").arg(QLatin1String(nombre)).arg(est).arg(rubro);
+        };
+        const auto enFoco = [] {
+            QWidget *w = QApplication::focusWidget();
+            return w ? w->objectName() + QLatin1Char(' ') + w->property("clave").toString() : QString();
+        };
+        const auto tab = [](Qt::Key tecla = Qt::Key_Tab) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+
+        // By component: points, remark, the next row's points...
+        elegirRubro(p, b.participacion);
+        QVERIFY(puntos(p, b.ana, b.participacion));
+        QCOMPARE(enFoco(), k("puntos", b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.luis, b.participacion));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.ana, b.participacion));
+        tab();
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.participacion));
+        // ... and past the last field the focus leaves the table.
+        QTableView *t = tabla(p);
+        tab();
+        ESPERAR_VERIFY(QApplication::focusWidget() && !t->isAncestorOf(QApplication::focusWidget())
+                       && QApplication::focusWidget() != t);
+        // A derived part: from remark to remark.
+        elegirRubro(p, b.examenes);
+        QVERIFY(observacion(p, b.ana, b.examenes));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.examenes));
+
+        // By student: the parts of a row, then the next row's.
+        vista(p, "vistaEstudiante");
+        QVERIFY(puntos(p, b.ana, b.participacion));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.ana, b.concepto));
+        tab();
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.luis, b.participacion));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), k("puntos", b.ana, b.concepto));
+
+        // A keystroke: only its row's cells change, nothing is rebuilt.
+        QLineEdit *campo = puntos(p, b.luis, b.concepto);
+        QAbstractItemModel *m = tabla(p)->model();
+        QSignalSpy cambios(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+        QTest::keyClicks(campo, "5");
+        QVERIFY(!cambios.isEmpty());
+        for (const QList<QVariant> &c : std::as_const(cambios)) {
+            QCOMPARE(c.at(0).toModelIndex().row(), 1);
+            QCOMPARE(c.at(1).toModelIndex().row(), 1);
+        }
+        QCOMPARE(finalDe(p, 1, "Nota\nFinal"), QString("5"));
+
+        // Enter keeps the field; a save keeps it too, with its focus.
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(enFoco(), k("puntos", b.luis, b.concepto));
+        QCOMPARE(campo->text(), QString("5"));
+        BarraMensajes::ocultar();
+        p->_guardarDirov();
+        ESPERAR_COMPARE(mensaje(), QString("✅ 1 notas guardadas para el periodo actual"));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text(), QString("5"));
+        QVERIFY(reinicios.isEmpty());
+        QVERIFY(p->findChild<QPushButton *>("botonGuardar")->isEnabled());
     }
 
     void sinPeriodoActivoNoGuarda()

@@ -34,6 +34,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -229,6 +232,40 @@ bool dentro(QWidget *w, QWidget *marco)
     const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
     const QRect m(marco->mapTo(marco->window(), QPoint(0, 0)), marco->size());
     return w->isVisible() && m.contains(r);
+}
+
+// A rectangle of the window lies whole inside `marco`.
+bool dentro(const QRect &r, QWidget *marco)
+{
+    const QRect m(marco->mapTo(marco->window(), QPoint(0, 0)), marco->size());
+    return marco->isVisible() && m.contains(r);
+}
+
+// Where a cell of `vista` lies in the window.
+QRect enVentana(QAbstractItemView *vista, const QModelIndex &i)
+{
+    const QRect r = vista->visualRect(i);
+    return QRect(vista->viewport()->mapTo(vista->window(), r.topLeft()), r.size());
+}
+
+// The name cell of `vista` whose name contains `parte`.
+QModelIndex filaCon(QAbstractItemView *vista, const QString &parte)
+{
+    for (int f = 0; f < vista->model()->rowCount(); ++f)
+        if (vista->model()->index(f, 0).data().toString().contains(parte))
+            return vista->model()->index(f, 0);
+    return {};
+}
+
+// The tooltip a cell shows under the pointer (empty when none).
+QString ayudaEn(QAbstractItemView *vista, const QModelIndex &i)
+{
+    const QPoint en = vista->visualRect(i).center();
+    QHelpEvent e(QEvent::ToolTip, en, vista->viewport()->mapToGlobal(en));
+    QCoreApplication::sendEvent(vista->viewport(), &e);
+    const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return texto;
 }
 
 const QString kApellidoLargo = QString(QStringLiteral("Larguísimo")).repeated(12); // 120 characters
@@ -439,53 +476,50 @@ private slots:
         v.abrir(ingreso);
         QVERIFY(esperarQue([ingreso] { return !ingreso->cargando(); }));
         // By component: the name is cut within its column, the fields stay whole.
-        EtiquetaRecortada *enRubrica = nullptr;
-        QVERIFY(esperarQue([&] {
-            for (auto *l : ingreso->findChildren<EtiquetaRecortada *>(QStringLiteral("nombreEstudiante")))
-                if (l->isVisible() && l->text().contains(kApellidoLargo))
-                    enRubrica = l;
-            return enRubrica != nullptr;
-        }));
-        ESPERAR_VERIFY(enRubrica->recortada());
-        QCOMPARE(enRubrica->toolTip(), Tema::ayudaPlana(enRubrica->text()));
+        auto *tablaRubrica = ingreso->findChild<QTableView *>(QStringLiteral("tablaRubrica"));
+        ESPERAR_VERIFY(tablaRubrica && tablaRubrica->isVisible());
+        const QModelIndex enRubrica = filaCon(tablaRubrica, kApellidoLargo);
+        QVERIFY(enRubrica.isValid());
+        QCOMPARE(ayudaEn(tablaRubrica, enRubrica), Tema::ayudaPlana(enRubrica.data().toString()));
         auto *vistaRubrica = ingreso->findChild<QScrollArea *>(QStringLiteral("vistaPorRubrica"));
         QVERIFY(vistaRubrica);
         QCOMPARE(vistaRubrica->horizontalScrollBar()->maximum(), 0);
-        for (QLineEdit *e : vistaRubrica->findChildren<QLineEdit *>())
-            QVERIFY(dentro(e, vistaRubrica->viewport()));
+        for (int f = 0; f < tablaRubrica->model()->rowCount(); ++f)
+            for (int c = 1; c < tablaRubrica->model()->columnCount(); ++c)
+                QVERIFY(dentro(enVentana(tablaRubrica, tablaRubrica->model()->index(f, c)), vistaRubrica->viewport()));
 
         // By student: the names' column keeps its width and its place while
         // the parts scroll to "Condición"; each name stays beside its row.
         QTest::mouseClick(ingreso->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
-        auto *columna = ingreso->findChild<QScrollArea *>(QStringLiteral("columnaNombres"));
-        auto *tabla = ingreso->findChild<QScrollArea *>(QStringLiteral("desplazamientoEstudiantes"));
+        auto *columna = ingreso->findChild<QTableView *>(QStringLiteral("columnaNombres"));
+        auto *tabla = ingreso->findChild<QTableView *>(QStringLiteral("desplazamientoEstudiantes"));
         ESPERAR_VERIFY(columna && tabla && columna->isVisible());
         QVERIFY(columna->width() <= 262);
-        EtiquetaRecortada *celda = nullptr;
-        for (auto *l : columna->findChildren<EtiquetaRecortada *>(QStringLiteral("celdaNombre")))
-            if (l->text().contains(kApellidoLargo))
-                celda = l;
-        QVERIFY(celda);
-        ESPERAR_VERIFY(celda->recortada());
-        QCOMPARE(celda->toolTip(), Tema::ayudaPlana(celda->text()));
-        QVERIFY(dentro(celda, columna->viewport()));
+        const QModelIndex celda = filaCon(columna, kApellidoLargo);
+        QVERIFY(celda.isValid());
+        QCOMPARE(ayudaEn(columna, celda), Tema::ayudaPlana(celda.data().toString()));
+        QVERIFY(dentro(enVentana(columna, celda), columna->viewport()));
         ESPERAR_VERIFY(tabla->horizontalScrollBar()->maximum() > 0);
-        const QPoint antes = celda->mapTo(&v, QPoint(0, 0));
+        const QRect antes = enVentana(columna, celda);
         tabla->horizontalScrollBar()->setValue(tabla->horizontalScrollBar()->maximum());
-        QCOMPARE(celda->mapTo(&v, QPoint(0, 0)), antes);
-        QLabel *condicion = nullptr;
-        for (QLabel *l : tabla->findChildren<QLabel *>(QStringLiteral("cabeza")))
-            if (l->text() == QStringLiteral("Condición"))
-                condicion = l;
-        QVERIFY(condicion && dentro(condicion, tabla->viewport()));
-        const QList<QLabel *> chips = tabla->findChildren<QLabel *>(QStringLiteral("chipCondicion"));
-        const QList<EtiquetaRecortada *> celdas = columna->findChildren<EtiquetaRecortada *>(QStringLiteral("celdaNombre"));
-        QCOMPARE(chips.size(), celdas.size());
-        for (int i = 0; i < chips.size(); ++i) {
-            QVERIFY(dentro(chips.at(i), tabla->viewport()));
-            const int yChip = chips.at(i)->mapTo(&v, chips.at(i)->rect().center()).y();
-            const QRect filaNombre(celdas.at(i)->mapTo(&v, QPoint(0, 0)), celdas.at(i)->size());
-            QVERIFY2(filaNombre.top() < yChip && yChip < filaNombre.bottom(), qPrintable(celdas.at(i)->text()));
+        QCOMPARE(enVentana(columna, celda), antes);
+        const QAbstractItemModel *m = tabla->model();
+        int condicion = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Condición"))
+                condicion = c;
+        QVERIFY(condicion > 0);
+        QHeaderView *cabeza = tabla->horizontalHeader();
+        const QRect enCabeza(cabeza->mapTo(&v, QPoint(cabeza->sectionViewportPosition(condicion), 0)),
+                                    QSize(cabeza->sectionSize(condicion), cabeza->height()));
+        QVERIFY(dentro(enCabeza, tabla));
+        QVERIFY(m->rowCount() == columna->model()->rowCount() && m->rowCount() > 0);
+        for (int f = 0; f < m->rowCount(); ++f) {
+            const QRect chip = enVentana(tabla, m->index(f, condicion));
+            QVERIFY(dentro(chip, tabla->viewport()));
+            const QRect filaNombre = enVentana(columna, columna->model()->index(f, 0));
+            QVERIFY2(filaNombre.top() < chip.center().y() && chip.center().y() < filaNombre.top() + 46,
+                     qPrintable(columna->model()->index(f, 0).data().toString()));
         }
     }
 };
