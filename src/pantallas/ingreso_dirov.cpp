@@ -153,7 +153,7 @@ constexpr int kRolTipo = Qt::UserRole + 1;
 constexpr int kRolNumero = Qt::UserRole + 2;
 
 // A line edit that lends its style options to the painting of the cells.
-class MuestraCampo : public QLineEdit {
+class _MuestraCampo : public QLineEdit {
 public:
     using QLineEdit::initStyleOption;
 };
@@ -163,9 +163,9 @@ public:
 // The rows of a view: the screen's students in their order; by component,
 // the name, the points and the remark of the chosen part; by student, the
 // name, every part, the period grade, the condition and the filler.
-class ModeloNotas : public QAbstractTableModel {
+class _ModeloIngreso : public QAbstractTableModel {
 public:
-    ModeloNotas(PantallaIngresoDirov *pantalla, bool porEstudiante, QObject *padre)
+    _ModeloIngreso(PantallaIngresoDirov *pantalla, bool porEstudiante, QObject *padre)
         : QAbstractTableModel(padre), _p(pantalla), _porEstudiante(porEstudiante)
     {
     }
@@ -366,9 +366,9 @@ Tipo tipoDe(const QModelIndex &i) { return Tipo(i.data(kRolTipo).toInt()); }
 
 // Paints the cells as the fields and labels they stand for and opens the
 // line edit of a points field or a remark.
-class DelegadoNotas : public QStyledItemDelegate {
+class _DelegadoIngreso : public QStyledItemDelegate {
 public:
-    DelegadoNotas(QAbstractItemView *vista, ModeloNotas *modelo, bool porEstudiante)
+    _DelegadoIngreso(QAbstractItemView *vista, _ModeloIngreso *modelo, bool porEstudiante)
         : QStyledItemDelegate(vista), _modelo(modelo), _porEstudiante(porEstudiante)
     {
         _fuenteNumero = vista->font();
@@ -386,7 +386,7 @@ public:
     void preparar(QAbstractItemView *vista)
     {
         const auto muestra = [vista](bool derivado, const char *nombre) {
-            auto *m = new MuestraCampo();
+            auto *m = new _MuestraCampo();
             m->setObjectName(QLatin1String(nombre));
             if (derivado) {
                 m->setProperty("derivado", true);
@@ -475,7 +475,7 @@ public:
         const Tipo t = tipoDe(i);
         QLineEdit *campo = nullptr;
         QPersistentModelIndex indice(i);
-        ModeloNotas *modelo = _modelo;
+        _ModeloIngreso *modelo = _modelo;
         if (t == Tipo::Puntos) {
             campo = new _CampoPuntos(i.data().toString());
             campo->setObjectName(QStringLiteral("puntos"));
@@ -566,7 +566,7 @@ private:
     }
 
     // A line edit's frame, text (or hint) and, for points, its "%".
-    void pintarCampo(QPainter *p, const QRect &r, const QString &texto, MuestraCampo *m) const
+    void pintarCampo(QPainter *p, const QRect &r, const QString &texto, _MuestraCampo *m) const
     {
         QStyleOptionFrame o;
         m->initStyleOption(&o);
@@ -625,17 +625,17 @@ private:
         p->drawText(r, Qt::AlignCenter, texto);
     }
 
-    ModeloNotas *_modelo;
+    _ModeloIngreso *_modelo;
     bool _porEstudiante;
-    MuestraCampo *_puntos = nullptr, *_derivado = nullptr, *_observacion = nullptr;
+    _MuestraCampo *_puntos = nullptr, *_derivado = nullptr, *_observacion = nullptr;
     int _altoCampo = 0;
     QFont _fuenteNumero, _fuenteNombre, _negrita;
 };
 
 // The by-student headings: white bold text on the primary colour.
-class CabezaNotas : public QHeaderView {
+class _CabezaIngreso : public QHeaderView {
 public:
-    explicit CabezaNotas(QWidget *padre) : QHeaderView(Qt::Horizontal, padre)
+    explicit _CabezaIngreso(QWidget *padre) : QHeaderView(Qt::Horizontal, padre)
     {
         setSectionsClickable(false);
         setHighlightSections(false);
@@ -664,13 +664,13 @@ protected:
 // A table of the grade views: no selection, the current field's editor
 // open while it has the keyboard; Tab walks the fields a row at a time and
 // past the first or last field leaves the table.
-class TablaNotas : public QTableView {
+class _TablaIngreso : public QTableView {
 public:
-    TablaNotas(ModeloNotas *modelo, bool porEstudiante, const char *nombre) : _porEstudiante(porEstudiante)
+    _TablaIngreso(_ModeloIngreso *modelo, bool porEstudiante, const char *nombre) : _porEstudiante(porEstudiante)
     {
         setObjectName(QLatin1String(nombre));
         setModel(modelo);
-        _delegado = new DelegadoNotas(this, modelo, porEstudiante);
+        _delegado = new _DelegadoIngreso(this, modelo, porEstudiante);
         setItemDelegate(_delegado);
         setShowGrid(false);
         setSelectionMode(QAbstractItemView::NoSelection);
@@ -684,7 +684,7 @@ public:
         setMouseTracking(true);
     }
 
-    DelegadoNotas *delegado() const { return _delegado; }
+    _DelegadoIngreso *delegado() const { return _delegado; }
 
     // Once the table stands under its style sheets: the fields' samples and
     // the rows' height.
@@ -820,7 +820,7 @@ protected:
 
 private:
     bool _porEstudiante;
-    DelegadoNotas *_delegado;
+    _DelegadoIngreso *_delegado;
 };
 
 } // namespace
@@ -978,7 +978,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 _rubros = r.rubros;
                 // The view shown is reset when it is shown again below; the
                 // other one takes the new rows now.
-                for (ModeloNotas *m : {_modeloRubrica, _modeloEstudiante})
+                for (_ModeloIngreso *m : {_modeloRubrica, _modeloEstudiante})
                     if (m && m != (_modoVista == QLatin1String("rubrica") ? _modeloRubrica : _modeloEstudiante))
                         m->reiniciar();
             }
@@ -1063,7 +1063,7 @@ double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
 
 void PantallaIngresoDirov::_refrescarFila(qint64 estudianteId, qint64 rubroId)
 {
-    for (ModeloNotas *m : {_modeloRubrica, _modeloEstudiante})
+    for (_ModeloIngreso *m : {_modeloRubrica, _modeloEstudiante})
         if (m)
             m->filaCambiada(estudianteId, rubroId);
 }
@@ -1439,8 +1439,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     }
     lt->addWidget(cabeza);
 
-    _modeloRubrica = new ModeloNotas(this, false, this);
-    auto *tabla = new TablaNotas(_modeloRubrica, false, "tablaRubrica");
+    _modeloRubrica = new _ModeloIngreso(this, false, this);
+    auto *tabla = new _TablaIngreso(_modeloRubrica, false, "tablaRubrica");
     _tablaRubrica = tabla;
     tabla->horizontalHeader()->hide();
     tabla->setFrameShape(QFrame::NoFrame);
@@ -1473,7 +1473,7 @@ void PantallaIngresoDirov::_actualizarVistaPorRubrica()
                               + QStringLiteral("%"));
     _chipEstudiantes->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
     _modeloRubrica->reiniciar();
-    auto *tabla = static_cast<TablaNotas *>(_tablaRubrica);
+    auto *tabla = static_cast<_TablaIngreso *>(_tablaRubrica);
     tabla->repartir();
     tabla->setFixedHeight(tabla->delegado()->altoFila() * _modeloRubrica->rowCount());
 }
@@ -1504,7 +1504,7 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     // The names stand in a table of their own, at most kAnchoNombres wide,
     // beside the table of parts: they stay in view while the parts scroll
     // sideways, and both scroll together up and down.
-    _modeloEstudiante = new ModeloNotas(this, true, this);
+    _modeloEstudiante = new _ModeloIngreso(this, true, this);
     // One style sheet for both tables and the fields typed in them.
     const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
     w->setStyleSheet(estiloTabla()
@@ -1513,8 +1513,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
                                       "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
                      + borde + QStringLiteral(" }"));
     const auto tabla = [this](const char *nombre) {
-        auto *nueva = new TablaNotas(_modeloEstudiante, true, nombre);
-        nueva->setHorizontalHeader(new CabezaNotas(nueva));
+        auto *nueva = new _TablaIngreso(_modeloEstudiante, true, nombre);
+        nueva->setHorizontalHeader(new _CabezaIngreso(nueva));
         return nueva;
     };
     auto *nombres = tabla("columnaNombres");

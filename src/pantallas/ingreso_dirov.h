@@ -12,7 +12,7 @@
 #include <optional>
 
 class BotonOcupado;
-class ModeloNotas;
+class _ModeloIngreso;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -74,7 +74,7 @@ public:
     void _configurarNotaMinima();
 
 private:
-    friend class ModeloNotas;
+    friend class _ModeloIngreso;
 
     struct Entrada {
         std::optional<double> nota;
@@ -146,8 +146,8 @@ private:
     QPointer<QWidget> _vista;
     // Each view is built once, on its first showing, and then only told
     // that its rows or columns changed.
-    ModeloNotas *_modeloRubrica = nullptr;
-    ModeloNotas *_modeloEstudiante = nullptr;
+    _ModeloIngreso *_modeloRubrica = nullptr;
+    _ModeloIngreso *_modeloEstudiante = nullptr;
     QWidget *_vistaRubrica = nullptr;
     QWidget *_sinRubroElegido = nullptr;
     QWidget *_vistaEstudiante = nullptr;

@@ -197,9 +197,9 @@ QAction *agregarMarca(QLineEdit *campo)
 // The rows of the selected item: the screen's students in their order, each
 // with what its fields hold and what they give, read and written in the
 // screen's own state.
-class ModeloNotas : public QAbstractTableModel {
+class _ModeloNotasItem : public QAbstractTableModel {
 public:
-    explicit ModeloNotas(PantallaInstrumento *pantalla) : QAbstractTableModel(pantalla), _p(pantalla) {}
+    explicit _ModeloNotasItem(PantallaInstrumento *pantalla) : QAbstractTableModel(pantalla), _p(pantalla) {}
 
     int rowCount(const QModelIndex &padre = {}) const override
     {
@@ -352,9 +352,9 @@ namespace {
 // Paints the cells of a row and opens the fields' editors. A field is
 // drawn by a hidden field of the same look, so that the painted field and
 // its editor look alike.
-class DelegadoNotas : public QStyledItemDelegate {
+class _DelegadoNotasItem : public QStyledItemDelegate {
 public:
-    DelegadoNotas(QAbstractItemView *vista, bool conObservacion)
+    _DelegadoNotasItem(QAbstractItemView *vista, bool conObservacion)
         : QStyledItemDelegate(vista), _vista(vista), _conObservacion(conObservacion)
     {
         const QFont base = vista->font();
@@ -465,7 +465,7 @@ public:
             if (indice.isValid())
                 modelo->setData(indice, e->text(), Qt::EditRole);
         });
-        auto *yo = const_cast<DelegadoNotas *>(this);
+        auto *yo = const_cast<_DelegadoNotasItem *>(this);
         yo->_editor = e;
         yo->_editorIndice = indice;
         return e;
@@ -474,7 +474,7 @@ public:
     void destroyEditor(QWidget *editor, const QModelIndex &i) const override
     {
         if (editor == _editor) {
-            auto *yo = const_cast<DelegadoNotas *>(this);
+            auto *yo = const_cast<_DelegadoNotasItem *>(this);
             yo->_editor = nullptr;
             yo->_editorIndice = QPersistentModelIndex();
         }
@@ -498,7 +498,7 @@ public:
         if (!e->actions().isEmpty()) {
             QAction *marca = e->actions().first();
             marca->setVisible(excedido);
-            marca->setToolTip(static_cast<const ModeloNotas *>(i.model())->textoMarca());
+            marca->setToolTip(static_cast<const _ModeloNotasItem *>(i.model())->textoMarca());
         }
     }
 
@@ -577,7 +577,7 @@ private:
         }
         m->setEnabled(habilitado);
         m->ensurePolished();
-        const_cast<DelegadoNotas *>(this)->_muestras.insert(clave, m);
+        const_cast<_DelegadoNotasItem *>(this)->_muestras.insert(clave, m);
         return m;
     }
 
@@ -598,14 +598,14 @@ private:
 // name and the remark taking the spare width (3 to 2) as the rows' layout
 // gave it. Tab goes from field to field in the rows' order and leaves the
 // table past the last one; the arrows scroll, as in a page of fields.
-class VistaNotas : public QTableView {
+class _VistaNotasItem : public QTableView {
 public:
-    VistaNotas(ModeloNotas *modelo, bool conPorcentaje, bool conObservacion)
+    _VistaNotasItem(_ModeloNotasItem *modelo, bool conPorcentaje, bool conObservacion)
         : _modelo(modelo), _conObservacion(conObservacion), _giro(new QTimer(this))
     {
         setObjectName(QStringLiteral("vistaNotas"));
         setModel(modelo);
-        _delegado = new DelegadoNotas(this, conObservacion);
+        _delegado = new _DelegadoNotasItem(this, conObservacion);
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#vistaNotas { background: transparent; border: none; }"));
         viewport()->setAutoFillBackground(false);
@@ -805,8 +805,8 @@ private:
             _giro->stop();
     }
 
-    ModeloNotas *_modelo;
-    DelegadoNotas *_delegado;
+    _ModeloNotasItem *_modelo;
+    _DelegadoNotasItem *_delegado;
     bool _conObservacion;
     QTimer *_giro;
 };
@@ -1182,8 +1182,8 @@ void PantallaInstrumento::_construirPiezasTab2()
     l->addWidget(_encabezadoTabla);
     _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinNotas"));
     l->addWidget(_motivo);
-    _modelo = new ModeloNotas(this);
-    _vista = new VistaNotas(_modelo, _t.columnaPorcentaje, _t.conObservacion);
+    _modelo = new _ModeloNotasItem(this);
+    _vista = new _VistaNotasItem(_modelo, _t.columnaPorcentaje, _t.conObservacion);
     l->addWidget(_vista, 1);
     _tab2->addWidget(_tablaCaja, 1);
 }

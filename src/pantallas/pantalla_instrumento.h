@@ -28,8 +28,8 @@ class QWidget;
 class QToolButton;
 class QAction;
 class QTableView;
-class ModeloNotas;
-class VistaNotas;
+class _ModeloNotasItem;
+class _VistaNotasItem;
 
 class PantallaInstrumento : public PantallaPestanas {
     Q_OBJECT
@@ -155,7 +155,7 @@ protected:
     const Textos _t;
 
 private:
-    friend class ModeloNotas;
+    friend class _ModeloNotasItem;
 
     void _cargarDatos();
     void _cargarNotas(qint64 itemId);
@@ -213,7 +213,7 @@ private:
     QLabel *_sinSeleccion = nullptr;
     QWidget *_tablaCaja = nullptr;
     QWidget *_encabezadoTabla = nullptr;
-    ModeloNotas *_modelo = nullptr;
-    VistaNotas *_vista = nullptr;
+    _ModeloNotasItem *_modelo = nullptr;
+    _VistaNotasItem *_vista = nullptr;
     QLabel *_motivo = nullptr;
 };
