@@ -1,7 +1,11 @@
 #include "grupo_cotidiano.h"
 
 #include "entorno.h"
+#include "pantallas/cotidiano.h"
 
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <tuple>
 
 namespace prueba {
@@ -33,6 +37,32 @@ GrupoCotidiano crearGrupoCotidiano(qint64 docente, int anno)
         insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", *id}});
     }
     return g;
+}
+
+QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
+{
+    auto *t = c->findChild<QTableView *>(QStringLiteral("tablaIndividual"));
+    if (!t)
+        return {};
+    QAbstractItemModel *m = t->model();
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (m->index(f, 0).data(PantallaCotidiano::kRolEstudiante).toLongLong() == estudiante)
+            return m->index(f, columna);
+    return {};
+}
+
+QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)
+{
+    const QString nombre = QStringLiteral("nota_%1").arg(estudiante);
+    if (auto *abierto = c->findChild<QLineEdit *>(nombre); abierto && abierto->isVisible())
+        return abierto;
+    auto *t = c->findChild<QTableView *>(QStringLiteral("tablaIndividual"));
+    const QModelIndex i = celdaCotidiano(c, estudiante, 2);
+    if (!t || !i.isValid())
+        return nullptr;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+    auto *e = c->findChild<QLineEdit *>(nombre);
+    return e && e->isVisible() ? e : nullptr;
 }
 
 } // namespace prueba
