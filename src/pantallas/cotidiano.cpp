@@ -271,7 +271,7 @@ public:
         const auto &[id, datos] = _p->_matriz.at(i.row());
         if (rol == PantallaCotidiano::kRolEstudiante)
             return id;
-        const Fila celda = datos.value(idDe(*indicador));
+        const auto celda = [&] { return datos.value(idDe(*indicador)); };
         switch (rol) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -283,7 +283,7 @@ public:
             case kColNota:
                 return _p->_controladores.value(id);
             case kColLogro: {
-                const QVariant logro = celda.value(QStringLiteral("porcentaje_logro"));
+                const QVariant logro = celda().value(QStringLiteral("porcentaje_logro"));
                 return logro.isNull() ? QStringLiteral("--") : logroTexto(logro);
             }
             default:
@@ -292,7 +292,7 @@ public:
         case kRolError:
             return _p->_errores.value(id);
         case kRolConNota:
-            return tieneNota(celda);
+            return tieneNota(celda());
         case kRolPista:
             return QStringLiteral("1-%1").arg(_p->_maximoMostrado());
         default:

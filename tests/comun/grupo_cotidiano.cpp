@@ -1,6 +1,7 @@
 #include "grupo_cotidiano.h"
 
 #include "entorno.h"
+#include "gui.h"
 #include "pantallas/cotidiano.h"
 
 #include <QLineEdit>
@@ -41,14 +42,8 @@ GrupoCotidiano crearGrupoCotidiano(qint64 docente, int anno)
 
 QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
 {
-    auto *t = c->findChild<QTableView *>(QStringLiteral("tablaIndividual"));
-    if (!t)
-        return {};
-    QAbstractItemModel *m = t->model();
-    for (int f = 0; f < m->rowCount(); ++f)
-        if (m->index(f, 0).data(PantallaCotidiano::kRolEstudiante).toLongLong() == estudiante)
-            return m->index(f, columna);
-    return {};
+    return celdaConRol(c->findChild<QTableView *>(QStringLiteral("tablaIndividual")), PantallaCotidiano::kRolEstudiante,
+                       estudiante, columna);
 }
 
 QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)
