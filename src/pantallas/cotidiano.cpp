@@ -235,10 +235,9 @@ enum ColumnaIndividual { kColNumero = 0, kColNombre, kColNota, kColLogro, kColMa
 // and rows, the fixed columns and the field's largest width.
 constexpr int kMargenLado = 8, kMargenArriba = 6, kEspacioColumnas = 10, kEspacioFilas = 4;
 constexpr int kAnchoNumero = 50, kAnchoMarca = 40, kAnchoCampo = 120;
-using Pc = PantallaCotidiano;
-constexpr int kRolError = Pc::kRolError;
-constexpr int kRolConNota = Pc::kRolError + 1;
-constexpr int kRolPista = Pc::kRolError + 2; // the field's placeholder
+constexpr int kRolError = PantallaCotidiano::kRolError;
+constexpr int kRolConNota = PantallaCotidiano::kRolError + 1;
+constexpr int kRolPista = PantallaCotidiano::kRolError + 2; // the field's placeholder
 
 QString estiloCampo(bool error)
 {
@@ -410,8 +409,7 @@ public:
             p->setFont(_fuente);
             p->setPen(_colorTexto);
             const QRect t = r.adjusted(7, 0, -4, 0); // where a label's padded text begins
-            p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(_fuente).elidedText(i.data().toString(), Qt::ElideRight, t.width()));
+            p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter, nombreCabe(i.data().toString(), t.width()));
             break;
         }
         case kColNota: {
@@ -510,6 +508,18 @@ private:
         m->resize(tam);
         return *_imagenes.insert(clave, m->grab());
     }
+    // The name elided to `ancho`; the names stay while indicators change.
+    QString nombreCabe(const QString &nombre, int ancho) const
+    {
+        if (ancho != _anchoNombres) {
+            _nombres.clear();
+            _anchoNombres = ancho;
+        }
+        auto i = _nombres.constFind(nombre);
+        if (i == _nombres.constEnd())
+            i = _nombres.insert(nombre, QFontMetrics(_fuente).elidedText(nombre, Qt::ElideRight, ancho));
+        return *i;
+    }
     int altoCaja(bool error) const
     {
         return _muestra[error]->sizeHint().height() + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
@@ -521,6 +531,8 @@ private:
     QColor _colorTexto;
     QPixmap _marca;
     mutable QHash<QString, QPixmap> _imagenes;
+    mutable QHash<QString, QString> _nombres;
+    mutable int _anchoNombres = -1;
 };
 
 // The table of the shown indicator: every row visible (the page scrolls,
@@ -812,12 +824,22 @@ void PantallaCotidiano::_cambiarIndicadorIndividual(int i)
 {
     if (i < 0 || i >= _indicadores.size())
         return;
+    // An open field is closed on the indicator it was typed for.
+    if (_tablaIndividual)
+        _tablaIndividual->setCurrentIndex(QModelIndex());
     _indiceIndicador = i;
     _inicializarControladoresIndividual();
-    if (_tablaIndividual)
-        _refrescarIndividual();
-    else
+    if (!_tablaIndividual) {
         _mostrar();
+        return;
+    }
+    // Another indicator starts from its first student, as a new page would.
+    for (QWidget *w = _tablaIndividual->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->verticalScrollBar()->setValue(0);
+            break;
+        }
+    _refrescarIndividual();
 }
 
 void PantallaCotidiano::_alternarVista()
@@ -1145,7 +1167,7 @@ QString PantallaCotidiano::_alEscribir(const QString &texto)
 }
 
 void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::function<void()> alGuardar,
-                                 std::function<void(const QString &)> alFallar)
+                                 std::function<void()> alFallar)
 {
     const Fila *indicador = _indicadorMostrado();
     const qint64 indicadorId = idDe(*indicador);
@@ -1170,7 +1192,7 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
         [this, alFallar](const QString &e) {
             _guardando = false;
             BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
-            alFallar(e);
+            alFallar();
         });
 }
 
@@ -1186,7 +1208,8 @@ void PantallaCotidiano::_aplicarColumna(const Api::ColumnaCotidiano &columna)
         return;
     }
     Fila &indicador = _indicadores[*_indiceIndicador];
-    const bool otroMaximo = indicador.value(QStringLiteral("puntaje_maximo")) != columna.indicador.value(QStringLiteral("puntaje_maximo"));
+    const QString maximo = QStringLiteral("puntaje_maximo");
+    const bool otroMaximo = indicador.value(maximo) != columna.indicador.value(maximo);
     for (auto k = columna.indicador.constBegin(); k != columna.indicador.constEnd(); ++k)
         indicador.insert(k.key(), k.value());
     int primera = int(_matriz.size()), ultima = -1;
@@ -1220,7 +1243,7 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
         return;
     }
-    _guardar({{estudianteId, *n}}, [] {}, [](const QString &) {});
+    _guardar({{estudianteId, *n}}, [] {}, [] {});
 }
 
 void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void(bool)> despues)
@@ -1257,7 +1280,7 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
             if (despues)
                 despues(_errores.isEmpty());
         },
-        [despues](const QString &) {
+        [despues] {
             if (despues)
                 despues(false);
         });

@@ -91,7 +91,7 @@ private:
     // A save's job: the scores stored, then the shown indicator and its
     // column read again.
     void _guardar(const QList<QPair<qint64, int>> &notas, std::function<void()> alGuardar,
-                  std::function<void(const QString &)> alFallar);
+                  std::function<void()> alFallar);
     // Puts what a save read again in place: the indicator, its cells and
     // the rows of the individual view that changed.
     void _aplicarColumna(const Api::ColumnaCotidiano &columna);

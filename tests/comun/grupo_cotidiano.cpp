@@ -48,16 +48,21 @@ QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
 
 QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)
 {
-    const QString nombre = QStringLiteral("nota_%1").arg(estudiante);
-    if (auto *abierto = c->findChild<QLineEdit *>(nombre); abierto && abierto->isVisible())
-        return abierto;
+    // A closed editor may linger hidden until its deletion.
+    const auto abierto = [c, nombre = QStringLiteral("nota_%1").arg(estudiante)]() -> QLineEdit * {
+        for (QLineEdit *e : c->findChildren<QLineEdit *>(nombre))
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    if (QLineEdit *e = abierto())
+        return e;
     auto *t = c->findChild<QTableView *>(QStringLiteral("tablaIndividual"));
     const QModelIndex i = celdaCotidiano(c, estudiante, 2);
     if (!t || !i.isValid())
         return nullptr;
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
-    auto *e = c->findChild<QLineEdit *>(nombre);
-    return e && e->isVisible() ? e : nullptr;
+    return abierto();
 }
 
 } // namespace prueba
