@@ -376,10 +376,11 @@ public:
         _marca = Tema::icono(QStringLiteral("check_circle"), Tema::kExito, 20).pixmap(20, 20);
     }
 
-    // The height of a row's cells, with or without a mark under the field.
-    int alto(bool error) const
+    // The height of a row's cells, with or without a mark under the field
+    // and the check (whose label has a margin of 2 around the icon).
+    int alto(bool error, bool conNota) const
     {
-        return std::max(QFontMetrics(_fuente).height() + 8, altoCaja(error));
+        return std::max({QFontMetrics(_fuente).height() + 8, altoCaja(error), conNota ? _marca.height() + 4 : 0});
     }
     // Where the field lies in the cells' rect `celda`, and its mark beneath.
     QRect rectCampo(const QRect &celda, bool error) const
@@ -656,8 +657,10 @@ private:
     {
         QHeaderView *v = verticalHeader();
         for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f) {
+            const QModelIndex nota = model()->index(f, kColNota);
             const int alto =
-                _delegado->alto(!model()->index(f, kColNota).data(kRolError).toString().isEmpty()) + kEspacioFilas;
+                _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
+                + kEspacioFilas;
             if (v->sectionSize(f) != alto)
                 v->resizeSection(f, alto);
         }
