@@ -1,5 +1,6 @@
 // Daily work through its screens: the daily-work screen's load with its
-// first paint and "Guardar" of a whole column; the indicators editor opened
+// first paint, "Guardar" of a whole column (and that save's SQL alone) and
+// "Guardar y Siguiente"; the indicators editor opened
 // until painted, its topic list of one period, the save of an edited topic
 // of three indicators, its copy dialog's list of groups, and one copy of a
 // group's topics.
@@ -13,8 +14,10 @@
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <stdexcept>
@@ -54,32 +57,111 @@ void BM_PantallaCotidiano(benchmark::State &estado)
 const bool r1 = escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidiano, benchmark::kMillisecond, {0, 1},
                                      "modo");
 
-// "Guardar" of the shown indicator with every student's field filled:
-// the column stored in one job with each grade, then the reload.
-void BM_GuardarColumnaCotidiano(benchmark::State &estado)
+// The screen opened in the scoring of its first indicator.
+PantallaCotidiano *abrirCalificacion(prueba::Ventana &v, const escenario::Objetivo &o)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    prueba::Ventana v;
     auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", parteCotidiana(o));
     v.abrir(c);
     interfaz::hasta([c] { return prueba::boton(c, "Calificar indicadores") != nullptr; }, "la pantalla cargada");
     prueba::pulsar(prueba::boton(c, "Calificar indicadores"));
     interfaz::hasta([c] { return prueba::boton(c, "Guardar") != nullptr; }, "el modo de calificar");
+    return c;
+}
+
+// Fills every student's field of the shown indicator; answers how many.
+int llenarCampos(PantallaCotidiano *c, const QString &texto)
+{
     int campos = 0;
+    if (auto *tabla = c->findChild<QAbstractItemView *>("tablaIndividual")) {
+        QAbstractItemModel *m = tabla->model();
+        for (int f = 0; f < m->rowCount(); ++f, ++campos)
+            m->setData(m->index(f, 2), texto, Qt::EditRole);
+        return campos;
+    }
     for (QLineEdit *e : c->findChildren<QLineEdit *>())
         if (e->objectName().startsWith("nota_")) {
-            e->setText("1");
+            e->setText(texto);
             ++campos;
         }
+    return campos;
+}
+
+// "Guardar" of the shown indicator with every student's field filled: the
+// column stored in one job, then what the screen shows, repainted.
+void BM_GuardarColumnaCotidiano(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    prueba::Ventana v;
+    PantallaCotidiano *c = abrirCalificacion(v, o);
+    const int campos = llenarCampos(c, "1");
+    v.grab();
     for (auto _ : estado) {
         BarraMensajes::ocultar();
         prueba::pulsar(prueba::boton(c, "Guardar"));
         interfaz::hasta([c] { return !prueba::mensaje().isEmpty() && prueba::boton(c, "Guardar"); },
                         "la columna guardada");
+        QCoreApplication::sendPostedEvents(); // its repaint
     }
     estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
 }
 const bool r2 = escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
+                                     benchmark::kMillisecond);
+
+// The writes of that save alone, in the same state: every student's score
+// of the first indicator, in one job.
+void BM_GuardarColumnaCotidianoSql(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    prueba::Ventana v;
+    PantallaCotidiano *c = abrirCalificacion(v, o);
+    llenarCampos(c, "1");
+    v.grab();
+    const qint64 indicador = prueba::esperar(Api::obtenerIndicadoresPorPeriodo(o.grupo, o.periodo))
+                                 .value(0)
+                                 .value("id")
+                                 .toLongLong();
+    QList<qint64> estudiantes;
+    for (const auto &[id, fila] : prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)))
+        estudiantes << id;
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    for (auto _ : estado)
+        prueba::esperar(BaseDatos::trabajo([&](Conexion &k) {
+            for (qint64 e : estudiantes)
+                Api::guardarCalificacionIndicador(k, indicador, e, 1, hoy);
+        }));
+    estado.SetLabel(std::to_string(estudiantes.size()) + " calificaciones");
+}
+const bool r8 = escenario::registrar("BM_GuardarColumnaCotidianoSql", BM_GuardarColumnaCotidianoSql,
+                                     benchmark::kMillisecond);
+
+// "Guardar y Siguiente" on the first indicator with every field filled
+// until the second indicator is shown, repainted; the way back is not timed.
+void BM_GuardarYSiguienteCotidiano(benchmark::State &estado)
+{
+    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    prueba::Ventana v;
+    PantallaCotidiano *c = abrirCalificacion(v, o);
+    const QString siguiente = QStringLiteral("⏭️ Guardar y Siguiente");
+    int campos = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        campos = llenarCampos(c, "1");
+        BarraMensajes::ocultar();
+        v.grab();
+        estado.ResumeTiming();
+        prueba::pulsar(prueba::boton(c, siguiente));
+        interfaz::hasta([c] { return !prueba::mensaje().isEmpty() && prueba::muestraParte(c, "Indicador 2 /"); },
+                        "el indicador siguiente");
+        QCoreApplication::sendPostedEvents(); // its repaint
+        estado.PauseTiming();
+        prueba::pulsar(prueba::boton(c, "Indicador anterior"));
+        interfaz::hasta([c, &siguiente] { return prueba::muestraParte(c, "Indicador 1 /") && prueba::boton(c, siguiente); },
+                        "el primer indicador");
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
+}
+const bool r9 = escenario::registrar("BM_GuardarYSiguienteCotidiano", BM_GuardarYSiguienteCotidiano,
                                      benchmark::kMillisecond);
 
 // The indicators editor shown on the group and period until its form and

@@ -10,19 +10,26 @@
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
 
+#include <QAbstractTableModel>
 #include <QDebug>
+#include <QFocusEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -216,6 +223,470 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
     }
 }
 
+// ================================================================ the individual table
+
+// The individual view's table is a single view: the number, name, score
+// field, achievement and check of each student are painted, not built as
+// widgets per row; the field gets its editor while the teacher types in it.
+namespace {
+
+enum ColumnaIndividual { kColNumero = 0, kColNombre, kColNota, kColLogro, kColMarca, kColumnasIndividual };
+// The table's layout: margins around the cells, the gaps between columns
+// and rows, the fixed columns and the field's largest width.
+constexpr int kMargenLado = 8, kMargenArriba = 6, kEspacioColumnas = 10, kEspacioFilas = 4;
+constexpr int kAnchoNumero = 50, kAnchoMarca = 40, kAnchoCampo = 120;
+constexpr int kRolError = PantallaCotidiano::kRolError;
+constexpr int kRolConNota = PantallaCotidiano::kRolError + 1;
+constexpr int kRolPista = PantallaCotidiano::kRolError + 2; // the field's placeholder
+
+QString estiloCampo(bool error)
+{
+    return error ? QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
+                                  " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
+                       .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kError))
+                 : QString();
+}
+
+} // namespace
+
+// The rows of the shown indicator: the screen's students in their order,
+// with the field's text and mark and the stored cell, read and written in
+// the screen's own state.
+class ModeloIndividualCotidiano : public QAbstractTableModel {
+public:
+    explicit ModeloIndividualCotidiano(PantallaCotidiano *pantalla) : _p(pantalla) {}
+
+    int rowCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : int(_p->_matriz.size()); }
+    int columnCount(const QModelIndex &padre = {}) const override
+    {
+        return padre.isValid() ? 0 : kColumnasIndividual;
+    }
+
+    QVariant data(const QModelIndex &i, int rol) const override
+    {
+        const Fila *indicador = _p->_indicadorMostrado();
+        if (!i.isValid() || i.row() >= _p->_matriz.size() || !indicador)
+            return {};
+        const auto &[id, datos] = _p->_matriz.at(i.row());
+        if (rol == PantallaCotidiano::kRolEstudiante)
+            return id;
+        const auto celda = [&] { return datos.value(idDe(*indicador)); };
+        switch (rol) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            switch (i.column()) {
+            case kColNumero:
+                return QString::number(i.row() + 1);
+            case kColNombre:
+                return nombres::apellidosYNombre(datos.value(0));
+            case kColNota:
+                return _p->_controladores.value(id);
+            case kColLogro: {
+                const QVariant logro = celda().value(QStringLiteral("porcentaje_logro"));
+                return logro.isNull() ? QStringLiteral("--") : logroTexto(logro);
+            }
+            default:
+                return {};
+            }
+        case kRolError:
+            return _p->_errores.value(id);
+        case kRolConNota:
+            return tieneNota(celda());
+        case kRolPista:
+            return QStringLiteral("1-%1").arg(_p->_maximoMostrado());
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
+    {
+        if (!i.isValid() || i.row() >= _p->_matriz.size() || i.column() != kColNota || rol != Qt::EditRole)
+            return false;
+        const qint64 id = _p->_matriz.at(i.row()).first;
+        // The editor hands back its text when it closes too: only a change counts.
+        if (_p->_controladores.contains(id) && _p->_controladores.value(id) == valor.toString())
+            return true;
+        // Any change is a correction: what it holds now is judged again at the next save.
+        _p->_errores.remove(id);
+        _p->_controladores.insert(id, _p->_alEscribir(valor.toString()));
+        cambiadas(i.row(), i.row());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        return i.column() == kColNota ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled;
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
+    {
+        static const QStringList cabezas{QStringLiteral("#"), QStringLiteral("Estudiante"), QStringLiteral("Nota"),
+                                         QStringLiteral("% Logro"), QStringLiteral("✓")};
+        if (o != Qt::Horizontal || seccion < 0 || seccion >= kColumnasIndividual)
+            return {};
+        if (rol == Qt::DisplayRole)
+            return cabezas.at(seccion);
+        if (rol == Qt::TextAlignmentRole)
+            return int(seccion == kColNombre ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        return {};
+    }
+
+    // Redraws rows `primera` to `ultima` (their heights follow a mark).
+    void cambiadas(int primera, int ultima)
+    {
+        if (primera <= ultima)
+            emit dataChanged(index(primera, 0), index(ultima, kColumnasIndividual - 1));
+    }
+
+private:
+    PantallaCotidiano *_p;
+};
+
+namespace {
+
+// Paints the cells as the labels and the field of a grid would show them;
+// opens the field's editor, filtered to digits, Enter saving its score.
+class DelegadoIndividual : public QStyledItemDelegate {
+public:
+    DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
+        : QStyledItemDelegate(vista), _alPulsarEnter(std::move(alPulsarEnter))
+    {
+        // Never shown: they carry the look of a field, plain and marked,
+        // and of a label, for painting.
+        for (bool error : {false, true}) {
+            auto *m = new QLineEdit(vista);
+            m->hide();
+            m->setAlignment(Qt::AlignCenter);
+            m->setStyleSheet(estiloCampo(error));
+            m->ensurePolished();
+            _muestra[error] = m;
+        }
+        auto *etiqueta = Tema::etiquetaPlana(QString(), vista);
+        etiqueta->hide();
+        etiqueta->ensurePolished();
+        _fuente = etiqueta->font();
+        _colorTexto = etiqueta->palette().color(QPalette::WindowText);
+        _fuenteLogro = _fuente;
+        _fuenteLogro.setWeight(QFont::DemiBold);
+        _fuenteError = _fuente;
+        _fuenteError.setPixelSize(11);
+        _marca = Tema::icono(QStringLiteral("check_circle"), Tema::kExito, 20).pixmap(20, 20);
+    }
+
+    // The height of a row's cells, with or without a mark under the field
+    // and the check (whose label has a margin of 2 around the icon).
+    int alto(bool error, bool conNota) const
+    {
+        return std::max({QFontMetrics(_fuente).height() + 8, altoCaja(error), conNota ? _marca.height() + 4 : 0});
+    }
+    // Where the field lies in the cells' rect `celda`, and its mark beneath.
+    QRect rectCampo(const QRect &celda, bool error) const
+    {
+        const int ancho = std::min(kAnchoCampo, celda.width());
+        const int top = celda.top() + (celda.height() - altoCaja(error)) / 2;
+        return QRect(celda.left() + (celda.width() - ancho) / 2, top, ancho, _muestra[error]->sizeHint().height());
+    }
+    // The cells' rect of a column inside its section, without the gaps.
+    static QRect contenido(const QRect &seccion, int columna)
+    {
+        return seccion.adjusted(columna == kColNumero ? kMargenLado : kEspacioColumnas / 2, kEspacioFilas / 2,
+                                -(columna == kColMarca ? kMargenLado : kEspacioColumnas / 2), -kEspacioFilas / 2);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        const QRect r = contenido(op.rect, i.column());
+        p->save();
+        switch (i.column()) {
+        case kColNumero:
+            p->setFont(_fuente);
+            p->setPen(Tema::kTextoSecundario);
+            p->drawText(r, Qt::AlignCenter, i.data().toString());
+            break;
+        case kColNombre: {
+            p->setFont(_fuente);
+            p->setPen(_colorTexto);
+            const QRect t = r.adjusted(7, 0, -4, 0); // where a label's padded text begins
+            p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter, nombreCabe(i.data().toString(), t.width()));
+            break;
+        }
+        case kColNota: {
+            const QString error = i.data(kRolError).toString();
+            const bool marcado = !error.isEmpty();
+            const QRect campo = rectCampo(r, marcado);
+            p->drawPixmap(campo.topLeft(), imagenCampo(i.data().toString(), i.data(kRolPista).toString(), marcado,
+                                                       campo.size()));
+            if (marcado) {
+                p->setFont(_fuenteError);
+                p->setPen(Tema::kError);
+                p->drawText(QRect(r.left(), campo.bottom() + 3, r.width(), QFontMetrics(_fuenteError).height()),
+                            Qt::AlignCenter, error);
+            }
+            break;
+        }
+        case kColLogro:
+            p->setFont(_fuenteLogro);
+            p->setPen(i.data(kRolConNota).toBool() ? Tema::kExito : Tema::kGris500);
+            p->drawText(r, Qt::AlignCenter, i.data().toString());
+            break;
+        case kColMarca:
+            if (i.data(kRolConNota).toBool())
+                p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(20, 20), r), _marca);
+            break;
+        default:
+            break;
+        }
+        p->restore();
+    }
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    {
+        auto *campo = new QLineEdit(padre);
+        const qint64 id = i.data(PantallaCotidiano::kRolEstudiante).toLongLong();
+        campo->setObjectName(QStringLiteral("nota_%1").arg(id));
+        campo->setProperty("estudiante", id);
+        campo->setAlignment(Qt::AlignCenter);
+        FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
+        // Every change is kept at once, as typed.
+        auto *yo = const_cast<DelegadoIndividual *>(this);
+        connect(campo, &QLineEdit::textChanged, yo, [yo, campo] { emit yo->commitData(campo); });
+        return campo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *campo = static_cast<QLineEdit *>(editor);
+        campo->setPlaceholderText(i.data(kRolPista).toString());
+        const QString estilo = estiloCampo(!i.data(kRolError).toString().isEmpty());
+        if (campo->styleSheet() != estilo)
+            campo->setStyleSheet(estilo);
+        const QString texto = i.data(Qt::EditRole).toString();
+        if (campo->text() == texto)
+            return;
+        QSignalBlocker callar(campo); // the kept text, not a change
+        campo->setText(texto);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
+    {
+        modelo->setData(i, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        editor->setGeometry(rectCampo(contenido(op.rect, kColNota), !i.data(kRolError).toString().isEmpty()));
+    }
+
+protected:
+    // Enter saves the field's score and keeps the field open.
+    bool eventFilter(QObject *objeto, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (auto *campo = qobject_cast<QLineEdit *>(objeto);
+                campo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+                emit commitData(campo);
+                _alPulsarEnter(campo->property("estudiante").toLongLong());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, e);
+    }
+
+private:
+    // The field as its sample draws it; a column repeats few looks (empty
+    // fields, a handful of scores), each drawn once.
+    QPixmap imagenCampo(const QString &texto, const QString &pista, bool error, const QSize &tam) const
+    {
+        const QString clave = QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
+        if (const auto i = _imagenes.constFind(clave); i != _imagenes.constEnd())
+            return *i;
+        if (_imagenes.size() > 256)
+            _imagenes.clear();
+        QLineEdit *m = _muestra[error];
+        m->setText(texto);
+        m->setPlaceholderText(pista);
+        m->resize(tam);
+        return *_imagenes.insert(clave, m->grab());
+    }
+    // The name elided to `ancho`; the names stay while indicators change.
+    QString nombreCabe(const QString &nombre, int ancho) const
+    {
+        if (ancho != _anchoNombres) {
+            _nombres.clear();
+            _anchoNombres = ancho;
+        }
+        auto i = _nombres.constFind(nombre);
+        if (i == _nombres.constEnd())
+            i = _nombres.insert(nombre, QFontMetrics(_fuente).elidedText(nombre, Qt::ElideRight, ancho));
+        return *i;
+    }
+    int altoCaja(bool error) const
+    {
+        return _muestra[error]->sizeHint().height() + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
+    }
+
+    std::function<void(qint64)> _alPulsarEnter;
+    QLineEdit *_muestra[2];
+    QFont _fuente, _fuenteLogro, _fuenteError;
+    QColor _colorTexto;
+    QPixmap _marca;
+    mutable QHash<QString, QPixmap> _imagenes;
+    mutable QHash<QString, QString> _nombres;
+    mutable int _anchoNombres = -1;
+};
+
+// The table of the shown indicator: every row visible (the page scrolls,
+// not the table); the name takes three parts of the spare width, the score
+// and the achievement one each. Tab goes from field to field and, past the
+// last one (or before the first), leaves the table.
+class TablaIndividual : public QTableView {
+public:
+    TablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
+    {
+        setObjectName(QStringLiteral("tablaIndividual"));
+        modelo->setParent(this);
+        setModel(modelo);
+        _delegado = new DelegadoIndividual(this, std::move(alPulsarEnter));
+        setItemDelegate(_delegado);
+        setStyleSheet(QStringLiteral("QTableView#tablaIndividual { border: 1px solid %1; border-radius: 6px;"
+                                     " background: white; }"
+                                     " QHeaderView { background: transparent; }"
+                                     " QHeaderView::section { background: transparent; border: none;"
+                                     " padding: %2px 13px %3px 13px; font-weight: 700; color: %4; }")
+                          .arg(Tema::css(Tema::kBorde))
+                          .arg(kMargenArriba + 2)
+                          .arg(kEspacioFilas / 2 + 2)
+                          .arg(Tema::css(Tema::kPrimarioOscuro)));
+        setShowGrid(false);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(1);
+        QHeaderView *h = horizontalHeader();
+        h->setHighlightSections(false);
+        h->setSectionsClickable(false);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setMinimumSectionSize(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(modelo, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &a, const QModelIndex &b) { _ajustarFilas(a.row(), b.row()); });
+        _ajustarFilas(0, modelo->rowCount() - 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        _repartir(viewport()->width());
+    }
+    // Only a press on a field opens it; the rest of a row is no stop.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || !i.isValid() || i.column() != kColNota
+            || !_delegado
+                    ->rectCampo(DelegadoIndividual::contenido(visualRect(i), kColNota),
+                                !i.data(kRolError).toString().isEmpty())
+                    .contains(e->position().toPoint())) {
+            e->ignore();
+            return;
+        }
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        else
+            edit(i);
+    }
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
+    {
+        const int n = model()->rowCount();
+        const int fila = currentIndex().isValid() ? currentIndex().row() : -1;
+        int destino = -1;
+        if (accion == MoveNext)
+            destino = fila + 1;
+        else if (accion == MovePrevious)
+            destino = fila < 0 ? n - 1 : fila - 1;
+        return destino >= 0 && destino < n ? model()->index(destino, kColNota) : QModelIndex();
+    }
+    // Tab into the table opens the first field (Shift+Tab the last).
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTableView::focusInEvent(e);
+        const int n = model()->rowCount();
+        if (n == 0 || state() == EditingState)
+            return;
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+            const QModelIndex i = model()->index(e->reason() == Qt::TabFocusReason ? 0 : n - 1, kColNota);
+            if (currentIndex() != i)
+                setCurrentIndex(i);
+            else
+                edit(i);
+        }
+    }
+    // Past the last field (or before the first) Tab leaves the table.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override
+    {
+        const bool siguiente = pista == QAbstractItemDelegate::EditNextItem;
+        const bool salir = (siguiente || pista == QAbstractItemDelegate::EditPreviousItem)
+                           && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
+        QTableView::closeEditor(editor, salir ? QAbstractItemDelegate::NoHint : pista);
+        if (salir)
+            QWidget::focusNextPrevChild(siguiente);
+    }
+    // The page scrolls to show the field the keyboard reached.
+    void scrollTo(const QModelIndex &i, ScrollHint pista) override
+    {
+        QTableView::scrollTo(i, pista);
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                const QRect r = visualRect(i);
+                const QPoint centro = viewport()->mapTo(area->widget(), r.center());
+                area->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 8, r.height() / 2 + 8);
+                return;
+            }
+    }
+
+private:
+    // Row heights follow the marks under the fields; the table is as tall
+    // as its rows.
+    void _ajustarFilas(int primera, int ultima)
+    {
+        QHeaderView *v = verticalHeader();
+        for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f) {
+            const QModelIndex nota = model()->index(f, kColNota);
+            const int alto =
+                _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
+                + kEspacioFilas;
+            if (v->sectionSize(f) != alto)
+                v->resizeSection(f, alto);
+        }
+        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + v->length()
+                          + kMargenArriba - kEspacioFilas / 2;
+        if (height() != total)
+            setFixedHeight(total);
+    }
+    void _repartir(int ancho)
+    {
+        const int resto = std::max(0, ancho - 2 * kMargenLado - 4 * kEspacioColumnas - kAnchoNumero - kAnchoMarca);
+        const int nombre = resto * 3 / 5, nota = resto / 5, logro = resto - nombre - nota;
+        QHeaderView *h = horizontalHeader();
+        const int medio = kEspacioColumnas / 2;
+        h->resizeSection(kColNumero, kMargenLado + kAnchoNumero + medio);
+        h->resizeSection(kColNombre, medio + nombre + medio);
+        h->resizeSection(kColNota, medio + nota + medio);
+        h->resizeSection(kColLogro, medio + logro + medio);
+        h->resizeSection(kColMarca, medio + kAnchoMarca + kMargenLado);
+    }
+
+    DelegadoIndividual *_delegado;
+};
+
+} // namespace
+
 // ================================================================ the screen
 
 struct PantallaCotidiano::Datos {
@@ -356,9 +827,22 @@ void PantallaCotidiano::_cambiarIndicadorIndividual(int i)
 {
     if (i < 0 || i >= _indicadores.size())
         return;
+    // An open field is closed on the indicator it was typed for.
+    if (_tablaIndividual)
+        _tablaIndividual->setCurrentIndex(QModelIndex());
     _indiceIndicador = i;
     _inicializarControladoresIndividual();
-    _mostrar();
+    if (!_tablaIndividual) {
+        _mostrar();
+        return;
+    }
+    // Another indicator starts from its first student, as a new page would.
+    for (QWidget *w = _tablaIndividual->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->verticalScrollBar()->setValue(0);
+            break;
+        }
+    _refrescarIndividual();
 }
 
 void PantallaCotidiano::_alternarVista()
@@ -390,7 +874,11 @@ void PantallaCotidiano::_mostrar()
         _vista = nullptr;
     }
     _areaMatriz = nullptr;
-    _campos.clear();
+    _nombreIndicador = _semanaIndicador = _calificados = _posicionIndicador = nullptr;
+    _indicadorAnterior = _indicadorSiguiente = nullptr;
+    _guardarYSiguiente = nullptr;
+    _tablaIndividual = nullptr;
+    _modeloIndividual = nullptr;
     if (_cargando) {
         _pila->setCurrentIndex(0);
         return;
@@ -508,7 +996,7 @@ bool PantallaCotidiano::eventFilter(QObject *obj, QEvent *ev)
     return Pantalla::eventFilter(obj, ev);
 }
 
-QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
+QWidget *PantallaCotidiano::_construirHeaderIndividual()
 {
     auto *w = new QWidget();
     auto *l = new QVBoxLayout(w);
@@ -525,30 +1013,17 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual(const Fila &indicador)
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    auto *nombre = Tema::etiquetaEstilo(indicador.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
-    nombre->setWordWrap(true);
-    textos->addWidget(nombre);
-    textos->addWidget(Tema::etiquetaEstilo(
-        QStringLiteral("Semana: ")
-            + fechaSemana(indicador.value(QStringLiteral("fecha_inicio")).toString(), FechaPantalla::kDiaMesNombre)
-            + QStringLiteral(" - ")
-            + fechaSemana(indicador.value(QStringLiteral("fecha_fin")).toString(), FechaPantalla::kDiaMesNombreAnno),
-        QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    _nombreIndicador = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;")
+                                                           .arg(Tema::css(Tema::kTexto)));
+    _nombreIndicador->setWordWrap(true);
+    textos->addWidget(_nombreIndicador);
+    _semanaIndicador = Tema::etiquetaEstilo(
+        QString(), QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    textos->addWidget(_semanaIndicador);
     c->addLayout(textos, 1);
-    int calificados = 0;
-    const qint64 id = idDe(indicador);
-    for (const auto &[estudiante, fila] : std::as_const(_matriz))
-        calificados += tieneNota(fila.value(id));
-    const bool todos = calificados == _matriz.size();
-    const QColor color = todos ? Tema::kExito : Tema::kAdvertencia;
-    auto *cuenta = Tema::etiquetaEstilo(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()),
-                            QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
-                                           " font-weight: 700;")
-                                .arg(Tema::cssAlfa(color, 30),
-                                     Tema::css(color)));
-    cuenta->setObjectName(QStringLiteral("calificados"));
-    c->addWidget(cuenta, 0, Qt::AlignVCenter);
+    _calificados = Tema::etiquetaPlana();
+    _calificados->setObjectName(QStringLiteral("calificados"));
+    c->addWidget(_calificados, 0, Qt::AlignVCenter);
     l->addWidget(caja);
     return w;
 }
@@ -558,25 +1033,26 @@ QWidget *PantallaCotidiano::_construirNavegacionIndicadores()
     auto *w = new QWidget();
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
-    const int i = *_indiceIndicador, n = int(_indicadores.size());
-    QToolButton *anterior = botonIcono(QStringLiteral("arrow_back"), QStringLiteral("Indicador anterior"),
-                                       Tema::kPrimarioOscuro, 24);
-    QToolButton *siguiente = botonIcono(QStringLiteral("arrow_forward"), QStringLiteral("Siguiente indicador"),
-                                        Tema::kPrimarioOscuro, 24);
-    anterior->setEnabled(i > 0);
-    siguiente->setEnabled(i < n - 1);
-    connect(anterior, &QToolButton::clicked, this, [this, i] { _cambiarIndicadorIndividual(i - 1); });
-    connect(siguiente, &QToolButton::clicked, this, [this, i] { _cambiarIndicadorIndividual(i + 1); });
+    _indicadorAnterior = botonIcono(QStringLiteral("arrow_back"), QStringLiteral("Indicador anterior"),
+                                    Tema::kPrimarioOscuro, 24);
+    _indicadorSiguiente = botonIcono(QStringLiteral("arrow_forward"), QStringLiteral("Siguiente indicador"),
+                                     Tema::kPrimarioOscuro, 24);
+    connect(_indicadorAnterior, &QToolButton::clicked, this,
+            [this] { _cambiarIndicadorIndividual(_indiceIndicador.value_or(0) - 1); });
+    connect(_indicadorSiguiente, &QToolButton::clicked, this,
+            [this] { _cambiarIndicadorIndividual(_indiceIndicador.value_or(0) + 1); });
     l->addStretch();
-    l->addWidget(anterior);
-    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n),
-                          QStringLiteral("font-size: 14px; font-weight: 600; color: %1; padding: 0 12px;").arg(Tema::css(Tema::kTexto))));
-    l->addWidget(siguiente);
+    l->addWidget(_indicadorAnterior);
+    _posicionIndicador = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 14px; font-weight: 600; color: %1;"
+                                                                        " padding: 0 12px;")
+                                                             .arg(Tema::css(Tema::kTexto)));
+    l->addWidget(_posicionIndicador);
+    l->addWidget(_indicadorSiguiente);
     l->addStretch();
     return w;
 }
 
-QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &indicador)
+QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual()
 {
     auto *carta = new QFrame();
     carta->setObjectName(QStringLiteral("tarjetaCalificaciones"));
@@ -587,77 +1063,10 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual(const Fila &ind
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
-    auto *tabla = new QFrame();
-    tabla->setObjectName(QStringLiteral("tablaIndividual"));
-    tabla->setStyleSheet(QStringLiteral("#tablaIndividual { border: 1px solid %1; border-radius: 6px; }"
-                                        " #tablaIndividual > QLabel { padding: 4px; }")
-                             .arg(Tema::css(Tema::kBorde)));
-    auto *g = new QGridLayout(tabla);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(4);
-    g->setColumnMinimumWidth(0, 50);
-    g->setColumnMinimumWidth(4, 40);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(2, 1);
-    g->setColumnStretch(3, 1);
-    const QStringList cabezas{QStringLiteral("#"), QStringLiteral("Estudiante"), QStringLiteral("Nota"),
-                              QStringLiteral("% Logro"), QStringLiteral("✓")};
-    for (int k = 0; k < cabezas.size(); ++k) {
-        auto *c = Tema::etiquetaEstilo(cabezas.at(k), QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
-        c->setAlignment(k == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        g->addWidget(c, 0, k);
-    }
-    const qint64 indicadorId = idDe(indicador);
-    const int maximo = _maximoMostrado();
-    int fila = 1;
-    for (const auto &[id, datos] : std::as_const(_matriz)) {
-        const Fila celda = datos.value(indicadorId);
-        const bool conNota = tieneNota(celda);
-        auto *n = Tema::etiquetaEstilo(QString::number(fila), QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
-        n->setAlignment(Qt::AlignCenter);
-        g->addWidget(n, fila, 0);
-        g->addWidget(Tema::etiquetaEstilo(nombres::apellidosYNombre(datos.value(0)), QString()), fila, 1);
-        // The field and, beneath it, the reason it was not saved.
-        auto *caja = new QWidget();
-        auto *lc = new QVBoxLayout(caja);
-        lc->setContentsMargins(0, 0, 0, 0);
-        lc->setSpacing(2);
-        auto *campo = new QLineEdit(_controladores.value(id));
-        campo->setObjectName(QStringLiteral("nota_%1").arg(id));
-        campo->setAlignment(Qt::AlignCenter);
-        campo->setPlaceholderText(QStringLiteral("1-%1").arg(maximo));
-        campo->setMaximumWidth(120);
-        FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
-        lc->addWidget(campo, 0, Qt::AlignHCenter);
-        auto *error = Tema::etiquetaPlana();
-        error->setObjectName(QStringLiteral("errorNota_%1").arg(id));
-        error->setAlignment(Qt::AlignCenter);
-        error->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(Tema::css(Tema::kError)));
-        lc->addWidget(error);
-        _marcarCampo(campo, error, _errores.value(id));
-        const qint64 estudianteId = id;
-        connect(campo, &QLineEdit::textChanged, this, [this, estudianteId, campo, error] {
-            // Any change is a correction: what it holds now is judged again at the next save.
-            if (_errores.remove(estudianteId))
-                _marcarCampo(campo, error, QString());
-            _alEscribir(estudianteId, campo);
-        });
-        connect(campo, &QLineEdit::returnPressed, this,
-                [this, estudianteId] { _guardarCalificacionIndividual(estudianteId); });
-        _campos.insert(id, campo);
-        g->addWidget(caja, fila, 2, Qt::AlignCenter);
-        const QVariant logro = celda.value(QStringLiteral("porcentaje_logro"));
-        auto *porcentaje = Tema::etiquetaEstilo(logro.isNull() ? QStringLiteral("--") : logroTexto(logro),
-                                    QStringLiteral("color: %1; font-weight: 600;")
-                                        .arg(conNota ? Tema::css(Tema::kExito) : Tema::css(Tema::kGris500)));
-        porcentaje->setAlignment(Qt::AlignCenter);
-        g->addWidget(porcentaje, fila, 3);
-        if (conNota)
-            g->addWidget(Tema::etiquetaIcono(QStringLiteral("check_circle"), 20, Tema::kExito), fila, 4, Qt::AlignCenter);
-        ++fila;
-    }
-    l->addWidget(tabla);
+    _modeloIndividual = new ModeloIndividualCotidiano(this);
+    _tablaIndividual =
+        new TablaIndividual(_modeloIndividual, [this](qint64 estudiante) { _guardarCalificacionIndividual(estudiante); });
+    l->addWidget(_tablaIndividual);
     return carta;
 }
 
@@ -673,71 +1082,161 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
     Tema::estilizarBotonGrande(guardar, Tema::kPrimario);
     connect(guardar, &QPushButton::clicked, this, [this] { _guardarTodasCalificacionesIndividual(); });
     l->addWidget(guardar, 1);
-    if (_indiceIndicador && *_indiceIndicador < _indicadores.size() - 1) {
-        auto *siguiente = new QPushButton(QStringLiteral("⏭️ Guardar y Siguiente"));
-        siguiente->setCursor(Qt::PointingHandCursor);
-        Tema::estilizarBotonGrande(siguiente, Tema::kExito);
-        connect(siguiente, &QPushButton::clicked, this, [this] {
-            const int i = *_indiceIndicador;
-            _guardarTodasCalificacionesIndividual([this, i](bool ok) {
-                if (ok)
-                    _cambiarIndicadorIndividual(i + 1);
-            });
+    _guardarYSiguiente = new QPushButton(QStringLiteral("⏭️ Guardar y Siguiente"));
+    _guardarYSiguiente->setCursor(Qt::PointingHandCursor);
+    Tema::estilizarBotonGrande(_guardarYSiguiente, Tema::kExito);
+    connect(_guardarYSiguiente, &QPushButton::clicked, this, [this] {
+        if (!_indiceIndicador)
+            return;
+        const int i = *_indiceIndicador;
+        _guardarTodasCalificacionesIndividual([this, i](bool ok) {
+            if (ok)
+                _cambiarIndicadorIndividual(i + 1);
         });
-        l->addWidget(siguiente, 1);
-    }
+    });
+    l->addWidget(_guardarYSiguiente, 1);
     return w;
 }
 
 QWidget *PantallaCotidiano::_construirVistaIndividual()
 {
-    const Fila *indicador = _indicadorMostrado();
-    if (!indicador)
+    if (!_indicadorMostrado())
         return _construirMensajeVacio();
     auto *w = new QWidget();
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(16, 16, 16, 0);
     l->setSpacing(10);
-    l->addWidget(_construirHeaderIndividual(*indicador));
+    l->addWidget(_construirHeaderIndividual());
     l->addWidget(_construirNavegacionIndicadores());
     auto *contenido = new QWidget();
     auto *c = new QVBoxLayout(contenido);
     c->setContentsMargins(0, 0, 8, 16);
     c->setSpacing(14);
-    c->addWidget(_construirTablaEstudiantesIndividual(*indicador));
+    c->addWidget(_construirTablaEstudiantesIndividual());
     c->addWidget(_construirBotonesAccionIndividual());
     c->addStretch();
     l->addWidget(areaDesplazable(contenido, true), 1);
+    _refrescarCabeceraIndividual();
     return w;
+}
+
+void PantallaCotidiano::_refrescarCabeceraIndividual()
+{
+    const Fila *indicador = _indicadorMostrado();
+    if (!indicador || !_tablaIndividual)
+        return;
+    _nombreIndicador->setText(indicador->value(QStringLiteral("nombre")).toString());
+    _semanaIndicador->setText(
+        QStringLiteral("Semana: ")
+        + fechaSemana(indicador->value(QStringLiteral("fecha_inicio")).toString(), FechaPantalla::kDiaMesNombre)
+        + QStringLiteral(" - ")
+        + fechaSemana(indicador->value(QStringLiteral("fecha_fin")).toString(), FechaPantalla::kDiaMesNombreAnno));
+    int calificados = 0;
+    const qint64 id = idDe(*indicador);
+    for (const auto &[estudiante, fila] : std::as_const(_matriz))
+        calificados += tieneNota(fila.value(id));
+    const QColor color = calificados == _matriz.size() ? Tema::kExito : Tema::kAdvertencia;
+    _calificados->setText(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()));
+    const QString estilo = QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
+                                          " font-weight: 700;")
+                               .arg(Tema::cssAlfa(color, 30), Tema::css(color));
+    if (_calificados->styleSheet() != estilo)
+        _calificados->setStyleSheet(estilo);
+    const int i = *_indiceIndicador, n = int(_indicadores.size());
+    _posicionIndicador->setText(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n));
+    _indicadorAnterior->setEnabled(i > 0);
+    _indicadorSiguiente->setEnabled(i < n - 1);
+    _guardarYSiguiente->setVisible(i < n - 1);
+}
+
+void PantallaCotidiano::_refrescarIndividual()
+{
+    _refrescarCabeceraIndividual();
+    if (_modeloIndividual)
+        _modeloIndividual->cambiadas(0, _modeloIndividual->rowCount() - 1);
 }
 
 // ---------------------------------------------------------------- scoring
 
-void PantallaCotidiano::_marcarCampo(QLineEdit *campo, QLabel *error, const QString &texto)
-{
-    error->setText(texto);
-    error->setVisible(!texto.isEmpty());
-    campo->setStyleSheet(texto.isEmpty() ? QString()
-                                         : QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
-                                                          " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
-                                               .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kError)));
-}
-
-void PantallaCotidiano::_alEscribir(qint64 estudianteId, QLineEdit *campo)
+QString PantallaCotidiano::_alEscribir(const QString &texto)
 {
     const int maximo = _maximoMostrado();
-    const auto n = entero(campo->text());
+    const auto n = entero(texto);
     if (n && (*n < 0 || *n > maximo)) {
-        campo->clear();
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
+        return QString();
     }
-    _controladores.insert(estudianteId, campo->text());
+    return texto;
+}
+
+void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::function<void()> alGuardar,
+                                 std::function<void()> alFallar)
+{
+    const Fila *indicador = _indicadorMostrado();
+    const qint64 indicadorId = idDe(*indicador);
+    QList<qint64> estudiantes;
+    for (const auto &[id, fila] : std::as_const(_matriz))
+        estudiantes.append(id);
+    const QString hoy = FechaPantalla::aTexto(QDate::currentDate());
+    _guardando = true;
+    // The scores in one job (a failure stores none of them), then only what
+    // they change: the indicator and its column.
+    asincrono::llamar(
+        this, BaseDatos::trabajo([=](Conexion &c) {
+            for (const auto &[estudiante, nota] : notas)
+                Api::guardarCalificacionIndicador(c, indicadorId, estudiante, nota, hoy);
+            return Api::obtenerColumnaCotidiano(c, indicadorId, estudiantes);
+        }),
+        [this, alGuardar](const Api::ColumnaCotidiano &columna) {
+            _guardando = false;
+            _aplicarColumna(columna);
+            alGuardar();
+        },
+        [this, alFallar](const QString &e) {
+            _guardando = false;
+            BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
+            alFallar();
+        });
+}
+
+void PantallaCotidiano::_aplicarColumna(const Api::ColumnaCotidiano &columna)
+{
+    const Fila *mostrado = _indicadorMostrado();
+    if (!mostrado)
+        return;
+    const qint64 indicadorId = idDe(*mostrado);
+    // Gone meanwhile: the screen loads again.
+    if (columna.indicador.isEmpty() || columna.celdas.size() != _matriz.size()) {
+        _cargarDatos();
+        return;
+    }
+    Fila &indicador = _indicadores[*_indiceIndicador];
+    const QString maximo = QStringLiteral("puntaje_maximo");
+    const bool otroMaximo = indicador.value(maximo) != columna.indicador.value(maximo);
+    for (auto k = columna.indicador.constBegin(); k != columna.indicador.constEnd(); ++k)
+        indicador.insert(k.key(), k.value());
+    int primera = int(_matriz.size()), ultima = -1;
+    for (int f = 0; f < _matriz.size(); ++f) {
+        Fila &celda = _matriz[f].second[indicadorId];
+        if (otroMaximo || celda != columna.celdas.at(f)) {
+            celda = columna.celdas.at(f);
+            primera = std::min(primera, f);
+            ultima = f;
+        }
+    }
+    _refrescarCabeceraIndividual();
+    if (!_modeloIndividual)
+        return;
+    if (otroMaximo)
+        _modeloIndividual->cambiadas(0, int(_matriz.size()) - 1); // every placeholder
+    else
+        _modeloIndividual->cambiadas(primera, ultima);
 }
 
 void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
 {
     const Fila *indicador = _indicadorMostrado();
-    if (!indicador || !_controladores.contains(estudianteId) || _cargando)
+    if (!indicador || !_controladores.contains(estudianteId) || _cargando || _guardando)
         return;
     const auto n = entero(_controladores.value(estudianteId));
     if (!n)
@@ -747,37 +1246,19 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
         return;
     }
-    const qint64 indicadorId = idDe(*indicador), grupo = _grupoId, periodo = _periodoId;
-    const std::optional<qint64> rubro = _rubroId;
-    const QString hoy = FechaPantalla::aTexto(QDate::currentDate());
-    const int nota = *n;
-    _setCargando(true);
-    asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
-            Api::guardarCalificacionIndicador(c, indicadorId, estudianteId, nota, hoy);
-            return _leer(c, grupo, periodo, rubro);
-        }),
-        [this, estudianteId](const Datos &d) {
-            _aplicar(d);
-            if (QLineEdit *campo = _campos.value(estudianteId))
-                campo->setFocus();
-        },
-        [this](const QString &e) {
-            _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
-        });
+    _guardar({{estudianteId, *n}}, [] {}, [] {});
 }
 
 void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void(bool)> despues)
 {
     const Fila *indicador = _indicadorMostrado();
-    if (!indicador || _cargando)
+    if (!indicador || _cargando || _guardando)
         return;
     const int maximo = _maximoMostrado();
     QList<QPair<qint64, int>> notas;
     // A field out of range (a score kept from before its maximum was
     // lowered) is marked and stays unsaved until it is corrected.
-    _errores.clear();
+    const QMap<qint64, QString> antes = std::exchange(_errores, {});
     for (const Fila &e : std::as_const(_estudiantes)) {
         const qint64 id = idDe(e);
         if (!_controladores.contains(id))
@@ -788,27 +1269,21 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
         else if (n)
             _errores.insert(id, QStringLiteral("Máximo ") + QString::number(maximo) + QStringLiteral(" pts"));
     }
-    const qint64 indicadorId = idDe(*indicador), grupo = _grupoId, periodo = _periodoId;
-    const std::optional<qint64> rubro = _rubroId;
-    const QString hoy = FechaPantalla::aTexto(QDate::currentDate());
-    _setCargando(true);
-    // The whole column in one job: a failure stores none of it.
-    asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
-            for (const auto &[estudiante, nota] : notas)
-                Api::guardarCalificacionIndicador(c, indicadorId, estudiante, nota, hoy);
-            return _leer(c, grupo, periodo, rubro);
-        }),
-        [this, despues, cuantas = notas.size()](const Datos &d) {
-            _aplicar(d);
+    if (_modeloIndividual)
+        for (int f = 0; f < _matriz.size(); ++f) {
+            const qint64 id = _matriz.at(f).first;
+            if (antes.value(id) != _errores.value(id))
+                _modeloIndividual->cambiadas(f, f);
+        }
+    _guardar(
+        notas,
+        [this, despues, cuantas = notas.size()] {
             BarraMensajes::exito(this, QStringLiteral("%1 calificaciones guardadas correctamente").arg(cuantas));
             // Marked fields keep the teacher on this indicator to correct them.
             if (despues)
                 despues(_errores.isEmpty());
         },
-        [this, despues](const QString &e) {
-            _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
+        [despues] {
             if (despues)
                 despues(false);
         });

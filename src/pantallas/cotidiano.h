@@ -14,7 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
+class QTableView;
+class QToolButton;
 class QVBoxLayout;
+class ModeloIndividualCotidiano;
 
 // The matrix, painted in one widget: a heading row and one row per student,
 // the names first and then one column per indicator.
@@ -56,11 +59,21 @@ public:
     qint64 periodoId() const { return _periodoId; }
     QString periodoNombre() const { return _periodoNombre; }
     std::optional<qint64> rubroId() const { return _rubroId; }
+    // A save of the individual view is under way.
+    bool guardando() const { return _guardando; }
+
+    // The individual view's table (objectName "tablaIndividual"): one row per
+    // student (the number, the name, the score field, "% Logro" and the
+    // check); its cells answer the student's id under kRolEstudiante, and
+    // the field why its score was not saved under kRolError.
+    static constexpr int kRolEstudiante = Qt::UserRole;
+    static constexpr int kRolError = Qt::UserRole + 1;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    friend class ModeloIndividualCotidiano;
     struct Datos;
     // The repairs and the reads of a load, on the worker's connection.
     static Datos _leer(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId);
@@ -68,12 +81,24 @@ private:
     void _aplicar(const Datos &d);
     void _inicializarControladoresIndividual();
     void _cambiarIndicadorIndividual(int i);
-    void _alEscribir(qint64 estudianteId, QLineEdit *campo);
-    static void _marcarCampo(QLineEdit *campo, QLabel *error, const QString &texto);
+    // What a field keeps of `texto`: nothing (and the range message) when
+    // out of the shown indicator's range.
+    QString _alEscribir(const QString &texto);
     void _guardarCalificacionIndividual(qint64 estudianteId);
     // Saves every valid field of the shown indicator in one job;
-    // `despues(true)` once it is stored and reloaded.
+    // `despues(true)` once it is stored and its column read again.
     void _guardarTodasCalificacionesIndividual(std::function<void(bool)> despues = {});
+    // A save's job: the scores stored, then the shown indicator and its
+    // column read again.
+    void _guardar(const QList<QPair<qint64, int>> &notas, std::function<void()> alGuardar,
+                  std::function<void()> alFallar);
+    // Puts what a save read again in place: the indicator, its cells and
+    // the rows of the individual view that changed.
+    void _aplicarColumna(const Api::ColumnaCotidiano &columna);
+    // Updates the individual view in place from the state: its heading,
+    // navigation and buttons, and (the latter) every row.
+    void _refrescarCabeceraIndividual();
+    void _refrescarIndividual();
     void _alternarVista();
 
     void _setCargando(bool cargando);
@@ -82,9 +107,9 @@ private:
     QWidget *_construirVistaMatriz();
     QWidget *_construirHeaderMatriz();
     QWidget *_construirVistaIndividual();
-    QWidget *_construirHeaderIndividual(const Fila &indicador);
+    QWidget *_construirHeaderIndividual();
     QWidget *_construirNavegacionIndicadores();
-    QWidget *_construirTablaEstudiantesIndividual(const Fila &indicador);
+    QWidget *_construirTablaEstudiantesIndividual();
     QWidget *_construirBotonesAccionIndividual();
     const Fila *_indicadorMostrado() const;
     int _maximoMostrado() const;
@@ -97,6 +122,7 @@ private:
 
     VisualizacionCotidiano _visualizacion = VisualizacionCotidiano::matriz;
     bool _cargando = false;
+    bool _guardando = false;
     Filas _indicadores;
     Api::MatrizCotidiano _matriz;
     Filas _estudiantes;
@@ -110,5 +136,14 @@ private:
     QStackedLayout *_pila = nullptr;
     QWidget *_vista = nullptr;
     QScrollArea *_areaMatriz = nullptr;
-    QMap<qint64, QLineEdit *> _campos;
+    // The individual view's parts that change with the state.
+    QLabel *_nombreIndicador = nullptr;
+    QLabel *_semanaIndicador = nullptr;
+    QLabel *_calificados = nullptr;
+    QLabel *_posicionIndicador = nullptr;
+    QToolButton *_indicadorAnterior = nullptr;
+    QToolButton *_indicadorSiguiente = nullptr;
+    QPushButton *_guardarYSiguiente = nullptr;
+    QTableView *_tablaIndividual = nullptr;
+    ModeloIndividualCotidiano *_modeloIndividual = nullptr;
 };

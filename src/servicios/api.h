@@ -509,6 +509,14 @@ public:
     using MatrizCotidiano = QList<QPair<qint64, FilaMatrizCotidiano>>;
     static QFuture<MatrizCotidiano> obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId);
     static MatrizCotidiano obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qint64 periodoId);
+    // One indicator as the matrix has it, read again after a save: its row
+    // (empty once it no longer exists) and the cells of `estudiantes`, in
+    // that order.
+    struct ColumnaCotidiano {
+        Fila indicador;
+        QList<Fila> celdas;
+    };
+    static ColumnaCotidiano obtenerColumnaCotidiano(Conexion &c, qint64 indicadorId, const QList<qint64> &estudiantes);
     // Stores the score of that indicator, student and date and recomputes the
     // student's daily-work grade; answers the score row's id.
     static QFuture<qint64> guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,

@@ -48,6 +48,31 @@ double logroDe(const QVariant &nota, double maximo)
 // Whether a rubro_id column names a part (NULL and 0 mean none).
 bool tieneParte(const QVariant &rubroId) { return numeros::aEntero(rubroId) > 0; }
 
+// A cell of the score matrix: the latest score `n` (none: null) of an
+// indicator of maximum `maximo`, and its share of the grade when the
+// indicator's part gives one a `parte`.
+Fila celdaCotidiana(const Fila *n, const QVariant &maximo, const double *parte)
+{
+    Fila celda{{QStringLiteral("calificacion_id"), QVariant()}, {QStringLiteral("nota"), QVariant()},
+               {QStringLiteral("puntaje_maximo"), maximo},      {QStringLiteral("porcentaje_logro"), QVariant()},
+               {QStringLiteral("nota_final"), QVariant()},      {QStringLiteral("fecha_evaluacion"), QVariant()},
+               {QStringLiteral("observaciones"), QVariant()}};
+    if (!n)
+        return celda;
+    celda.insert(QStringLiteral("calificacion_id"), n->value(QStringLiteral("id")));
+    celda.insert(QStringLiteral("nota"), n->value(QStringLiteral("nota")));
+    celda.insert(QStringLiteral("fecha_evaluacion"), n->value(QStringLiteral("fecha_evaluacion")));
+    celda.insert(QStringLiteral("observaciones"), n->value(QStringLiteral("observaciones")));
+    const double max = numeros::aDouble(maximo);
+    if (max >= 1) {
+        const double logro = logroDe(n->value(QStringLiteral("nota")), max);
+        celda.insert(QStringLiteral("porcentaje_logro"), logro);
+        if (parte)
+            celda.insert(QStringLiteral("nota_final"), numeros::redondearArriba(logro / 100.0 * *parte));
+    }
+    return celda;
+}
+
 QDateTime leerFecha(const QString &texto)
 {
     const QString t = texto.trimmed();
@@ -379,28 +404,11 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
                             {QStringLiteral("apellido1"), e.value(QStringLiteral("apellido1"))},
                             {QStringLiteral("apellido2"), e.value(QStringLiteral("apellido2"))}});
         for (const Fila &i : indicadores) {
-            const qint64 indicadorId = i.value(QStringLiteral("id")).toLongLong();
-            const QVariant maximo = i.value(QStringLiteral("puntaje_maximo"));
-            Fila celda{{QStringLiteral("calificacion_id"), QVariant()}, {QStringLiteral("nota"), QVariant()},
-                       {QStringLiteral("puntaje_maximo"), maximo},      {QStringLiteral("porcentaje_logro"), QVariant()},
-                       {QStringLiteral("nota_final"), QVariant()},      {QStringLiteral("fecha_evaluacion"), QVariant()},
-                       {QStringLiteral("observaciones"), QVariant()}};
-            const auto n = notaDe.constFind({indicadorId, estudianteId});
-            if (n != notaDe.constEnd()) {
-                celda.insert(QStringLiteral("calificacion_id"), n->value(QStringLiteral("id")));
-                celda.insert(QStringLiteral("nota"), n->value(QStringLiteral("nota")));
-                celda.insert(QStringLiteral("fecha_evaluacion"), n->value(QStringLiteral("fecha_evaluacion")));
-                celda.insert(QStringLiteral("observaciones"), n->value(QStringLiteral("observaciones")));
-                const double max = numeros::aDouble(maximo);
-                if (max >= 1) {
-                    const double logro = logroDe(n->value(QStringLiteral("nota")), max);
-                    celda.insert(QStringLiteral("porcentaje_logro"), logro);
-                    const auto parte = partePorRubro.constFind(i.value(QStringLiteral("rubro_id")).toLongLong());
-                    if (parte != partePorRubro.constEnd())
-                        celda.insert(QStringLiteral("nota_final"), numeros::redondearArriba(logro / 100.0 * *parte));
-                }
-            }
-            fila.insert(indicadorId, celda);
+            const auto n = notaDe.constFind({i.value(QStringLiteral("id")).toLongLong(), estudianteId});
+            const auto parte = partePorRubro.constFind(i.value(QStringLiteral("rubro_id")).toLongLong());
+            fila.insert(i.value(QStringLiteral("id")).toLongLong(),
+                        celdaCotidiana(n == notaDe.constEnd() ? nullptr : &*n, i.value(QStringLiteral("puntaje_maximo")),
+                                       parte == partePorRubro.constEnd() ? nullptr : &*parte));
         }
         matriz.append({estudianteId, fila});
     }
@@ -409,6 +417,31 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
 QFuture<Api::MatrizCotidiano> Api::obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return obtenerMatrizCotidiano(c, grupoId, periodoId); });
+}
+
+Api::ColumnaCotidiano Api::obtenerColumnaCotidiano(Conexion &c, qint64 indicadorId, const QList<qint64> &estudiantes)
+{
+    ColumnaCotidiano r;
+    r.indicador = obtenerIndicadorPorId(c, indicadorId);
+    if (r.indicador.isEmpty())
+        return r;
+    QHash<qint64, Fila> notaDe; // student -> the latest score
+    for (const Fila &n : c.consultar(QStringLiteral("SELECT ci.id, ci.estudiante_id, ci.nota, ci.fecha_evaluacion,"
+                                                    " ci.observaciones FROM %1 ci")
+                                         .arg(ultimasCalificaciones(QStringLiteral("ci.indicador_id = ?"))),
+                                     {indicadorId}))
+        notaDe.insert(n.value(QStringLiteral("estudiante_id")).toLongLong(), n);
+    std::optional<double> parte;
+    if (tieneParte(r.indicador.value(QStringLiteral("rubro_id"))))
+        parte = calcularPorcentajePorIndicador(c, r.indicador.value(QStringLiteral("grupo_id")).toLongLong(),
+                                               r.indicador.value(QStringLiteral("periodo_id")).toLongLong(),
+                                               r.indicador.value(QStringLiteral("rubro_id")).toLongLong());
+    const QVariant maximo = r.indicador.value(QStringLiteral("puntaje_maximo"));
+    for (const qint64 e : estudiantes) {
+        const auto n = notaDe.constFind(e);
+        r.celdas.append(celdaCotidiana(n == notaDe.constEnd() ? nullptr : &*n, maximo, parte ? &*parte : nullptr));
+    }
+    return r;
 }
 
 qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64 estudianteId, int nota,

@@ -1,7 +1,12 @@
 #include "grupo_cotidiano.h"
 
 #include "entorno.h"
+#include "gui.h"
+#include "pantallas/cotidiano.h"
 
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <tuple>
 
 namespace prueba {
@@ -33,6 +38,31 @@ GrupoCotidiano crearGrupoCotidiano(qint64 docente, int anno)
         insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", *id}});
     }
     return g;
+}
+
+QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
+{
+    return celdaConRol(c->findChild<QTableView *>(QStringLiteral("tablaIndividual")), PantallaCotidiano::kRolEstudiante,
+                       estudiante, columna);
+}
+
+QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)
+{
+    // A closed editor may linger hidden until its deletion.
+    const auto abierto = [c, nombre = QStringLiteral("nota_%1").arg(estudiante)]() -> QLineEdit * {
+        for (QLineEdit *e : c->findChildren<QLineEdit *>(nombre))
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    if (QLineEdit *e = abierto())
+        return e;
+    auto *t = c->findChild<QTableView *>(QStringLiteral("tablaIndividual"));
+    const QModelIndex i = celdaCotidiano(c, estudiante, 2);
+    if (!t || !i.isValid())
+        return nullptr;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+    return abierto();
 }
 
 } // namespace prueba

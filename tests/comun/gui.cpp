@@ -6,6 +6,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -104,6 +105,17 @@ bool muestraParte(QWidget *raiz, const QString &parte)
         if (l->isVisible() && l->text().contains(parte))
             return true;
     return false;
+}
+
+QModelIndex celdaConRol(QAbstractItemView *vista, int rol, qint64 valor, int columna)
+{
+    if (!vista || !vista->model())
+        return {};
+    QAbstractItemModel *m = vista->model();
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (m->index(f, 0).data(rol).toLongLong() == valor)
+            return m->index(f, columna);
+    return {};
 }
 
 void pulsar(QAbstractButton *b)

@@ -38,7 +38,9 @@
 class CampoTexto;
 class Dialogo;
 class Navegador;
+class QAbstractItemView;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class RovavadDirovTulmera;
 
@@ -74,6 +76,9 @@ CampoTexto *campo(QWidget *pantalla, const char *nombre);
 // Whether a visible label under `raiz` shows exactly `texto` (or contains it).
 bool muestra(QWidget *raiz, const QString &texto);
 bool muestraParte(QWidget *raiz, const QString &parte);
+// The cell of `columna` in the row of `vista` whose first cell answers
+// `valor` under `rol` (invalid without the view or the row).
+QModelIndex celdaConRol(QAbstractItemView *vista, int rol, qint64 valor, int columna);
 // Clicks a button (also one that is not a plain push button).
 void pulsar(QAbstractButton *b);
 // Replaces the text of a field as if typed, any character included.

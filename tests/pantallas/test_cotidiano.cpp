@@ -1,7 +1,8 @@
 // The daily-work screen through its widgets: the notice without
 // indicators, the matrix with its cells, share and sideways wheel, and the
 // individual view: range check, Enter saving one score, "Guardar" of a
-// column in one job, and "Guardar y Siguiente" moving on only after a save.
+// column in one job, "Guardar y Siguiente" moving on only after a save, and
+// the keyboard over the fields with each save updating them in place.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
@@ -12,8 +13,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 using namespace prueba;
@@ -40,21 +43,16 @@ PantallaCotidiano *abrir(Ventana &v, const GrupoCotidiano &g)
     return c;
 }
 
-// Opens the individual view and waits for the score fields.
-void aIndividual(PantallaCotidiano *c, const GrupoCotidiano &g)
+// Opens the individual view and waits for its table.
+QTableView *aIndividual(PantallaCotidiano *c)
 {
-    ESPERAR_VERIFY(boton(c, "Calificar indicadores"));
+    (void)esperarQue([c] { return boton(c, "Calificar indicadores") != nullptr; });
     pulsar(boton(c, "Calificar indicadores"));
-    ESPERAR_VERIFY(c->findChild<QLineEdit *>(QString("nota_%1").arg(g.ana)));
+    (void)esperarQue([c] { return c->findChild<QTableView *>("tablaIndividual") != nullptr; });
+    return c->findChild<QTableView *>("tablaIndividual");
 }
 
-QLineEdit *campoNota(PantallaCotidiano *c, qint64 estudiante)
-{
-    for (QLineEdit *e : c->findChildren<QLineEdit *>(QString("nota_%1").arg(estudiante)))
-        if (e->isVisible())
-            return e;
-    return nullptr;
-}
+QTableView *tabla(PantallaCotidiano *c) { return c->findChild<QTableView *>("tablaIndividual"); }
 
 QString nota(const GrupoCotidiano &g, qint64 estudiante)
 {
@@ -156,23 +154,23 @@ private slots:
         indicadores(g, {10, 5, 5, 5});
         Ventana v;
         auto *c = abrir(v, g);
-        aIndividual(c, g);
+        aIndividual(c);
         QVERIFY(muestra(c, "Indicador 1 / 4"));
         QVERIFY(muestra(c, "Semana: 4/Mar - 8/Mar/2024"));
         QVERIFY(muestra(c, "Calificados: 0/2"));
         QVERIFY(!boton(c, "Indicador anterior")->isEnabled());
         QVERIFY(boton(c, "Siguiente indicador")->isEnabled());
-        QCOMPARE(campoNota(c, g.ana)->placeholderText(), QString("1-10"));
+        QCOMPARE(campoCotidiano(c, g.ana)->placeholderText(), QString("1-10"));
 
-        escribir(campoNota(c, g.ana), "1x1"); // digits only
-        QCOMPARE(campoNota(c, g.ana)->text(), QString());
+        escribir(campoCotidiano(c, g.ana), "1x1"); // digits only
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString());
         ESPERAR_COMPARE(mensaje(), QString("La nota debe estar entre 0 y 10"));
-        escribir(campoNota(c, g.ana), "8");
-        QTest::keyClick(campoNota(c, g.ana), Qt::Key_Return);
+        escribir(campoCotidiano(c, g.ana), "8");
+        QTest::keyClick(campoCotidiano(c, g.ana), Qt::Key_Return);
         ESPERAR_VERIFY(muestra(c, "Calificados: 1/2"));
         QCOMPARE(nota(g, g.ana), QString("20"));
-        QVERIFY(muestra(c, "80%"));
-        QCOMPARE(campoNota(c, g.ana)->text(), QString("8"));
+        QCOMPARE(celdaCotidiano(c, g.ana, 3).data().toString(), QString("80%"));
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("8"));
         QVERIFY(nota(g, g.luis).isEmpty()); // never scored: no grade row
 
         for (int i = 0; i < 3; ++i)
@@ -195,17 +193,17 @@ private slots:
         indicadores(g, {10, 5});
         Ventana v;
         auto *c = abrir(v, g);
-        aIndividual(c, g);
-        escribir(campoNota(c, g.ana), "7");
-        escribir(campoNota(c, g.luis), "10");
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        escribir(campoCotidiano(c, g.luis), "10");
         ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion WHEN NEW.grupo_estudiante_id ="
                  " (SELECT max(id) FROM grupo_estudiante) BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         QVERIFY(boton(c, "⏭️ Guardar y Siguiente"));
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
         ESPERAR_VERIFY2(mensaje().startsWith("Error al guardar: disco lleno"), qPrintable(mensaje()));
         ESPERAR_VERIFY(muestra(c, "Indicador 1 / 2"));
-        QCOMPARE(campoNota(c, g.ana)->text(), QString("7"));
-        QCOMPARE(campoNota(c, g.luis)->text(), QString("10"));
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("7"));
+        QCOMPARE(campoCotidiano(c, g.luis)->text(), QString("10"));
         QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
 
         ejecutar("DROP TRIGGER bloqueo");
@@ -215,7 +213,7 @@ private slots:
         QCOMPARE(nota(g, g.ana), QString("35"));
         QCOMPARE(nota(g, g.luis), QString("50"));
         QVERIFY(muestra(c, "Calificados: 0/2"));
-        QCOMPARE(campoNota(c, g.ana)->text(), QString());
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString());
 
         // Nothing valid: the reload still reports 0.
         pulsar(boton(c, "Guardar"));
@@ -231,34 +229,34 @@ private slots:
         const QList<qint64> ids = indicadores(g, {10, 10});
         Ventana v;
         auto *c = abrir(v, g);
-        aIndividual(c, g);
-        escribir(campoNota(c, g.ana), "9");
-        escribir(campoNota(c, g.luis), "4");
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "9");
+        escribir(campoCotidiano(c, g.luis), "4");
         // Lowered elsewhere; the next load brings the new maximum and keeps the fields.
         esperar(Api::actualizarIndicador(ids[0], g.periodo, g.rubro, "Indicador 01", 5, "2024-03-04", "2024-03-08"));
-        QTest::keyClick(campoNota(c, g.luis), Qt::Key_Return);
-        ESPERAR_COMPARE(campoNota(c, g.ana) ? campoNota(c, g.ana)->placeholderText() : QString(), QString("1-5"));
-        QCOMPARE(campoNota(c, g.ana)->text(), QString("9"));
+        QTest::keyClick(campoCotidiano(c, g.luis), Qt::Key_Return);
+        ESPERAR_COMPARE(campoCotidiano(c, g.ana) ? campoCotidiano(c, g.ana)->placeholderText() : QString(), QString("1-5"));
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("9"));
 
         auto error = [&](qint64 estudiante) {
-            auto *l = c->findChild<QLabel *>(QString("errorNota_%1").arg(estudiante));
-            return l && l->isVisible() ? l->text() : QString();
+            return celdaCotidiano(c, estudiante, 2).data(PantallaCotidiano::kRolError).toString();
         };
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
         ESPERAR_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
-        ESPERAR_VERIFY(campoNota(c, g.ana));
+        ESPERAR_VERIFY(campoCotidiano(c, g.ana));
         QVERIFY(muestra(c, "Indicador 1 / 2"));
         QCOMPARE(error(g.ana), QString("Máximo 5 pts"));
         QCOMPARE(error(g.luis), QString());
-        QCOMPARE(campoNota(c, g.ana)->text(), QString("9"));
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("9"));
         QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
                  QString("%1:4").arg(g.luis));
 
         // The mark outlives another save; correcting the field clears it.
         pulsar(boton(c, "Guardar"));
-        ESPERAR_VERIFY(campoNota(c, g.ana) && error(g.ana) == QString("Máximo 5 pts"));
-        escribir(campoNota(c, g.ana), "5");
+        ESPERAR_VERIFY(!c->guardando());
+        QCOMPARE(error(g.ana), QString("Máximo 5 pts"));
+        escribir(campoCotidiano(c, g.ana), "5");
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));
         ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
@@ -266,6 +264,55 @@ private slots:
         QCOMPARE(shell(QString("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id")),
                  QString("%1:5\n%2:4").arg(g.ana).arg(g.luis));
         QCOMPARE(nota(g, g.ana), QString("50")); // 5 of 5 on one indicator of two
+    }
+
+    // The keyboard as in a column of fields: Tab from field to field and on
+    // to "Guardar", Shift+Tab back; Enter saves one score and the field keeps
+    // the focus. Each save updates the same table in place.
+    void tecladoYGuardarEnSitio()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 5});
+        Ventana v;
+        QApplication::setActiveWindow(&v);
+        auto *c = abrir(v, g);
+        QPointer<QTableView> t = aIndividual(c);
+        QVERIFY(t);
+        QLineEdit *ana = campoCotidiano(c, g.ana);
+        QVERIFY(ana && ana->hasFocus());
+        QTest::keyClicks(ana, "7");
+        QTest::keyClick(ana, Qt::Key_Tab);
+        ESPERAR_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                        QString("nota_%1").arg(g.luis));
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ESPERAR_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(boton(c, "Guardar")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ESPERAR_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                        QString("nota_%1").arg(g.luis));
+        auto *luis = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QCOMPARE(luis->text(), QString("9"));
+
+        QTest::keyClick(luis, Qt::Key_Return);
+        ESPERAR_VERIFY(muestra(c, "Calificados: 1/2"));
+        QCOMPARE(nota(g, g.luis), QString("45")); // 90 % of one indicator of two
+        QCOMPARE(celdaCotidiano(c, g.luis, 3).data().toString(), QString("90%"));
+        QCOMPARE(celdaCotidiano(c, g.ana, 3).data().toString(), QString("--"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(luis)); // the same field, still open
+        QCOMPARE(tabla(c), t.data());
+
+        pulsar(boton(c, "Guardar"));
+        ESPERAR_COMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
+        QVERIFY(muestra(c, "Calificados: 2/2"));
+        QCOMPARE(celdaCotidiano(c, g.ana, 3).data().toString(), QString("70%"));
+        QCOMPARE(tabla(c), t.data());
+
+        pulsar(boton(c, "⏭️ Guardar y Siguiente"));
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
+        QVERIFY(t);
+        QCOMPARE(tabla(c), t.data());
+        QCOMPARE(celdaCotidiano(c, g.ana, 2).data().toString(), QString());
+        QCOMPARE(campoCotidiano(c, g.ana)->placeholderText(), QString("1-5"));
     }
 };
 

@@ -82,14 +82,7 @@ QTableView *tablaVisible(QWidget *p)
 // The cell of a student's column in the table on screen (invalid when none).
 QModelIndex celda(QWidget *p, qint64 ge, int columna)
 {
-    QTableView *t = tablaVisible(p);
-    if (!t)
-        return {};
-    QAbstractItemModel *m = t->model();
-    for (int f = 0; f < m->rowCount(); ++f)
-        if (m->index(f, 0).data(PantallaRegistroDiario::kRolInscripcion).toLongLong() == ge)
-            return m->index(f, columna);
-    return {};
+    return celdaConRol(tablaVisible(p), PantallaRegistroDiario::kRolInscripcion, ge, columna);
 }
 
 int columnaDe(const char *clave)

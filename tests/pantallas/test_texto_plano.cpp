@@ -392,7 +392,7 @@ private slots:
         QAbstractButton *calificar = boton(cotidiano, QStringLiteral("Calificar indicadores"));
         QVERIFY(calificar);
         pulsar(calificar);
-        ESPERAR_VERIFY(cotidiano->findChild<QLineEdit *>(QStringLiteral("nota_%1").arg(d.x)));
+        ESPERAR_VERIFY(cotidiano->findChild<QAbstractItemView *>(QStringLiteral("tablaIndividual")));
         REVISAR(cotidiano, {kNombre, kIndicador});
 
         // Attendance: the table's names are the model's text, painted as typed.
