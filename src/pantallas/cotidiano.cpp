@@ -252,9 +252,9 @@ QString estiloCampo(bool error)
 // The rows of the shown indicator: the screen's students in their order,
 // with the field's text and mark and the stored cell, read and written in
 // the screen's own state.
-class ModeloIndividualCotidiano : public QAbstractTableModel {
+class _ModeloIndividualCotidiano : public QAbstractTableModel {
 public:
-    explicit ModeloIndividualCotidiano(PantallaCotidiano *pantalla) : _p(pantalla) {}
+    explicit _ModeloIndividualCotidiano(PantallaCotidiano *pantalla) : _p(pantalla) {}
 
     int rowCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : int(_p->_matriz.size()); }
     int columnCount(const QModelIndex &padre = {}) const override
@@ -349,9 +349,9 @@ namespace {
 
 // Paints the cells as the labels and the field of a grid would show them;
 // opens the field's editor, filtered to digits, Enter saving its score.
-class DelegadoIndividual : public QStyledItemDelegate {
+class _DelegadoIndividual : public QStyledItemDelegate {
 public:
-    DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
+    _DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
         : QStyledItemDelegate(vista), _alPulsarEnter(std::move(alPulsarEnter))
     {
         // Never shown: they carry the look of a field, plain and marked,
@@ -451,7 +451,7 @@ public:
         campo->setAlignment(Qt::AlignCenter);
         FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
         // Every change is kept at once, as typed.
-        auto *yo = const_cast<DelegadoIndividual *>(this);
+        auto *yo = const_cast<_DelegadoIndividual *>(this);
         connect(campo, &QLineEdit::textChanged, yo, [yo, campo] { emit yo->commitData(campo); });
         return campo;
     }
@@ -540,14 +540,14 @@ private:
 // not the table); the name takes three parts of the spare width, the score
 // and the achievement one each. Tab goes from field to field and, past the
 // last one (or before the first), leaves the table.
-class TablaIndividual : public QTableView {
+class _TablaIndividual : public QTableView {
 public:
-    TablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
+    _TablaIndividual(_ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
     {
         setObjectName(QStringLiteral("tablaIndividual"));
         modelo->setParent(this);
         setModel(modelo);
-        _delegado = new DelegadoIndividual(this, std::move(alPulsarEnter));
+        _delegado = new _DelegadoIndividual(this, std::move(alPulsarEnter));
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#tablaIndividual { border: 1px solid %1; border-radius: 6px;"
                                      " background: white; }"
@@ -590,7 +590,7 @@ protected:
         const QModelIndex i = indexAt(e->position().toPoint());
         if (e->button() != Qt::LeftButton || !i.isValid() || i.column() != kColNota
             || !_delegado
-                    ->rectCampo(DelegadoIndividual::contenido(visualRect(i), kColNota),
+                    ->rectCampo(_DelegadoIndividual::contenido(visualRect(i), kColNota),
                                 !i.data(kRolError).toString().isEmpty())
                     .contains(e->position().toPoint())) {
             e->ignore();
@@ -682,7 +682,7 @@ private:
         h->resizeSection(kColMarca, medio + kAnchoMarca + kMargenLado);
     }
 
-    DelegadoIndividual *_delegado;
+    _DelegadoIndividual *_delegado;
 };
 
 } // namespace
@@ -1063,9 +1063,9 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual()
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
     l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
-    _modeloIndividual = new ModeloIndividualCotidiano(this);
+    _modeloIndividual = new _ModeloIndividualCotidiano(this);
     _tablaIndividual =
-        new TablaIndividual(_modeloIndividual, [this](qint64 estudiante) { _guardarCalificacionIndividual(estudiante); });
+        new _TablaIndividual(_modeloIndividual, [this](qint64 estudiante) { _guardarCalificacionIndividual(estudiante); });
     l->addWidget(_tablaIndividual);
     return carta;
 }

@@ -17,7 +17,7 @@ class QStackedLayout;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
-class ModeloIndividualCotidiano;
+class _ModeloIndividualCotidiano;
 
 // The matrix, painted in one widget: a heading row and one row per student,
 // the names first and then one column per indicator.
@@ -73,7 +73,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    friend class ModeloIndividualCotidiano;
+    friend class _ModeloIndividualCotidiano;
     struct Datos;
     // The repairs and the reads of a load, on the worker's connection.
     static Datos _leer(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId);
@@ -145,5 +145,5 @@ private:
     QToolButton *_indicadorSiguiente = nullptr;
     QPushButton *_guardarYSiguiente = nullptr;
     QTableView *_tablaIndividual = nullptr;
-    ModeloIndividualCotidiano *_modeloIndividual = nullptr;
+    _ModeloIndividualCotidiano *_modeloIndividual = nullptr;
 };
