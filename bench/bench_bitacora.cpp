@@ -22,12 +22,12 @@ namespace {
 
 void esperarCarga(PantallaBitacora *p)
 {
-    interfaz::hasta([p] { return !p->cargando() && !p->recargando(); }, "la bitácora cargada");
+    Interfaz::hasta([p] { return !p->cargando() && !p->recargando(); }, "la bitácora cargada");
 }
 
 void BM_BitacoraCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     qsizetype entradas = 0;
     int tarjetas = 0;
     for (auto _ : estado) {
@@ -46,7 +46,7 @@ void BM_BitacoraCargaYPintado(benchmark::State &estado)
     estado.SetLabel(std::to_string(entradas) + " entradas, " + std::to_string(tarjetas) + " tarjetas");
 }
 const bool r1 =
-    escenario::registrarHasta30("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
+    Escenario::registrarHasta30("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
 
 QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
 {
@@ -58,7 +58,7 @@ QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
 
 // The job the entry dialog sends for a new entry: written and read back as
 // its card shows it.
-Fila guardarEntrada(Conexion &c, const escenario::Objetivo &o)
+Fila guardarEntrada(Conexion &c, const Escenario::Objetivo &o)
 {
     return Api::obtenerEntradaBitacora(
         c, Api::crearEntradaBitacora(c, o.docente, QDate::currentDate().toString(Qt::ISODate),
@@ -70,7 +70,7 @@ Fila guardarEntrada(Conexion &c, const escenario::Objetivo &o)
 // entry, painted; or (soloSql) that save's job alone, in the same state.
 void guardar(benchmark::State &estado, bool soloSql)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     QWidget ventana;
     ventana.resize(1280, 800);
     ventana.show();
@@ -87,15 +87,15 @@ void guardar(benchmark::State &estado, bool soloSql)
         Dialogo *d = Dialogo::activo();
         d->findChild<QPlainTextEdit *>("observacion")->setPlainText(QStringLiteral("Entrada de medición"));
         QPushButton *agregar = botonConTexto(d, QStringLiteral("Agregar"));
-        prueba::asentar();
+        Prueba::asentar();
         ventana.grab();
         const qsizetype antes = p->entradas().size();
         estado.ResumeTiming();
         if (soloSql) {
-            prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) { return guardarEntrada(c, o); }));
+            Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) { return guardarEntrada(c, o); }));
         } else {
             agregar->click();
-            interfaz::hasta(
+            Interfaz::hasta(
                 [p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
                 "la entrada en la lista");
             p->grab();
@@ -103,24 +103,24 @@ void guardar(benchmark::State &estado, bool soloSql)
         }
         estado.PauseTiming();
         delete p;
-        prueba::asentar();
+        Prueba::asentar();
         estado.ResumeTiming();
     }
-    prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
+    Prueba::ejecutar("DELETE FROM bitacora_docente WHERE descripcion = ?", {QStringLiteral("Entrada de medición")});
     if (!soloSql)
         estado.SetLabel(std::to_string(entradas) + " entradas");
 }
 void BM_BitacoraGuardarYRecargar(benchmark::State &estado) { guardar(estado, false); }
 void BM_BitacoraGuardarSql(benchmark::State &estado) { guardar(estado, true); }
 const bool r2 =
-    escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
-const bool r4 = escenario::registrarHasta30("BM_BitacoraGuardarSql", BM_BitacoraGuardarSql, benchmark::kMillisecond);
+    Escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
+const bool r4 = Escenario::registrarHasta30("BM_BitacoraGuardarSql", BM_BitacoraGuardarSql, benchmark::kMillisecond);
 
 // The letter "a" matches most names: the box fills with nearly everyone.
 void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    const Filas estudiantes = prueba::esperar(Api::obtenerEstudiantesDocente(o.docente));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    const Filas estudiantes = Prueba::esperar(Api::obtenerEstudiantesDocente(o.docente));
     _AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"),
                               QStringLiteral("— Todos —"));
     a.resize(480, 300);
@@ -141,6 +141,6 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
                     " sugerencias");
 }
 const bool r3 =
-    escenario::registrar("BM_BitacoraTeclaEnSelector", BM_BitacoraTeclaEnSelector, benchmark::kMicrosecond);
+    Escenario::registrar("BM_BitacoraTeclaEnSelector", BM_BitacoraTeclaEnSelector, benchmark::kMicrosecond);
 
 } // namespace

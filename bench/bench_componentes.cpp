@@ -23,11 +23,11 @@ namespace {
 // (added once to the database in place); answers an empty scheme for additions.
 qint64 prepararEsquemas(int annos)
 {
-    escenario::usar(annos);
-    const Filas hay = prueba::sql(QStringLiteral("SELECT id FROM rubrica WHERE nombre = 'Banco sin partes'"));
+    Escenario::usar(annos);
+    const Filas hay = Prueba::sql(QStringLiteral("SELECT id FROM rubrica WHERE nombre = 'Banco sin partes'"));
     if (!hay.isEmpty())
         return hay.first().value(QStringLiteral("id")).toLongLong();
-    return prueba::esperar(BaseDatos::trabajo([](Conexion &c) {
+    return Prueba::esperar(BaseDatos::trabajo([](Conexion &c) {
         const QList<QPair<QString, double>> partes = {
             {QStringLiteral("Tareas"), 20},   {QStringLiteral("Examenes"), 30},  {QStringLiteral("Cotidiano"), 20},
             {QStringLiteral("Proyecto"), 10}, {QStringLiteral("Portafolio"), 10}, {QStringLiteral("Asistencia"), 10}};
@@ -43,12 +43,12 @@ qint64 prepararEsquemas(int annos)
 void BM_CargarComponentesYPintar(benchmark::State &estado)
 {
     prepararEsquemas(int(estado.range(0)));
-    prueba::Ventana v;
+    Prueba::Ventana v;
     int tarjetas = 0;
     for (auto _ : estado) {
         auto *p = new PantallaGestionComponentes();
         v.abrir(p);
-        interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
+        Interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
         v.grab(); // the first paint of the loaded list
         tarjetas = int(p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")).size());
         estado.PauseTiming();
@@ -59,7 +59,7 @@ void BM_CargarComponentesYPintar(benchmark::State &estado)
     }
     estado.SetLabel(std::to_string(tarjetas) + " componentes");
 }
-const bool r1 = escenario::registrar("BM_CargarComponentesYPintar", BM_CargarComponentesYPintar,
+const bool r1 = Escenario::registrar("BM_CargarComponentesYPintar", BM_CargarComponentesYPintar,
                                      benchmark::kMillisecond);
 
 // The write of an addition alone: the insert and the fresh reading of the
@@ -68,26 +68,26 @@ void BM_AgregarSubcomponenteEscritura(benchmark::State &estado)
 {
     const qint64 id = prepararEsquemas(int(estado.range(0)));
     for (auto _ : estado) {
-        prueba::esperar(BaseDatos::trabajo([id](Conexion &c) {
+        Prueba::esperar(BaseDatos::trabajo([id](Conexion &c) {
             Api::crearRubro(c, id, 0.01, QStringLiteral("Tareas"));
             return Api::obtenerRubros(c, id);
         }));
         estado.PauseTiming();
-        prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
+        Prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
         estado.ResumeTiming();
     }
 }
-const bool r2 = escenario::registrar("BM_AgregarSubcomponenteEscritura", BM_AgregarSubcomponenteEscritura,
+const bool r2 = Escenario::registrar("BM_AgregarSubcomponenteEscritura", BM_AgregarSubcomponenteEscritura,
                                      benchmark::kMillisecond);
 
 // "Agregar" in the add-part dialog until the reloaded list is on screen.
 void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
 {
     const qint64 id = prepararEsquemas(int(estado.range(0)));
-    prueba::Ventana v;
+    Prueba::Ventana v;
     auto *p = new PantallaGestionComponentes();
     v.abrir(p);
-    interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
+    Interfaz::hasta([p] { return !p->cargando(); }, "los componentes cargados");
     // Only the empty scheme's card is open, with its footer.
     QWidget *tarjeta = nullptr;
     for (QWidget *t : p->findChildren<QWidget *>(QStringLiteral("tarjetaComponente")))
@@ -102,7 +102,7 @@ void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
     for (auto _ : estado) {
         estado.PauseTiming();
         QPushButton *agregar = nullptr;
-        interfaz::hasta(
+        Interfaz::hasta(
             [&] {
                 for (QPushButton *b : p->findChildren<QPushButton *>(QStringLiteral("agregarSubcomponente")))
                     if (b->isVisible())
@@ -110,23 +110,23 @@ void BM_AgregarSubcomponenteConRecarga(benchmark::State &estado)
                 return agregar != nullptr;
             },
             "el botón de agregar");
-        prueba::pulsar(agregar);
-        interfaz::hasta([] { return Dialogo::activo() != nullptr; }, "el diálogo de agregar");
+        Prueba::pulsar(agregar);
+        Interfaz::hasta([] { return Dialogo::activo() != nullptr; }, "el diálogo de agregar");
         Dialogo *d = Dialogo::activo();
         d->findChild<CampoTexto *>(QStringLiteral("campoNombre"))->setTexto(QStringLiteral("Tareas"));
         d->findChild<CampoTexto *>(QStringLiteral("campoPorcentaje"))->setTexto(QStringLiteral("0.01"));
-        QPushButton *confirmar = qobject_cast<QPushButton *>(prueba::boton(d, QStringLiteral("Agregar")));
+        QPushButton *confirmar = qobject_cast<QPushButton *>(Prueba::boton(d, QStringLiteral("Agregar")));
         BarraMensajes::ocultar();
         estado.ResumeTiming();
-        prueba::pulsar(confirmar);
-        interfaz::hasta([p] { return !p->cargando() && !prueba::mensaje().isEmpty(); }, "la parte agregada");
+        Prueba::pulsar(confirmar);
+        Interfaz::hasta([p] { return !p->cargando() && !Prueba::mensaje().isEmpty(); }, "la parte agregada");
         v.grab();
         estado.PauseTiming();
-        prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
+        Prueba::ejecutar(QStringLiteral("DELETE FROM rubro WHERE rubrica_id = ?"), {id});
         estado.ResumeTiming();
     }
 }
-const bool r3 = escenario::registrar("BM_AgregarSubcomponenteConRecarga", BM_AgregarSubcomponenteConRecarga,
+const bool r3 = Escenario::registrar("BM_AgregarSubcomponenteConRecarga", BM_AgregarSubcomponenteConRecarga,
                                      benchmark::kMillisecond);
 
 } // namespace

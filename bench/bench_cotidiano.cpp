@@ -24,25 +24,25 @@
 
 namespace {
 
-qint64 parteCotidiana(const escenario::Objetivo &o)
+qint64 parteCotidiana(const Escenario::Objetivo &o)
 {
-    return prueba::esperar(Api::obtenerIndicadorPorId(o.indicador)).value("rubro_id").toLongLong();
+    return Prueba::esperar(Api::obtenerIndicadorPorId(o.indicador)).value("rubro_id").toLongLong();
 }
 
 // The screen opened on the group and period until its matrix is built
 // (modo 0), or also painted on the window (modo 1).
 void BM_PantallaCotidiano(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const bool pintar = estado.range(1) == 1;
     const qint64 rubro = parteCotidiana(o);
-    prueba::Ventana v;
+    Prueba::Ventana v;
     int indicadores = 0;
     for (auto _ : estado) {
         auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", rubro);
         v.abrir(c);
         TablaMatrizCotidiano *tabla = nullptr;
-        interfaz::hasta([&] { return (tabla = c->findChild<TablaMatrizCotidiano *>()) != nullptr; }, "la matriz");
+        Interfaz::hasta([&] { return (tabla = c->findChild<TablaMatrizCotidiano *>()) != nullptr; }, "la matriz");
         if (pintar)
             c->findChild<QScrollArea *>("areaMatriz")->viewport()->repaint();
         estado.PauseTiming();
@@ -54,17 +54,17 @@ void BM_PantallaCotidiano(benchmark::State &estado)
     estado.SetLabel(std::to_string(indicadores) + (pintar ? " indicadores, carga y primera pintura"
                                                           : " indicadores, carga"));
 }
-const bool r1 = escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidiano, benchmark::kMillisecond, {0, 1},
+const bool r1 = Escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidiano, benchmark::kMillisecond, {0, 1},
                                      "modo");
 
 // The screen opened in the scoring of its first indicator.
-PantallaCotidiano *abrirCalificacion(prueba::Ventana &v, const escenario::Objetivo &o)
+PantallaCotidiano *abrirCalificacion(Prueba::Ventana &v, const Escenario::Objetivo &o)
 {
     auto *c = new PantallaCotidiano(o.grupo, "Bench", o.periodo, "Periodo", parteCotidiana(o));
     v.abrir(c);
-    interfaz::hasta([c] { return prueba::boton(c, "Calificar indicadores") != nullptr; }, "la pantalla cargada");
-    prueba::pulsar(prueba::boton(c, "Calificar indicadores"));
-    interfaz::hasta([c] { return prueba::boton(c, "Guardar") != nullptr; }, "el modo de calificar");
+    Interfaz::hasta([c] { return Prueba::boton(c, "Calificar indicadores") != nullptr; }, "la pantalla cargada");
+    Prueba::pulsar(Prueba::boton(c, "Calificar indicadores"));
+    Interfaz::hasta([c] { return Prueba::boton(c, "Guardar") != nullptr; }, "el modo de calificar");
     return c;
 }
 
@@ -90,56 +90,56 @@ int llenarCampos(PantallaCotidiano *c, const QString &texto)
 // column stored in one job, then what the screen shows, repainted.
 void BM_GuardarColumnaCotidiano(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    prueba::Ventana v;
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    Prueba::Ventana v;
     PantallaCotidiano *c = abrirCalificacion(v, o);
     const int campos = llenarCampos(c, "1");
     v.grab();
     for (auto _ : estado) {
         BarraMensajes::ocultar();
-        prueba::pulsar(prueba::boton(c, "Guardar"));
-        interfaz::hasta([c] { return !prueba::mensaje().isEmpty() && prueba::boton(c, "Guardar"); },
+        Prueba::pulsar(Prueba::boton(c, "Guardar"));
+        Interfaz::hasta([c] { return !Prueba::mensaje().isEmpty() && Prueba::boton(c, "Guardar"); },
                         "la columna guardada");
         QCoreApplication::sendPostedEvents(); // its repaint
     }
-    estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
+    estado.SetLabel(Prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
 }
-const bool r2 = escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
+const bool r2 = Escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
                                      benchmark::kMillisecond);
 
 // The writes of that save alone, in the same state: every student's score
 // of the first indicator, in one job.
 void BM_GuardarColumnaCotidianoSql(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    prueba::Ventana v;
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    Prueba::Ventana v;
     PantallaCotidiano *c = abrirCalificacion(v, o);
     llenarCampos(c, "1");
     v.grab();
-    const qint64 indicador = prueba::esperar(Api::obtenerIndicadoresPorPeriodo(o.grupo, o.periodo))
+    const qint64 indicador = Prueba::esperar(Api::obtenerIndicadoresPorPeriodo(o.grupo, o.periodo))
                                  .value(0)
                                  .value("id")
                                  .toLongLong();
     QList<qint64> estudiantes;
-    for (const auto &[id, fila] : prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)))
+    for (const auto &[id, fila] : Prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)))
         estudiantes << id;
     const QString hoy = QDate::currentDate().toString(Qt::ISODate);
     for (auto _ : estado)
-        prueba::esperar(BaseDatos::trabajo([&](Conexion &k) {
+        Prueba::esperar(BaseDatos::trabajo([&](Conexion &k) {
             for (qint64 e : estudiantes)
                 Api::guardarCalificacionIndicador(k, indicador, e, 1, hoy);
         }));
     estado.SetLabel(std::to_string(estudiantes.size()) + " calificaciones");
 }
-const bool r8 = escenario::registrar("BM_GuardarColumnaCotidianoSql", BM_GuardarColumnaCotidianoSql,
+const bool r8 = Escenario::registrar("BM_GuardarColumnaCotidianoSql", BM_GuardarColumnaCotidianoSql,
                                      benchmark::kMillisecond);
 
 // "Guardar y Siguiente" on the first indicator with every field filled
 // until the second indicator is shown, repainted; the way back is not timed.
 void BM_GuardarYSiguienteCotidiano(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    prueba::Ventana v;
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    Prueba::Ventana v;
     PantallaCotidiano *c = abrirCalificacion(v, o);
     const QString siguiente = QStringLiteral("⏭️ Guardar y Siguiente");
     int campos = 0;
@@ -149,28 +149,28 @@ void BM_GuardarYSiguienteCotidiano(benchmark::State &estado)
         BarraMensajes::ocultar();
         v.grab();
         estado.ResumeTiming();
-        prueba::pulsar(prueba::boton(c, siguiente));
-        interfaz::hasta([c] { return !prueba::mensaje().isEmpty() && prueba::muestraParte(c, "Indicador 2 /"); },
+        Prueba::pulsar(Prueba::boton(c, siguiente));
+        Interfaz::hasta([c] { return !Prueba::mensaje().isEmpty() && Prueba::muestraParte(c, "Indicador 2 /"); },
                         "el indicador siguiente");
         QCoreApplication::sendPostedEvents(); // its repaint
         estado.PauseTiming();
-        prueba::pulsar(prueba::boton(c, "Indicador anterior"));
-        interfaz::hasta([c, &siguiente] { return prueba::muestraParte(c, "Indicador 1 /") && prueba::boton(c, siguiente); },
+        Prueba::pulsar(Prueba::boton(c, "Indicador anterior"));
+        Interfaz::hasta([c, &siguiente] { return Prueba::muestraParte(c, "Indicador 1 /") && Prueba::boton(c, siguiente); },
                         "el primer indicador");
         estado.ResumeTiming();
     }
-    estado.SetLabel(prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
+    estado.SetLabel(Prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
 }
-const bool r9 = escenario::registrar("BM_GuardarYSiguienteCotidiano", BM_GuardarYSiguienteCotidiano,
+const bool r9 = Escenario::registrar("BM_GuardarYSiguienteCotidiano", BM_GuardarYSiguienteCotidiano,
                                      benchmark::kMillisecond);
 
 // The indicators editor shown on the group and period until its form and
 // the period's topics are loaded and painted.
-PantallaIndicadores *abrirEditor(prueba::Ventana &v, const escenario::Objetivo &o, qint64 rubro)
+PantallaIndicadores *abrirEditor(Prueba::Ventana &v, const Escenario::Objetivo &o, qint64 rubro)
 {
     auto *p = new PantallaIndicadores(o.grupo, "Bench", o.periodo, rubro);
     v.abrir(p);
-    interfaz::hasta(
+    Interfaz::hasta(
         [p] {
             auto *s = p->findChild<QComboBox *>("periodo");
             return s && s->isVisible() && s->currentIndex() >= 0;
@@ -182,64 +182,64 @@ PantallaIndicadores *abrirEditor(prueba::Ventana &v, const escenario::Objetivo &
 
 void BM_IndicadoresCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const qint64 rubro = parteCotidiana(o);
-    prueba::Ventana v;
+    Prueba::Ventana v;
     qsizetype temas = 0;
     for (auto _ : estado) {
         abrirEditor(v, o, rubro);
         estado.PauseTiming();
         temas = v.findChildren<QWidget *>("cabezaTema").size();
         v.nav->desapilar();
-        prueba::asentar();
+        Prueba::asentar();
         estado.ResumeTiming();
     }
     estado.SetLabel(std::to_string(temas) + " temas");
 }
-const bool r6 = escenario::registrar("BM_IndicadoresCargaYPintado", BM_IndicadoresCargaYPintado,
+const bool r6 = Escenario::registrar("BM_IndicadoresCargaYPintado", BM_IndicadoresCargaYPintado,
                                      benchmark::kMillisecond);
 
 // The editor's copy button until the dialog shows its list of the teacher's
 // other groups, painted.
 void BM_DialogoCopiarIndicadores(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    prueba::Ventana v;
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    Prueba::Ventana v;
     PantallaIndicadores *p = abrirEditor(v, o, parteCotidiana(o));
     int grupos = 0;
     for (auto _ : estado) {
-        Dialogo *d = interfaz::abrirCopia(p);
+        Dialogo *d = Interfaz::abrirCopia(p);
         estado.PauseTiming();
         if (auto *lista = d->findChild<QComboBox *>())
             grupos = lista->count();
         d->terminar(Dialogo::SinRespuesta);
-        prueba::asentar();
+        Prueba::asentar();
         estado.ResumeTiming();
     }
     estado.SetLabel(std::to_string(grupos) + " grupos");
 }
-const bool r7 = escenario::registrar("BM_DialogoCopiarIndicadores", BM_DialogoCopiarIndicadores,
+const bool r7 = Escenario::registrar("BM_DialogoCopiarIndicadores", BM_DialogoCopiarIndicadores,
                                      benchmark::kMillisecond);
 
 // The editor's list: the topics of one period with their indicators.
 void BM_TemasDeUnPeriodo(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const qint64 rubro = parteCotidiana(o);
     qsizetype temas = 0;
     for (auto _ : estado)
-        temas = prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).size();
+        temas = Prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).size();
     estado.SetLabel(std::to_string(temas) + " temas");
 }
-const bool r3 = escenario::registrar("BM_TemasDeUnPeriodo", BM_TemasDeUnPeriodo, benchmark::kMillisecond);
+const bool r3 = Escenario::registrar("BM_TemasDeUnPeriodo", BM_TemasDeUnPeriodo, benchmark::kMillisecond);
 
 // "Actualizar tema" on a topic of three indicators: the topic and each
 // indicator updated in place with the group's grades, and the list read again.
 void BM_GuardarTemaEditado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const qint64 rubro = parteCotidiana(o);
-    const Fila tema = prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).value(0);
+    const Fila tema = Prueba::esperar(Api::obtenerTemasEvaluacion(o.grupo, o.periodo, rubro)).value(0);
     Api::FormularioTema t;
     t.temaId = tema.value("id").toLongLong();
     t.grupoId = o.grupo;
@@ -256,24 +256,24 @@ void BM_GuardarTemaEditado(benchmark::State &estado)
         t.puntajeTotal += t.indicadores.last().puntaje;
     }
     for (auto _ : estado)
-        prueba::esperar(BaseDatos::trabajo([&t](Conexion &c) { return Api::guardarTemaConIndicadores(c, t); }));
+        Prueba::esperar(BaseDatos::trabajo([&t](Conexion &c) { return Api::guardarTemaConIndicadores(c, t); }));
     estado.SetLabel(std::to_string(t.indicadores.size()) + " indicadores");
 }
-const bool r4 = escenario::registrar("BM_GuardarTemaEditado", BM_GuardarTemaEditado, benchmark::kMillisecond);
+const bool r4 = Escenario::registrar("BM_GuardarTemaEditado", BM_GuardarTemaEditado, benchmark::kMillisecond);
 
 // One copy of another group's topics and indicators (undone after each run).
 void BM_CopiarIndicadores(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const qint64 rubro = parteCotidiana(o);
-    const qint64 origen = prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
+    const qint64 origen = Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
         return c.consultarValor("SELECT id FROM grupo WHERE id <> ? ORDER BY id DESC LIMIT 1", {o.grupo}).toLongLong();
     }));
     struct Deshacer {};
     Fila copiados;
     for (auto _ : estado) {
         try {
-            prueba::esperar(BaseDatos::trabajo([&](Conexion &c) {
+            Prueba::esperar(BaseDatos::trabajo([&](Conexion &c) {
                 copiados = Api::copiarIndicadoresAGrupo(c, o.grupo, origen, rubro);
                 throw Deshacer{};
             }));
@@ -286,6 +286,6 @@ void BM_CopiarIndicadores(benchmark::State &estado)
                         .arg(copiados.value("indicadores").toInt())
                         .toStdString());
 }
-const bool r5 = escenario::registrar("BM_CopiarIndicadores", BM_CopiarIndicadores, benchmark::kMillisecond);
+const bool r5 = Escenario::registrar("BM_CopiarIndicadores", BM_CopiarIndicadores, benchmark::kMillisecond);
 
 } // namespace

@@ -10,9 +10,9 @@
 
 namespace {
 
-Fila grupoDe(const escenario::Objetivo &o)
+Fila grupoDe(const Escenario::Objetivo &o)
 {
-    Fila g = prueba::sql("SELECT id, rubrica_id, 'Materia' AS materia, 'Sección' AS seccion FROM grupo WHERE id = ?",
+    Fila g = Prueba::sql("SELECT id, rubrica_id, 'Materia' AS materia, 'Sección' AS seccion FROM grupo WHERE id = ?",
                          {o.grupo})
                  .first();
     return g;
@@ -20,12 +20,12 @@ Fila grupoDe(const escenario::Objetivo &o)
 
 void esperarCarga(PantallaDetalleGrupo *p)
 {
-    interfaz::hasta([p] { return !p->cargando(); }, "el detalle cargado");
+    Interfaz::hasta([p] { return !p->cargando(); }, "el detalle cargado");
 }
 
 void BM_DetalleGrupoCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Fila grupo = grupoDe(o);
     for (auto _ : estado) {
         auto *p = new PantallaDetalleGrupo(grupo, o.periodo, QStringLiteral("III Trimestre"));
@@ -39,12 +39,12 @@ void BM_DetalleGrupoCargaYPintado(benchmark::State &estado)
         estado.ResumeTiming();
     }
 }
-const bool r1 = escenario::registrar("BM_DetalleGrupoCargaYPintado", BM_DetalleGrupoCargaYPintado,
+const bool r1 = Escenario::registrar("BM_DetalleGrupoCargaYPintado", BM_DetalleGrupoCargaYPintado,
                                      benchmark::kMillisecond);
 
 void BM_DetalleGrupoActualizar(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     auto *p = new PantallaDetalleGrupo(grupoDe(o), o.periodo, QStringLiteral("III Trimestre"));
     p->resize(1280, 800);
     p->show();
@@ -57,7 +57,7 @@ void BM_DetalleGrupoActualizar(benchmark::State &estado)
     }
     delete p;
 }
-const bool r2 = escenario::registrar("BM_DetalleGrupoActualizar", BM_DetalleGrupoActualizar,
+const bool r2 = Escenario::registrar("BM_DetalleGrupoActualizar", BM_DetalleGrupoActualizar,
                                      benchmark::kMillisecond);
 
 } // namespace

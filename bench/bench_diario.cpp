@@ -10,56 +10,56 @@ namespace {
 // The daily-work screen's load of a group and period.
 void BM_MatrizCotidiano(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     qsizetype filas = 0;
     for (auto _ : estado)
-        filas = prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)).size();
+        filas = Prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)).size();
     estado.SetLabel(std::to_string(filas) + " estudiantes");
 }
-const bool r1 = escenario::registrar("BM_MatrizCotidiano", BM_MatrizCotidiano, benchmark::kMillisecond);
+const bool r1 = Escenario::registrar("BM_MatrizCotidiano", BM_MatrizCotidiano, benchmark::kMillisecond);
 
 // One cell of the matrix saved: the stored score of that date rewritten and
 // the student's daily-work grade recomputed.
 void BM_GuardarCalificacionIndicador(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     int i = 0;
     for (auto _ : estado)
-        prueba::esperar(Api::guardarCalificacionIndicador(o.indicador, o.estudiante, ++i % (o.puntajeMaximo + 1),
+        Prueba::esperar(Api::guardarCalificacionIndicador(o.indicador, o.estudiante, ++i % (o.puntajeMaximo + 1),
                                                           o.fechaIndicador));
 }
-const bool r2 = escenario::registrar("BM_GuardarCalificacionIndicador", BM_GuardarCalificacionIndicador,
+const bool r2 = Escenario::registrar("BM_GuardarCalificacionIndicador", BM_GuardarCalificacionIndicador,
                                      benchmark::kMillisecond);
 
 // The register's save: the day and the group's attendance grades in one job.
 void BM_GuardarDiaConNota(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
-        prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
+        Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
             Api::guardarAsistenciaDiaria(c, o.fecha, o.periodoDia, o.registros);
             Api::actualizarDirovAsistenciaGrupo(c, o.grupo, o.periodoDia);
         }));
     estado.SetLabel(QStringLiteral("%1 registros del %2").arg(o.registros.size()).arg(o.fecha).toStdString());
 }
-const bool r3 = escenario::registrar("BM_GuardarDiaConNota", BM_GuardarDiaConNota, benchmark::kMillisecond);
+const bool r3 = Escenario::registrar("BM_GuardarDiaConNota", BM_GuardarDiaConNota, benchmark::kMillisecond);
 
 // The register's load of a date: one call per student and block.
 void BM_CargarDia(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
         for (const Fila &r : o.registros)
-            benchmark::DoNotOptimize(prueba::esperar(Api::obtenerRegistroDiario(
+            benchmark::DoNotOptimize(Prueba::esperar(Api::obtenerRegistroDiario(
                 r.value("grupo_estudiante_id").toLongLong(), o.fecha, r.value("horario_bloque_id").toLongLong())));
     estado.SetLabel(QStringLiteral("%1 llamadas").arg(o.registros.size()).toStdString());
 }
-const bool r4 = escenario::registrar("BM_CargarDia", BM_CargarDia, benchmark::kMillisecond);
+const bool r4 = Escenario::registrar("BM_CargarDia", BM_CargarDia, benchmark::kMillisecond);
 
 // The logbook: filtro 0 all entries, 1 a student and period, 2 one month.
 void BM_Bitacora(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const int filtro = int(estado.range(1));
     const auto estudiante = filtro == 1 ? std::optional<qint64>(o.estudianteBitacora) : std::nullopt;
     const auto periodo = filtro == 1 ? std::optional<qint64>(o.periodoBitacora) : std::nullopt;
@@ -67,10 +67,10 @@ void BM_Bitacora(benchmark::State &estado)
     const QString hasta = filtro == 2 ? o.mesHasta : QString();
     qsizetype filas = 0;
     for (auto _ : estado)
-        filas = prueba::esperar(Api::obtenerBitacora(o.docente, estudiante, periodo, desde, hasta)).size();
+        filas = Prueba::esperar(Api::obtenerBitacora(o.docente, estudiante, periodo, desde, hasta)).size();
     static const char *kNombres[] = {"sin filtros", "estudiante y periodo", "un mes"};
     estado.SetLabel(QStringLiteral("%1: %2 entradas").arg(QLatin1String(kNombres[filtro])).arg(filas).toStdString());
 }
-const bool r5 = escenario::registrar("BM_Bitacora", BM_Bitacora, benchmark::kMillisecond, {0, 1, 2}, "filtro");
+const bool r5 = Escenario::registrar("BM_Bitacora", BM_Bitacora, benchmark::kMillisecond, {0, 1, 2}, "filtro");
 
 } // namespace

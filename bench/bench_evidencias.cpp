@@ -17,16 +17,16 @@ namespace {
 constexpr int kEvidencias = 40;
 
 // Brings the group and period to 40 evidences (kept in the database in place).
-void prepararEvidencias(const escenario::Objetivo &o)
+void prepararEvidencias(const Escenario::Objetivo &o)
 {
-    const int hay = prueba::sql("SELECT COUNT(*) AS n FROM portafolio_evidencia WHERE grupo_id = ? AND periodo_id = ?",
+    const int hay = Prueba::sql("SELECT COUNT(*) AS n FROM portafolio_evidencia WHERE grupo_id = ? AND periodo_id = ?",
                                 {o.grupo, o.periodo})
                         .first()
                         .value("n")
                         .toInt();
     if (hay >= kEvidencias)
         return;
-    prueba::esperar(BaseDatos::trabajo([o, hay](Conexion &c) {
+    Prueba::esperar(BaseDatos::trabajo([o, hay](Conexion &c) {
         const Filas estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, o.grupo);
         for (int i = hay; i < kEvidencias; ++i) {
             const qint64 ev = Api::crearEvidenciaPortafolio(
@@ -44,10 +44,10 @@ void prepararEvidencias(const escenario::Objetivo &o)
 
 void esperarCarga(PantallaPortafolioEvidencias *p)
 {
-    interfaz::hasta([p] { return !p->cargando(); }, "las evidencias cargadas");
+    Interfaz::hasta([p] { return !p->cargando(); }, "las evidencias cargadas");
 }
 
-PantallaPortafolioEvidencias *abrir(const escenario::Objetivo &o)
+PantallaPortafolioEvidencias *abrir(const Escenario::Objetivo &o)
 {
     auto *p = new PantallaPortafolioEvidencias(o.grupo, o.periodo, QStringLiteral("III Trimestre"),
                                                QStringLiteral("Materia - Sección"));
@@ -58,7 +58,7 @@ PantallaPortafolioEvidencias *abrir(const escenario::Objetivo &o)
 
 void BM_EvidenciasCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     prepararEvidencias(o);
     for (auto _ : estado) {
         auto *p = abrir(o);
@@ -70,18 +70,18 @@ void BM_EvidenciasCargaYPintado(benchmark::State &estado)
         estado.ResumeTiming();
     }
 }
-const bool r1 = escenario::registrar("BM_EvidenciasCargaYPintado", BM_EvidenciasCargaYPintado, benchmark::kMillisecond);
+const bool r1 = Escenario::registrar("BM_EvidenciasCargaYPintado", BM_EvidenciasCargaYPintado, benchmark::kMillisecond);
 
 // A chip tap: the selection, the notes of 35 students read and filled in, the paint.
 void BM_EvidenciasChipNotas(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     prepararEvidencias(o);
     auto *p = abrir(o);
     esperarCarga(p);
     p->mostrarPestana(1);
     QCoreApplication::processEvents();
-    const Filas estudiantes = prueba::sql("SELECT ge.id FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
+    const Filas estudiantes = Prueba::sql("SELECT ge.id FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
                                           " WHERE ge.grupo_id = ? AND e.activo = 1 LIMIT 1",
                                           {o.grupo});
     const qint64 ge = estudiantes.first().value("id").toLongLong();
@@ -95,28 +95,28 @@ void BM_EvidenciasChipNotas(benchmark::State &estado)
                 chip = c;
         ++i;
         QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(4, 4));
-        interfaz::hasta([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); },
+        Interfaz::hasta([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); },
                         "las anotaciones");
         p->grab();
     }
     delete p;
 }
-const bool r2 = escenario::registrar("BM_EvidenciasChipNotas", BM_EvidenciasChipNotas, benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_EvidenciasChipNotas", BM_EvidenciasChipNotas, benchmark::kMillisecond);
 
 // One note save as the screen queues it, committed to disk.
 void BM_EvidenciasGuardarNota(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     prepararEvidencias(o);
-    const qint64 ev = prueba::sql("SELECT id FROM portafolio_evidencia WHERE grupo_id = ? AND periodo_id = ? LIMIT 1",
+    const qint64 ev = Prueba::sql("SELECT id FROM portafolio_evidencia WHERE grupo_id = ? AND periodo_id = ? LIMIT 1",
                                   {o.grupo, o.periodo})
                           .first()
                           .value("id")
                           .toLongLong();
     int i = 0;
     for (auto _ : estado)
-        prueba::esperar(Api::guardarAnotacionEvidencia(ev, o.matricula, QStringLiteral("Nota %1").arg(++i)));
+        Prueba::esperar(Api::guardarAnotacionEvidencia(ev, o.matricula, QStringLiteral("Nota %1").arg(++i)));
 }
-const bool r3 = escenario::registrar("BM_EvidenciasGuardarNota", BM_EvidenciasGuardarNota, benchmark::kMicrosecond);
+const bool r3 = Escenario::registrar("BM_EvidenciasGuardarNota", BM_EvidenciasGuardarNota, benchmark::kMicrosecond);
 
 } // namespace

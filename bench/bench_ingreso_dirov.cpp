@@ -22,21 +22,21 @@ struct Grupo {
 };
 
 // The target group with its teacher's active period set to the target period.
-Grupo preparar(const escenario::Objetivo &o)
+Grupo preparar(const Escenario::Objetivo &o)
 {
     Grupo g;
-    const Fila f = prueba::sql("SELECT docente_id, periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?", {o.grupo})
+    const Fila f = Prueba::sql("SELECT docente_id, periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?", {o.grupo})
                        .first();
     g.docente = f.value("docente_id").toLongLong();
     g.lectivo = f.value("periodo_lectivo_id").toLongLong();
     g.rubrica = f.value("rubrica_id").toLongLong();
-    for (const Fila &p : prueba::sql("SELECT id FROM periodo WHERE periodo_lectivo_id = ? ORDER BY numero", {g.lectivo}))
+    for (const Fila &p : Prueba::sql("SELECT id FROM periodo WHERE periodo_lectivo_id = ? ORDER BY numero", {g.lectivo}))
         g.periodos.append(p.value("id").toLongLong());
-    prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, o.periodo, g.lectivo));
+    Prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, o.periodo, g.lectivo));
     return g;
 }
 
-PantallaIngresoDirov *abrir(const escenario::Objetivo &o, const Grupo &g)
+PantallaIngresoDirov *abrir(const Escenario::Objetivo &o, const Grupo &g)
 {
     auto *p = new PantallaIngresoDirov(o.grupo, "Materia - 11-1", "Año", g.rubrica,
                                        {{"periodo_id", o.periodo}, {"periodo_nombre", "III Periodo"}}, g.docente,
@@ -86,7 +86,7 @@ qsizetype celdasDeNotas(PantallaIngresoDirov *p)
 // computed); the database is left changed.
 void parteTecleada(const Grupo &g)
 {
-    prueba::ejecutar("UPDATE rubro SET observaciones = 'Participación' WHERE id = (SELECT MAX(id) FROM rubro"
+    Prueba::ejecutar("UPDATE rubro SET observaciones = 'Participación' WHERE id = (SELECT MAX(id) FROM rubro"
                      " WHERE rubrica_id = ? AND activo = 1)",
                      {g.rubrica});
 }
@@ -110,7 +110,7 @@ QLineEdit *campoTecleado(PantallaIngresoDirov *p)
 
 void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
     const bool porEstudiante = estado.range(1) == 1;
     qsizetype campos = 0;
@@ -126,17 +126,17 @@ void BM_IngresoDirovCargaYPintado(benchmark::State &estado)
         QCoreApplication::processEvents();
         estado.ResumeTiming();
     }
-    escenario::olvidar(); // the active period was set
+    Escenario::olvidar(); // the active period was set
     estado.SetLabel(std::to_string(campos) + (porEstudiante ? " campos por estudiante" : " campos por componente"));
 }
-const bool r1 = escenario::registrar("BM_IngresoDirovCargaYPintado", BM_IngresoDirovCargaYPintado,
+const bool r1 = Escenario::registrar("BM_IngresoDirovCargaYPintado", BM_IngresoDirovCargaYPintado,
                                      benchmark::kMillisecond, {0, 1}, "porEstudiante");
 
 // A switch from the other view to this one (by component 0, by student 1),
 // with its paint; the way back is not timed.
 void BM_IngresoDirovCambioVista(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
     const bool porEstudiante = estado.range(1) == 1;
     auto *p = abrir(o, g);
@@ -156,15 +156,15 @@ void BM_IngresoDirovCambioVista(benchmark::State &estado)
         estado.ResumeTiming();
     }
     delete p;
-    escenario::olvidar();
+    Escenario::olvidar();
 }
-const bool r5 = escenario::registrar("BM_IngresoDirovCambioVista", BM_IngresoDirovCambioVista,
+const bool r5 = Escenario::registrar("BM_IngresoDirovCambioVista", BM_IngresoDirovCambioVista,
                                      benchmark::kMillisecond, {0, 1}, "porEstudiante");
 
 // "Guardar" after one grade changed, as a teacher saves: the commit writes it.
 void BM_IngresoDirovGuardar(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
     parteTecleada(g);
     auto *p = abrir(o, g);
@@ -181,15 +181,15 @@ void BM_IngresoDirovGuardar(benchmark::State &estado)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     delete p;
-    escenario::olvidar();
+    Escenario::olvidar();
 }
 const bool r2 =
-    escenario::registrar("BM_IngresoDirovGuardar", BM_IngresoDirovGuardar, benchmark::kMillisecond);
+    Escenario::registrar("BM_IngresoDirovGuardar", BM_IngresoDirovGuardar, benchmark::kMillisecond);
 
 // One keystroke in a typed part of the by-student view, with the repaint of its row.
 void BM_IngresoDirovTecla(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
     parteTecleada(g);
     auto *p = abrir(o, g);
@@ -208,15 +208,15 @@ void BM_IngresoDirovTecla(benchmark::State &estado)
         QCoreApplication::processEvents();
     }
     delete p;
-    escenario::olvidar();
+    Escenario::olvidar();
 }
-const bool r3 = escenario::registrar("BM_IngresoDirovTecla", BM_IngresoDirovTecla, benchmark::kMicrosecond);
+const bool r3 = Escenario::registrar("BM_IngresoDirovTecla", BM_IngresoDirovTecla, benchmark::kMicrosecond);
 
 // A switch to another period of the year: the active period stored, the
 // reload, and the paint of the by-component view.
 void BM_IngresoDirovCambioPeriodo(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Grupo g = preparar(o);
     auto *p = abrir(o, g);
     esperarCarga(p);
@@ -224,16 +224,16 @@ void BM_IngresoDirovCambioPeriodo(benchmark::State &estado)
     for (auto _ : estado) {
         const qint64 periodo = g.periodos.at(i++ % g.periodos.size());
         bool listo = false;
-        prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, periodo, g.lectivo));
+        Prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, periodo, g.lectivo));
         p->_cargarDatos([&listo](const QString &) { listo = true; });
         while (!listo)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         p->grab();
     }
     delete p;
-    escenario::olvidar();
+    Escenario::olvidar();
 }
-const bool r4 = escenario::registrar("BM_IngresoDirovCambioPeriodo", BM_IngresoDirovCambioPeriodo,
+const bool r4 = Escenario::registrar("BM_IngresoDirovCambioPeriodo", BM_IngresoDirovCambioPeriodo,
                                      benchmark::kMillisecond);
 
 } // namespace

@@ -11,45 +11,45 @@ namespace {
 // (the screens send both in one: BM_GuardadoConRecalculoEnUnTrabajo).
 void BM_GuardarNotaYSincronizar(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     int i = 0;
     for (auto _ : estado) {
-        prueba::esperar(Api::guardarEvaluacionExamen(o.examen, o.matricula, double(++i % 60)));
-        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
+        Prueba::esperar(Api::guardarEvaluacionExamen(o.examen, o.matricula, double(++i % 60)));
+        Prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
     }
 }
-const bool r1 = escenario::registrar("BM_GuardarNotaYSincronizar", BM_GuardarNotaYSincronizar,
+const bool r1 = Escenario::registrar("BM_GuardarNotaYSincronizar", BM_GuardarNotaYSincronizar,
                                      benchmark::kMicrosecond);
 
 // The synchronisation alone, with nothing new to store: its reads and
 // computation without the disk flush.
 void BM_SincronizarNota(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
-        prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
+        Prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
 }
-const bool r2 = escenario::registrar("BM_SincronizarNota", BM_SincronizarNota, benchmark::kMicrosecond);
+const bool r2 = Escenario::registrar("BM_SincronizarNota", BM_SincronizarNota, benchmark::kMicrosecond);
 
 // The recomputation of the part for the whole group, with nothing new to store.
 void BM_RecalcularRubroGrupo(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
-        prueba::esperar(Api::recalcularRubroGrupo(o.grupo, o.rubroExamen, o.periodo));
+        Prueba::esperar(Api::recalcularRubroGrupo(o.grupo, o.rubroExamen, o.periodo));
 }
-const bool r3 = escenario::registrar("BM_RecalcularRubroGrupo", BM_RecalcularRubroGrupo, benchmark::kMicrosecond);
+const bool r3 = Escenario::registrar("BM_RecalcularRubroGrupo", BM_RecalcularRubroGrupo, benchmark::kMicrosecond);
 
 // An exam's maximum edited: the whole group's grades change and are stored.
 void BM_ActualizarExamenYRecalcular(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     int i = 0;
     for (auto _ : estado)
-        prueba::esperar(Api::actualizarExamenGrupo(o.examen, QStringLiteral("Examen"), o.porcentaje,
+        Prueba::esperar(Api::actualizarExamenGrupo(o.examen, QStringLiteral("Examen"), o.porcentaje,
                                                    ++i % 2 ? 60.0 : 50.0));
 }
-const bool r4 = escenario::registrar("BM_ActualizarExamenYRecalcular", BM_ActualizarExamenYRecalcular,
+const bool r4 = Escenario::registrar("BM_ActualizarExamenYRecalcular", BM_ActualizarExamenYRecalcular,
                                      benchmark::kMicrosecond);
 
 } // namespace
@@ -75,7 +75,7 @@ namespace {
 
 // The screen shown at 1280 × 800 with the target exam selected and its
 // scores in the fields.
-PantallaExamen *abrirExamen(const escenario::Objetivo &o, QWidget *&ventana)
+PantallaExamen *abrirExamen(const Escenario::Objetivo &o, QWidget *&ventana)
 {
     ventana = new QWidget();
     ventana->resize(1280, 800);
@@ -84,14 +84,14 @@ PantallaExamen *abrirExamen(const escenario::Objetivo &o, QWidget *&ventana)
     p->setParent(ventana);
     p->resize(1280, 800);
     ventana->show();
-    interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
+    Interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
     return p;
 }
 
 // Until the scores of the selected item are in their fields.
 void esperarCampos(PantallaInstrumento *p, qint64 ge)
 {
-    interfaz::hasta([p, ge] { return p->notaEditable(ge); }, "las notas");
+    Interfaz::hasta([p, ge] { return p->notaEditable(ge); }, "las notas");
 }
 
 // The score field of an enrolment, opened by a click on it in the table.
@@ -109,10 +109,10 @@ QLineEdit *abrirCampoNota(PantallaInstrumento *p, qint64 ge)
     return nullptr;
 }
 
-QList<qint64> matriculas(const escenario::Objetivo &o)
+QList<qint64> matriculas(const Escenario::Objetivo &o)
 {
     QList<qint64> r;
-    for (const Fila &f : prueba::sql(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
+    for (const Fila &f : Prueba::sql(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
                                      {o.grupo}))
         r << f.value(QStringLiteral("id")).toLongLong();
     return r;
@@ -122,7 +122,7 @@ QList<qint64> matriculas(const escenario::Objetivo &o)
 // its 35 rows.
 void BM_PantallaExamenCargaYPinta(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado) {
         QWidget *ventana = nullptr;
         PantallaExamen *p = abrirExamen(o, ventana);
@@ -136,19 +136,19 @@ void BM_PantallaExamenCargaYPinta(benchmark::State &estado)
         estado.ResumeTiming();
     }
 }
-const bool r5 = escenario::registrar("BM_PantallaExamenCargaYPinta", BM_PantallaExamenCargaYPinta,
+const bool r5 = Escenario::registrar("BM_PantallaExamenCargaYPinta", BM_PantallaExamenCargaYPinta,
                                      benchmark::kMillisecond);
 
 // A chip change: flush, load of the other exam's scores, fill and paint.
 void BM_PantallaExamenCambioDeChip(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     QWidget *ventana = nullptr;
     PantallaExamen *p = abrirExamen(o, ventana);
     p->mostrarPestana(1);
     QList<qint64> examenes;
     for (const Fila &e : p->items())
-        examenes << numeros::aEntero(e.value(QStringLiteral("id")));
+        examenes << Numeros::aEntero(e.value(QStringLiteral("id")));
     int i = 0;
     for (auto _ : estado) {
         p->seleccionarItem(examenes[i++ % examenes.size()]);
@@ -157,13 +157,13 @@ void BM_PantallaExamenCambioDeChip(benchmark::State &estado)
     }
     delete ventana;
 }
-const bool r6 = escenario::registrar("BM_PantallaExamenCambioDeChip", BM_PantallaExamenCambioDeChip,
+const bool r6 = Escenario::registrar("BM_PantallaExamenCambioDeChip", BM_PantallaExamenCambioDeChip,
                                      benchmark::kMillisecond);
 
 // 35 pending saves flushed when the screen closes, until they are written.
 void BM_PantallaExamenCierreCon35Pendientes(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const QList<qint64> ges = matriculas(o);
     int n = 0;
     for (auto _ : estado) {
@@ -186,33 +186,33 @@ void BM_PantallaExamenCierreCon35Pendientes(benchmark::State &estado)
         BaseDatos::esperarTrabajos();
     }
 }
-const bool r7 = escenario::registrar("BM_PantallaExamenCierreCon35Pendientes", BM_PantallaExamenCierreCon35Pendientes,
+const bool r7 = Escenario::registrar("BM_PantallaExamenCierreCon35Pendientes", BM_PantallaExamenCierreCon35Pendientes,
                                      benchmark::kMillisecond);
 
 // One queued save with its recomputation, in the one job the screen sends.
 void BM_GuardadoConRecalculoEnUnTrabajo(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     int i = 0;
     for (auto _ : estado) {
         const double nota = double(++i % 50);
-        prueba::esperar(BaseDatos::trabajo([&o, nota](Conexion &c) {
+        Prueba::esperar(BaseDatos::trabajo([&o, nota](Conexion &c) {
             Api::guardarEvaluacionExamen(c, o.examen, o.matricula, nota);
             Api::sincronizarNotaRubroBase(c, o.matricula, o.grupo, o.periodo, o.rubroExamen);
         }));
     }
 }
-const bool r8 = escenario::registrar("BM_GuardadoConRecalculoEnUnTrabajo", BM_GuardadoConRecalculoEnUnTrabajo,
+const bool r8 = Escenario::registrar("BM_GuardadoConRecalculoEnUnTrabajo", BM_GuardadoConRecalculoEnUnTrabajo,
                                      benchmark::kMicrosecond);
 
 // The four instrument families on the target group and period: the
 // family's part, the screen and the part's first item.
 struct Familia {
     const char *nombre, *tabla;
-    PantallaInstrumento *(*crear)(const escenario::Objetivo &, qint64 rubro, double valor);
+    PantallaInstrumento *(*crear)(const Escenario::Objetivo &, qint64 rubro, double valor);
 };
 template <typename P>
-PantallaInstrumento *crearPantalla(const escenario::Objetivo &o, qint64 rubro, double valor)
+PantallaInstrumento *crearPantalla(const Escenario::Objetivo &o, qint64 rubro, double valor)
 {
     return new P(o.grupo, rubro, valor, QStringLiteral("Parte"), QStringLiteral("Grupo"), o.periodo,
                  QStringLiteral("Período"));
@@ -230,9 +230,9 @@ const Familia kFamilias[] = {
 // rewrite.
 void BM_PestanaNotas(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Familia &f = kFamilias[estado.range(1)];
-    const Fila item = prueba::sql(QStringLiteral("SELECT t.id, t.rubro_base_id, r.valor FROM %1 t"
+    const Fila item = Prueba::sql(QStringLiteral("SELECT t.id, t.rubro_base_id, r.valor FROM %1 t"
                                                  " JOIN rubro r ON r.id = t.rubro_base_id"
                                                  " WHERE t.grupo_id = ? AND t.periodo_id = ? ORDER BY t.id LIMIT 1")
                                       .arg(QLatin1String(f.tabla)),
@@ -248,9 +248,9 @@ void BM_PestanaNotas(benchmark::State &estado)
         p->setParent(ventana.get());
         p->resize(1280, 800);
         ventana->show();
-        interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
+        Interfaz::hasta([p] { return !p->cargando(); }, "la pantalla cargada");
         p->mostrarPestana(1);
-        prueba::asentar();
+        Prueba::asentar();
         ventana->grab();
         estado.ResumeTiming();
         p->seleccionarItem(item.value("id").toLongLong());
@@ -259,34 +259,34 @@ void BM_PestanaNotas(benchmark::State &estado)
         estado.PauseTiming();
         filas = p->vistaNotas()->model()->rowCount();
         ventana.reset();
-        prueba::asentar();
+        Prueba::asentar();
         estado.ResumeTiming();
     }
     estado.SetLabel(std::string(f.nombre) + ", " + std::to_string(filas) + " filas");
 }
-const bool r9 = escenario::registrar("BM_PestanaNotas", BM_PestanaNotas, benchmark::kMillisecond, {0, 1, 2, 3},
+const bool r9 = Escenario::registrar("BM_PestanaNotas", BM_PestanaNotas, benchmark::kMillisecond, {0, 1, 2, 3},
                                      "familia");
 
 // The exam screen's copy button until the dialog shows its list of the
 // teacher's other groups with exams, painted.
 void BM_DialogoCopiarExamenes(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     QWidget *ventana = nullptr;
     PantallaExamen *p = abrirExamen(o, ventana);
     int grupos = 0;
     for (auto _ : estado) {
-        Dialogo *d = interfaz::abrirCopia(p);
+        Dialogo *d = Interfaz::abrirCopia(p);
         estado.PauseTiming();
         if (auto *lista = d->findChild<QComboBox *>())
             grupos = lista->count();
         d->terminar(Dialogo::SinRespuesta);
-        prueba::asentar();
+        Prueba::asentar();
         estado.ResumeTiming();
     }
     delete ventana;
     estado.SetLabel(std::to_string(grupos) + " grupos");
 }
-const bool r10 = escenario::registrar("BM_DialogoCopiarExamenes", BM_DialogoCopiarExamenes, benchmark::kMillisecond);
+const bool r10 = Escenario::registrar("BM_DialogoCopiarExamenes", BM_DialogoCopiarExamenes, benchmark::kMillisecond);
 
 } // namespace

@@ -19,9 +19,9 @@ struct Grupo {
     std::optional<qint64> rubrica;
 };
 
-Grupo grupoDe(const escenario::Objetivo &o)
+Grupo grupoDe(const Escenario::Objetivo &o)
 {
-    const Fila f = prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
+    const Fila f = Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
         return c.consultarFila(QStringLiteral("SELECT periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?"), {o.grupo});
     }));
     Grupo g;
@@ -34,13 +34,13 @@ Grupo grupoDe(const escenario::Objetivo &o)
 
 DatosBoletas datosDe(const Grupo &g)
 {
-    const CargaPromedios c = prueba::esperar(BaseDatos::trabajo(
+    const CargaPromedios c = Prueba::esperar(BaseDatos::trabajo(
         [g](Conexion &cx) { return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo); }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
     d.rubros = c.rubros;
-    d.resultados = calificaciones::calcularPromedios(c, calificaciones::kMinimaPromedios);
+    d.resultados = Calificaciones::calcularPromedios(c, Calificaciones::kMinimaPromedios);
     d.nombreDocente = c.nombreDocente;
     d.materia = c.materia;
     d.seccion = c.seccion;
@@ -51,7 +51,7 @@ DatosBoletas datosDe(const Grupo &g)
 
 void BM_PromedioFinalCargaYPintura(benchmark::State &estado)
 {
-    const Grupo g = grupoDe(escenario::usar(int(estado.range(0))));
+    const Grupo g = grupoDe(Escenario::usar(int(estado.range(0))));
     const auto abrir = [&g] {
         PantallaPromedioFinal p(g.grupo, QStringLiteral("Grupo"), g.rubrica, g.lectivo);
         p.resize(1280, 800);
@@ -67,37 +67,37 @@ void BM_PromedioFinalCargaYPintura(benchmark::State &estado)
         estudiantes = abrir();
     estado.SetLabel(std::to_string(estudiantes) + " estudiantes");
 }
-const bool r1 = escenario::registrar("BM_PromedioFinalCargaYPintura", BM_PromedioFinalCargaYPintura,
+const bool r1 = Escenario::registrar("BM_PromedioFinalCargaYPintura", BM_PromedioFinalCargaYPintura,
                                      benchmark::kMillisecond);
 
 void BM_BoletaGrupalPdf(benchmark::State &estado)
 {
-    const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
+    const DatosBoletas d = datosDe(grupoDe(Escenario::usar(int(estado.range(0)))));
     qsizetype bytes = 0;
     for (auto _ : estado)
-        bytes = boletas::pdfGrupal(d).size();
+        bytes = Boletas::pdfGrupal(d).size();
     estado.SetLabel(std::to_string(bytes / 1024) + " KiB");
 }
-const bool r2 = escenario::registrar("BM_BoletaGrupalPdf", BM_BoletaGrupalPdf, benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_BoletaGrupalPdf", BM_BoletaGrupalPdf, benchmark::kMillisecond);
 
 void BM_BoletaIndividualPdf(benchmark::State &estado)
 {
-    const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
+    const DatosBoletas d = datosDe(grupoDe(Escenario::usar(int(estado.range(0)))));
     const qint64 id = d.estudiantes.first().value(QStringLiteral("id")).toLongLong();
     qsizetype bytes = 0;
     for (auto _ : estado)
-        bytes = boletas::pdfIndividual(d, id, QDate::currentDate()).size();
+        bytes = Boletas::pdfIndividual(d, id, QDate::currentDate()).size();
     estado.SetLabel(std::to_string(bytes / 1024) + " KiB");
 }
-const bool r3 = escenario::registrar("BM_BoletaIndividualPdf", BM_BoletaIndividualPdf, benchmark::kMillisecond);
+const bool r3 = Escenario::registrar("BM_BoletaIndividualPdf", BM_BoletaIndividualPdf, benchmark::kMillisecond);
 
 void BM_LibroPromedios(benchmark::State &estado)
 {
-    const DatosBoletas d = datosDe(grupoDe(escenario::usar(int(estado.range(0)))));
+    const DatosBoletas d = datosDe(grupoDe(Escenario::usar(int(estado.range(0)))));
     QTemporaryDir carpeta;
     for (auto _ : estado)
-        libroPromedios::guardar(d, carpeta.path());
+        LibroPromedios::guardar(d, carpeta.path());
 }
-const bool r4 = escenario::registrar("BM_LibroPromedios", BM_LibroPromedios, benchmark::kMillisecond);
+const bool r4 = Escenario::registrar("BM_LibroPromedios", BM_LibroPromedios, benchmark::kMillisecond);
 
 } // namespace

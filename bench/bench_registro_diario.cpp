@@ -12,17 +12,17 @@ namespace {
 
 void BM_RegistroDiarioCargaYPintado(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
-    const Fila grupo = prueba::sql("SELECT docente_id FROM grupo WHERE id = ?", {o.grupo}).first();
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
+    const Fila grupo = Prueba::sql("SELECT docente_id FROM grupo WHERE id = ?", {o.grupo}).first();
     const qint64 docente = grupo.value("docente_id").toLongLong();
     // The register opens on today; its weekday gets the blocks of the busiest day.
     const QDate dia = QDate::fromString(o.fecha, Qt::ISODate);
-    prueba::ejecutar("UPDATE horario_periodo SET dia_semana = ? WHERE grupo_id = ? AND dia_semana = ?",
+    Prueba::ejecutar("UPDATE horario_periodo SET dia_semana = ? WHERE grupo_id = ? AND dia_semana = ?",
                      {QDate::currentDate().dayOfWeek(), o.grupo, dia.dayOfWeek()});
-    prueba::ejecutar("DELETE FROM registro_diario WHERE fecha = ? AND grupo_estudiante_id IN"
+    Prueba::ejecutar("DELETE FROM registro_diario WHERE fecha = ? AND grupo_estudiante_id IN"
                      " (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)",
                      {QDate::currentDate().toString(Qt::ISODate), o.grupo});
-    prueba::ejecutar("UPDATE registro_diario SET fecha = ? WHERE fecha = ? AND grupo_estudiante_id IN"
+    Prueba::ejecutar("UPDATE registro_diario SET fecha = ? WHERE fecha = ? AND grupo_estudiante_id IN"
                      " (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)",
                      {QDate::currentDate().toString(Qt::ISODate), o.fecha, o.grupo});
     qsizetype bloques = 0;
@@ -30,7 +30,7 @@ void BM_RegistroDiarioCargaYPintado(benchmark::State &estado)
         auto *p = new PantallaRegistroDiario(o.grupo, docente, "Grupo", "Centro", "Año");
         p->resize(1280, 800);
         p->show();
-        interfaz::hasta([p] { return !p->cargando() && !p->cargandoBloques(); }, "el registro cargado");
+        Interfaz::hasta([p] { return !p->cargando() && !p->cargandoBloques(); }, "el registro cargado");
         p->grab();
         bloques = p->findChildren<QWidget *>(QStringLiteral("tablaBloque")).size();
         estado.PauseTiming();
@@ -38,10 +38,10 @@ void BM_RegistroDiarioCargaYPintado(benchmark::State &estado)
         QCoreApplication::processEvents();
         estado.ResumeTiming();
     }
-    escenario::olvidar(); // the schedule was changed
+    Escenario::olvidar(); // the schedule was changed
     estado.SetLabel(std::to_string(bloques) + " tabla(s)");
 }
-const bool r1 = escenario::registrar("BM_RegistroDiarioCargaYPintado", BM_RegistroDiarioCargaYPintado,
+const bool r1 = Escenario::registrar("BM_RegistroDiarioCargaYPintado", BM_RegistroDiarioCargaYPintado,
                                      benchmark::kMillisecond);
 
 } // namespace

@@ -12,14 +12,14 @@ namespace {
 
 const QString kDocente = QStringLiteral("Docente Sintético");
 
-QString rutaRespaldo() { return QDir(prueba::directorio()).filePath(QStringLiteral("bench.tulmera")); }
+QString rutaRespaldo() { return QDir(Prueba::directorio()).filePath(QStringLiteral("bench.tulmera")); }
 
 qint64 exportar()
 {
-    return prueba::esperar(BaseDatos::trabajoSinTransaccion([] {
-        const QString imagen = respaldo::copiarImagen();
+    return Prueba::esperar(BaseDatos::trabajoSinTransaccion([] {
+        const QString imagen = Respaldo::copiarImagen();
         const qint64 registros = QFileInfo(imagen).size();
-        respaldo::escribirArchivo(rutaRespaldo(), respaldo::cabecera(kDocente, registros, QDateTime::currentDateTime()),
+        Respaldo::escribirArchivo(rutaRespaldo(), Respaldo::cabecera(kDocente, registros, QDateTime::currentDateTime()),
                                   imagen);
         QFile::remove(imagen);
         return QFileInfo(rutaRespaldo()).size();
@@ -28,27 +28,27 @@ qint64 exportar()
 
 void BM_ExportarRespaldo(benchmark::State &estado)
 {
-    escenario::usar(int(estado.range(0)));
+    Escenario::usar(int(estado.range(0)));
     qint64 bytes = 0;
     for (auto _ : estado)
         bytes = exportar();
     estado.SetLabel(QStringLiteral("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1).toStdString());
 }
-const bool r1 = escenario::registrar("BM_ExportarRespaldo", BM_ExportarRespaldo, benchmark::kMillisecond);
+const bool r1 = Escenario::registrar("BM_ExportarRespaldo", BM_ExportarRespaldo, benchmark::kMillisecond);
 
 // Each iteration puts the same file back: the data stay those of the size.
 void BM_RestaurarRespaldo(benchmark::State &estado)
 {
-    const escenario::Objetivo &o = escenario::usar(int(estado.range(0)));
+    const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     exportar();
     for (auto _ : estado) {
-        const respaldo::Contenido c = respaldo::leerArchivo(rutaRespaldo());
-        const bool mismo = prueba::esperar(BaseDatos::trabajoSinTransaccion(
-            [&] { return respaldo::restaurar(rutaRespaldo(), c, o.docente).mismoDocente; }));
+        const Respaldo::Contenido c = Respaldo::leerArchivo(rutaRespaldo());
+        const bool mismo = Prueba::esperar(BaseDatos::trabajoSinTransaccion(
+            [&] { return Respaldo::restaurar(rutaRespaldo(), c, o.docente).mismoDocente; }));
         if (!mismo)
             estado.SkipWithError("la base restaurada no tiene al docente");
     }
 }
-const bool r2 = escenario::registrar("BM_RestaurarRespaldo", BM_RestaurarRespaldo, benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_RestaurarRespaldo", BM_RestaurarRespaldo, benchmark::kMillisecond);
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-using escenario::Objetivo;
+using Escenario::Objetivo;
 
 qint64 valor(Conexion &c, const QString &sql, const QVariantList &args = {})
 {
@@ -46,8 +46,8 @@ qint64 crearGrupo(Conexion &c, qint64 docente, qint64 lectivo, int alumnos)
 // The synthetic daily records on a small base whose every count is known.
 void verificarDiarioSintetico()
 {
-    prueba::nuevaBase();
-    const QString fallo = prueba::esperar(BaseDatos::trabajo([](Conexion &c) -> QString {
+    Prueba::nuevaBase();
+    const QString fallo = Prueba::esperar(BaseDatos::trabajo([](Conexion &c) -> QString {
         const qint64 docente = c.insertar(QStringLiteral("docente"),
                                           {{"cedula", "1"}, {"nombre", "A"}, {"apellido1", "B"}, {"password", "x"}});
         const qint64 lectivo = c.insertar(QStringLiteral("periodo_lectivo"), {{"nombre", "2024"}, {"anno", 2024},
@@ -195,15 +195,15 @@ Tamanno &tamanno(int annos)
 
 QString archivoGuardado(int annos)
 {
-    return QDir(prueba::directorio()).filePath(QStringLiteral("sintetica_%1.db").arg(annos));
+    return QDir(Prueba::directorio()).filePath(QStringLiteral("sintetica_%1.db").arg(annos));
 }
 
 void construir(int annos, Tamanno &t)
 {
     static const bool verificada = (verificarDiarioSintetico(), true);
     (void)verificada;
-    prueba::nuevaBase();
-    const QString resumen = prueba::esperar(BaseDatos::trabajo([annos, &t](Conexion &c) {
+    Prueba::nuevaBase();
+    const QString resumen = Prueba::esperar(BaseDatos::trabajo([annos, &t](Conexion &c) {
         crearBaseSintetica(c, annos);
         agregarDiarioSintetico(c);
         t.objetivo = leerObjetivo(c, annos);
@@ -213,7 +213,7 @@ void construir(int annos, Tamanno &t)
                 valor(c, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla))));
         return r.join(QStringLiteral(", "));
     }));
-    escenario::conBaseCerrada([annos] {
+    Escenario::conBaseCerrada([annos] {
         QFile::remove(archivoGuardado(annos));
         if (!QFile::copy(BaseDatos::rutaArchivo(), archivoGuardado(annos)))
             throw std::runtime_error("no se pudo guardar la base sintética");
@@ -225,7 +225,7 @@ void construir(int annos, Tamanno &t)
 
 struct Registro {
     const char *nombre;
-    escenario::Funcion f;
+    Escenario::Funcion f;
     benchmark::TimeUnit unidad;
     std::vector<int> variantes;
     const char *nombreVariante;
@@ -240,11 +240,11 @@ std::vector<Registro> &registros()
 
 } // namespace
 
-namespace escenario {
+namespace Escenario {
 
 void conBaseCerrada(const std::function<void()> &f)
 {
-    prueba::esperar(BaseDatos::trabajoSinTransaccion([f] {
+    Prueba::esperar(BaseDatos::trabajoSinTransaccion([f] {
         BaseDatos::cerrar();
         if (f)
             f();
@@ -254,9 +254,9 @@ void conBaseCerrada(const std::function<void()> &f)
 const Objetivo &usar(int annos)
 {
     static const bool preparado = [] {
-        prueba::usarDirectorioTemporal();
+        Prueba::usarDirectorioTemporal();
         // The databases are large: the process's folder goes with it.
-        std::atexit([] { QDir(prueba::directorio()).removeRecursively(); });
+        std::atexit([] { QDir(Prueba::directorio()).removeRecursively(); });
         // The service's progress lines would drown the figures.
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
         return true;
@@ -320,4 +320,4 @@ void registrarPorTamanno()
         }
 }
 
-} // namespace escenario
+} // namespace Escenario

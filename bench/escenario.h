@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <initializer_list>
 
-namespace escenario {
+namespace Escenario {
 
 // What the benchmarks of one size work on, read once from its database.
 struct Objetivo {
@@ -61,4 +61,4 @@ bool registrarHasta30(const char *nombre, Funcion f, benchmark::TimeUnit unidad)
 // Called by main() before the benchmarks are set up.
 void registrarPorTamanno();
 
-} // namespace escenario
+} // namespace Escenario

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace interfaz {
+namespace Interfaz {
 
 void hasta(const std::function<bool()> &condicion, const char *que)
 {
@@ -43,4 +43,4 @@ Dialogo *abrirCopia(QWidget *pantalla)
     return Dialogo::activo();
 }
 
-} // namespace interfaz
+} // namespace Interfaz

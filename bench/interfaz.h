@@ -8,7 +8,7 @@
 class Dialogo;
 class QWidget;
 
-namespace interfaz {
+namespace Interfaz {
 
 // Runs the event loop until `condicion` holds, as the application's loop
 // would deliver it (deferred deletions included). It looks again after each
@@ -23,4 +23,4 @@ void hasta(const std::function<bool()> &condicion, const char *que = "el estado 
 // window is then painted with it.
 Dialogo *abrirCopia(QWidget *pantalla);
 
-} // namespace interfaz
+} // namespace Interfaz

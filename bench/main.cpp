@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Tema::aplicar(app);
-    escenario::registrarPorTamanno();
+    Escenario::registrarPorTamanno();
     // Each benchmark runs once untimed before it is measured: the first use
     // of fonts, icons, style sheets and the database's pages is no one's
     // figure (the size that runs first would carry it otherwise). The

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     configurarAplicacion(app);
     atenderFinDeSesion(app);
     RovavadDirovTulmera ventana;
-    primera_pintura::salirSiSePide(&ventana);
+    PrimeraPintura::salirSiSePide(&ventana);
     ventana.mostrar();
     return app.exec();
 }

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace primera_pintura {
+namespace PrimeraPintura {
 
-namespace detalle {
+namespace Detalle {
 // Watches every paint of the application: a window whose children cover it
 // is not painted itself, only they are.
 class Salida : public QObject {
@@ -33,13 +33,13 @@ public:
 private:
     QWidget *_ventana;
 };
-} // namespace detalle
+} // namespace Detalle
 
 // Quits after `ventana`'s first paint when TULMERA_SALIR_TRAS_PINTAR is set.
 inline void salirSiSePide(QWidget *ventana)
 {
     if (!qEnvironmentVariableIsEmpty("TULMERA_SALIR_TRAS_PINTAR"))
-        QCoreApplication::instance()->installEventFilter(new detalle::Salida(ventana));
+        QCoreApplication::instance()->installEventFilter(new Detalle::Salida(ventana));
 }
 
-} // namespace primera_pintura
+} // namespace PrimeraPintura

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QWidget ventana;
     ventana.setWindowTitle(QStringLiteral("Ventana vacía"));
     ventana.setMinimumSize(1024, 768);
-    primera_pintura::salirSiSePide(&ventana);
+    PrimeraPintura::salirSiSePide(&ventana);
     ventana.showMaximized();
     return app.exec();
 }

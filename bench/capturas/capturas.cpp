@@ -63,7 +63,7 @@ constexpr int kAncho = 1280, kAlto = 800;
 
 QDir g_destino;
 int g_numero = 0;
-prueba::Ventana *g_ventana = nullptr;
+Prueba::Ventana *g_ventana = nullptr;
 
 Navegador *nav() { return g_ventana->nav; }
 
@@ -86,8 +86,8 @@ bool enMovimiento()
 void asentar(const std::function<bool()> &listo = {})
 {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        prueba::asentar();
-        interfaz::hasta([&] { return (!listo || listo()) && !enMovimiento(); }, "la pantalla quieta");
+        Prueba::asentar();
+        Interfaz::hasta([&] { return (!listo || listo()) && !enMovimiento(); }, "la pantalla quieta");
     }
     QCoreApplication::sendPostedEvents();
 }
@@ -119,7 +119,7 @@ void pulsar(QWidget *w)
 template <typename T>
 T *arriba()
 {
-    interfaz::hasta([] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, T::staticMetaObject.className());
+    Interfaz::hasta([] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, T::staticMetaObject.className());
     return qobject_cast<T *>(nav()->actual());
 }
 
@@ -134,7 +134,7 @@ void cerrarDialogo()
 {
     if (Dialogo *d = Dialogo::activo())
         d->terminar(Dialogo::SinRespuesta);
-    interfaz::hasta([] { return Dialogo::activo() == nullptr; }, "el diálogo cerrado");
+    Interfaz::hasta([] { return Dialogo::activo() == nullptr; }, "el diálogo cerrado");
     asentar();
 }
 
@@ -150,7 +150,7 @@ void pagina(QWidget *p, const char *nombre, const std::function<bool()> &listo =
 void dialogo(QWidget *boton, const char *nombre)
 {
     pulsar(boton);
-    interfaz::hasta([] { return Dialogo::activo() != nullptr; }, "el diálogo");
+    Interfaz::hasta([] { return Dialogo::activo() != nullptr; }, "el diálogo");
     guardar(nombre);
     cerrarDialogo();
 }
@@ -210,12 +210,12 @@ void segundaPestana(QWidget *p)
     pestanas->setCurrentIndex(1);
 }
 
-void capturar(const escenario::Objetivo &o)
+void capturar(const Escenario::Objetivo &o)
 {
-    const Fila grupo = prueba::sql("SELECT periodo_lectivo_id FROM grupo WHERE id = ?", {o.grupo}).first();
-    prueba::esperar(Api::establecerPeriodoActivoDocente(o.docente, o.periodo,
+    const Fila grupo = Prueba::sql("SELECT periodo_lectivo_id FROM grupo WHERE id = ?", {o.grupo}).first();
+    Prueba::esperar(Api::establecerPeriodoActivoDocente(o.docente, o.periodo,
                                                         grupo.value("periodo_lectivo_id").toLongLong()));
-    const Fila docente = prueba::sql("SELECT nombre || ' ' || apellido1 AS nombre, coalesce(email, '') AS email"
+    const Fila docente = Prueba::sql("SELECT nombre || ' ' || apellido1 AS nombre, coalesce(email, '') AS email"
                                      " FROM docente WHERE id = ?",
                                      {o.docente})
                              .first();
@@ -294,7 +294,7 @@ void capturar(const escenario::Objetivo &o)
         auto *p = arriba<PantallaInstrumento>();
         guardar(k.pantalla, [p] { return sinCarga(p); });
         if (!copiaHecha) {
-            interfaz::abrirCopia(p);
+            Interfaz::abrirCopia(p);
             guardar("dialogo_copia");
             cerrarDialogo();
             copiaHecha = true;
@@ -317,7 +317,7 @@ void capturar(const escenario::Objetivo &o)
                 fila = g;
         auto *p = new PantallaPortafolioEvidencias(
             o.grupo, o.periodo, dash->periodoActivo().value(QStringLiteral("periodo_nombre")).toString(),
-            datos_grupo::tituloSimple(fila));
+            DatosGrupo::tituloSimple(fila));
         g_ventana->abrir(p);
         guardar("portafolio_evidencias", [p] { return sinCarga(p); });
         // The first card opens its notes on the second tab.
@@ -366,14 +366,14 @@ int main(int argc, char **argv)
     g_destino = QDir(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     if (!g_destino.mkpath(QStringLiteral(".")))
         qFatal("no se pudo crear %s", argv[1]);
-    prueba::configurarInterfaz();
+    Prueba::configurarInterfaz();
     // A steady caret: a blink would land in some pictures and not in others.
     QApplication::setCursorFlashTime(0);
-    const escenario::Objetivo &o = escenario::usar(1);
-    prueba::usarCarpetasPersonalesTemporales();
+    const Escenario::Objetivo &o = Escenario::usar(1);
+    Prueba::usarCarpetasPersonalesTemporales();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 
-    prueba::Ventana ventana;
+    Prueba::Ventana ventana;
     g_ventana = &ventana;
     ventana.resize(kAncho, kAlto);
     ventana.activateWindow();

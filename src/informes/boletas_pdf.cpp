@@ -165,7 +165,7 @@ QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevic
 
 // ---------------------------------------------------------------- names
 
-QString boletas::sinAcentos(const QString &texto)
+QString Boletas::sinAcentos(const QString &texto)
 {
     static const QHash<QChar, QChar> tabla = {
         {u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ú', u'u'}, {u'ü', u'u'},
@@ -178,7 +178,7 @@ QString boletas::sinAcentos(const QString &texto)
     return r;
 }
 
-QString boletas::nombreSeguro(const QString &nombre, const QString &extension)
+QString Boletas::nombreSeguro(const QString &nombre, const QString &extension)
 {
     QString base = nombre;
     if (base.endsWith(extension))
@@ -216,20 +216,20 @@ QString boletas::nombreSeguro(const QString &nombre, const QString &extension)
     return r + extension;
 }
 
-QString boletas::nombreTrabajoIndividual(const ResultadoAnual &resultado)
+QString Boletas::nombreTrabajoIndividual(const ResultadoAnual &resultado)
 {
     QString nombre = QStringLiteral("Calificaciones_") + resultado.nombreCompleto + QStringLiteral(".pdf");
     return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
 }
 
-QString boletas::nombreTrabajoGrupal(const DatosBoletas &datos)
+QString Boletas::nombreTrabajoGrupal(const DatosBoletas &datos)
 {
     QString nombre = QStringLiteral("Dirov_") + datos.materia + QLatin1Char('_') + datos.seccion + QLatin1Char('_')
                      + datos.annoLectivo + QStringLiteral(".pdf");
     return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
 }
 
-void boletas::prepararCarta(QPrinter *impresora)
+void Boletas::prepararCarta(QPrinter *impresora)
 {
     impresora->setFullPage(true);
     impresora->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(),
@@ -238,7 +238,7 @@ void boletas::prepararCarta(QPrinter *impresora)
 
 // ---------------------------------------------------------------- individual card
 
-void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoletas &datos, qint64 estudianteId,
+void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoletas &datos, qint64 estudianteId,
                                const QDate &fechaEmision)
 {
     const auto it = datos.resultados.constFind(estudianteId);
@@ -312,7 +312,7 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                l.textoDerecha(x0 + ancho - 14, y + 10, total, f14b, Tema::kPrimario);
                                double yl = y + hTitulo + 10;
                                for (const Fila &rubro : datos.rubros) {
-                                   const DetalleRubro d = calificaciones::detalleEn(p, rubro);
+                                   const DetalleRubro d = Calificaciones::detalleEn(p, rubro);
                                    const QString puntos = numero1(d.puntos) + QStringLiteral(" pts");
                                    const QString nota = numero0(d.nota);
                                    // Columns of their own, so the arrows line up.
@@ -323,8 +323,8 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                    x -= l.ancho(f11, QStringLiteral("→")) + 8;
                                    l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
                                    x -= l.ancho(f11b, QStringLiteral("100")) + 12;
-                                   const double peso = numeros::aDouble(rubro.value(QStringLiteral("valor")));
-                                   const QString etiqueta = calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
+                                   const double peso = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
+                                   const QString etiqueta = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
                                                             + Formato::numeroConDecimal(peso, 2) + QStringLiteral("%)");
                                    l.texto(x0 + 14, yl, l.recortar(f11, etiqueta, x - x0 - 14), f11, Tema::kTexto);
                                    yl += hLinea + 4;
@@ -421,10 +421,10 @@ void boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
 
 // ---------------------------------------------------------------- group card
 
-void boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos)
+void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos)
 {
     Lienzo l(dispositivo);
-    const auto s = &boletas::sinAcentos;
+    const auto s = &Boletas::sinAcentos;
 
     constexpr double x0 = 40, ancho = kAnchoPagina - 80;
     constexpr double arriba = 36, abajo = kAltoPagina - 36;
@@ -586,7 +586,7 @@ void boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
 
 // ---------------------------------------------------------------- bytes
 
-QByteArray boletas::pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision)
+QByteArray Boletas::pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision)
 {
     const auto it = datos.resultados.constFind(estudianteId);
     if (it == datos.resultados.constEnd())
@@ -596,7 +596,7 @@ QByteArray boletas::pdfIndividual(const DatosBoletas &datos, qint64 estudianteId
     });
 }
 
-QByteArray boletas::pdfGrupal(const DatosBoletas &datos)
+QByteArray Boletas::pdfGrupal(const DatosBoletas &datos)
 {
     return aPdf(nombreTrabajoGrupal(datos), [&](QPagedPaintDevice *d) { pintarGrupal(d, datos); });
 }

@@ -20,7 +20,7 @@ struct DatosBoletas {
     QString nombreDocente, materia, seccion, annoLectivo, tituloGrupo;
 };
 
-namespace boletas {
+namespace Boletas {
 
 // The group card's accent stripper: á → a, Ñ → N, ¿ → ?, ¡ → ! and so on.
 QString sinAcentos(const QString &texto);
@@ -55,4 +55,4 @@ void pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &datos);
 QByteArray pdfIndividual(const DatosBoletas &datos, qint64 estudianteId, const QDate &fechaEmision);
 QByteArray pdfGrupal(const DatosBoletas &datos);
 
-} // namespace boletas
+} // namespace Boletas

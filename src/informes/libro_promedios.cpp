@@ -154,7 +154,7 @@ void escribir(lxw_workbook *wb, const DatosBoletas &datos)
 
 } // namespace
 
-QByteArray libroPromedios::generar(const DatosBoletas &datos)
+QByteArray LibroPromedios::generar(const DatosBoletas &datos)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -179,15 +179,15 @@ QByteArray libroPromedios::generar(const DatosBoletas &datos)
     return bytes;
 }
 
-QString libroPromedios::nombreArchivo(const DatosBoletas &datos)
+QString LibroPromedios::nombreArchivo(const DatosBoletas &datos)
 {
     QString nombre = QStringLiteral("Dirov_") + datos.materia + QLatin1Char('_') + datos.seccion + QLatin1Char('_')
                      + datos.annoLectivo + QStringLiteral(".xlsx");
     nombre.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('-'));
-    return boletas::nombreSeguro(nombre, QStringLiteral(".xlsx"));
+    return Boletas::nombreSeguro(nombre, QStringLiteral(".xlsx"));
 }
 
-QString libroPromedios::guardar(const DatosBoletas &datos, const QString &carpeta)
+QString LibroPromedios::guardar(const DatosBoletas &datos, const QString &carpeta)
 {
     const QByteArray bytes = generar(datos);
     if (!QDir().mkpath(carpeta))
@@ -195,6 +195,6 @@ QString libroPromedios::guardar(const DatosBoletas &datos, const QString &carpet
     const QString ruta = carpeta + QLatin1Char('/') + nombreArchivo(datos);
     if (QFileInfo(ruta).absolutePath() != QFileInfo(carpeta).absoluteFilePath())
         throw ErrorPrograma(QStringLiteral("Nombre de archivo no válido: ") + nombreArchivo(datos));
-    respaldo::escribirArchivo(ruta, bytes);
+    Respaldo::escribirArchivo(ruta, bytes);
     return ruta;
 }

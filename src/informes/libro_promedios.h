@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace libroPromedios {
+namespace LibroPromedios {
 
 // The workbook's bytes. A failure of the writer raises ErrorPrograma with
 // the writer's own text.
@@ -21,4 +21,4 @@ QString nombreArchivo(const DatosBoletas &datos);
 // file of the same name in one step; answers its path.
 QString guardar(const DatosBoletas &datos, const QString &carpeta);
 
-} // namespace libroPromedios
+} // namespace LibroPromedios

@@ -362,7 +362,7 @@ void PantallaBackup::_exportar()
         avisar(QStringLiteral("Preparando base de datos..."), 0.15);
         BaseDatos::database();
         avisar(QStringLiteral("Creando copia limpia..."), 0.35);
-        const QString imagen = respaldo::copiarImagen();
+        const QString imagen = Respaldo::copiarImagen();
         // The temporary copy goes whatever happens next.
         const auto quitar = qScopeGuard([&] { QFile::remove(imagen); });
         avisar(QStringLiteral("Leyendo datos..."), 0.5);
@@ -370,15 +370,15 @@ void PantallaBackup::_exportar()
             throw ErrorPrograma(QStringLiteral("No se pudo crear la copia de exportación."));
         const qint64 registros = QFileInfo(imagen).size();
         avisar(QStringLiteral("Creando metadatos..."), 0.65);
-        const QByteArray inicio = respaldo::cabecera(docente, registros, QDateTime::currentDateTime());
+        const QByteArray inicio = Respaldo::cabecera(docente, registros, QDateTime::currentDateTime());
         avisar(QStringLiteral("Empaquetando archivo..."), 0.78);
         avisar(QStringLiteral("Guardando en Descargas..."), 0.9);
-        const QString ruta = QDir(respaldo::carpetaDestino()).filePath(respaldo::nombreArchivo(QDate::currentDate()));
+        const QString ruta = QDir(Respaldo::carpetaDestino()).filePath(Respaldo::nombreArchivo(QDate::currentDate()));
         // The header, then the image copied into the file piece by piece.
-        respaldo::escribirArchivo(ruta, inicio, imagen);
+        Respaldo::escribirArchivo(ruta, inicio, imagen);
         return ruta;
     });
-    asincrono::llamar(
+    Asincrono::llamar(
         this, trabajo,
         [this](const QString &ruta) {
             _ultimoArchivo = ruta;
@@ -409,7 +409,7 @@ void PantallaBackup::importarDesde(const QString &ruta)
     _visible->store(isVisible());
     auto fallar = [this](const QString &texto) {
         // Keep an open connection whenever the database file can be opened.
-        asincrono::llamar(
+        Asincrono::llamar(
             this, BaseDatos::trabajoSinTransaccion([] {
                 try {
                     BaseDatos::database();
@@ -420,7 +420,7 @@ void PantallaBackup::importarDesde(const QString &ruta)
             [this, texto](const QString &) { _terminar(QStringLiteral("Error al importar: ") + texto, true); });
     };
 
-    respaldo::Contenido contenido;
+    Respaldo::Contenido contenido;
     try {
         if (!_setPaso(QStringLiteral("Leyendo archivo..."), 0.15))
             return;
@@ -433,7 +433,7 @@ void PantallaBackup::importarDesde(const QString &ruta)
             return;
         // Only the header is read here; the image stays in the file until
         // the restore copies it, piece by piece.
-        contenido = respaldo::leerArchivo(f);
+        contenido = Respaldo::leerArchivo(f);
         if (!_setPaso(QStringLiteral("Esperando confirmación..."), 0.45))
             return;
     } catch (const std::exception &e) {
@@ -462,10 +462,10 @@ void PantallaBackup::importarDesde(const QString &ruta)
     const qint64 docente = docenteId;
     auto trabajo = BaseDatos::trabajoSinTransaccion([=] {
         avisar(QStringLiteral("Cerrando conexión actual..."), 0.6);
-        const respaldo::Restauracion r = respaldo::restaurar(ruta, contenido, docente, [&](respaldo::Etapa e) {
-            if (e == respaldo::Etapa::CopiandoImagen)
+        const Respaldo::Restauracion r = Respaldo::restaurar(ruta, contenido, docente, [&](Respaldo::Etapa e) {
+            if (e == Respaldo::Etapa::CopiandoImagen)
                 avisar(QStringLiteral("Restaurando datos..."), 0.78);
-            else if (e == respaldo::Etapa::VerificandoImagen)
+            else if (e == Respaldo::Etapa::VerificandoImagen)
                 avisar(QStringLiteral("Verificando base de datos..."), 0.9);
         });
         avisar(QStringLiteral("Configurando período activo..."), 0.95);
@@ -479,7 +479,7 @@ void PantallaBackup::importarDesde(const QString &ruta)
         }
         return r.mismoDocente;
     });
-    asincrono::llamar(
+    Asincrono::llamar(
         this, trabajo,
         [this](bool mismoDocente) {
             if (!_setPaso(QStringLiteral("¡Listo!"), 1.0))

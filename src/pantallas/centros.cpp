@@ -80,7 +80,7 @@ void PantallaCentros::_cargarCentros()
     _cargando = true;
     _error.clear();
     _construir();
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerCentros(),
         [this](const Filas &centros) {
             _centros = centros;
@@ -206,7 +206,7 @@ void PantallaCentros::_dialogAgregarCentro()
             _toast(QStringLiteral("Ingresá el nombre del centro."));
             return;
         }
-        asincrono::llamar(
+        Asincrono::llamar(
             this, Api::insertarOBuscarCentro(nombre),
             [this](qint64) {
                 _toast(QStringLiteral("Centro guardado."));
@@ -226,7 +226,7 @@ void PantallaCentros::_dialogEditarCentro(const Fila &centro)
                            _toast(QStringLiteral("El nombre no puede ir vacío."));
                            return;
                        }
-                       asincrono::llamar(
+                       Asincrono::llamar(
                            this, BaseDatos::trabajo([id, nombre](Conexion &c) {
                                c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}},
                                             QStringLiteral("id = ?"), {id});
@@ -246,7 +246,7 @@ void PantallaCentros::_confirmarEliminar(const Fila &centro)
                                  .arg(centro.value(QStringLiteral("nombre")).toString());
     if (!confirmar(this, QStringLiteral("Desactivar centro"), pregunta, QStringLiteral("Desactivar"), Tema::kError))
         return;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([id](Conexion &c) {
             c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("activo"), 0}}, QStringLiteral("id = ?"),
                          {id});

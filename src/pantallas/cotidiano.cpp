@@ -46,7 +46,7 @@ QString fechaSemana(const QString &texto, const char *patron)
 
 QString logroTexto(const QVariant &logro)
 {
-    return Formato::numero(numeros::redondear(numeros::aDouble(logro), 0), 0) + QStringLiteral("%");
+    return Formato::numero(Numeros::redondear(Numeros::aDouble(logro), 0), 0) + QStringLiteral("%");
 }
 
 bool tieneNota(const Fila &celda) { return celda.contains(QStringLiteral("nota")) && !celda.value(QStringLiteral("nota")).isNull(); }
@@ -80,7 +80,7 @@ QStringList TablaMatrizCotidiano::lineasCelda(const Fila &celda)
 {
     if (!tieneNota(celda))
         return {QStringLiteral("--")};
-    QStringList r{QString::number(numeros::aEntero(celda.value(QStringLiteral("nota"))))};
+    QStringList r{QString::number(Numeros::aEntero(celda.value(QStringLiteral("nota"))))};
     if (!celda.value(QStringLiteral("porcentaje_logro")).isNull())
         r << logroTexto(celda.value(QStringLiteral("porcentaje_logro")));
     return r;
@@ -92,7 +92,7 @@ QStringList TablaMatrizCotidiano::texto(int fila, int columna) const
         return {};
     const Api::FilaMatrizCotidiano &f = _matriz.at(fila).second;
     if (columna == 0)
-        return {nombres::apellidosYNombre(f.value(0))};
+        return {Nombres::apellidosYNombre(f.value(0))};
     return lineasCelda(f.value(idDe(_indicadores.at(columna - 1))));
 }
 
@@ -171,7 +171,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
         // The range and the dates.
         p.setFont(pequena);
         p.setPen(Tema::kTextoSecundario);
-        const QString rango = QStringLiteral("1-%1").arg(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo"))));
+        const QString rango = QStringLiteral("1-%1").arg(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo"))));
         const QString fechas = FechaPantalla::formatearTexto(i.value(QStringLiteral("fecha_inicio")).toString(),
                                                              FechaPantalla::kDiaMesNumerico)
                                + QStringLiteral("-")
@@ -199,7 +199,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
                 p.setFont(normal);
                 p.setPen(Tema::kTexto);
                 p.drawText(r.adjusted(10, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QFontMetrics(normal).elidedText(nombres::apellidosYNombre(f.value(0)),
+                           QFontMetrics(normal).elidedText(Nombres::apellidosYNombre(f.value(0)),
                                                            Qt::ElideRight, r.width() - 18));
                 continue;
             }
@@ -278,7 +278,7 @@ public:
             case kColNumero:
                 return QString::number(i.row() + 1);
             case kColNombre:
-                return nombres::apellidosYNombre(datos.value(0));
+                return Nombres::apellidosYNombre(datos.value(0));
             case kColNota:
                 return _p->_controladores.value(id);
             case kColLogro: {
@@ -749,7 +749,7 @@ void PantallaCotidiano::_cargarDatos()
     _setCargando(true);
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) { return _leer(c, grupo, periodo, rubro); }),
         [this](const Datos &d) { _aplicar(d); },
         [this](const QString &e) {
@@ -804,7 +804,7 @@ const Fila *PantallaCotidiano::_indicadorMostrado() const
 int PantallaCotidiano::_maximoMostrado() const
 {
     const Fila *i = _indicadorMostrado();
-    return i ? int(numeros::aEntero(i->value(QStringLiteral("puntaje_maximo")))) : 0;
+    return i ? int(Numeros::aEntero(i->value(QStringLiteral("puntaje_maximo")))) : 0;
 }
 
 void PantallaCotidiano::_inicializarControladoresIndividual()
@@ -818,7 +818,7 @@ void PantallaCotidiano::_inicializarControladoresIndividual()
     for (const auto &[id, fila] : std::as_const(_matriz)) {
         const Fila celda = fila.value(indicadorId);
         _controladores.insert(id, tieneNota(celda)
-                                      ? QString::number(numeros::aEntero(celda.value(QStringLiteral("nota"))))
+                                      ? QString::number(Numeros::aEntero(celda.value(QStringLiteral("nota"))))
                                       : QString());
     }
 }
@@ -1181,7 +1181,7 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
     _guardando = true;
     // The scores in one job (a failure stores none of them), then only what
     // they change: the indicator and its column.
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             for (const auto &[estudiante, nota] : notas)
                 Api::guardarCalificacionIndicador(c, indicadorId, estudiante, nota, hoy);

@@ -117,7 +117,7 @@ void PantallaCrearGrupo::_cargarDatos(std::function<void()> alTerminar)
     _cargando = true;
     _reconstruir();
     const qint64 docente = _docenteId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([docente](Conexion &c) {
             Datos d;
             d.centros = Api::obtenerCentros(c);
@@ -167,7 +167,7 @@ void PantallaCrearGrupo::_cargarSecciones(std::function<void()> alTerminar)
             alTerminar();
         return;
     }
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerSeccionesPorNivel(*_nivelId),
         [this, alTerminar](const Filas &secciones) {
             _secciones = secciones;
@@ -205,7 +205,7 @@ void PantallaCrearGrupo::_crearEnSitio(CampoTexto *campo, const QString &faltaNo
         _mostrarError(faltaNombre);
         return;
     }
-    asincrono::llamar(
+    Asincrono::llamar(
         this, insertarOBuscar(texto),
         [this, texto, campo, &id, &nombre, &mostrarCampo, aviso](qint64 nuevo) {
             id = nuevo;
@@ -231,7 +231,7 @@ void PantallaCrearGrupo::_crearSeccion()
         return;
     }
     const qint64 nivel = *_nivelId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::insertarOBuscarSeccion(nivel, texto),
         [this, texto, nivel](qint64 id) {
             QString nombreNivel;
@@ -277,7 +277,7 @@ void PantallaCrearGrupo::_guardarGrupo()
         terminar();
         return;
     }
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         Api::crearGrupo(_docenteId, *_periodoLectivoId, *_centroId, *_materiaId, *_seccionId, _rubricaId),
         [this, terminar](const Fila &r) {

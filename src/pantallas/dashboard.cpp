@@ -59,7 +59,7 @@ std::optional<qint64> idOpcional(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return std::nullopt;
-    return numeros::aEntero(v);
+    return Numeros::aEntero(v);
 }
 
 using Tema::etiqueta;
@@ -157,7 +157,7 @@ void PantallaDashboard::_inicializarDashboard()
     _periodoLectivoAnno.reset();
     _redibujar();
     const qint64 docente = _docenteId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }),
         [this](const Api::PanelDocente &carga) {
             _periodoActivo = carga.periodoActivo;
@@ -174,7 +174,7 @@ void PantallaDashboard::_inicializarDashboard()
 
 void PantallaDashboard::_cargarGrupos()
 {
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerGruposDocente(_docenteId), [this](const Fila &respuesta) { _tomarGrupos(respuesta); },
         [this](const QString &error) {
             qWarning().noquote() << "Error cargando grupos: " + error;
@@ -185,12 +185,12 @@ void PantallaDashboard::_cargarGrupos()
 
 void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
 {
-    if (datos_grupo::bandera(respuesta, QStringLiteral("exito"))) {
+    if (DatosGrupo::bandera(respuesta, QStringLiteral("exito"))) {
         Filas grupos;
         for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
             grupos.append(g.toMap());
         _grupos = grupos;
-        _gruposPorCentro = datos_grupo::porCentro(grupos);
+        _gruposPorCentro = DatosGrupo::porCentro(grupos);
     }
     _cargando = false;
     _redibujar();
@@ -236,7 +236,7 @@ void PantallaDashboard::_construir()
     if (!_estadoPeriodo.isEmpty() && estado != QLatin1String("activo") && _mostrarAlerta) {
         auto *alerta = new AlertaPeriodo(
             estado, _estadoPeriodo.value(QStringLiteral("mensaje")).toString(),
-            int(numeros::aEntero(_estadoPeriodo.value(QStringLiteral("dias")))), [this] { _mostrarSelectorPeriodo(); },
+            int(Numeros::aEntero(_estadoPeriodo.value(QStringLiteral("dias")))), [this] { _mostrarSelectorPeriodo(); },
             [this] { _recordarManana(); });
         auto *margen = new QWidget();
         auto *lm = new QVBoxLayout(margen);
@@ -336,10 +336,10 @@ void PantallaDashboard::_verificarConfiguracion(std::function<void(bool, bool)> 
     const auto sinRespuesta = [](const QString &error) {
         qWarning().noquote() << "Error verificando la configuración:" << error;
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::hayPeriodos(),
         [this, alResponder, sinRespuesta](bool hayPeriodos) {
-            asincrono::llamar(
+            Asincrono::llamar(
                 this, Api::hayRubricas(),
                 [alResponder, hayPeriodos](bool hayRubricas) { alResponder(hayPeriodos, hayRubricas); }, sinRespuesta);
         },
@@ -494,7 +494,7 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     QList<int> annos;
     QHash<int, Filas> porAnno;
     for (const Fila &g : _grupos) {
-        const int anno = int(numeros::aEntero(g.value(QStringLiteral("periodo_lectivo_anno"))));
+        const int anno = int(Numeros::aEntero(g.value(QStringLiteral("periodo_lectivo_anno"))));
         if (!porAnno.contains(anno))
             annos.append(anno);
         porAnno[anno].append(g);
@@ -588,36 +588,36 @@ void PantallaDashboard::_abrirYRedibujar(Pantalla *pagina)
 
 void PantallaDashboard::_irARegistroDiario(const Fila &grupo)
 {
-    _abrir(new PantallaRegistroDiario(numeros::aEntero(grupo.value(QStringLiteral("id"))), _docenteId,
-                                      datos_grupo::tituloCompleto(grupo), datos_grupo::centro(grupo), datos_grupo::periodos(grupo)),
+    _abrir(new PantallaRegistroDiario(Numeros::aEntero(grupo.value(QStringLiteral("id"))), _docenteId,
+                                      DatosGrupo::tituloCompleto(grupo), DatosGrupo::centro(grupo), DatosGrupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAEstudiantesGrupo(const Fila &grupo)
 {
-    _abrir(new PantallaEstudiantesGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloCompleto(grupo),
-                                        datos_grupo::centro(grupo), datos_grupo::periodos(grupo)),
+    _abrir(new PantallaEstudiantesGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloCompleto(grupo),
+                                        DatosGrupo::centro(grupo), DatosGrupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAIngresoDirov(const Fila &grupo)
 {
-    _abrir(new PantallaIngresoDirov(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloCompleto(grupo),
-                                    datos_grupo::periodos(grupo), idOpcional(grupo.value(QStringLiteral("rubrica_id"))),
+    _abrir(new PantallaIngresoDirov(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloCompleto(grupo),
+                                    DatosGrupo::periodos(grupo), idOpcional(grupo.value(QStringLiteral("rubrica_id"))),
                                     _periodoActivo, _docenteId,
                                     idOpcional(grupo.value(QStringLiteral("periodo_lectivo_id"))),
-                                    numeros::aDouble(grupo.value(QStringLiteral("nota_minima")), 70.0)),
+                                    Numeros::aDouble(grupo.value(QStringLiteral("nota_minima")), 70.0)),
            true);
 }
 
 void PantallaDashboard::_buscarRubro(const Fila &grupo, TipoRubro tipo,
                                      std::function<void(const Filas &, const Fila &)> alEncontrar)
 {
-    asincrono::llamar(
-        this, Api::obtenerRubros(numeros::aEntero(grupo.value(QStringLiteral("rubrica_id")))),
+    Asincrono::llamar(
+        this, Api::obtenerRubros(Numeros::aEntero(grupo.value(QStringLiteral("rubrica_id")))),
         [tipo, alEncontrar](const Filas &rubros) {
             for (const Fila &r : rubros)
-                if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), tipo)) {
+                if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), tipo)) {
                     alEncontrar(rubros, r);
                     return;
                 }
@@ -655,9 +655,9 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)
             BarraMensajes::advertencia(this, QStringLiteral("No se encontró un componente de tareas"));
             return;
         }
-        const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
-        const qint64 rubroId = numeros::aEntero(rubro.value(QStringLiteral("id")));
-        const double valor = numeros::aDouble(rubro.value(QStringLiteral("valor")));
+        const qint64 grupoId = Numeros::aEntero(grupo.value(QStringLiteral("id")));
+        const qint64 rubroId = Numeros::aEntero(rubro.value(QStringLiteral("id")));
+        const double valor = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
         QString nombre = rubro.value(QStringLiteral("observaciones")).toString();
         if (nombre.isEmpty())
             nombre = grupo.value(QStringLiteral("rubrica_nombre")).toString();
@@ -668,14 +668,14 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)
         Pantalla *pagina = nullptr;
         switch (tipo) {
         case TipoRubro::Examenes:
-            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         case TipoRubro::Tareas:
-            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         case TipoRubro::Proyecto:
             pagina =
-                new PantallaProyecto(grupoId, rubroId, valor, nombre, datos_grupo::tituloSimple(grupo), periodoId, periodoNombre);
+                new PantallaProyecto(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
             break;
         default: // the other kinds have screens of their own
             return;
@@ -692,18 +692,18 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
             BarraMensajes::advertencia(this, QStringLiteral("Seleccioná un período activo primero"));
             return;
         }
-        const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
+        const qint64 grupoId = Numeros::aEntero(grupo.value(QStringLiteral("id")));
         const QString periodoNombre = _periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
         if (rubro.isEmpty()) {
-            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, datos_grupo::tituloSimple(grupo)), false);
+            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, DatosGrupo::tituloSimple(grupo)), false);
             return;
         }
         QString nombre = rubro.value(QStringLiteral("observaciones")).toString();
         if (nombre.isEmpty())
             nombre = QStringLiteral("Portafolio");
-        _abrir(new PantallaPortafolio(grupoId, numeros::aEntero(rubro.value(QStringLiteral("id"))),
-                                      numeros::aDouble(rubro.value(QStringLiteral("valor"))), nombre,
-                                      datos_grupo::tituloSimple(grupo), *periodoId, periodoNombre),
+        _abrir(new PantallaPortafolio(grupoId, Numeros::aEntero(rubro.value(QStringLiteral("id"))),
+                                      Numeros::aDouble(rubro.value(QStringLiteral("valor"))), nombre,
+                                      DatosGrupo::tituloSimple(grupo), *periodoId, periodoNombre),
                false);
     };
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
@@ -725,14 +725,14 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
         const auto periodoId = idOpcional(_periodoActivo.value(QStringLiteral("periodo_id")));
         if (!periodoId) // the period went away while the parts were read
             return;
-        const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
+        const qint64 grupoId = Numeros::aEntero(grupo.value(QStringLiteral("id")));
         const auto rubroId = idOpcional(rubro.value(QStringLiteral("id")));
         if (cotidiano)
-            _abrir(new PantallaCotidiano(grupoId, datos_grupo::tituloCompleto(grupo), *periodoId,
+            _abrir(new PantallaCotidiano(grupoId, DatosGrupo::tituloCompleto(grupo), *periodoId,
                                          _periodoActivo.value(QStringLiteral("periodo_nombre")).toString(), rubroId),
                    true);
         else
-            _abrir(new PantallaIndicadores(grupoId, datos_grupo::tituloCompleto(grupo), *periodoId, rubroId), true);
+            _abrir(new PantallaIndicadores(grupoId, DatosGrupo::tituloCompleto(grupo), *periodoId, rubroId), true);
     };
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
         seguir(Fila());
@@ -746,7 +746,7 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
 void PantallaDashboard::_configurarHorario(const Fila &grupo)
 {
     QPointer<PantallaDashboard> yo(this);
-    auto *d = new DialogoHorarioGrupo(numeros::aEntero(grupo.value(QStringLiteral("id"))), datos_grupo::tituloSimple(grupo),
+    auto *d = new DialogoHorarioGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloSimple(grupo),
                                       [yo] {
                                           if (yo)
                                               yo->_alGuardarHorario();
@@ -774,8 +774,8 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
     // The question waits in a loop of its own; it is asked from the screen,
     // not from the row's button, which a redraw may replace meanwhile.
     QTimer::singleShot(0, this, [this, grupo] {
-        const QString titulo = datos_grupo::tituloSimple(grupo);
-        const qint64 estudiantes = numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes")));
+        const QString titulo = DatosGrupo::tituloSimple(grupo);
+        const qint64 estudiantes = Numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes")));
         auto *detalle = new QWidget();
         auto *l = new QVBoxLayout(detalle);
         l->setContentsMargins(0, 0, 0, 0);
@@ -817,8 +817,8 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
                                   {QStringLiteral("delete"), Tema::kError, detalle, QStringLiteral("delete")});
         if (!si || !yo)
             return;
-        asincrono::llamar(
-            this, Api::eliminarGrupo(numeros::aEntero(grupo.value(QStringLiteral("id")))),
+        Asincrono::llamar(
+            this, Api::eliminarGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id")))),
             [this, titulo] {
                 BarraMensajes::mostrar(this, QStringLiteral("Grupo \"") + titulo + QStringLiteral("\" eliminado"),
                                        TipoMensaje::Exito, {3000, QStringLiteral("check_circle"), false, {}});

@@ -86,7 +86,7 @@ private:
     void _verDetalleGrupo(const Fila &grupo);
     void _eliminarGrupo(const Fila &grupo);
     // Reads the active parts of the group's scheme and answers them with the
-    // first one whose name is of kind `tipo` (tipo_rubro::esDeTipo; empty when none).
+    // first one whose name is of kind `tipo` (Rubros::esDeTipo; empty when none).
     void _buscarRubro(const Fila &grupo, TipoRubro tipo,
                       std::function<void(const Filas &, const Fila &)> alEncontrar);
 

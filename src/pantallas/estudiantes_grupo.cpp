@@ -132,7 +132,7 @@ void PantallaEstudiantesGrupo::_cargarEstudiantes()
     _cargando = true;
     _construirContenido();
     const qint64 grupo = _grupoId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([grupo](Conexion &c) {
             Listas r;
             r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
@@ -255,7 +255,7 @@ void PantallaEstudiantesGrupo::_eliminarEstudiante(qint64 estudianteId, const QS
                    QStringLiteral("¿Desea eliminar a \"%1\" de este grupo?").arg(nombre)))
         return;
     const qint64 grupo = _grupoId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([grupo, estudianteId](Conexion &c) {
             c.eliminar(QStringLiteral("grupo_estudiante"), QStringLiteral("grupo_id = ? AND estudiante_id = ?"),
                        {grupo, estudianteId});
@@ -293,7 +293,7 @@ void PantallaEstudiantesGrupo::_importarDesdeExcel()
     // a large or hostile file never holds up the window.
     auto *dialogo = new DialogoImportarExcel(_grupoId, _recargar(), this);
     dialogo->abrir();
-    asincrono::llamar(
+    Asincrono::llamar(
         dialogo, QtConcurrent::run([ruta] { return LibroXlsx::primeraHojaDeArchivo(ruta); }),
         [dialogo](const HojaXlsx &hoja) {
             if (hoja.numeroFilas() == 0)
@@ -421,7 +421,7 @@ void DialogoAgregarEstudiante::_matricular(int i)
                   TipoMensaje::Info, _onActualizar);
         return;
     }
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::matricularEstudiante(_grupoId, _seleccionados.at(i)), [this, i](qint64) { _matricular(i + 1); },
         [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Info, {}); });
 }
@@ -467,12 +467,12 @@ void DialogoNuevoEstudiante::_guardar()
         const QString t = c->texto().trimmed();
         return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         Api::insertarEstudiante(_nombre->texto().trimmed(), _apellido1->texto().trimmed(), opcional(_apellido2),
                                 opcional(_email), opcional(_telefono)),
         [this](qint64 id) {
-            asincrono::llamar(
+            Asincrono::llamar(
                 this, Api::matricularEstudiante(_grupoId, id), [this](qint64) { _terminar(QString()); },
                 [this](const QString &e) { _terminar(e); });
         },
@@ -703,13 +703,13 @@ void DialogoImportarExcel::_importarFila(int fila)
         _errores.append(QStringLiteral("Fila ") + QString::number(fila + 1) + QStringLiteral(": ") + e);
         _importarFila(fila + 1);
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         Api::insertarEstudiante(*nombre, *apellido1, valor(_columnas.apellido2), valor(_columnas.email),
                                 valor(_columnas.telefono)),
         [this, fila, fallar](qint64 id) {
             ++_creados;
-            asincrono::llamar(
+            Asincrono::llamar(
                 this, Api::matricularEstudiante(_grupoId, id),
                 [this, fila](qint64) {
                     ++_matriculados;

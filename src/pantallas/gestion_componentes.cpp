@@ -41,13 +41,13 @@ constexpr int kDuracionError = 3000;
 // One or more digits, an optional point and at most two decimals.
 const QString kFiltroPorcentaje = QStringLiteral("[0-9]+\\.?[0-9]{0,2}");
 
-using calificaciones::centesimas;
-constexpr qint64 kCompleto = calificaciones::kCentesimasCompleto;
+using Calificaciones::centesimas;
+constexpr qint64 kCompleto = Calificaciones::kCentesimasCompleto;
 
 // A percentage shown as a whole number, ties up (12.5 -> "13").
 QString entero(double x) { return Formato::numero(x, 0); }
 
-double valorDe(const Fila &rubro) { return numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
+double valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
 QString nombreVisible(const Fila &rubro)
 {
@@ -311,7 +311,7 @@ void PantallaGestionComponentes::_cargarComponentes()
         _desplazamiento = _area->verticalScrollBar()->value();
     _cargando = true;
     _pila->setCurrentIndex(0);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([](Conexion &c) {
             QList<Componente> r;
             for (const Fila &rubrica : Api::obtenerRubricas(c))
@@ -418,7 +418,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     }
     auto *filaBarra = new QHBoxLayout();
     filaBarra->setSpacing(12);
-    filaBarra->addWidget(new _BarraSuma(numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
+    filaBarra->addWidget(new _BarraSuma(Numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
     auto *sumaEtiqueta = Tema::etiquetaPlana(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
     sumaEtiqueta->setProperty("estado", estado);
@@ -505,7 +505,7 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
 
 void PantallaGestionComponentes::_escribir(QFuture<void> trabajo, const QString &exito, const QString &prefijo)
 {
-    asincrono::llamar(
+    Asincrono::llamar(
         this, trabajo,
         [this, exito] {
             _cargarComponentes();
@@ -545,7 +545,7 @@ void PantallaGestionComponentes::_crearComponente()
         if (nombre.isEmpty())
             return;
         d.dialogo->aceptar();
-        asincrono::llamar(
+        Asincrono::llamar(
             this, Api::crearRubrica(nombre),
             [this, nombre](qint64) {
                 _cargarComponentes();
@@ -596,7 +596,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
                    QStringLiteral("Eliminar"), Tema::kError, detalles)
         || !yo)
         return;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::eliminarComponente(id),
         [this, id] {
             _expandidos.remove(id);
@@ -676,7 +676,7 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
         const double valor = *pct;
         const QString guardado = *canonico;
         // The insert and the fresh reading of the parts, in one job.
-        asincrono::llamar(
+        Asincrono::llamar(
             this, BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
                 Api::crearRubro(cx, id, valor, guardado);
                 return Api::obtenerRubros(cx, id);
@@ -809,7 +809,7 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     connect(d, &Dialogo::cerrado, this, [this, d, id, alTerminar](int) {
         const QString respuesta = d->property("respuesta").toString();
         if (respuesta == QLatin1String("evidencias")) {
-            asincrono::llamar(
+            Asincrono::llamar(
                 this, Api::guardarModoPortafolioRubrica(id),
                 [this, alTerminar] {
                     aviso(this,
@@ -839,7 +839,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
                                                     std::function<void(const QString &)> alFallar)
 {
     const qint64 id = idDe(componente);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerRubros(id),
         [this, id](const Filas &rubros) {
             auto *d = new Dialogo(this, QStringLiteral("¿Agregar subcomponente de Proyecto?"));
@@ -863,7 +863,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
             connect(d, &Dialogo::cerrado, this, [this, id, rubros](int respuesta) {
                 if (respuesta == Dialogo::Rechazado) {
                     // The scheme's flag and every active group's, all or nothing.
-                    asincrono::llamar(
+                    Asincrono::llamar(
                         this, BaseDatos::trabajo([id](Conexion &c) {
                             Api::deshabilitarProyectoRubrica(c, id);
                             for (const Fila &g : Api::obtenerGruposPorRubrica(c, id))
@@ -897,7 +897,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
                     const double nuevo = r.value(QStringLiteral("nuevoPct")).toDouble();
                     // The donor's new weight, the part "Proyecto" and the
                     // flags: all of it or nothing.
-                    asincrono::llamar(
+                    Asincrono::llamar(
                         this, BaseDatos::trabajo([id, donanteId, nombreDonante, pct, nuevo](Conexion &c) {
                             Api::actualizarSubcomponente(c, donanteId, nuevo, nombreDonante);
                             Api::crearRubro(c, id, pct, QStringLiteral("Proyecto"));
@@ -1074,12 +1074,12 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
 double _DialogoRepartirPorcentaje::_pctProyecto() const
 {
     const std::optional<double> v = leerPorcentaje(_pctController->texto());
-    return v ? numeros::redondear(*v, 2) : 0.0;
+    return v ? Numeros::redondear(*v, 2) : 0.0;
 }
 
 double _DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
 
-double _DialogoRepartirPorcentaje::_nuevoPctSub() const { return numeros::redondear(_pctSub() - _pctProyecto(), 2); }
+double _DialogoRepartirPorcentaje::_nuevoPctSub() const { return Numeros::redondear(_pctSub() - _pctProyecto(), 2); }
 
 void _DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
 {
@@ -1119,7 +1119,7 @@ void _DialogoRepartirPorcentaje::_validarYConfirmar()
 {
     const std::optional<double> leido = leerPorcentaje(_pctController->texto());
     // The percentage is checked and stored to hundredths, as typed weights are.
-    const double pct = leido ? numeros::redondear(*leido, 2) : 0.0;
+    const double pct = leido ? Numeros::redondear(*leido, 2) : 0.0;
     if (!_rubroSeleccionado)
         _error = QStringLiteral("Seleccioná un subcomponente.");
     else if (!leido || pct <= 0)
@@ -1133,6 +1133,6 @@ void _DialogoRepartirPorcentaje::_validarYConfirmar()
     }
     _respuesta = {{QStringLiteral("rubro"), *_rubroSeleccionado},
                   {QStringLiteral("pctProyecto"), pct},
-                  {QStringLiteral("nuevoPct"), numeros::redondear(_pctSub() - pct, 2)}};
+                  {QStringLiteral("nuevoPct"), Numeros::redondear(_pctSub() - pct, 2)}};
     aceptar();
 }

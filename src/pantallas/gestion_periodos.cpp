@@ -57,10 +57,10 @@ QString fechaDeFila(const QVariant &v)
 bool lectivoEncendido(const Fila &lectivo)
 {
     const QVariant v = lectivo.value(QStringLiteral("activo"));
-    return v.isNull() || numeros::aEntero(v) == 1;
+    return v.isNull() || Numeros::aEntero(v) == 1;
 }
 
-bool periodoEncendido(const Fila &periodo) { return numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
+bool periodoEncendido(const Fila &periodo) { return Numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
 
 // What one load reads.
 struct Carga {
@@ -177,7 +177,7 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
         }
         return n;
     });
-    asincrono::llamar(
+    Asincrono::llamar(
         this, trabajo,
         [this, anno](int creados) {
             acabarCon(QString(), QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(creados),
@@ -252,11 +252,11 @@ void DialogoEditarPeriodo::_guardar()
     empezar();
     const QVariant numero = _periodo.value(QStringLiteral("numero"));
     const std::optional<int> numeroActual =
-        numero.isNull() ? std::nullopt : std::optional<int>(int(numeros::aEntero(numero)));
+        numero.isNull() ? std::nullopt : std::optional<int>(int(Numeros::aEntero(numero)));
     const auto terminar = [this](const QString &error) {
         acabarCon(error, QStringLiteral("✅ Período actualizado"), TipoMensaje::Exito, _onGuardado);
     };
-    asincrono::llamar(this,
+    Asincrono::llamar(this,
                       Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
                                              FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin),
                                              numeroActual),
@@ -289,7 +289,7 @@ void PantallaGestionPeriodos::_cargarPeriodos(std::function<void()> alTerminar)
     _cargando = true;
     _construir();
     qDebug().noquote() << "🔄 Cargando períodos...";
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([](Conexion &c) {
             Carga r;
             const QList<int> annos = Api::obtenerAnnosDisponibles(c);
@@ -546,8 +546,8 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
     // added after a deletion never repeats the number of another.
     int numero = 1;
     for (const Fila &p : periodos)
-        numero = qMax(numero, int(numeros::aEntero(p.value(QStringLiteral("numero")))) + 1);
-    const int anno = int(numeros::aEntero(lectivo.value(QStringLiteral("anno"))));
+        numero = qMax(numero, int(Numeros::aEntero(p.value(QStringLiteral("numero")))) + 1);
+    const int anno = int(Numeros::aEntero(lectivo.value(QStringLiteral("anno"))));
     const QDate minimo(2020, 1, 1), maximo(2035, 1, 1);
 
     auto *d = new Dialogo(this, QStringLiteral("Agregar período"));
@@ -592,7 +592,7 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
             return;
         }
         d->aceptar();
-        asincrono::llamar(
+        Asincrono::llamar(
             this,
             Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
                               FechaPantalla::aTexto(elegidas->second)),
@@ -623,7 +623,7 @@ void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
         if (texto.isEmpty())
             return;
         d->aceptar();
-        asincrono::llamar(
+        Asincrono::llamar(
             this, Api::actualizarNombrePeriodoLectivo(id, texto),
             [this] {
                 _cargarPeriodos();
@@ -671,7 +671,7 @@ void PantallaGestionPeriodos::_confirmarEliminarLectivo(const Fila &lectivo, int
                     QStringLiteral("¿Eliminar el año lectivo %1 (%2)?")
                         .arg(lectivo.value(QStringLiteral("nombre")).toString(), QString::number(anno)),
                     QStringLiteral("Se eliminarán todos los períodos y datos asociados."), [this, id, anno] {
-                        asincrono::llamar(
+                        Asincrono::llamar(
                             this, Api::eliminarPeriodoLectivo(id),
                             [this, anno] {
                                 _cargarPeriodos();
@@ -688,7 +688,7 @@ void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
     dialogoEliminar(this, QStringLiteral("Eliminar período"),
                     QStringLiteral("¿Eliminar \"%1\"? Se borrarán todos sus datos asociados.").arg(nombre), QString(),
                     [this, id, nombre] {
-                        asincrono::llamar(
+                        Asincrono::llamar(
                             this, Api::eliminarPeriodo(id),
                             [this, nombre] {
                                 _cargarPeriodos();
@@ -701,7 +701,7 @@ void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
 void PantallaGestionPeriodos::_toggleActivoLectivo(int anno, bool activar, qint64 lectivoId)
 {
     const int valor = activar ? 1 : 0;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([valor, lectivoId](Conexion &c) {
             c.ejecutar(QStringLiteral("UPDATE periodo_lectivo SET activo = ? WHERE id = ?"), {valor, lectivoId});
             c.ejecutar(QStringLiteral("UPDATE periodo SET activo = ? WHERE periodo_lectivo_id = ?"),

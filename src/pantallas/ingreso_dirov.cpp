@@ -48,11 +48,11 @@
 
 // ---------------------------------------------------------------- texts
 
-namespace ingreso_dirov {
+namespace TextosIngreso {
 
 QString textoPuntos(double nota, double valor)
 {
-    const double p = calificaciones::puntosDe(nota, valor);
+    const double p = Calificaciones::puntosDe(nota, valor);
     return std::fmod(p, 1.0) == 0.0 ? Formato::numero(p, 0) : Formato::numero(p, 2);
 }
 
@@ -63,9 +63,9 @@ QString textoMinima(double valor)
     return std::fmod(valor, 1.0) == 0.0 ? Formato::numero(valor, 0) : Formato::numero(valor, 1);
 }
 
-} // namespace ingreso_dirov
+} // namespace TextosIngreso
 
-using namespace ingreso_dirov;
+using namespace TextosIngreso;
 
 namespace {
 
@@ -176,7 +176,7 @@ public:
         beginResetModel();
         _filas.clear();
         for (int i = 0; i < _p->_estudiantes.size(); ++i)
-            _filas.insert(numeros::aEntero(_p->_estudiantes[i].value(QStringLiteral("id"))), i);
+            _filas.insert(Numeros::aEntero(_p->_estudiantes[i].value(QStringLiteral("id"))), i);
         _cabezas.clear();
         if (_porEstudiante) {
             QFont negrita = _p->font();
@@ -189,7 +189,7 @@ public:
                                                                      negrita, kAnchoParte - 16, 2)
                                           .join(QLatin1Char('\n'));
                 _cabezas.append(corto + QStringLiteral("\n0–")
-                                + Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0)
+                                + Formato::numero(Numeros::aDouble(r.value(QStringLiteral("valor"))), 0)
                                 + QStringLiteral("%"));
             }
         }
@@ -250,17 +250,17 @@ public:
         if (!_porEstudiante)
             return _p->_rubroSeleccionadoId == rubroId ? 1 : -1;
         for (int i = 0; i < _p->_rubros.size(); ++i)
-            if (numeros::aEntero(_p->_rubros[i].value(QStringLiteral("id"))) == rubroId)
+            if (Numeros::aEntero(_p->_rubros[i].value(QStringLiteral("id"))) == rubroId)
                 return i + 1;
         return -1;
     }
-    qint64 estudiante(int fila) const { return numeros::aEntero(_p->_estudiantes[fila].value(QStringLiteral("id"))); }
+    qint64 estudiante(int fila) const { return Numeros::aEntero(_p->_estudiantes[fila].value(QStringLiteral("id"))); }
     QString clave(const QModelIndex &i) const
     {
         const Fila *r = rubro(i.column());
         if (!r || (tipo(i.column()) != Tipo::Puntos && tipo(i.column()) != Tipo::Observacion))
             return {};
-        return PantallaIngresoDirov::clave(estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))));
+        return PantallaIngresoDirov::clave(estudiante(i.row()), Numeros::aEntero(r->value(QStringLiteral("id"))));
     }
     bool derivado(const QModelIndex &i) const
     {
@@ -271,7 +271,7 @@ public:
     std::pair<double, QString> condicion(int fila) const
     {
         const double nota = _p->_calcularNotaFinal(estudiante(fila));
-        return {nota, calificaciones::condicionPeriodo(nota, _p->_notaMinima)};
+        return {nota, Calificaciones::condicionPeriodo(nota, _p->_notaMinima)};
     }
 
     QVariant data(const QModelIndex &i, int rol) const override
@@ -343,12 +343,12 @@ public:
     void editarPuntos(QLineEdit *campo, const QModelIndex &i, const QString &texto)
     {
         if (const Fila *r = rubro(i.column()))
-            _p->_alEditarPuntos(campo, estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))), texto);
+            _p->_alEditarPuntos(campo, estudiante(i.row()), Numeros::aEntero(r->value(QStringLiteral("id"))), texto);
     }
     void editarObservacion(const QModelIndex &i, const QString &texto)
     {
         if (const Fila *r = rubro(i.column())) {
-            _p->_actualizarObservacion(estudiante(i.row()), numeros::aEntero(r->value(QStringLiteral("id"))), texto);
+            _p->_actualizarObservacion(estudiante(i.row()), Numeros::aEntero(r->value(QStringLiteral("id"))), texto);
             emit dataChanged(i, i);
         }
     }
@@ -880,14 +880,14 @@ QString PantallaIngresoDirov::clave(qint64 estudianteId, qint64 rubroId)
 const Fila *PantallaIngresoDirov::_rubro(qint64 rubroId) const
 {
     for (const Fila &r : _rubros)
-        if (numeros::aEntero(r.value(QStringLiteral("id"))) == rubroId)
+        if (Numeros::aEntero(r.value(QStringLiteral("id"))) == rubroId)
             return &r;
     return nullptr;
 }
 
 bool PantallaIngresoDirov::_esRubroAutomatico(const Fila &rubro) const
 {
-    return tipo_rubro::esRubroAutomatico(rubro.value(QStringLiteral("observaciones")).toString());
+    return Rubros::esRubroAutomatico(rubro.value(QStringLiteral("observaciones")).toString());
 }
 
 // ---------------------------------------------------------------- load
@@ -898,7 +898,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
     _mostrarCuerpo();
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         BaseDatos::trabajo(
             [docente, grupo, rubrica](Conexion &c) { return Api::obtenerIngresoDirov(c, docente, grupo, rubrica); }),
@@ -919,7 +919,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 if (_rubricaId) {
                     int conMatricula = 0;
                     for (const Fila &e : r.estudiantes) {
-                        const qint64 est = numeros::aEntero(e.value(QStringLiteral("id")));
+                        const qint64 est = Numeros::aEntero(e.value(QStringLiteral("id")));
                         if (r.matriculas.contains(est))
                             ++conMatricula;
                         else
@@ -928,12 +928,12 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                     }
                     qInfo().noquote() << QStringLiteral("📊 Total grupo_estudiante IDs: %1").arg(conMatricula);
                     for (const Fila &e : r.estudiantes) {
-                        const qint64 est = numeros::aEntero(e.value(QStringLiteral("id")));
+                        const qint64 est = Numeros::aEntero(e.value(QStringLiteral("id")));
                         const auto m = r.matriculas.constFind(est);
                         if (m == r.matriculas.constEnd())
                             continue;
                         for (const Fila &rubro : r.rubros) {
-                            const qint64 rid = numeros::aEntero(rubro.value(QStringLiteral("id")));
+                            const qint64 rid = Numeros::aEntero(rubro.value(QStringLiteral("id")));
                             const QString k = clave(est, rid);
                             Entrada entrada;
                             entrada.grupoEstudianteId = *m;
@@ -943,11 +943,11 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                                 const QVariant obs = n->value(QStringLiteral("observacion"));
                                 // A row without a number holds no grade.
                                 if (!nota.isNull())
-                                    entrada.nota = numeros::aDouble(nota);
+                                    entrada.nota = Numeros::aDouble(nota);
                                 entrada.observacion = obs.isNull() ? QString() : obs.toString();
                                 entrada.guardada = true;
                                 notas.insert(k, entrada.nota ? textoPuntos(*entrada.nota,
-                                                                           numeros::aDouble(rubro.value(
+                                                                           Numeros::aDouble(rubro.value(
                                                                                QStringLiteral("valor"))))
                                                              : QStringLiteral(""));
                                 observaciones.insert(k, entrada.observacion.isNull() ? QStringLiteral("")
@@ -966,7 +966,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                         }
                     }
                     if (!r.rubros.isEmpty()) {
-                        _rubroSeleccionadoId = numeros::aEntero(r.rubros.first().value(QStringLiteral("id")));
+                        _rubroSeleccionadoId = Numeros::aEntero(r.rubros.first().value(QStringLiteral("id")));
                         qInfo().noquote() << QStringLiteral("✅ Rubro seleccionado: %1").arg(*_rubroSeleccionadoId);
                     }
                 }
@@ -1007,13 +1007,13 @@ void PantallaIngresoDirov::_actualizarNota(qint64 estudianteId, qint64 rubroId, 
     bool ok = false;
     const double v = texto.toDouble(&ok);
     const Fila *rubro = _rubro(rubroId);
-    const double valor = rubro ? numeros::aDouble(rubro->value(QStringLiteral("valor"))) : 0.0;
+    const double valor = rubro ? Numeros::aDouble(rubro->value(QStringLiteral("valor"))) : 0.0;
     if (ok && (v < 0 || v > valor))
         return;
     auto e = _dirov.find(k);
     if (e == _dirov.end())
         return;
-    e->nota = ok ? std::optional<double>(calificaciones::pctANota(v, valor)) : std::nullopt;
+    e->nota = ok ? std::optional<double>(Calificaciones::pctANota(v, valor)) : std::nullopt;
 }
 
 void PantallaIngresoDirov::_actualizarObservacion(qint64 estudianteId, qint64 rubroId, const QString &texto)
@@ -1034,7 +1034,7 @@ void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId
     bool ok = false;
     const double v = t.toDouble(&ok);
     const Fila *rubro = _rubro(rubroId);
-    const double valor = rubro ? numeros::aDouble(rubro->value(QStringLiteral("valor"))) : 0.0;
+    const double valor = rubro ? Numeros::aDouble(rubro->value(QStringLiteral("valor"))) : 0.0;
     // Points beyond the weight are refused like a refused character.
     if (ok && (v < 0 || v > valor))
         t = _controladoresNota.value(k);
@@ -1051,14 +1051,14 @@ void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId
 
 double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
 {
-    QList<calificaciones::Parte> partes;
+    QList<Calificaciones::Parte> partes;
     partes.reserve(_rubros.size());
     for (const Fila &r : _rubros) {
-        const auto e = _dirov.constFind(clave(estudianteId, numeros::aEntero(r.value(QStringLiteral("id")))));
-        partes.append({numeros::aDouble(r.value(QStringLiteral("valor"))),
+        const auto e = _dirov.constFind(clave(estudianteId, Numeros::aEntero(r.value(QStringLiteral("id")))));
+        partes.append({Numeros::aDouble(r.value(QStringLiteral("valor"))),
                        e == _dirov.constEnd() ? std::nullopt : e->nota});
     }
-    return calificaciones::notaPeriodoRedondeada(partes);
+    return Calificaciones::notaPeriodoRedondeada(partes);
 }
 
 void PantallaIngresoDirov::_refrescarFila(qint64 estudianteId, qint64 rubroId)
@@ -1092,7 +1092,7 @@ void PantallaIngresoDirov::_guardarDirov()
     _guardando = true;
     _actualizarGuardar();
     const qint64 periodo = *_periodoCargadoId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         BaseDatos::trabajo(
             [escrituras, periodo](Conexion &c) { return Api::guardarIngresoDirov(c, periodo, escrituras); }),
@@ -1315,7 +1315,7 @@ void PantallaIngresoDirov::_llenarCombo()
     _combo->clear();
     for (const Fila &r : _rubros)
         _combo->addItem(r.value(QStringLiteral("observaciones")).toString() + QStringLiteral(" (")
-                            + textoPeso(numeros::aDouble(r.value(QStringLiteral("valor")))) + QStringLiteral("%)"),
+                            + textoPeso(Numeros::aDouble(r.value(QStringLiteral("valor")))) + QStringLiteral("%)"),
                         r.value(QStringLiteral("id")));
     if (_rubroSeleccionadoId)
         _combo->setCurrentIndex(_combo->findData(*_rubroSeleccionadoId));
@@ -1469,7 +1469,7 @@ void PantallaIngresoDirov::_actualizarVistaPorRubrica()
     const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
     _nombreRubro->setText(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     _porcentajeRubro->setText(QStringLiteral("Porcentaje: ")
-                              + textoPeso(numeros::aDouble(rubro->value(QStringLiteral("valor"))))
+                              + textoPeso(Numeros::aDouble(rubro->value(QStringLiteral("valor"))))
                               + QStringLiteral("%"));
     _chipEstudiantes->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
     _modeloRubrica->reiniciar();
@@ -1598,14 +1598,14 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
 
 void PantallaIngresoDirov::_mostrarSelectorPeriodoMejorado()
 {
-    tarjetas_periodo::leerYAbrir(
+    TarjetasPeriodo::leerYAbrir(
         this, _docenteId, [this](const Filas &lectivos, const Fila &activo) { _abrirDialogoPeriodo(lectivos, activo); });
 }
 
 void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fila &activo)
 {
-    static const tarjetas_periodo::Estilo estilo = [] {
-        tarjetas_periodo::Estilo e;
+    static const TarjetasPeriodo::Estilo estilo = [] {
+        TarjetasPeriodo::Estilo e;
         e.iconoLectivo = QStringLiteral("calendar_today");
         e.fondoActual = Tema::kVerde50;
         e.fondoOtro = Tema::kSuperficie;
@@ -1638,7 +1638,7 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
     auto *lm = new QVBoxLayout(marco);
     lm->setContentsMargins(0, 0, 0, 0);
     lm->setSpacing(12);
-    lm->addWidget(tarjetas_periodo::franjaInfo(QStringLiteral("Selecciona el trimestre para ver y editar las notas")));
+    lm->addWidget(TarjetasPeriodo::franjaInfo(QStringLiteral("Selecciona el trimestre para ver y editar las notas")));
 
     auto *lista = new QScrollArea();
     lista->setWidgetResizable(true);
@@ -1649,7 +1649,7 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
     li->setContentsMargins(4, 4, 10, 8);
     li->setSpacing(12);
     for (const Fila &lectivo : lectivos)
-        li->addWidget(tarjetas_periodo::tarjetaLectivo(
+        li->addWidget(TarjetasPeriodo::tarjetaLectivo(
             lectivo, activo, estilo,
             [this, d](const Fila &periodo, qint64 lectivoId, bool actual) {
                 d->terminar(Dialogo::Aceptado);
@@ -1679,12 +1679,12 @@ void PantallaIngresoDirov::_cambiarPeriodo(const Fila &periodo, qint64 lectivoId
     const auto fallar = [this](const QString &error) {
         BarraMensajes::mostrar(this, QStringLiteral("Error: ") + error, TipoMensaje::Error);
     };
-    tarjetas_periodo::establecer(
+    TarjetasPeriodo::establecer(
         this, _docenteId, periodo, lectivoId,
         [this, nombre, fallar] {
             _cargarDatos([this, nombre, fallar](const QString &error) {
                 if (error.isEmpty())
-                    tarjetas_periodo::avisarCambio(this, nombre, true);
+                    TarjetasPeriodo::avisarCambio(this, nombre, true);
                 else
                     fallar(error);
             });
@@ -1724,14 +1724,14 @@ void PantallaIngresoDirov::_configurarNotaMinima()
         d->deleteLater();
         if (resultado != Dialogo::Aceptado)
             return;
-        const std::optional<double> v = calificaciones::leerMinima(t);
+        const std::optional<double> v = Calificaciones::leerMinima(t);
         if (!v) {
             BarraMensajes::mostrar(this, QStringLiteral("Ingresá un valor entre 0 y 100"), TipoMensaje::Advertencia,
                                    4000);
             return;
         }
         const double nueva = *v;
-        asincrono::llamar(
+        Asincrono::llamar(
             this, Api::actualizarNotaMinima(_grupoId, nueva),
             [this, nueva] {
                 _notaMinima = nueva;

@@ -23,7 +23,7 @@ class QTableView;
 class QVBoxLayout;
 
 // The texts of grade entry (its rules: servicios/calificaciones.h).
-namespace ingreso_dirov {
+namespace TextosIngreso {
 
 // The points text of a stored grade: whole ("25") or two decimals ("25.50").
 QString textoPuntos(double nota, double valor);
@@ -32,7 +32,7 @@ QString textoPeso(double valor);
 // The minimum: whole (70) or with one decimal (72.5, 70.0 for 69.99).
 QString textoMinima(double valor);
 
-} // namespace ingreso_dirov
+} // namespace TextosIngreso
 
 class PantallaIngresoDirov : public Pantalla {
     Q_OBJECT

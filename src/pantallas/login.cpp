@@ -131,7 +131,7 @@ void PantallaLogin::_iniciarSesion()
     if (!cedulaValida || !passwordValido)
         return;
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::iniciarSesion(_cedula->texto().trimmed(), _password->texto()),
         [this](const Fila &r) {
             _setCargando(false);

@@ -181,7 +181,7 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
 
 QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
 {
-    QString n = nombres::apellidosYNombre(e);
+    QString n = Nombres::apellidosYNombre(e);
     n.replace(QStringLiteral("  "), QStringLiteral(" "));
     return n;
 }
@@ -430,7 +430,7 @@ private:
             if (acabar())
                 BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
         };
-        asincrono::llamar(this, trabajo, hecho, fallo);
+        Asincrono::llamar(this, trabajo, hecho, fallo);
     }
 
     qint64 _docenteId;
@@ -607,7 +607,7 @@ void PantallaBitacora::_cargarDatos()
         _cargando = false;
         _redibujar();
     };
-    asincrono::llamar(this, trabajo, terminar, [terminar](const QString &) { terminar(Carga()); });
+    Asincrono::llamar(this, trabajo, terminar, [terminar](const QString &) { terminar(Carga()); });
 }
 
 void PantallaBitacora::_recargarEntradas()
@@ -616,7 +616,7 @@ void PantallaBitacora::_recargarEntradas()
     const quint64 esta = ++_ultimaRecarga;
     const QString desde = _filtroDesde.isValid() ? FechaPantalla::aTexto(_filtroDesde) : QString();
     const QString hasta = _filtroHasta.isValid() ? FechaPantalla::aTexto(_filtroHasta) : QString();
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerBitacora(_docenteId, _filtroEstudianteId, _filtroPeriodoId, desde, hasta),
         [this, esta](const Filas &filas) {
             --_recargas;
@@ -688,7 +688,7 @@ void PantallaBitacora::_confirmarEliminar(const Fila &entrada)
                    QStringLiteral("¿Eliminar esta entrada del ") + textoFecha(fecha) + QStringLiteral("?")))
         return;
     const qint64 id = entrada.value(QStringLiteral("id")).toLongLong();
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::eliminarEntradaBitacora(id), [this, id] { _ponerEntrada(id, Fila()); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }
@@ -815,7 +815,7 @@ QString PantallaBitacora::_textoBanner() const
     if (_filtroEstudianteId)
         for (const Fila &e : _estudiantes)
             if (e.value(QStringLiteral("id")).toLongLong() == *_filtroEstudianteId) {
-                partes << nombres::apellidosYNombre(e);
+                partes << Nombres::apellidosYNombre(e);
                 break;
             }
     if (_filtroPeriodoId)
@@ -926,7 +926,7 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     if (!entrada.value(QStringLiteral("estudiante_id")).isNull()) {
         meta->addWidget(Tema::etiquetaNombrada(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
-        auto *n = new EtiquetaRecortada(nombres::apellidosYNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
+        auto *n = new EtiquetaRecortada(Nombres::apellidosYNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
                                                                  entrada.value(QStringLiteral("estudiante_apellido2")),
                                                                  entrada.value(QStringLiteral("estudiante_nombre"))));
         n->setObjectName(QStringLiteral("meta"));

@@ -99,7 +99,7 @@ void PantallaDetalleGrupo::_cargarDatos()
     const std::optional<qint64> rubricaId =
         rubrica.isValid() && !rubrica.isNull() ? std::optional<qint64>(rubrica.toLongLong()) : std::nullopt;
     const std::optional<qint64> periodoId = _periodoId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([grupoId, rubricaId, periodoId](Conexion &c) {
             Datos d;
             d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupoId);
@@ -123,7 +123,7 @@ void PantallaDetalleGrupo::_cargarDatos()
                     const QVariant nota = f.value(QStringLiteral("nota"));
                     d.dirov[*inscripcion].insert(rubro.toLongLong(),
                                                  nota.isValid() && !nota.isNull()
-                                                     ? std::optional<double>(numeros::aDouble(nota))
+                                                     ? std::optional<double>(Numeros::aDouble(nota))
                                                      : std::nullopt);
                 }
             }
@@ -150,12 +150,12 @@ std::optional<double> PantallaDetalleGrupo::_notaFinalEstudiante(qint64 grupoEst
     const auto notas = _dirov.constFind(grupoEstudianteId);
     if (notas == _dirov.cend())
         return std::nullopt;
-    QList<calificaciones::Parte> partes;
+    QList<Calificaciones::Parte> partes;
     partes.reserve(_rubros.size());
     for (const Fila &r : _rubros)
-        partes.append({numeros::aDouble(r.value(QStringLiteral("valor"))),
+        partes.append({Numeros::aDouble(r.value(QStringLiteral("valor"))),
                        notas->value(r.value(QStringLiteral("id")).toLongLong())});
-    return calificaciones::notaPeriodoCalificada(partes);
+    return Calificaciones::notaPeriodoCalificada(partes);
 }
 
 QList<double> PantallaDetalleGrupo::_dirovRubro(qint64 rubroId) const
@@ -210,7 +210,7 @@ QString PantallaDetalleGrupo::_fmt(std::optional<double> x)
     if (!x)
         return QStringLiteral("—");
     // Binary noise (25 points of 30 give 25.000000000000004) still reads whole.
-    const bool entero = std::fabs(*x - std::round(*x)) < numeros::kTolerancia * std::max(1.0, std::fabs(*x));
+    const bool entero = std::fabs(*x - std::round(*x)) < Numeros::kTolerancia * std::max(1.0, std::fabs(*x));
     return Formato::numero(*x, entero ? 0 : 1);
 }
 
@@ -218,10 +218,10 @@ QColor PantallaDetalleGrupo::_colorNota(std::optional<double> x)
 {
     if (!x)
         return Tema::kGris400;
-    const double v = numeros::redondear(*x, 1); // judged as shown
+    const double v = Numeros::redondear(*x, 1); // judged as shown
     if (v >= 80)
         return Tema::kVerde700;
-    if (v >= calificaciones::kMinimaEstadisticas)
+    if (v >= Calificaciones::kMinimaEstadisticas)
         return Tema::kNaranja700;
     return Tema::kRojo600;
 }
@@ -272,7 +272,7 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     const int total = _estudiantes.size();
     int aprobados = 0;
     for (double f : finales)
-        if (calificaciones::apruebaEstadistica(f))
+        if (Calificaciones::apruebaEstadistica(f))
             ++aprobados;
     const int reprobados = finales.size() - aprobados;
 
@@ -425,7 +425,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         ln->addWidget(n, 1);
         g->addWidget(nombre, fila, 0);
         const auto promedio = _promedio(notas);
-        celda(fila, 1, Formato::numero(numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"),
+        celda(fila, 1, Formato::numero(Numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"),
               Tema::kTexto);
         celda(fila, 2, _fmt(promedio), _colorNota(promedio), true);
         celda(fila, 3, _fmt(_maximo(notas)), Tema::kVerde700);

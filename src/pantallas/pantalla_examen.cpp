@@ -15,7 +15,7 @@
 namespace {
 
 using Tema::css;
-double pctDe(const Fila &item) { return numeros::aDouble(item.value(QStringLiteral("porcentaje"))); }
+double pctDe(const Fila &item) { return Numeros::aDouble(item.value(QStringLiteral("porcentaje"))); }
 
 PantallaInstrumento::Textos textos()
 {
@@ -97,7 +97,7 @@ double PantallaExamen::pctUsado() const
 void PantallaExamen::_construirResumen(QVBoxLayout *l)
 {
     const double usado = pctUsado(), libre = pctLibre();
-    const bool agotado = calificaciones::presupuestoAgotado(libre);
+    const bool agotado = Calificaciones::presupuestoAgotado(libre);
     QWidget *derecha = !agotado ? botonNuevo()
                                     : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
                                                Tema::kExito, Tema::kExitoFondo, Tema::kExito);
@@ -197,7 +197,7 @@ QString PantallaExamen::_rechazoPorcentaje(const QString &texto, double disponib
         *rojo = false;
         return QStringLiteral("Ingresá un porcentaje válido");
     }
-    if (calificaciones::superaDisponible(*p, disponible)) {
+    if (Calificaciones::superaDisponible(*p, disponible)) {
         *rojo = true;
         return QStringLiteral("Supera el disponible (") + Formato::numero(disponible, 1) + QStringLiteral("%)");
     }

@@ -384,7 +384,7 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     textos->addWidget(nombre);
     textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 ind.  ·  %2 pts")
                                    .arg(indicadores.size())
-                                   .arg(numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
+                                   .arg(Numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
                                QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     h->addLayout(textos, 1);
     h->addWidget(flecha, 0, Qt::AlignTop);
@@ -399,7 +399,7 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
         const Fila i = v.toMap();
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
-        auto *puntos = Tema::etiquetaEstilo(QString::number(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
+        auto *puntos = Tema::etiquetaEstilo(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
                                 QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;"
                                                " font-size: 12px;")
                                     .arg(Tema::css(Tema::kPrimario)));
@@ -520,7 +520,7 @@ void PantallaIndicadores::_cargarPeriodosLectivos()
     _setCargando(true);
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             Carga d;
             const QString *etapa = nullptr;
@@ -569,7 +569,7 @@ void PantallaIndicadores::_cargarPeriodosPorLectivo(qint64 periodoLectivoId)
     const std::optional<qint64> rubro = _rubroId;
     std::optional<qint64> elegido = _periodoElegido;
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             Carga d;
             try {
@@ -620,7 +620,7 @@ void PantallaIndicadores::_cargarTemas()
     if (!_periodoElegido)
         return;
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerTemasEvaluacion(_grupoId, *_periodoElegido, _rubroId),
         [this](const Filas &temas) {
             _setCargando(false);
@@ -706,7 +706,7 @@ void PantallaIndicadores::_editarTema(const Fila &tema)
         _TarjetaIndicador *f = _filasIndicadores.last();
         f->id = idDe(i);
         f->descripcion->setTexto(i.value(QStringLiteral("nombre")).toString());
-        f->puntaje->setTexto(QString::number(numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))));
+        f->puntaje->setTexto(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))));
         f->inicio = FechaPantalla::deTexto(i.value(QStringLiteral("fecha_inicio")).toString());
         f->fin = FechaPantalla::deTexto(i.value(QStringLiteral("fecha_fin")).toString());
         f->mostrarFechas();
@@ -759,7 +759,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
     _guardar->setOcupado(true);
     _setCargando(true);
     // The topic and every indicator in one job: all of it or nothing.
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([tema](Conexion &c) { return Api::guardarTemaConIndicadores(c, tema); }),
         [this, edicion, cuantos](const Filas &temas) {
             _guardar->setOcupado(false);
@@ -789,7 +789,7 @@ void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)
     const std::optional<qint64> periodo = _periodoElegido;
     const qint64 grupo = _grupoId;
     const std::optional<qint64> rubro = _rubroId;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             Api::eliminarTemaEvaluacion(c, temaId);
             return periodo ? Api::obtenerTemasEvaluacion(c, grupo, *periodo, rubro) : Filas();
@@ -820,8 +820,8 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
     textos.contenido = [](const Fila &g) {
         return QStringLiteral("Este grupo tiene %1 tema(s) y %2 indicador(es) en todos sus periodos."
                               " Se copian los de cada periodo cuyo número exista en el año lectivo de este grupo.")
-            .arg(numeros::aEntero(g.value(QStringLiteral("num_temas"))))
-            .arg(numeros::aEntero(g.value(QStringLiteral("num_indicadores"))));
+            .arg(Numeros::aEntero(g.value(QStringLiteral("num_temas"))))
+            .arg(Numeros::aEntero(g.value(QStringLiteral("num_indicadores"))));
     };
     // Headed and captioned like the screen's forms.
     DialogoCopia::Aspecto aspecto;
@@ -836,7 +836,7 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
     DialogoCopia::ofrecer(this, textos, aspecto, Api::obtenerGruposParaCopiar(_grupoId), [this](qint64 origen) {
         if (!_periodoElegido)
             return;
-        asincrono::llamar(
+        Asincrono::llamar(
             this, Api::copiarIndicadoresAGrupo(_grupoId, origen, _rubroId),
             [this](const Fila &r) {
                 BarraMensajes::Opciones o;
@@ -844,8 +844,8 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
                 o.color = Tema::kPrimarioOscuro;
                 BarraMensajes::mostrar(this,
                                        QStringLiteral("Copiados: %1 tema(s) y %2 indicador(es)")
-                                           .arg(numeros::aEntero(r.value(QStringLiteral("temas"))))
-                                           .arg(numeros::aEntero(r.value(QStringLiteral("indicadores")))),
+                                           .arg(Numeros::aEntero(r.value(QStringLiteral("temas"))))
+                                           .arg(Numeros::aEntero(r.value(QStringLiteral("indicadores")))),
                                        TipoMensaje::Info, o);
                 _cargarTemas();
             },

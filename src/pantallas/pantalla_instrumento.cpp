@@ -304,7 +304,7 @@ public:
         inscripciones.reserve(_p->_estudiantes.size());
         nombres.reserve(_p->_estudiantes.size());
         for (const Fila &e : std::as_const(_p->_estudiantes)) {
-            inscripciones << numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
+            inscripciones << Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
             nombres << e.value(QStringLiteral("nombre_completo")).toString();
         }
         if (inscripciones == _inscripciones && nombres == _nombres) {
@@ -910,13 +910,13 @@ bool PantallaInstrumento::notaEditable(qint64 ge) const
 
 double PantallaInstrumento::maximoDe(const Fila &item) const
 {
-    return numeros::aDouble(item.value(QStringLiteral("puntos")), kPuntosPorDefecto);
+    return Numeros::aDouble(item.value(QStringLiteral("puntos")), kPuntosPorDefecto);
 }
 
 int PantallaInstrumento::posicionDe(qint64 id) const
 {
     for (int i = 0; i < _items.size(); ++i)
-        if (numeros::aEntero(_items[i].value(QStringLiteral("id"))) == id)
+        if (Numeros::aEntero(_items[i].value(QStringLiteral("id"))) == id)
             return i + 1;
     return 0;
 }
@@ -1005,7 +1005,7 @@ void PantallaInstrumento::_cargarDatos()
         std::optional<QMap<qint64, Fila>> notas;
     };
     const int generacion = ++_cargaNotas;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             Datos d;
             d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
@@ -1035,7 +1035,7 @@ void PantallaInstrumento::_cargarNotas(qint64 itemId)
 {
     const Familia f = _familia;
     const int generacion = ++_cargaNotas;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([f, itemId](Conexion &c) { return f.notas(c, itemId); }),
         [this, generacion](const QMap<qint64, Fila> &notas) {
             if (generacion == _cargaNotas)
@@ -1058,12 +1058,12 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
     _errores.clear();
     _guardando.clear();
     for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 ge = numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
+        const qint64 ge = Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
         const Fila n = notas.value(ge);
         const QVariant v = n.value(QStringLiteral("nota"));
         std::optional<double> nota;
         if (!v.isNull() && v.isValid())
-            nota = numeros::aDouble(v);
+            nota = Numeros::aDouble(v);
         _dirov.insert(ge, nota);
         _almacenado.insert(ge, nota);
         _observaciones.insert(ge, n.value(QStringLiteral("observacion")).toString());
@@ -1140,7 +1140,7 @@ void PantallaInstrumento::_construirTab1()
         if (_conPorcentaje()) {
             // A thin bar of the item's share of the part.
             auto *barra = new BarraProgreso(6);
-            const double pct = numeros::aDouble(item.value(QStringLiteral("porcentaje")));
+            const double pct = Numeros::aDouble(item.value(QStringLiteral("porcentaje")));
             barra->setValor(_valorRubro > 0 ? pct / _valorRubro : 0.0);
             textos->addWidget(barra);
         }
@@ -1205,7 +1205,7 @@ void PantallaInstrumento::_construirTab2()
     vaciarLayout(_chips->layout());
     for (int i = 0; i < _items.size(); ++i) {
         const Fila item = _items[i];
-        const qint64 id = numeros::aEntero(item.value(QStringLiteral("id")));
+        const qint64 id = Numeros::aEntero(item.value(QStringLiteral("id")));
         const bool sel = _seleccionId && *_seleccionId == id;
         auto *chip = new _ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
                                    _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel);
@@ -1477,7 +1477,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
         porcentaje->setFiltro(kFiltroPorcentaje);
         porcentaje->setSufijo(QStringLiteral("%"));
         if (editando)
-            porcentaje->setTexto(exacto(numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
+            porcentaje->setTexto(exacto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
         d->contenido()->addWidget(porcentaje);
     }
 
@@ -1545,7 +1545,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
     };
     std::optional<qint64> id;
     if (editando)
-        id = numeros::aEntero(item.value(QStringLiteral("id")));
+        id = Numeros::aEntero(item.value(QStringLiteral("id")));
     QPointer<PantallaInstrumento> yo(this);
     auto confirmar = [this, yo, d, nombre, porcentaje, puntos, fecha, disponible, id] {
         if (d->ocupado())
@@ -1577,7 +1577,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
         const QString textoFecha =
             *fecha ? QDateTime(**fecha, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QString();
         d->empezar();
-        asincrono::llamar(
+        Asincrono::llamar(
             d, _escribirItem(id, n, pct, *p, textoFecha),
             [yo, d] {
                 if (!d->acabar())
@@ -1608,12 +1608,12 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
     if (!confirmar(this, _t.tituloEliminar,
                    QStringLiteral("¿Eliminar ") + comillas(nombre) + QStringLiteral("?\n") + _t.pieEliminar))
         return;
-    const qint64 id = numeros::aEntero(item.value(QStringLiteral("id")));
+    const qint64 id = Numeros::aEntero(item.value(QStringLiteral("id")));
     guardado()->vaciar();
     if (_seleccionId && *_seleccionId == id)
         _seleccionId.reset();
     const Familia f = _familia;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }), [this] { _cargarDatos(); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }
@@ -1628,14 +1628,14 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
     textos.aviso = _t.copiaAviso;
     textos.sinCandidatos = _t.copiaSinCandidatos;
     textos.contenido = [info = _t.copiaInfo, fin = _t.copiaInfoFin](const Fila &g) {
-        return info + QString::number(numeros::aEntero(g.value(QStringLiteral("num_items")))) + fin;
+        return info + QString::number(Numeros::aEntero(g.value(QStringLiteral("num_items")))) + fin;
     };
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const double valor = _valorRubro;
     const Familia f = _familia;
     DialogoCopia::ofrecer(this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
                           [this, grupo, rubro, valor, f](qint64 origen) {
-                              asincrono::llamar(
+                              Asincrono::llamar(
                                   this,
                                   BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
                                   [this](int n) {

@@ -213,7 +213,7 @@ void PantallaPortafolioEvidencias::_cargarDatos()
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> seleccion = _seleccionId;
     const int generacion = ++_cargaAnotaciones;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             Datos d;
             d.evidencias = Api::obtenerEvidenciasPortafolio(c, grupo, periodo);
@@ -242,7 +242,7 @@ void PantallaPortafolioEvidencias::_cargarDatos()
 void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool mostrarNotas)
 {
     const int generacion = ++_cargaAnotaciones;
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerAnotacionesEvidencia(evidenciaId),
         [this, generacion, evidenciaId, mostrarNotas](const QMap<qint64, QString> &notas) {
             if (generacion != _cargaAnotaciones || _seleccionId != evidenciaId)
@@ -425,7 +425,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
                                            });
         QPointer<PantallaPortafolioEvidencias> pantalla(this);
         // The dialog stays open with what was typed when the write fails.
-        asincrono::llamar(
+        Asincrono::llamar(
             d, trabajo,
             [d, pantalla] {
                 if (!d->acabar())
@@ -463,7 +463,7 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
         _reconstruir();
     }
     guardado()->vaciar();
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::eliminarEvidenciaPortafolio(id), [this] { _cargarDatos(); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }

@@ -112,7 +112,7 @@ QString PantallaTareas::_detalleChip(const Fila &item) { return Formato::numero(
 
 QList<QPair<QString, QString>> PantallaTareas::_chipsTabla(const Fila &item)
 {
-    return {{QStringLiteral("Valor"), corto(numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
+    return {{QStringLiteral("Valor"), corto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
             {QStringLiteral("Puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")}};
 }
 

@@ -103,11 +103,11 @@ void PantallaPromedioFinal::_cargarDatos()
         _cargando = --_cargasEnCurso > 0;
         _reconstruir();
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([grupo, rubrica, lectivo, minimo](Conexion &c) {
             Carga r;
             r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
-            r.resultados = calificaciones::calcularPromedios(r.datos, minimo);
+            r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);
             return r;
         }),
         [this, terminar](const Carga &r) {
@@ -133,7 +133,7 @@ void PantallaPromedioFinal::_cargarDatos()
 // judged as shown, to one decimal.
 QColor PantallaPromedioFinal::_colorNota(double promedio) const
 {
-    const double p = numeros::redondear(promedio, 1);
+    const double p = Numeros::redondear(promedio, 1);
     if (p >= 90)
         return Tema::kExito;
     if (p >= _notaMinima)
@@ -464,7 +464,7 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
                                Tema::kPrimarioClaro));
     l->addLayout(titulo);
     for (const Fila &rubro : _rubrosRubrica) {
-        const DetalleRubro d = calificaciones::detalleEn(periodo, rubro);
+        const DetalleRubro d = Calificaciones::detalleEn(periodo, rubro);
         auto *linea = new QHBoxLayout();
         linea->setSpacing(8);
         auto *punto = new QFrame();
@@ -472,8 +472,8 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         punto->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
         linea->addWidget(punto);
         const QString texto = QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTexto));
-        const QString nombre = calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
-                               + Formato::numeroConDecimal(numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
+        const QString nombre = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
+                               + Formato::numeroConDecimal(Numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
                                + QStringLiteral("%)");
         auto *n = etiqueta(nombre, texto);
         n->setObjectName(QStringLiteral("lineaRubro"));
@@ -589,7 +589,7 @@ void PantallaPromedioFinal::_configurarNotaMinima()
     QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
     connect(cancelar, &QPushButton::clicked, d, [d] { d->rechazar(); });
     const auto aplicar = [this, d, campo] {
-        const std::optional<double> valor = calificaciones::leerMinima(campo->texto());
+        const std::optional<double> valor = Calificaciones::leerMinima(campo->texto());
         // A wrong value leaves the dialog open, without a message.
         if (!valor)
             return;
@@ -632,7 +632,7 @@ void abrirVistaPrevia(QWidget *origen, const QString &trabajo,
     auto impresora = std::make_shared<QPrinter>(QPrinter::HighResolution);
     impresora->setDocName(trabajo);
     impresora->setOutputFileName(QString());
-    boletas::prepararCarta(impresora.get());
+    Boletas::prepararCarta(impresora.get());
     auto error = std::make_shared<QString>();
     auto *vista = new QPrintPreviewDialog(impresora.get(), origen ? origen->window() : nullptr);
     vista->setObjectName(QStringLiteral("vistaPrevia"));
@@ -640,7 +640,7 @@ void abrirVistaPrevia(QWidget *origen, const QString &trabajo,
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->resize(1000, 760);
     QObject::connect(vista, &QPrintPreviewDialog::paintRequested, vista, [pintar, error](QPrinter *p) {
-        boletas::prepararCarta(p);
+        Boletas::prepararCarta(p);
         try {
             pintar(p);
             error->clear();
@@ -681,8 +681,8 @@ void PantallaPromedioFinal::_generarPDFGrupal()
     };
     try {
         abrirVistaPrevia(
-            this, boletas::nombreTrabajoGrupal(datos),
-            [datos](QPagedPaintDevice *d) { boletas::pintarGrupal(d, datos); },
+            this, Boletas::nombreTrabajoGrupal(datos),
+            [datos](QPagedPaintDevice *d) { Boletas::pintarGrupal(d, datos); },
             [yo, fallar](const QString &error) {
                 if (!error.isEmpty())
                     return fallar(error);
@@ -703,8 +703,8 @@ void PantallaPromedioFinal::_generarPDFIndividual(qint64 estudianteId)
     const DatosBoletas datos = _datosSalidas();
     const QDate hoy = QDate::currentDate();
     abrirVistaPrevia(
-        this, boletas::nombreTrabajoIndividual(*it),
-        [datos, estudianteId, hoy](QPagedPaintDevice *d) { boletas::pintarIndividual(d, datos, estudianteId, hoy); },
+        this, Boletas::nombreTrabajoIndividual(*it),
+        [datos, estudianteId, hoy](QPagedPaintDevice *d) { Boletas::pintarIndividual(d, datos, estudianteId, hoy); },
         [](const QString &error) {
             if (!error.isEmpty())
                 qWarning().noquote() << QStringLiteral("Error generando PDF: ") + error;
@@ -715,8 +715,8 @@ void PantallaPromedioFinal::_generarExcel()
 {
     avisoEnCurso(this, QStringLiteral("Generando Excel..."), TipoMensaje::Exito, Tema::kExito);
     const DatosBoletas datos = _datosSalidas();
-    asincrono::llamar(
-        this, QtConcurrent::run([datos] { return libroPromedios::guardar(datos, respaldo::carpetaDestino()); }),
+    Asincrono::llamar(
+        this, QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); }),
         [this](const QString &ruta) {
             BarraMensajes::mostrar(this, QStringLiteral("Excel guardado en: ") + ruta, TipoMensaje::Exito,
                                    BarraMensajes::Opciones{6000, QStringLiteral("check_circle"), false, {}});

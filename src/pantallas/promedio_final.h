@@ -53,7 +53,7 @@ private:
     Filas _rubrosRubrica;
     Filas _periodosActivos;
     Resultados _resultados;
-    double _notaMinima = calificaciones::kMinimaPromedios;
+    double _notaMinima = Calificaciones::kMinimaPromedios;
     QString _nombreDocente;
     QString _materia;
     QString _seccion;

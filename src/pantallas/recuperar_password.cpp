@@ -147,7 +147,7 @@ void PantallaRecuperarPassword::_validarCedula()
     if (!cedulaValida || !emailValido)
         return;
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerDocentePorCedula(_cedula->texto().trimmed(), _email->texto().trimmed()),
         [this](const Fila &docente) {
             _setCargando(false);
@@ -179,7 +179,7 @@ void PantallaRecuperarPassword::_cambiarPassword()
     if (!nuevaValida || !confirmacionValida)
         return;
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::actualizarPasswordDocente(_docenteEncontrado.value(QStringLiteral("id")).toLongLong(),
                                              _nueva->texto()),
         [this] {

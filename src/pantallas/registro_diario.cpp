@@ -713,7 +713,7 @@ void PantallaRegistroDiario::_cargarDatos()
         Filas estudiantes;
         Dia dia;
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([grupo, fecha, ascendente](Conexion &c) {
             Carga r;
             r.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
@@ -747,7 +747,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
     const QDate fecha = _fechaSeleccionada;
     const Filas estudiantes = _estudiantes;
     const int generacion = ++_generacionDia;
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         BaseDatos::trabajo([grupo, fecha, estudiantes](Conexion &c) { return _leerDia(c, grupo, fecha, estudiantes); }),
         [this, generacion](const Dia &d) {
@@ -822,7 +822,7 @@ void PantallaRegistroDiario::_guardarAsistencia()
     const qint64 grupo = _grupoId;
     _guardando = true;
     _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardando);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             const Fila activo = Api::obtenerPeriodoActivoDocente(c, docente);
             if (activo.isEmpty())
@@ -1004,7 +1004,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
                                Tema::kPrimarioOscuro, true));
         lf->addStretch();
         auto *insignia = Tema::etiquetaFuente(
-            _textoDuracion(numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))) + QStringLiteral(
+            _textoDuracion(Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))) + QStringLiteral(
                                                                                                    " leccion(es)"),
             13, Qt::white, true);
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
@@ -1030,7 +1030,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
                             + Tema::css(Tema::kPrimario) + QStringLiteral("; }"));
     for (const Fila &b : _bloques)
         pestanas->addTab(b.value(QStringLiteral("hora_inicio")).toString() + QLatin1Char('\n')
-                         + _textoDuracion(numeros::aDouble(b.value(QStringLiteral("duracion_lecciones"))))
+                         + _textoDuracion(Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones"))))
                          + QStringLiteral(" lec."));
     _bloqueActual = std::clamp(_bloqueActual, 0, int(_bloques.size()) - 1);
     pestanas->setCurrentIndex(_bloqueActual);

@@ -125,7 +125,7 @@ void PantallaRegistroProfesor::_registrar()
         return;
     }
     _setCargando(true);
-    asincrono::llamar(
+    Asincrono::llamar(
         this,
         Api::registrarDocente(_cedula->texto().trimmed(), _nombre->texto().trimmed(),
                               _apellido1->texto().trimmed(), oGuion(_apellido2->texto()), oGuion(_email->texto()),

@@ -77,7 +77,7 @@ QVariant rubroAsistencia(Conexion &c, qint64 grupoId)
     const Filas rubros = c.consultar(
         QStringLiteral("SELECT id, observaciones FROM rubro WHERE rubrica_id = ? ORDER BY id"), {rubricaId});
     for (const Fila &r : rubros)
-        if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Asistencia))
+        if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Asistencia))
             return r.value(QStringLiteral("id"));
     return {};
 }
@@ -99,7 +99,7 @@ Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QSt
         for (const char *k : {"id", "periodo_id", "horario_bloque_id"})
             r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
     for (const QString &b : kBanderas)
-        r.insert(b, existe && numeros::aEntero(fila.value(b)) == 1);
+        r.insert(b, existe && Numeros::aEntero(fila.value(b)) == 1);
     if (existe)
         for (const char *k : {"observaciones", "justificacion"})
             r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
@@ -138,7 +138,7 @@ void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 peri
         for (const Fila &r : registros) {
             QList<bool> banderas;
             for (const QString &b : kBanderas)
-                banderas.append(numeros::aBool(r.value(b)));
+                banderas.append(Numeros::aBool(r.value(b)));
             guardarRegistro(c, r.value(QStringLiteral("grupo_estudiante_id")), fecha,
                             r.value(QStringLiteral("horario_bloque_id")), periodoId, banderas,
                             r.value(QStringLiteral("observaciones")).toString(),
@@ -170,13 +170,13 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
             filasDe[e.value(QStringLiteral("grupo_estudiante_id")).toLongLong()].append(
                 e.value(QStringLiteral("id")).toLongLong());
         for (const Fila &f : conteos) {
-            const qint64 registros = numeros::aEntero(f.value(QStringLiteral("registros")));
-            const qint64 asistidos = numeros::aEntero(f.value(QStringLiteral("asistidos")));
-            const qint64 tardias = numeros::aEntero(f.value(QStringLiteral("tardias")));
+            const qint64 registros = Numeros::aEntero(f.value(QStringLiteral("registros")));
+            const qint64 asistidos = Numeros::aEntero(f.value(QStringLiteral("asistidos")));
+            const qint64 tardias = Numeros::aEntero(f.value(QStringLiteral("tardias")));
             // Every two late arrivals take away one attended record. A record
             // with several flags counts once per flag, so the grade is kept
             // within the scale.
-            const double nota = numeros::acotar(
+            const double nota = Numeros::acotar(
                 double(std::max<qint64>(0, asistidos - tardias / 2)) / double(registros) * 100.0, 0.0, 100.0);
             const QVariant ge = f.value(QStringLiteral("grupo_estudiante_id"));
             const QList<qint64> filas = filasDe.value(ge.toLongLong());

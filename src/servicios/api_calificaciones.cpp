@@ -17,9 +17,9 @@ QHash<qint64, qint64> primerasMatriculas(Conexion &c, qint64 grupoId)
     for (const Fila &m : c.consultar(
              QStringLiteral("SELECT id, estudiante_id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
              {grupoId})) {
-        const qint64 est = numeros::aEntero(m.value(QStringLiteral("estudiante_id")));
+        const qint64 est = Numeros::aEntero(m.value(QStringLiteral("estudiante_id")));
         if (!r.contains(est))
-            r.insert(est, numeros::aEntero(m.value(QStringLiteral("id"))));
+            r.insert(est, Numeros::aEntero(m.value(QStringLiteral("id"))));
     }
     return r;
 }
@@ -36,7 +36,7 @@ Api::IngresoDirov Api::obtenerIngresoDirov(Conexion &c, qint64 docenteId, qint64
     const QVariant periodo = r.activo.value(QStringLiteral("periodo_id"));
     if (r.activo.isEmpty() || periodo.isNull() || !periodo.isValid())
         return r;
-    r.periodoId = numeros::aEntero(periodo);
+    r.periodoId = Numeros::aEntero(periodo);
     r.estudiantes = obtenerEstudiantesGrupo(c, grupoId);
     if (!rubricaId)
         return r;
@@ -47,8 +47,8 @@ Api::IngresoDirov Api::obtenerIngresoDirov(Conexion &c, qint64 docenteId, qint64
                                                     " JOIN grupo_estudiante ge ON ge.id = e.grupo_estudiante_id"
                                                     " WHERE ge.grupo_id = ? AND e.periodo_id = ? ORDER BY e.id"),
                                      {grupoId, r.periodoId})) {
-        const QPair<qint64, qint64> k{numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
-                                      numeros::aEntero(f.value(QStringLiteral("rubro_id")))};
+        const QPair<qint64, qint64> k{Numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
+                                      Numeros::aEntero(f.value(QStringLiteral("rubro_id")))};
         if (!r.notas.contains(k))
             r.notas.insert(k, f);
     }

@@ -9,17 +9,17 @@
 
 namespace {
 
-using familias::Familia;
-using familias::kEntregas;
-using familias::kExamenes;
-using familias::kFases;
-using familias::kTareas;
+using Familias::Familia;
+using Familias::kEntregas;
+using Familias::kExamenes;
+using Familias::kFases;
+using Familias::kTareas;
 
 // The family named by a caller through its instrument table; anything else
 // is refused, as the table's name goes into the statements unbound.
 const Familia &familiaLlamada(const QString &tabla)
 {
-    for (const Familia *f : familias::kTodas)
+    for (const Familia *f : Familias::kTodas)
         if (tabla == f->instrumentos)
             return *f;
     throw ErrorPrograma(QStringLiteral("Tabla de instrumentos no válida"));
@@ -79,7 +79,7 @@ int copiarInstrumento(Conexion &c, const Familia &ins,
                       qint64 grupoOrigenId, qint64 rubroBaseId, std::optional<double> valorRubro)
 {
     if (valorRubro)
-        comprobar::porcentaje(*valorRubro);
+        Comprobar::porcentaje(*valorRubro);
     const QString &tabla = ins.instrumentos;
     const Filas origen = c.consultar(
         QStringLiteral("SELECT periodo_id, %1 FROM %2 WHERE grupo_id = ? AND rubro_base_id = ? AND activo = 1"
@@ -116,11 +116,11 @@ int copiarInstrumento(Conexion &c, const Familia &ins,
 
     if (ins.repartePeso && valorRubro) {
         for (const qint64 periodo : tocados) {
-            const qint64 cuantos = numeros::aEntero(c.consultarValor(
+            const qint64 cuantos = Numeros::aEntero(c.consultarValor(
                 QStringLiteral("SELECT COUNT(*)") + activosDelPeriodo, {grupoDestinoId, rubroBaseId, periodo}));
-            const double parte = numeros::redondear(*valorRubro / double(cuantos), 2);
+            const double parte = Numeros::redondear(*valorRubro / double(cuantos), 2);
             // A weight too large to round leaves no number: the copy is undone.
-            comprobar::porcentaje(parte);
+            Comprobar::porcentaje(parte);
             c.ejecutar(QStringLiteral("UPDATE %1 SET porcentaje = ? WHERE grupo_id = ? AND rubro_base_id = ?"
                                       " AND periodo_id = ? AND activo = 1")
                            .arg(tabla),
@@ -194,7 +194,7 @@ Api::MapaPeriodos Api::_mapPeriodos(Conexion &c, qint64 periodoLectivoId)
         QStringLiteral("SELECT id, numero FROM periodo WHERE periodo_lectivo_id = ? AND activo = 1 ORDER BY id"),
         {periodoLectivoId});
     for (const Fila &p : periodos)
-        mapa.insert(int(numeros::aEntero(p.value(QStringLiteral("numero")))), p.value(QStringLiteral("id")).toLongLong());
+        mapa.insert(int(Numeros::aEntero(p.value(QStringLiteral("numero")))), p.value(QStringLiteral("id")).toLongLong());
     return mapa;
 }
 
@@ -305,7 +305,7 @@ Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 gru
                         {QStringLiteral("fecha_fin"), fuente.value(QStringLiteral("fecha_fin"))},
                         {QStringLiteral("activo"), 1}});
             ++indicadores;
-            const QPair<qint64, qint64> clave{periodo, numeros::aEntero(parte)};
+            const QPair<qint64, qint64> clave{periodo, Numeros::aEntero(parte)};
             if (clave.second > 0 && !tocados.contains(clave))
                 tocados << clave;
         };

@@ -42,11 +42,11 @@ QString ultimasCalificaciones(const QString &donde)
 // lowered, counts as the maximum.
 double logroDe(const QVariant &nota, double maximo)
 {
-    return qMin(numeros::aDouble(nota), maximo) / maximo * 100.0;
+    return qMin(Numeros::aDouble(nota), maximo) / maximo * 100.0;
 }
 
 // Whether a rubro_id column names a part (NULL and 0 mean none).
-bool tieneParte(const QVariant &rubroId) { return numeros::aEntero(rubroId) > 0; }
+bool tieneParte(const QVariant &rubroId) { return Numeros::aEntero(rubroId) > 0; }
 
 // A cell of the score matrix: the latest score `n` (none: null) of an
 // indicator of maximum `maximo`, and its share of the grade when the
@@ -63,12 +63,12 @@ Fila celdaCotidiana(const Fila *n, const QVariant &maximo, const double *parte)
     celda.insert(QStringLiteral("nota"), n->value(QStringLiteral("nota")));
     celda.insert(QStringLiteral("fecha_evaluacion"), n->value(QStringLiteral("fecha_evaluacion")));
     celda.insert(QStringLiteral("observaciones"), n->value(QStringLiteral("observaciones")));
-    const double max = numeros::aDouble(maximo);
+    const double max = Numeros::aDouble(maximo);
     if (max >= 1) {
         const double logro = logroDe(n->value(QStringLiteral("nota")), max);
         celda.insert(QStringLiteral("porcentaje_logro"), logro);
         if (parte)
-            celda.insert(QStringLiteral("nota_final"), numeros::redondearArriba(logro / 100.0 * *parte));
+            celda.insert(QStringLiteral("nota_final"), Numeros::redondearArriba(logro / 100.0 * *parte));
     }
     return celda;
 }
@@ -226,14 +226,14 @@ void Api::actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
         c.ejecutar(QStringLiteral("UPDATE indicador SET periodo_id = ?, rubro_id = ?, nombre = ?, puntaje_maximo = ?,"
                                   " fecha_inicio = ?, fecha_fin = ? WHERE id = ?"),
                    {periodoId, valorONulo(rubroId), nombre, puntajeMaximo, fechaInicio, fechaFin, indicadorId});
-        if (antes.isEmpty() || !numeros::aBool(antes.value(QStringLiteral("activo"))))
+        if (antes.isEmpty() || !Numeros::aBool(antes.value(QStringLiteral("activo"))))
             return;
         const qint64 grupoId = antes.value(QStringLiteral("grupo_id")).toLongLong();
         const qint64 periodoAntes = antes.value(QStringLiteral("periodo_id")).toLongLong();
-        const qint64 rubroAntes = numeros::aEntero(antes.value(QStringLiteral("rubro_id")));
+        const qint64 rubroAntes = Numeros::aEntero(antes.value(QStringLiteral("rubro_id")));
         // A new name or new dates change no grade.
         if (periodoAntes == periodoId && rubroAntes == (rubroId ? *rubroId : 0)
-            && numeros::aEntero(antes.value(QStringLiteral("puntaje_maximo"))) == puntajeMaximo)
+            && Numeros::aEntero(antes.value(QStringLiteral("puntaje_maximo"))) == puntajeMaximo)
             return;
         // The grades that counted it before and those that count it now.
         if (tieneParte(antes.value(QStringLiteral("rubro_id"))))
@@ -338,7 +338,7 @@ std::optional<qint64> Api::buscarYAsignarRubroCotidiano(Conexion &c, qint64 grup
     if (rubricaId.isNull())
         return std::nullopt;
     for (const Fila &r : obtenerRubros(c, rubricaId.toLongLong())) {
-        if (tipo_rubro::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Cotidiano)) {
+        if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Cotidiano)) {
             const qint64 id = r.value(QStringLiteral("id")).toLongLong();
             asignarRubroCotidianoAIndicadores(c, grupoId, id);
             return id;
@@ -356,11 +356,11 @@ double Api::calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 p
     const Fila rubro = c.consultarFila(QStringLiteral("SELECT valor FROM rubro WHERE id = ?"), {rubroId});
     if (rubro.isEmpty())
         return 0.0;
-    const qint64 activos = numeros::aEntero(c.consultarValor(
+    const qint64 activos = Numeros::aEntero(c.consultarValor(
         QStringLiteral("SELECT COUNT(*) FROM indicador WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ?"
                        " AND activo = 1"),
         {grupoId, periodoId, rubroId}));
-    return activos == 0 ? 0.0 : numeros::aDouble(rubro.value(QStringLiteral("valor"))) / double(activos);
+    return activos == 0 ? 0.0 : Numeros::aDouble(rubro.value(QStringLiteral("valor"))) / double(activos);
 }
 QFuture<double> Api::calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId)
 {
@@ -449,8 +449,8 @@ qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64
 {
     // A score lies within 0 and the indicator's maximum.
     const Fila indicador = obtenerIndicadorPorId(c, indicadorId);
-    comprobar::nota(nota, indicador.isEmpty() ? comprobar::kSinLimite
-                                              : double(numeros::aEntero(indicador.value(QStringLiteral("puntaje_maximo")))));
+    Comprobar::nota(nota, indicador.isEmpty() ? Comprobar::kSinLimite
+                                              : double(Numeros::aEntero(indicador.value(QStringLiteral("puntaje_maximo")))));
     return c.transaccion([&] {
         const QVariant existente = c.consultarValor(
             QStringLiteral("SELECT id FROM calificacion_indicador"
@@ -507,17 +507,17 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
         return;
     }
 
-    const qint64 activos = numeros::aEntero(c.consultarValor(
+    const qint64 activos = Numeros::aEntero(c.consultarValor(
         QStringLiteral("SELECT COUNT(*) FROM indicador WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ?"
                        " AND activo = 1"),
         {grupoId, periodoId, rubroId}));
     double suma = 0.0;
     for (const Fila &n : notas) {
-        const double maximo = numeros::aDouble(n.value(QStringLiteral("puntaje_maximo")));
+        const double maximo = Numeros::aDouble(n.value(QStringLiteral("puntaje_maximo")));
         if (maximo >= 1)
             suma += logroDe(n.value(QStringLiteral("nota")), maximo);
     }
-    const double nota = activos < 1 ? 0.0 : numeros::acotar(suma / double(activos), 0.0, 100.0);
+    const double nota = activos < 1 ? 0.0 : Numeros::acotar(suma / double(activos), 0.0, 100.0);
     guardarEvaluacion(c, matricula.toLongLong(), periodoId, rubroId, nota,
                       QStringLiteral("Calculado automáticamente desde %1 indicadores").arg(notas.size()));
     qDebug().noquote() << QStringLiteral("📊 Cotidiano actualizado: %1 indicadores → %2/100")
@@ -545,8 +545,8 @@ void Api::guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 period
                             const QString &observacion)
 {
     // Every grade is on the 0..100 scale; a value that is no number at all is refused.
-    comprobar::numero(nota, QStringLiteral("La nota"));
-    nota = numeros::acotar(nota, 0.0, 100.0);
+    Comprobar::numero(nota, QStringLiteral("La nota"));
+    nota = Numeros::acotar(nota, 0.0, 100.0);
     const QVariant texto = valorONulo(observacion);
     const QVariant id = c.consultarValor(
         QStringLiteral("SELECT id FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"

@@ -23,15 +23,15 @@ Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &passw
         QStringLiteral("SELECT %1, password FROM docente WHERE cedula = ? AND activo = 1").arg(kColumnasDocente),
         {cedula});
     const QString almacenado = fila.value(QStringLiteral("password")).toString();
-    if (fila.isEmpty() || !claves::coincide(password, almacenado))
+    if (fila.isEmpty() || !Claves::coincide(password, almacenado))
         return Fila{{QStringLiteral("exito"), false}, {QStringLiteral("mensaje"), QStringLiteral("Credenciales incorrectas")}};
     // A password still stored in plain text is replaced by its hash at once;
     // a file that cannot be written does not keep the teacher out.
-    if (!claves::esHash(almacenado)) {
+    if (!Claves::esHash(almacenado)) {
         try {
             c.transaccion([&] {
                 c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"),
-                           {claves::hashear(password), fila.value(QStringLiteral("id"))});
+                           {Claves::hashear(password), fila.value(QStringLiteral("id"))});
             });
         } catch (const ErrorTulmera &e) {
             qDebug() << "⚠️ No se pudo guardar la contraseña protegida:" << e.what();
@@ -55,7 +55,7 @@ Fila Api::registrarDocente(Conexion &c, const QString &cedula, const QString &no
     try {
         c.ejecutar(QStringLiteral("INSERT INTO docente (cedula, nombre, apellido1, apellido2, email, telefono,"
                                   " password, activo) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
-                   {cedula, nombre, apellido1, apellido2, email, telefono, claves::hashear(password)});
+                   {cedula, nombre, apellido1, apellido2, email, telefono, Claves::hashear(password)});
     } catch (const ErrorTulmera &e) {
         return Fila{{QStringLiteral("exito"), false},
                     {QStringLiteral("mensaje"), QStringLiteral("Error al registrar: ") + e.texto()}};
@@ -91,7 +91,7 @@ QFuture<Fila> Api::obtenerDocentePorCedula(const QString &cedula, const QString 
 
 void Api::actualizarPasswordDocente(Conexion &c, qint64 docenteId, const QString &password)
 {
-    c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"), {claves::hashear(password), docenteId});
+    c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"), {Claves::hashear(password), docenteId});
 }
 QFuture<void> Api::actualizarPasswordDocente(qint64 docenteId, const QString &password)
 {
@@ -117,7 +117,7 @@ void eliminarDependientesDePeriodo(Conexion &c, const QVariant &periodoId)
 {
     const QString delPeriodo = QStringLiteral("periodo_id = ?");
     c.eliminar(QStringLiteral("periodo_activo_docente"), delPeriodo, {periodoId});
-    for (const familias::Familia *f : familias::kTodas)
+    for (const Familias::Familia *f : Familias::kTodas)
         c.eliminar(f->instrumentos, delPeriodo, {periodoId});
     c.eliminar(QStringLiteral("evaluacion"), delPeriodo, {periodoId});
 }

@@ -27,7 +27,7 @@ QString textoO(const Fila &f, const char *columna, const QString &porDefecto)
 bool algunoEs(const QStringList &nombres, TipoRubro tipo)
 {
     for (const QString &n : nombres)
-        if (tipo_rubro::esDeTipo(n, tipo))
+        if (Rubros::esDeTipo(n, tipo))
             return true;
     return false;
 }
@@ -117,10 +117,10 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
                 g.insert(QStringLiteral("seccion"), texto(g, "nivel") + QLatin1Char('-') + texto(g, "seccion"));
                 g.remove(QStringLiteral("nivel"));
                 g.insert(QStringLiteral("portafolio_deshabilitado"),
-                         numeros::aEntero(g.value(QStringLiteral("portafolio_deshabilitado"))) == 1);
+                         Numeros::aEntero(g.value(QStringLiteral("portafolio_deshabilitado"))) == 1);
                 g.insert(QStringLiteral("proyecto_deshabilitado"),
-                         numeros::aEntero(g.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
-                g.insert(QStringLiteral("nota_minima"), numeros::aDouble(g.value(QStringLiteral("nota_minima")), 70.0));
+                         Numeros::aEntero(g.value(QStringLiteral("proyecto_deshabilitado"))) == 1);
+                g.insert(QStringLiteral("nota_minima"), Numeros::aDouble(g.value(QStringLiteral("nota_minima")), 70.0));
 
                 RasgosRubrica r;
                 const QVariant rubricaId = g.value(QStringLiteral("rubrica_id"));
@@ -163,7 +163,7 @@ Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qin
             if (rubricaId) {
                 const Fila rubrica = c.consultarFila(
                     QStringLiteral("SELECT proyecto_deshabilitado FROM rubrica WHERE id = ?"), {*rubricaId});
-                proyectoDeshabilitado = numeros::aEntero(rubrica.value(QStringLiteral("proyecto_deshabilitado")));
+                proyectoDeshabilitado = Numeros::aEntero(rubrica.value(QStringLiteral("proyecto_deshabilitado")));
             }
             return c.insertar(QStringLiteral("grupo"),
                               {{QStringLiteral("docente_id"), docenteId},
@@ -207,7 +207,7 @@ void Api::eliminarGrupo(Conexion &c, qint64 grupoId)
                        {grupoId});
             c.ejecutar(QStringLiteral("DELETE FROM %1 WHERE grupo_id = ?").arg(tabla), {grupoId});
         };
-        for (const familias::Familia *f : familias::kTodas)
+        for (const Familias::Familia *f : Familias::kTodas)
             borrarPropia(f->instrumentos, f->notas, f->columna);
         borrarPropia(QStringLiteral("portafolio_evidencia"), QStringLiteral("portafolio_evidencia_detalle"),
                      QStringLiteral("evidencia_id"));
@@ -229,7 +229,7 @@ QFuture<void> Api::eliminarGrupo(qint64 grupoId)
 
 void Api::actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima)
 {
-    comprobar::notaMinima(notaMinima);
+    Comprobar::notaMinima(notaMinima);
     c.ejecutar(QStringLiteral("UPDATE grupo SET nota_minima = ? WHERE id = ?"), {notaMinima, grupoId});
 }
 QFuture<void> Api::actualizarNotaMinima(qint64 grupoId, double notaMinima)
@@ -434,7 +434,7 @@ double Api::calcularLeccionesPorSemana(Conexion &c, qint64 grupoId)
 {
     double total = 0.0;
     for (const Fila &b : obtenerHorarioGrupo(c, grupoId))
-        total += numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")));
+        total += Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")));
     return total;
 }
 QFuture<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
@@ -503,7 +503,7 @@ void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
         auto tomarGuardado = [&](qint64 dia, const QString &hora) -> std::optional<qint64> {
             for (qsizetype i = 0; i < guardados.size(); ++i) {
                 const Fila g = guardados.at(i);
-                if (numeros::aEntero(g.value(QStringLiteral("dia_semana"))) == dia && texto(g, "hora_inicio") == hora) {
+                if (Numeros::aEntero(g.value(QStringLiteral("dia_semana"))) == dia && texto(g, "hora_inicio") == hora) {
                     guardados.removeAt(i);
                     return g.value(QStringLiteral("id")).toLongLong();
                 }
@@ -512,13 +512,13 @@ void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
         };
         QList<std::pair<Fila, std::optional<qint64>>> escrituras;
         for (const Fila &b : bloques) {
-            const qint64 dia = numeros::aEntero(b.value(QStringLiteral("dia_semana")));
+            const qint64 dia = Numeros::aEntero(b.value(QStringLiteral("dia_semana")));
             const QString hora = texto(b, "hora_inicio");
             const Fila valores{{QStringLiteral("grupo_id"), grupoId},
                                {QStringLiteral("dia_semana"), dia},
                                {QStringLiteral("hora_inicio"), hora},
                                {QStringLiteral("duracion_lecciones"),
-                                numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))},
+                                Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))},
                                {QStringLiteral("activo"), 1}};
             escrituras.append({valores, tomarGuardado(dia, hora)});
         }

@@ -16,11 +16,11 @@
 
 namespace {
 
-using familias::Familia;
-using familias::kEntregas;
-using familias::kExamenes;
-using familias::kFases;
-using familias::kTareas;
+using Familias::Familia;
+using Familias::kEntregas;
+using Familias::kExamenes;
+using Familias::kFases;
+using Familias::kTareas;
 
 // The maximum of an instrument whose `puntos` is empty.
 constexpr double kPuntosPorDefecto = 100.0;
@@ -30,7 +30,7 @@ const QString kUnaMatricula = QStringLiteral("grupo_estudiante_id = ?");
 const QString kMatriculasDelGrupo =
     QStringLiteral("grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
 
-QVariant numeroONulo(const QVariant &v) { return v.isNull() ? QVariant() : QVariant(numeros::aDouble(v)); }
+QVariant numeroONulo(const QVariant &v) { return v.isNull() ? QVariant() : QVariant(Numeros::aDouble(v)); }
 
 Filas listarActivos(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroId, qint64 periodoId)
 {
@@ -51,7 +51,7 @@ std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f
         const Fila rubro = c.consultarFila(QStringLiteral("SELECT valor FROM rubro WHERE id = ?"), {rubroId});
         if (rubro.isEmpty())
             return std::nullopt;
-        valor = numeros::aDouble(rubro.value(QStringLiteral("valor")));
+        valor = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
         if (!(valor > 0.0))
             return std::nullopt;
     }
@@ -66,20 +66,20 @@ std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f
         obtenido.insert(m, 0.0);
     double maximo = 0.0;
     for (const Fila &instrumento : instrumentos) {
-        const double puntos = numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto);
+        const double puntos = Numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto);
         if (!(puntos > 0.0))
             continue;
         maximo += puntos;
-        const double porcentaje = numeros::aDouble(instrumento.value(QStringLiteral("porcentaje")));
+        const double porcentaje = Numeros::aDouble(instrumento.value(QStringLiteral("porcentaje")));
         const QVariant id = instrumento.value(QStringLiteral("id"));
         const Filas filas = matriculas.size() == 1 ? c.consultar(sqlUna, {id, matriculas.first()})
                                                    : c.consultar(sqlTodas, {id});
         for (const Fila &fila : filas) {
             const QVariant nota = fila.value(QStringLiteral("nota"));
-            auto it = obtenido.find(numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))));
+            auto it = obtenido.find(Numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))));
             if (nota.isNull() || it == obtenido.end())
                 continue;
-            const double n = numeros::aDouble(nota);
+            const double n = Numeros::aDouble(nota);
             *it += f.porPorcentaje ? n / puntos * porcentaje : n;
         }
     }
@@ -88,9 +88,9 @@ std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f
 
     QHash<qint64, double> notas;
     for (auto it = obtenido.cbegin(); it != obtenido.cend(); ++it) {
-        const double nota = f.porPorcentaje ? numeros::redondearArriba(it.value() / valor * 100.0)
+        const double nota = f.porPorcentaje ? Numeros::redondearArriba(it.value() / valor * 100.0)
                                             : it.value() / maximo * 100.0;
-        notas.insert(it.key(), numeros::acotar(nota, 0.0, 100.0));
+        notas.insert(it.key(), Numeros::acotar(nota, 0.0, 100.0));
     }
     return notas;
 }
@@ -107,8 +107,8 @@ void escribirNotas(Conexion &c, qint64 rubroId, qint64 periodoId, const QHash<qi
         {rubroId, periodoId, arg});
     QMultiHash<qint64, qint64> filasPorMatricula;
     for (const Fila &f : existentes)
-        filasPorMatricula.insert(numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
-                                 numeros::aEntero(f.value(QStringLiteral("id"))));
+        filasPorMatricula.insert(Numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
+                                 Numeros::aEntero(f.value(QStringLiteral("id"))));
     for (auto it = notas.cbegin(); it != notas.cend(); ++it) {
         const QList<qint64> filas = filasPorMatricula.values(it.key());
         if (filas.isEmpty()) {
@@ -144,7 +144,7 @@ QMap<qint64, Fila> notasConObservacion(Conexion &c, const Familia &f, qint64 ins
         {instrumentoId});
     for (const Fila &fila : filas) {
         const QVariant obs = fila.value(QStringLiteral("observacion"));
-        r.insert(numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))),
+        r.insert(Numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))),
                  Fila{{QStringLiteral("nota"), numeroONulo(fila.value(QStringLiteral("nota")))},
                       {QStringLiteral("observacion"), obs.isNull() ? QVariant() : QVariant(obs.toString())}});
     }
@@ -179,10 +179,10 @@ void cambiarInstrumento(Conexion &c, const Familia &f, qint64 instrumentoId, con
         } else {
             c.actualizar(f.instrumentos, valores, QStringLiteral("id = ?"), {instrumentoId});
         }
-        if (!antes.isEmpty() && numeros::aBool(antes.value(QStringLiteral("activo"))))
-            Api::recalcularRubroGrupo(c, numeros::aEntero(antes.value(QStringLiteral("grupo_id"))),
-                                      numeros::aEntero(antes.value(QStringLiteral("rubro_base_id"))),
-                                      numeros::aEntero(antes.value(QStringLiteral("periodo_id"))));
+        if (!antes.isEmpty() && Numeros::aBool(antes.value(QStringLiteral("activo"))))
+            Api::recalcularRubroGrupo(c, Numeros::aEntero(antes.value(QStringLiteral("grupo_id"))),
+                                      Numeros::aEntero(antes.value(QStringLiteral("rubro_base_id"))),
+                                      Numeros::aEntero(antes.value(QStringLiteral("periodo_id"))));
     });
 }
 
@@ -192,9 +192,9 @@ void comprobarNota(Conexion &c, const Familia &f, qint64 instrumentoId, double n
 {
     const Fila instrumento =
         c.consultarFila(QStringLiteral("SELECT puntos FROM %1 WHERE id = ?").arg(f.instrumentos), {instrumentoId});
-    comprobar::nota(nota, instrumento.isEmpty()
-                              ? comprobar::kSinLimite
-                              : numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto));
+    Comprobar::nota(nota, instrumento.isEmpty()
+                              ? Comprobar::kSinLimite
+                              : Numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto));
 }
 
 // Homework, phases and deliveries: score and observation are written together
@@ -226,8 +226,8 @@ void guardarConObservacion(Conexion &c, const Familia &f, qint64 instrumentoId, 
 
 Fila valoresConPorcentaje(const QString &nombre, double porcentaje, double puntos)
 {
-    comprobar::porcentaje(porcentaje);
-    comprobar::puntos(puntos);
+    Comprobar::porcentaje(porcentaje);
+    Comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
             {QStringLiteral("porcentaje"), porcentaje},
             {QStringLiteral("puntos"), puntos}};
@@ -235,7 +235,7 @@ Fila valoresConPorcentaje(const QString &nombre, double porcentaje, double punto
 
 Fila valoresConEntrega(const QString &nombre, const QString &fechaEntrega, double puntos)
 {
-    comprobar::puntos(puntos);
+    Comprobar::puntos(puntos);
     return {{QStringLiteral("nombre"), nombre},
             {QStringLiteral("fecha_entrega"), valorONulo(fechaEntrega)},
             {QStringLiteral("puntos"), puntos}};
@@ -268,7 +268,7 @@ QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId
                                         .arg(kExamenes.notas, kExamenes.columna),
                                     {examenGrupoId});
     for (const Fila &f : filas)
-        r.insert(numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
+        r.insert(Numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
                  numeroONulo(f.value(QStringLiteral("nota"))));
     return r;
 }
@@ -603,14 +603,14 @@ QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 gr
 void Api::recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint64 periodoId)
 {
     c.transaccion([&] {
-        for (const Familia *f : familias::kTodas) {
+        for (const Familia *f : Familias::kTodas) {
             const Filas instrumentos = listarActivos(c, *f, grupoId, rubroId, periodoId);
             if (instrumentos.isEmpty())
                 continue;
             QList<qint64> matriculas;
             for (const Fila &m : c.consultar(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ?"),
                                              {grupoId}))
-                matriculas.append(numeros::aEntero(m.value(QStringLiteral("id"))));
+                matriculas.append(Numeros::aEntero(m.value(QStringLiteral("id"))));
             if (matriculas.isEmpty())
                 return;
             const auto notas = calcularNotas(c, *f, instrumentos, rubroId, matriculas);

@@ -9,16 +9,16 @@ Api::PanelDocente Api::obtenerPanelDocente(Conexion &c, qint64 docenteId)
     r.periodoActivo = obtenerPeriodoActivoDocente(c, docenteId);
     if (!r.periodoActivo.isEmpty()) {
         if (!r.periodoActivo.value(QStringLiteral("anno")).isNull())
-            r.periodoLectivoAnno = int(numeros::aEntero(r.periodoActivo.value(QStringLiteral("anno"))));
+            r.periodoLectivoAnno = int(Numeros::aEntero(r.periodoActivo.value(QStringLiteral("anno"))));
         r.estadoPeriodo =
-            verificarEstadoPeriodo(c, numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
+            verificarEstadoPeriodo(c, Numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
     } else if (const Fila detectado = detectarPeriodoActual(c); !detectado.isEmpty()) {
-        establecerPeriodoActivoDocente(c, docenteId, numeros::aEntero(detectado.value(QStringLiteral("id"))),
-                                       numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));
+        establecerPeriodoActivoDocente(c, docenteId, Numeros::aEntero(detectado.value(QStringLiteral("id"))),
+                                       Numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));
         // The record as the stored active period reads back.
         r.periodoActivo = obtenerPeriodoActivoDocente(c, docenteId);
         if (!detectado.value(QStringLiteral("anno")).isNull())
-            r.periodoLectivoAnno = int(numeros::aEntero(detectado.value(QStringLiteral("anno"))));
+            r.periodoLectivoAnno = int(Numeros::aEntero(detectado.value(QStringLiteral("anno"))));
     }
     r.grupos = obtenerGruposDocente(c, docenteId);
     return r;

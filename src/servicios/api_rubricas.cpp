@@ -123,7 +123,7 @@ QFuture<Filas> Api::obtenerRubros(qint64 rubricaId)
 
 qint64 Api::crearRubro(Conexion &c, qint64 rubricaId, double valor, const QString &observaciones)
 {
-    comprobar::porcentaje(valor);
+    Comprobar::porcentaje(valor);
     return c.insertar(QStringLiteral("rubro"), {{QStringLiteral("rubrica_id"), rubricaId},
                                                 {QStringLiteral("valor"), valor},
                                                 {QStringLiteral("observaciones"), observaciones},
@@ -136,7 +136,7 @@ QFuture<qint64> Api::crearRubro(qint64 rubricaId, double valor, const QString &o
 
 void Api::actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor, std::optional<QString> observaciones)
 {
-    comprobar::porcentaje(valor);
+    Comprobar::porcentaje(valor);
     const QVariant nombre = valorONulo(observaciones.value_or(QString()));
     c.ejecutar(QStringLiteral("UPDATE rubro SET valor = ?, observaciones = ? WHERE id = ?"), {valor, nombre, rubroId});
 }

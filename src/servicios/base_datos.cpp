@@ -378,15 +378,15 @@ Conexion *BaseDatos::_inicializarBD()
 void BaseDatos::prepararEsquema(Conexion &c)
 {
     const int version = int(c.consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
-    if (version != esquema::kVersion) {
+    if (version != Esquema::kVersion) {
         c.ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
         try {
             const int guardada = int(c.consultarValor(QStringLiteral("PRAGMA user_version")).toLongLong());
             if (guardada == 0)
-                _crearTablas(c, esquema::kVersion);
-            else if (guardada < esquema::kVersion)
-                _actualizarTablas(c, guardada, esquema::kVersion);
-            c.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(esquema::kVersion));
+                _crearTablas(c, Esquema::kVersion);
+            else if (guardada < Esquema::kVersion)
+                _actualizarTablas(c, guardada, Esquema::kVersion);
+            c.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(Esquema::kVersion));
             c.ejecutar(QStringLiteral("COMMIT"));
         } catch (...) {
             sqlite3_exec(c.bruta(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -395,12 +395,12 @@ void BaseDatos::prepararEsquema(Conexion &c)
     }
     _verificarColumnas(c);
     // Last, on the complete tables; an index already there costs a lookup.
-    c.ejecutarScript(esquema::sentenciasIndices().join(QLatin1Char(';')));
+    c.ejecutarScript(Esquema::sentenciasIndices().join(QLatin1Char(';')));
 }
 
 void BaseDatos::_crearTablas(Conexion &c, int /*version*/)
 {
-    for (const QString &sql : esquema::sentenciasCreacion())
+    for (const QString &sql : Esquema::sentenciasCreacion())
         c.ejecutar(sql);
     _insertarDatosIniciales(c);
 }

@@ -33,32 +33,32 @@ double puntosExactos(double nota, double valor) { return nota / 100.0 * valor; }
 
 // ---------------------------------------------------------------- weights
 
-qint64 calificaciones::centesimas(double porcentaje)
+qint64 Calificaciones::centesimas(double porcentaje)
 {
-    return qint64(std::llround(numeros::redondear(porcentaje * 100.0, 0)));
+    return qint64(std::llround(Numeros::redondear(porcentaje * 100.0, 0)));
 }
 
-bool calificaciones::presupuestoAgotado(double libre) { return centesimas(libre) <= 1; }
+bool Calificaciones::presupuestoAgotado(double libre) { return centesimas(libre) <= 1; }
 
-bool calificaciones::superaDisponible(double porcentaje, double disponible)
+bool Calificaciones::superaDisponible(double porcentaje, double disponible)
 {
     return centesimas(porcentaje) > centesimas(disponible) + 1;
 }
 
 // ---------------------------------------------------------------- a part
 
-double calificaciones::pctANota(double puntos, double valor)
+double Calificaciones::pctANota(double puntos, double valor)
 {
     if (valor <= 0)
         return 0;
-    return numeros::acotar(puntos / valor * 100.0, 0.0, 100.0);
+    return Numeros::acotar(puntos / valor * 100.0, 0.0, 100.0);
 }
 
-double calificaciones::puntosDe(double nota, double valor) { return nota * valor / 100.0; }
+double Calificaciones::puntosDe(double nota, double valor) { return nota * valor / 100.0; }
 
 // ---------------------------------------------------------------- the period grade
 
-double calificaciones::notaPeriodoRedondeada(const QList<Parte> &partes)
+double Calificaciones::notaPeriodoRedondeada(const QList<Parte> &partes)
 {
     double w = 0, t = 0;
     for (const Parte &p : partes) {
@@ -68,10 +68,10 @@ double calificaciones::notaPeriodoRedondeada(const QList<Parte> &partes)
         t += puntosDe(*p.nota, p.valor);
     }
     // 25 points of a part of weight 30 hold 25.000000000000004 points.
-    return w > 0 ? numeros::redondearArriba(t) : 0.0;
+    return w > 0 ? Numeros::redondearArriba(t) : 0.0;
 }
 
-double calificaciones::notaPeriodoExacta(const QList<Parte> &partes)
+double Calificaciones::notaPeriodoExacta(const QList<Parte> &partes)
 {
     double t = 0;
     for (const Parte &p : partes)
@@ -80,7 +80,7 @@ double calificaciones::notaPeriodoExacta(const QList<Parte> &partes)
     return t;
 }
 
-std::optional<double> calificaciones::notaPeriodoCalificada(const QList<Parte> &partes)
+std::optional<double> Calificaciones::notaPeriodoCalificada(const QList<Parte> &partes)
 {
     double t = 0;
     bool alguna = false;
@@ -95,24 +95,24 @@ std::optional<double> calificaciones::notaPeriodoCalificada(const QList<Parte> &
 
 // ---------------------------------------------------------------- pass rules
 
-QString calificaciones::condicionPeriodo(double nota, double notaMinimaGrupo)
+QString Calificaciones::condicionPeriodo(double nota, double notaMinimaGrupo)
 {
     if (nota >= notaMinimaGrupo)
         return QStringLiteral("Aprobado");
     return nota >= 1 ? QStringLiteral("Reprobado") : QStringLiteral("Pendiente");
 }
 
-bool calificaciones::apruebaPromedio(double promedio, double notaMinima)
+bool Calificaciones::apruebaPromedio(double promedio, double notaMinima)
 {
-    return numeros::redondear(promedio, 1) >= notaMinima;
+    return Numeros::redondear(promedio, 1) >= notaMinima;
 }
 
-bool calificaciones::apruebaEstadistica(double notaPeriodo)
+bool Calificaciones::apruebaEstadistica(double notaPeriodo)
 {
-    return numeros::redondear(notaPeriodo, 1) >= kMinimaEstadisticas;
+    return Numeros::redondear(notaPeriodo, 1) >= kMinimaEstadisticas;
 }
 
-std::optional<double> calificaciones::leerMinima(const QString &texto)
+std::optional<double> Calificaciones::leerMinima(const QString &texto)
 {
     bool ok = false;
     const double v = texto.trimmed().toDouble(&ok);
@@ -123,7 +123,7 @@ std::optional<double> calificaciones::leerMinima(const QString &texto)
 
 // ---------------------------------------------------------------- annual results
 
-Resultados calificaciones::calcularPromedios(const CargaPromedios &carga, double notaMinima)
+Resultados Calificaciones::calcularPromedios(const CargaPromedios &carga, double notaMinima)
 {
     QHash<qint64, const Fila *> rubros;
     for (const Fila &r : carga.rubros)
@@ -138,7 +138,7 @@ Resultados calificaciones::calcularPromedios(const CargaPromedios &carga, double
             continue;
         const QHash<qint64, Filas> porPeriodo = carga.notas.value(*m);
         ResultadoAnual r;
-        r.nombreCompleto = nombres::apellidosYNombre(e);
+        r.nombreCompleto = Nombres::apellidosYNombre(e);
         double suma = 0;
         for (const Fila &p : carga.periodos) {
             ResultadoPeriodo rp;
@@ -165,19 +165,19 @@ Resultados calificaciones::calcularPromedios(const CargaPromedios &carga, double
         r.promedioAnual = n > 0 ? suma / n : 0.0;
         r.aprobado = apruebaPromedio(r.promedioAnual, notaMinima);
         qDebug().noquote() << QStringLiteral("✅ ") + r.nombreCompleto + QStringLiteral(": ")
-                                  + QString::number(numeros::redondear(r.promedioAnual, 1), 'f', 1);
+                                  + QString::number(Numeros::redondear(r.promedioAnual, 1), 'f', 1);
         resultados.insert(id, r);
     }
     return resultados;
 }
 
-QString calificaciones::nombreRubro(const Fila &rubro)
+QString Calificaciones::nombreRubro(const Fila &rubro)
 {
     const QString nombre = texto(rubro.value(QStringLiteral("observaciones")));
     return nombre.isEmpty() ? QStringLiteral("Rubro") : nombre;
 }
 
-DetalleRubro calificaciones::detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro)
+DetalleRubro Calificaciones::detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro)
 {
     return periodo.rubros.value(rubro.value(QStringLiteral("id")).toLongLong());
 }

@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace calificaciones {
+namespace Calificaciones {
 
 // ---------------------------------------------------------------- weights
 
@@ -73,7 +73,7 @@ bool apruebaEstadistica(double notaPeriodo);
 // A typed minimum: a finite number from 0 to 100, else none.
 std::optional<double> leerMinima(const QString &texto);
 
-} // namespace calificaciones
+} // namespace Calificaciones
 
 // ---------------------------------------------------------------- annual results
 // What the final averages, their report cards and their workbook read.
@@ -115,7 +115,7 @@ struct CargaPromedios {
     QHash<qint64, QHash<qint64, Filas>> notas;   // enrolment id → period id → its evaluacion rows
 };
 
-namespace calificaciones {
+namespace Calificaciones {
 
 // The results of every student with an enrolment: each active period's grade
 // (notaPeriodoExacta), their mean over the active periods and apruebaPromedio.
@@ -127,4 +127,4 @@ QString nombreRubro(const Fila &rubro);
 // The grade and points of `rubro` in a period (0 and 0.0 without a grade).
 DetalleRubro detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro);
 
-} // namespace calificaciones
+} // namespace Calificaciones

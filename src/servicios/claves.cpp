@@ -18,7 +18,7 @@ void iniciarSodium()
 }
 } // namespace
 
-QString claves::hashear(const QString &password)
+QString Claves::hashear(const QString &password)
 {
     iniciarSodium();
     const QByteArray clave = password.toUtf8();
@@ -30,9 +30,9 @@ QString claves::hashear(const QString &password)
     return QString::fromLatin1(salida);
 }
 
-bool claves::esHash(const QString &almacenado) { return almacenado.startsWith(QLatin1String(kMarcador)); }
+bool Claves::esHash(const QString &almacenado) { return almacenado.startsWith(QLatin1String(kMarcador)); }
 
-bool claves::coincide(const QString &password, const QString &almacenado)
+bool Claves::coincide(const QString &password, const QString &almacenado)
 {
     iniciarSodium();
     const QByteArray clave = password.toUtf8();

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace claves {
+namespace Claves {
 inline constexpr const char *kMarcador = "$argon2id$";
 
 QString hashear(const QString &password);
@@ -14,4 +14,4 @@ bool esHash(const QString &almacenado);
 // verified by the function; a value without the marker is plain text,
 // compared in constant time.
 bool coincide(const QString &password, const QString &almacenado);
-} // namespace claves
+} // namespace Claves

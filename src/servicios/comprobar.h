@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace comprobar {
+namespace Comprobar {
 
 inline constexpr double kSinLimite = std::numeric_limits<double>::infinity();
 
@@ -41,4 +41,4 @@ inline void porcentaje(double v) { numero(v, QStringLiteral("El porcentaje"), 0.
 // An instrument's maximum points: above 0, with no upper bound.
 inline void puntos(double v) { numero(v, QStringLiteral("El valor en puntos"), 0.0, kSinLimite, true); }
 
-} // namespace comprobar
+} // namespace Comprobar

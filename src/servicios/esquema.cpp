@@ -4,7 +4,7 @@
 
 #include "esquema.h"
 
-const QStringList &esquema::sentenciasCreacion()
+const QStringList &Esquema::sentenciasCreacion()
 {
     static const QStringList sentencias = {
         // 1. estudiante
@@ -375,7 +375,7 @@ const QStringList &esquema::sentenciasCreacion()
     return sentencias;
 }
 
-const QStringList &esquema::sentenciasIndices()
+const QStringList &Esquema::sentenciasIndices()
 {
     static const QStringList sentencias = {
         // A part's grade of an enrolment and period: every recomputation

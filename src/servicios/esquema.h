@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-namespace esquema {
+namespace Esquema {
 // The 32 CREATE TABLE statements in their order of creation.
 const QStringList &sentenciasCreacion();
 // The indexes on the columns the grade computations and the screens' loads
@@ -9,4 +9,4 @@ const QStringList &sentenciasCreacion();
 // file made before them gains them and its tables stay as they were.
 const QStringList &sentenciasIndices();
 inline constexpr int kVersion = 24;
-} // namespace esquema
+} // namespace Esquema

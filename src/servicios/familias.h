@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace familias {
+namespace Familias {
 
 struct Familia {
     QString instrumentos;  // instrument table
@@ -50,4 +50,4 @@ inline const Familia kEntregas =
 // that holds its instruments.
 inline const Familia *const kTodas[] = {&kExamenes, &kTareas, &kFases, &kEntregas};
 
-} // namespace familias
+} // namespace Familias

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-namespace nombres {
+namespace Nombres {
 
 // "apellido1 apellido2 nombre", joined by blanks and trimmed at both ends; a
 // missing part is an empty text (a missing second surname leaves two blanks
@@ -24,4 +24,4 @@ inline QString apellidosYNombre(const QVariantMap &estudiante)
                             estudiante.value(QStringLiteral("nombre")));
 }
 
-} // namespace nombres
+} // namespace Nombres

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <cmath>
 
-namespace numeros {
+namespace Numeros {
 
 // Tolerance for results that are exact in decimals but not in binary
 // (11 / 20 * 100 is 55.000000000000007 as a double).
@@ -57,4 +57,4 @@ inline bool aBool(const QVariant &v, bool porDefecto = false)
     return aDouble(v) != 0.0;
 }
 
-} // namespace numeros
+} // namespace Numeros

@@ -237,7 +237,7 @@ void verificarImagen(const QString &ruta)
 
 } // namespace
 
-QByteArray respaldo::cabecera(const QString &docente, qint64 registros, const QDateTime &fecha)
+QByteArray Respaldo::cabecera(const QString &docente, qint64 registros, const QDateTime &fecha)
 {
     const QByteArray json = "{\"app\":" + textoJson(QLatin1String(kApp)) + ",\"version_bd\":"
                             + QByteArray::number(kVersionBd) + ",\"docente\":" + textoJson(docente)
@@ -248,7 +248,7 @@ QByteArray respaldo::cabecera(const QString &docente, qint64 registros, const QD
     return inicio + json;
 }
 
-std::optional<qint64> respaldo::Contenido::registros() const
+std::optional<qint64> Respaldo::Contenido::registros() const
 {
     const QJsonValue v = cabecera.value(QStringLiteral("registros"));
     if (!v.isDouble())
@@ -256,7 +256,7 @@ std::optional<qint64> respaldo::Contenido::registros() const
     return v.toInteger(-1);
 }
 
-respaldo::Contenido respaldo::leerArchivo(QIODevice &archivo)
+Respaldo::Contenido Respaldo::leerArchivo(QIODevice &archivo)
 {
     const qint64 total = archivo.size();
     if (total < 4)
@@ -301,7 +301,7 @@ respaldo::Contenido respaldo::leerArchivo(QIODevice &archivo)
     return c;
 }
 
-respaldo::Contenido respaldo::leerArchivo(const QString &ruta)
+Respaldo::Contenido Respaldo::leerArchivo(const QString &ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
@@ -309,7 +309,7 @@ respaldo::Contenido respaldo::leerArchivo(const QString &ruta)
     return leerArchivo(f);
 }
 
-QString respaldo::carpetaDestino()
+QString Respaldo::carpetaDestino()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (dir.isEmpty())
@@ -319,13 +319,13 @@ QString respaldo::carpetaDestino()
     return dir;
 }
 
-QString respaldo::nombreArchivo(const QDate &fecha)
+QString Respaldo::nombreArchivo(const QDate &fecha)
 {
     return QStringLiteral("backup_tulmera_") + fecha.toString(QStringLiteral("yyyy-MM-dd"))
            + QStringLiteral(".tulmera");
 }
 
-QString respaldo::copiarImagen()
+QString Respaldo::copiarImagen()
 {
     Conexion &c = BaseDatos::database();
     const QString temporal = BaseDatos::rutaArchivo() + QStringLiteral(".export_tmp");
@@ -335,7 +335,7 @@ QString respaldo::copiarImagen()
     return temporal;
 }
 
-void respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, const QString &imagen)
+void Respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, const QString &imagen)
 {
     QFile origen(imagen);
     if (!origen.open(QIODevice::ReadOnly))
@@ -350,7 +350,7 @@ void respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, co
     carpetaADisco(QFileInfo(ruta).absolutePath());
 }
 
-void respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
+void Respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
 {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
@@ -360,7 +360,7 @@ void respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
     carpetaADisco(QFileInfo(ruta).absolutePath());
 }
 
-respaldo::Restauracion respaldo::restaurar(const QString &ruta, const Contenido &contenido, qint64 docenteId,
+Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido &contenido, qint64 docenteId,
                                            const std::function<void(Etapa)> &alPasar)
 {
     const auto pasar = [&](Etapa e) {

@@ -17,7 +17,7 @@
 
 class QIODevice;
 
-namespace respaldo {
+namespace Respaldo {
 
 inline constexpr const char *kApp = "rovavad_dirov_tulmera";
 inline constexpr int kVersionBd = 14;
@@ -84,4 +84,4 @@ struct Restauracion {
 Restauracion restaurar(const QString &ruta, const Contenido &contenido, qint64 docenteId,
                        const std::function<void(Etapa)> &alPasar = {});
 
-} // namespace respaldo
+} // namespace Respaldo

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace tipo_rubro {
+namespace Rubros {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool esRubroAutomatico(const QString &nombre)
     return contieneAlguna(n, otras);
 }
 
-} // namespace tipo_rubro
+} // namespace Rubros

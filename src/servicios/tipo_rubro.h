@@ -7,7 +7,7 @@
 
 enum class TipoRubro { Tareas, Examenes, Cotidiano, Proyecto, Portafolio, Asistencia };
 
-namespace tipo_rubro {
+namespace Rubros {
 
 // Whether a part called `nombre` (NULL or empty: no kind) is of kind `tipo`.
 bool esDeTipo(const QString &nombre, TipoRubro tipo);
@@ -17,4 +17,4 @@ bool esDeTipo(const QString &nombre, TipoRubro tipo);
 // "quiz".
 bool esRubroAutomatico(const QString &nombre);
 
-} // namespace tipo_rubro
+} // namespace Rubros

@@ -14,7 +14,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace asincrono {
+namespace Asincrono {
 
 // `alTerminar(resultado)` (or `alTerminar()` for QFuture<void>) on success,
 // `alFallar(texto)` on failure; neither runs once `contexto` is destroyed.
@@ -58,4 +58,4 @@ void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
     vigia->setFuture(futuro);
 }
 
-} // namespace asincrono
+} // namespace Asincrono

@@ -98,7 +98,7 @@ void DialogoCopia::_elegir(int indice)
 void DialogoCopia::ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, QFuture<Filas> grupos,
                            std::function<void(qint64 origen)> copiar)
 {
-    asincrono::llamar(
+    Asincrono::llamar(
         pantalla, grupos,
         [pantalla, textos, aspecto, copiar](const Filas &candidatos) {
             if (candidatos.isEmpty()) {

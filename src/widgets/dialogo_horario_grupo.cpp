@@ -52,11 +52,11 @@ DialogoHorarioGrupo::Bloque DialogoHorarioGrupo::bloqueDesdeDB(const Fila &fila)
     Bloque b;
     const QVariant dia = fila.value(QStringLiteral("dia_semana"));
     if (!dia.isNull())
-        b.diaSemana = int(numeros::aEntero(dia));
+        b.diaSemana = int(Numeros::aEntero(dia));
     b.hora = fila.value(QStringLiteral("hora_inicio")).toString();
     const QVariant duracion = fila.value(QStringLiteral("duracion_lecciones"));
     if (!duracion.isNull()) {
-        b.duracion = Formato::numeroCompacto(numeros::aDouble(duracion), 6);
+        b.duracion = Formato::numeroCompacto(Numeros::aDouble(duracion), 6);
         if (!b.duracion.contains(QLatin1Char('.')))
             b.duracion += QStringLiteral(".0");
     }
@@ -231,7 +231,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 
 void DialogoHorarioGrupo::_cargarHorario()
 {
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerHorarioGrupo(_grupoId),
         [this](const Filas &filas) {
             for (const Fila &f : filas)
@@ -392,8 +392,8 @@ QMap<int, QString> DialogoHorarioGrupo::_mapearExternos(const Filas &conflictos,
     QMap<int, QString> r;
     for (const Fila &c : conflictos)
         for (int k = 0; k < consulta.size(); ++k)
-            if (numeros::aEntero(consulta.at(k).value(QStringLiteral("dia_semana")))
-                    == numeros::aEntero(c.value(QStringLiteral("dia_semana")))
+            if (Numeros::aEntero(consulta.at(k).value(QStringLiteral("dia_semana")))
+                    == Numeros::aEntero(c.value(QStringLiteral("dia_semana")))
                 && consulta.at(k).value(QStringLiteral("hora_inicio")).toString()
                        == c.value(QStringLiteral("hora_inicio")).toString())
                 r.insert(posiciones.at(k), c.value(QStringLiteral("nombre_grupo")).toString());
@@ -422,7 +422,7 @@ void DialogoHorarioGrupo::_verificarConflictosExternos()
             _verificarConflictosExternos();
         }
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerConflictosHorario(consulta, _grupoId),
         [this, consulta, posiciones, terminar](const Filas &conflictos) {
             if (!yaCerrado())
@@ -500,7 +500,7 @@ void DialogoHorarioGrupo::_guardar()
     empezar();
     QList<int> posiciones;
     const Filas consulta = _consultaExterna(posiciones);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerConflictosHorario(consulta, _grupoId),
         [this, consulta, posiciones](const Filas &conflictos) {
             if (yaCerrado()) {
@@ -527,7 +527,7 @@ void DialogoHorarioGrupo::_guardarValidado()
         registros.append({{QStringLiteral("dia_semana"), *b.diaSemana},
                           {QStringLiteral("hora_inicio"), normalizarHora(b.hora)},
                           {QStringLiteral("duracion_lecciones"), *leerDuracion(b.duracion)}});
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::guardarHorarioGrupo(registros, _grupoId),
         [this] {
             // Closed first, then the caller is told.

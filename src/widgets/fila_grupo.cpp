@@ -29,33 +29,33 @@ using Tema::etiqueta;
 
 // ---------------------------------------------------------------- group texts
 
-QString datos_grupo::tituloCompleto(const Fila &grupo)
+QString DatosGrupo::tituloCompleto(const Fila &grupo)
 {
     return textoO(grupo, QStringLiteral("materia"), QStringLiteral("Sin materia")) + QStringLiteral(" - ")
            + textoO(grupo, QStringLiteral("seccion"), QStringLiteral("Sin sección"));
 }
 
-QString datos_grupo::tituloSimple(const Fila &grupo)
+QString DatosGrupo::tituloSimple(const Fila &grupo)
 {
     return textoO(grupo, QStringLiteral("materia"), QString()) + QStringLiteral(" - ")
            + textoO(grupo, QStringLiteral("seccion"), QString());
 }
 
-QString datos_grupo::periodos(const Fila &grupo)
+QString DatosGrupo::periodos(const Fila &grupo)
 {
     const QString nombre = textoO(grupo, QStringLiteral("periodo_lectivo_nombre"), QStringLiteral("Sin período lectivo"));
-    const qint64 anno = numeros::aEntero(grupo.value(QStringLiteral("periodo_lectivo_anno")));
+    const qint64 anno = Numeros::aEntero(grupo.value(QStringLiteral("periodo_lectivo_anno")));
     if (anno < 1)
         return nombre;
     return nombre + QStringLiteral(" (") + QString::number(anno) + QStringLiteral(")");
 }
 
-QString datos_grupo::centro(const Fila &grupo)
+QString DatosGrupo::centro(const Fila &grupo)
 {
     return textoO(grupo, QStringLiteral("centro_educativo"), QStringLiteral("Sin centro"));
 }
 
-QList<QPair<QString, Filas>> datos_grupo::porCentro(const Filas &grupos)
+QList<QPair<QString, Filas>> DatosGrupo::porCentro(const Filas &grupos)
 {
     QList<QPair<QString, Filas>> r;
     for (const Fila &g : grupos) {
@@ -69,7 +69,7 @@ QList<QPair<QString, Filas>> datos_grupo::porCentro(const Filas &grupos)
     return r;
 }
 
-bool datos_grupo::bandera(const Fila &f, const QString &clave)
+bool DatosGrupo::bandera(const Fila &f, const QString &clave)
 {
     const QVariant v = f.value(clave);
     return v.typeId() == QMetaType::Bool && v.toBool();
@@ -80,7 +80,7 @@ bool datos_grupo::bandera(const Fila &f, const QString &clave)
 FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Accion)> alPulsar, QWidget *padre)
     : QFrame(padre)
 {
-    const qint64 grupoId = numeros::aEntero(grupo.value(QStringLiteral("id")));
+    const qint64 grupoId = Numeros::aEntero(grupo.value(QStringLiteral("id")));
     setObjectName(QStringLiteral("filaGrupo"));
     setProperty("grupoId", grupoId);
     setStyleSheet(QStringLiteral("#filaGrupo { background: %1; border: none; border-top: 1px solid %2; }")
@@ -94,7 +94,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     // Title and texts, and the actions under them across the row's width.
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    QLabel *titulo = etiqueta(datos_grupo::tituloCompleto(grupo),
+    QLabel *titulo = etiqueta(DatosGrupo::tituloCompleto(grupo),
                               QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto)));
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
     titulo->setWordWrap(true);
@@ -102,13 +102,13 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     auto *sub = new QHBoxLayout();
     sub->setSpacing(0);
     const QString gris = QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario));
-    QLabel *periodos = etiqueta(datos_grupo::periodos(grupo), gris);
+    QLabel *periodos = etiqueta(DatosGrupo::periodos(grupo), gris);
     periodos->setObjectName(QStringLiteral("periodosGrupo"));
     sub->addWidget(periodos);
     sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
     sub->addWidget(Tema::etiquetaIcono(QStringLiteral("people"), 14, Tema::kTextoSecundario));
     QLabel *estudiantes = etiqueta(
-        QStringLiteral(" ") + QString::number(numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes"))))
+        QStringLiteral(" ") + QString::number(Numeros::aEntero(grupo.value(QStringLiteral("total_estudiantes"))))
             + QStringLiteral(" estudiantes"),
         gris);
     estudiantes->setObjectName(QStringLiteral("estudiantesGrupo"));
@@ -150,7 +150,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     };
     for (const Boton &b : kBotones) {
         std::function<void()> alPulsarBoton;
-        if (!b.bandera || datos_grupo::bandera(grupo, QLatin1String(b.bandera)))
+        if (!b.bandera || DatosGrupo::bandera(grupo, QLatin1String(b.bandera)))
             alPulsarBoton = [alPulsar, accion = b.accion] { alPulsar(accion); };
         flujo->addWidget(new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta),
                                            b.conEtiqueta));
@@ -201,7 +201,7 @@ QWidget *FilaGrupo::_lecciones(qint64 grupoId)
         reloj->show();
         texto->setVisible(!t.isEmpty());
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         item, Api::calcularLeccionesPorSemana(grupoId),
         [mostrar](double total) {
             mostrar(total == 0.0 ? QStringLiteral("Sin horario configurado")

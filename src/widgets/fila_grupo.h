@@ -10,7 +10,7 @@
 #include <QPair>
 #include <functional>
 
-namespace datos_grupo {
+namespace DatosGrupo {
 // "Materia - Sección", with "Sin materia" / "Sin sección" for what is missing.
 QString tituloCompleto(const Fila &grupo);
 // "Materia - Sección", empty parts left empty.
@@ -23,7 +23,7 @@ QString centro(const Fila &grupo);
 QList<QPair<QString, Filas>> porCentro(const Filas &grupos);
 // A flag of a record counts only when it is exactly true.
 bool bandera(const Fila &f, const QString &clave);
-} // namespace datos_grupo
+} // namespace DatosGrupo
 
 class FilaGrupo : public QFrame {
 public:

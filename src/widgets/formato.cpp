@@ -39,7 +39,7 @@ QString FechaPantalla::formatearTexto(const QString &fechaTexto, const char *pat
 
 QString Formato::numero(double valor, int decimales)
 {
-    const double r = numeros::redondear(valor, decimales);
+    const double r = Numeros::redondear(valor, decimales);
     QString s = QString::number(r, 'f', decimales);
     if (s.startsWith(QLatin1Char('-')) && r == 0.0)
         s.remove(0, 1);

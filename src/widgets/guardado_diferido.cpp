@@ -146,7 +146,7 @@ void GuardadoDiferido::_encolarFilas(const QList<qint64> &filas, bool conAvisos)
             g.alEncolar();
     ++_enCurso;
     // Dies with its owner: a screen closed meanwhile is never touched.
-    asincrono::llamar(
+    Asincrono::llamar(
         this, futuro,
         [this, filas, avisos, generaciones](const QHash<qint64, QString> &errores) {
             for (int i = 0; i < filas.size(); ++i)

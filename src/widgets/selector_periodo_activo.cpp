@@ -26,10 +26,10 @@ constexpr int kAnchoMinimo = 480;
 constexpr int kAnchoMaximo = 560;
 
 // The cards of this dialog: the active year in blue, its current period framed green.
-const tarjetas_periodo::Estilo &estiloTarjetas()
+const TarjetasPeriodo::Estilo &estiloTarjetas()
 {
-    static const tarjetas_periodo::Estilo estilo = [] {
-        tarjetas_periodo::Estilo e;
+    static const TarjetasPeriodo::Estilo estilo = [] {
+        TarjetasPeriodo::Estilo e;
         e.iconoLectivo = QStringLiteral("school");
         e.fondoActual = Tema::kPrimario;
         e.fondoOtro = Tema::kGrisSuperficie;
@@ -98,7 +98,7 @@ SelectorPeriodoActivo::SelectorPeriodoActivo(qint64 docenteId, std::function<voi
 void SelectorPeriodoActivo::_cargar()
 {
     _mostrarVista(Vista::Cargando);
-    asincrono::llamar(
+    Asincrono::llamar(
         this, Api::obtenerPeriodoActivoDocente(_docenteId),
         [this](const Fila &activo) {
             _periodoActivo = activo;
@@ -175,7 +175,7 @@ void SelectorPeriodoActivo::mousePressEvent(QMouseEvent *e)
 
 void SelectorPeriodoActivo::_mostrarSelectorPeriodo()
 {
-    tarjetas_periodo::leerYAbrir(this, _docenteId,
+    TarjetasPeriodo::leerYAbrir(this, _docenteId,
                                  [this](const Filas &lectivos, const Fila &activo) { _abrirDialogo(lectivos, activo); });
 }
 
@@ -203,9 +203,9 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     d->contenido()->addLayout(cabeza);
 
     d->contenido()->addWidget(
-        tarjetas_periodo::franjaInfo(QStringLiteral("Selecciona el año lectivo y período de evaluación")));
+        TarjetasPeriodo::franjaInfo(QStringLiteral("Selecciona el año lectivo y período de evaluación")));
 
-    auto *lista = new tarjetas_periodo::ListaAcotada(420);
+    auto *lista = new TarjetasPeriodo::ListaAcotada(420);
     auto *interior = new QWidget();
     auto *li = new QVBoxLayout(interior);
     li->setContentsMargins(0, 0, 8, 0);
@@ -220,7 +220,7 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
 
 QWidget *SelectorPeriodoActivo::_construirTarjetaLectivo(Dialogo *dialogo, const Fila &lectivo, const Fila &activo)
 {
-    return tarjetas_periodo::tarjetaLectivo(
+    return TarjetasPeriodo::tarjetaLectivo(
         lectivo, activo, estiloTarjetas(),
         [this, dialogo](const Fila &periodo, qint64 lectivoId, bool actual) {
             _elegir(dialogo, periodo, lectivoId, actual);
@@ -236,7 +236,7 @@ void SelectorPeriodoActivo::_elegir(Dialogo *dialogo, const Fila &periodo, qint6
         BarraMensajes::mostrar(this, QStringLiteral("Ya estás en ") + nombre, TipoMensaje::Info, {1500, {}, false, {}});
         return;
     }
-    tarjetas_periodo::establecer(
+    TarjetasPeriodo::establecer(
         this, _docenteId, periodo, lectivoId,
         [this, nombre] {
             // The main screen rebuilds on this, so everything this needs is taken first.
@@ -244,7 +244,7 @@ void SelectorPeriodoActivo::_elegir(Dialogo *dialogo, const Fila &periodo, qint6
             QWidget *ventana = window();
             if (avisar)
                 avisar();
-            tarjetas_periodo::avisarCambio(ventana, nombre, false);
+            TarjetasPeriodo::avisarCambio(ventana, nombre, false);
         },
         [](const QString &error) { qWarning().noquote() << "Error guardando el período activo:" << error; });
 }

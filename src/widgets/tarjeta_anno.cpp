@@ -101,7 +101,7 @@ TarjetaAnno::TarjetaAnno(int anno, const Filas &grupos, bool abierta, Abiertos &
             auto *ls = new QVBoxLayout(secciones);
             ls->setContentsMargins(12, 0, 12, 12);
             ls->setSpacing(8);
-            for (const auto &[centro, suyos] : datos_grupo::porCentro(grupos))
+            for (const auto &[centro, suyos] : DatosGrupo::porCentro(grupos))
                 ls->addWidget(seccionCentro(anno, centro, suyos, estado, fila));
             return secciones;
         },

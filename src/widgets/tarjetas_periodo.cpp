@@ -19,17 +19,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarjetas_periodo {
+namespace TarjetasPeriodo {
 
 void leerYAbrir(QObject *contexto, qint64 docenteId, std::function<void(const Filas &, const Fila &)> abrir)
 {
     const auto sinAviso = [](const QString &error) {
         qWarning().noquote() << "Error abriendo el selector de período:" << error;
     };
-    asincrono::llamar(
+    Asincrono::llamar(
         contexto, Api::obtenerPeriodosLectivos(),
         [contexto, docenteId, abrir, sinAviso](const Filas &lectivos) {
-            asincrono::llamar(
+            Asincrono::llamar(
                 contexto, Api::obtenerPeriodoActivoDocente(docenteId),
                 [lectivos, abrir](const Fila &activo) { abrir(lectivos, activo); }, sinAviso);
         },
@@ -43,9 +43,9 @@ void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 l
                            QStringLiteral("Cambiando a ") + periodo.value(QStringLiteral("nombre")).toString()
                                + QStringLiteral("..."),
                            TipoMensaje::Normal, {1000, {}, true, {}});
-    asincrono::llamar(origen,
+    Asincrono::llamar(origen,
                       Api::establecerPeriodoActivoDocente(
-                          docenteId, numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
+                          docenteId, Numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
                       std::move(alCambiar), std::move(alFallar));
 }
 
@@ -79,9 +79,9 @@ QWidget *franjaInfo(const QString &t)
 QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e, AlElegir alElegir,
                         std::function<void()> alCrecer)
 {
-    const qint64 lectivoId = numeros::aEntero(lectivo.value(QStringLiteral("id")));
+    const qint64 lectivoId = Numeros::aEntero(lectivo.value(QStringLiteral("id")));
     const bool actual = !activo.isEmpty()
-                        && numeros::aEntero(activo.value(QStringLiteral("periodo_lectivo_id")), -1) == lectivoId;
+                        && Numeros::aEntero(activo.value(QStringLiteral("periodo_lectivo_id")), -1) == lectivoId;
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaLectivo"));
     tarjeta->setProperty("lectivoId", lectivoId);
@@ -158,7 +158,7 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     periodos->addWidget(anillo, 0, Qt::AlignCenter);
 
     const qint64 periodoActualId =
-        activo.isEmpty() ? -1 : numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
+        activo.isEmpty() ? -1 : Numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
     const auto quitarAnillo = [anillo, tarjeta, alCrecer] {
         anillo->hide();
         anillo->deleteLater();
@@ -173,11 +173,11 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
             alCrecer();
     };
     const bool anilloSiFalla = e.anilloSiFalla;
-    asincrono::llamar(
+    Asincrono::llamar(
         tarjeta, Api::obtenerPeriodosPorLectivo(lectivoId),
         [periodos, lectivoId, periodoActualId, quitarAnillo, alElegir, e](const Filas &filas) {
             for (const Fila &p : filas) {
-                const bool esActual = numeros::aEntero(p.value(QStringLiteral("id"))) == periodoActualId;
+                const bool esActual = Numeros::aEntero(p.value(QStringLiteral("id"))) == periodoActualId;
                 periodos->addWidget(filaPeriodo(p, esActual, e, [alElegir, p, lectivoId, esActual] {
                     alElegir(p, lectivoId, esActual);
                 }));
@@ -195,7 +195,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
 {
     auto *fila = new Pulsable(std::move(alPulsar));
     fila->setObjectName(QStringLiteral("filaPeriodo"));
-    fila->setProperty("periodoId", numeros::aEntero(periodo.value(QStringLiteral("id"))));
+    fila->setProperty("periodoId", Numeros::aEntero(periodo.value(QStringLiteral("id"))));
     fila->setProperty("actual", actual);
     fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %1; border: 2px solid %2;"
                                                 " border-radius: 10px; }")
@@ -264,4 +264,4 @@ bool ListaAcotada::event(QEvent *e)
     return QScrollArea::event(e);
 }
 
-} // namespace tarjetas_periodo
+} // namespace TarjetasPeriodo

@@ -12,7 +12,7 @@
 #include <functional>
 
 
-namespace tarjetas_periodo {
+namespace TarjetasPeriodo {
 
 // The look of the cards and tiles of one dialog.
 struct Estilo {
@@ -84,4 +84,4 @@ private:
     int _altoMaximo;
 };
 
-} // namespace tarjetas_periodo
+} // namespace TarjetasPeriodo

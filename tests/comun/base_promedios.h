@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace prueba {
+namespace Prueba {
 
 struct GrupoPromedios {
     qint64 docente = 0, lectivo = 0, grupo = 0;
@@ -70,4 +70,4 @@ inline void calificar(qint64 matricula, qint64 periodo, qint64 rubro, const QVar
                             {"nota", nota}});
 }
 
-} // namespace prueba
+} // namespace Prueba

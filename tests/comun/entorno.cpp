@@ -12,7 +12,7 @@ namespace {
 QTemporaryDir *g_dir = nullptr;
 }
 
-void prueba::usarDirectorioTemporal()
+void Prueba::usarDirectorioTemporal()
 {
     if (g_dir)
         return;
@@ -22,16 +22,16 @@ void prueba::usarDirectorioTemporal()
     QDir::setCurrent(g_dir->path());
 }
 
-void prueba::usarCarpetasPersonalesTemporales()
+void Prueba::usarCarpetasPersonalesTemporales()
 {
     usarDirectorioTemporal();
     qputenv("HOME", directorio().toUtf8());
     qputenv("XDG_CONFIG_HOME", (directorio() + QStringLiteral("/config")).toUtf8());
 }
 
-QString prueba::directorio() { return g_dir ? g_dir->path() : QDir::currentPath(); }
+QString Prueba::directorio() { return g_dir ? g_dir->path() : QDir::currentPath(); }
 
-void prueba::nuevaBase()
+void Prueba::nuevaBase()
 {
     usarDirectorioTemporal();
     esperar(BaseDatos::trabajoSinTransaccion([] {
@@ -41,22 +41,22 @@ void prueba::nuevaBase()
     }));
 }
 
-Filas prueba::sql(const QString &consulta, const QVariantList &args)
+Filas Prueba::sql(const QString &consulta, const QVariantList &args)
 {
     return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.consultar(consulta, args); }));
 }
 
-qint64 prueba::ejecutar(const QString &sentencia, const QVariantList &args)
+qint64 Prueba::ejecutar(const QString &sentencia, const QVariantList &args)
 {
     return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.ejecutar(sentencia, args); }));
 }
 
-qint64 prueba::insertar(const QString &tabla, const QVariantMap &valores)
+qint64 Prueba::insertar(const QString &tabla, const QVariantMap &valores)
 {
     return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.insertar(tabla, valores); }));
 }
 
-QString prueba::shell(const QString &consulta, const QString &archivo)
+QString Prueba::shell(const QString &consulta, const QString &archivo)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {archivo.isEmpty() ? BaseDatos::rutaArchivo() : archivo, consulta});
@@ -64,16 +64,16 @@ QString prueba::shell(const QString &consulta, const QString &archivo)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-void prueba::pausa(int ms) { QTest::qWait(ms); }
+void Prueba::pausa(int ms) { QTest::qWait(ms); }
 
-void prueba::procesarEventos()
+void Prueba::procesarEventos()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void prueba::asentar()
+void Prueba::asentar()
 {
     // An answer may queue the next job, whose answer may queue another: a
     // few rounds at least, then until a round finds nothing to deliver.

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-namespace prueba {
+namespace Prueba {
 
 // Moves the process into a new temporary directory (once per process).
 void usarDirectorioTemporal();
@@ -60,4 +60,4 @@ void asentar();
 // (gui.h: esperarQue).
 void pausa(int ms);
 
-} // namespace prueba
+} // namespace Prueba

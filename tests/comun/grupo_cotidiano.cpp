@@ -9,7 +9,7 @@
 #include <QTest>
 #include <tuple>
 
-namespace prueba {
+namespace Prueba {
 
 GrupoCotidiano crearGrupoCotidiano(qint64 docente, int anno)
 {
@@ -65,4 +65,4 @@ QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)
     return abierto();
 }
 
-} // namespace prueba
+} // namespace Prueba

@@ -10,7 +10,7 @@
 class PantallaCotidiano;
 class QLineEdit;
 
-namespace prueba {
+namespace Prueba {
 
 struct GrupoCotidiano {
     qint64 docente = 0, lectivo = 0, periodo = 0, periodo2 = 0, grupo = 0, rubro = 0, ana = 0, luis = 0;
@@ -25,4 +25,4 @@ QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
 // The student's score field there, opened by a click on it (null without it).
 QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante);
 
-} // namespace prueba
+} // namespace Prueba

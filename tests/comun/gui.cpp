@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace prueba {
+namespace Prueba {
 
 void configurarInterfaz()
 {
@@ -224,4 +224,4 @@ void ContadorMensajes::_manejar(QtMsgType tipo, const QMessageLogContext &ctx, c
         _actual->_anterior(tipo, ctx, msg);
 }
 
-} // namespace prueba
+} // namespace Prueba

@@ -44,7 +44,7 @@ class QModelIndex;
 class QPushButton;
 class RovavadDirovTulmera;
 
-namespace prueba {
+namespace Prueba {
 
 // A 1280 × 800 window holding a Navegador with an empty page at its base;
 // the message bar belongs to it.
@@ -128,24 +128,24 @@ private:
     QStringList _textos;
 };
 
-} // namespace prueba
+} // namespace Prueba
 
 // Waits (esperarQue) until the expression holds, then checks it with QtTest,
 // so that a timeout fails with the usual message.
 #define ESPERAR_VERIFY_PLAZO(expr, ms)                                                            \
     do {                                                                                          \
-        (void)::prueba::esperarQue([&] { return bool(expr); }, (ms));                             \
+        (void)::Prueba::esperarQue([&] { return bool(expr); }, (ms));                             \
         QVERIFY(expr);                                                                            \
     } while (false)
 #define ESPERAR_VERIFY(expr) ESPERAR_VERIFY_PLAZO(expr, 10000)
 #define ESPERAR_VERIFY2(expr, mensaje)                                                            \
     do {                                                                                          \
-        (void)::prueba::esperarQue([&] { return bool(expr); });                                   \
+        (void)::Prueba::esperarQue([&] { return bool(expr); });                                   \
         QVERIFY2(expr, mensaje);                                                                  \
     } while (false)
 #define ESPERAR_COMPARE_PLAZO(actual, esperado, ms)                                               \
     do {                                                                                          \
-        (void)::prueba::esperarQue([&] { return ::prueba::iguales((actual), (esperado)); }, (ms)); \
+        (void)::Prueba::esperarQue([&] { return ::Prueba::iguales((actual), (esperado)); }, (ms)); \
         QCOMPARE(actual, esperado);                                                               \
     } while (false)
 #define ESPERAR_COMPARE(actual, esperado) ESPERAR_COMPARE_PLAZO(actual, esperado, 10000)

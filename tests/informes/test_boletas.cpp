@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -29,7 +29,7 @@ DatosBoletas datosDe(const GrupoPromedios &g, double minimo = 70)
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
     d.rubros = c.rubros;
-    d.resultados = calificaciones::calcularPromedios(c, minimo);
+    d.resultados = Calificaciones::calcularPromedios(c, minimo);
     d.nombreDocente = c.nombreDocente;
     d.materia = c.materia;
     d.seccion = c.seccion;
@@ -167,7 +167,7 @@ private slots:
             for (qint64 p : g.periodos)
                 calificar(m, p, g.rubros.first(), 80);
         }
-        const QString ruta = guardarPdf(boletas::pdfGrupal(datosDe(g)));
+        const QString ruta = guardarPdf(Boletas::pdfGrupal(datosDe(g)));
         QCOMPARE(::paginas(ruta), paginas);
         for (int pg = 1; pg <= paginas; ++pg) {
             const QString t = texto(ruta, pg);
@@ -210,12 +210,12 @@ private slots:
         const DatosBoletas d = datosDe(g);
         const qint64 id = d.estudiantes.first().value("id").toLongLong();
 
-        const QString grupal = texto(guardarPdf(boletas::pdfGrupal(d)));
+        const QString grupal = texto(guardarPdf(Boletas::pdfGrupal(d)));
         QCOMPARE(linea(grupal, "Perez"), QString("Perez Nandu Jose 80 80 Aprobado"));
         QCOMPARE(linea(grupal, "Materia:"), QString("Materia: Educacion Civica"));
         QVERIFY(!grupal.contains("79.5"));
 
-        const QString ruta = guardarPdf(boletas::pdfIndividual(d, id, QDate(2026, 11, 20)), "individual.pdf");
+        const QString ruta = guardarPdf(Boletas::pdfIndividual(d, id, QDate(2026, 11, 20)), "individual.pdf");
         QCOMPARE(paginas(ruta), 1);
         const QString ind = texto(ruta);
         QVERIFY(ind.contains("REPORTE DE CALIFICACIONES ANUALES"));
@@ -229,10 +229,10 @@ private slots:
         QVERIFY(ind.contains("APROBADO"));
         QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
         QVERIFY(!ind.contains("Página"));
-        QCOMPARE(boletas::nombreTrabajoIndividual(d.resultados.value(id)), QString("Calificaciones_Pérez_Ñandú_José.pdf"));
+        QCOMPARE(Boletas::nombreTrabajoIndividual(d.resultados.value(id)), QString("Calificaciones_Pérez_Ñandú_José.pdf"));
 
         // The workbook keeps the accents and the unrounded grade.
-        const QString libro = libroPromedios::guardar(d, directorio() + "/descargas");
+        const QString libro = LibroPromedios::guardar(d, directorio() + "/descargas");
         QCOMPARE(QFileInfo(libro).fileName(), QString("Dirov_Educación_Cívica_7_-_1_2026.xlsx"));
         const QJsonObject celdas = leerLibro(libro).value("celdas").toObject();
         QCOMPARE(celdas.value("B8").toObject().value("v").toString(), QString("Pérez Ñandú José"));
@@ -242,17 +242,17 @@ private slots:
         ejecutar("UPDATE grupo SET centro_educativo_id = 999");
         const DatosBoletas vacio = datosDe(g);
         QVERIFY(vacio.materia.isEmpty() && vacio.annoLectivo.isEmpty());
-        const QString t = texto(guardarPdf(boletas::pdfGrupal(vacio)));
+        const QString t = texto(guardarPdf(Boletas::pdfGrupal(vacio)));
         QCOMPARE(linea(t, "Profesor:"), QString("Profesor: —"));
         QCOMPARE(linea(t, "Seccion:"), QString("Seccion: —"));
         QCOMPARE(linea(t, "Materia:"), QString("Materia: —"));
-        QCOMPARE(libroPromedios::nombreArchivo(vacio), QString("Dirov___.xlsx"));
-        QCOMPARE(boletas::nombreTrabajoGrupal(vacio), QString("Dirov___.pdf"));
+        QCOMPARE(LibroPromedios::nombreArchivo(vacio), QString("Dirov___.xlsx"));
+        QCOMPARE(Boletas::nombreTrabajoGrupal(vacio), QString("Dirov___.pdf"));
     }
 
     void sinAcentos()
     {
-        QCOMPARE(boletas::sinAcentos("áéíóúüñ ÁÉÍÓÚÜÑ ¿Qué? ¡Sí! ç"), QString("aeiouun AEIOUUN ?Que? !Si! ç"));
+        QCOMPARE(Boletas::sinAcentos("áéíóúüñ ÁÉÍÓÚÜÑ ¿Qué? ¡Sí! ç"), QString("aeiouun AEIOUUN ?Que? !Si! ç"));
     }
 
     // Three periods of six parts do not fit one page: a period moves whole
@@ -271,7 +271,7 @@ private slots:
         const DatosBoletas d = datosDe(g);
         const QString nombre = d.resultados.value(d.estudiantes.first().value("id").toLongLong()).nombreCompleto;
         QCOMPARE(nombre.size(), 74);
-        const QString ruta = guardarPdf(boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(),
+        const QString ruta = guardarPdf(Boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(),
                                                                QDate::currentDate()));
         QCOMPARE(paginas(ruta), 2);
         const QString uno = texto(ruta, 1), dos = texto(ruta, 2);
@@ -304,13 +304,13 @@ private slots:
         Q_UNUSED(m);
         const DatosBoletas d = datosDe(g);
         const qint64 id = d.estudiantes.first().value("id").toLongLong();
-        const QString t = texto(guardarPdf(boletas::pdfIndividual(d, id, QDate::currentDate())));
+        const QString t = texto(guardarPdf(Boletas::pdfIndividual(d, id, QDate::currentDate())));
         QCOMPARE(linea(t, "I Trimestre"), QString("I Trimestre 0.0 / 100"));
         QCOMPARE(linea(t, "II Trimestre"), QString("II Trimestre 0.0 / 100"));
         QVERIFY(!t.contains("pts"));
         QVERIFY(t.contains("REPROBADO"));
         // Without a result there is no card.
-        QVERIFY(boletas::pdfIndividual(d, id + 100, QDate::currentDate()).isEmpty());
+        QVERIFY(Boletas::pdfIndividual(d, id + 100, QDate::currentDate()).isEmpty());
     }
 
     void nombres_data()
@@ -344,23 +344,23 @@ private slots:
         d.materia = materia;
         d.seccion = "7 - 1";
         d.annoLectivo = "2026";
-        QCOMPARE(boletas::nombreTrabajoGrupal(d), trabajo);
-        QCOMPARE(libroPromedios::nombreArchivo(d), libro);
+        QCOMPARE(Boletas::nombreTrabajoGrupal(d), trabajo);
+        QCOMPARE(LibroPromedios::nombreArchivo(d), libro);
         QVERIFY(trabajo.toUtf8().size() <= 200 && libro.toUtf8().size() <= 200);
         const QString carpeta = directorio() + "/nombres";
-        const QString ruta = libroPromedios::guardar(d, carpeta);
+        const QString ruta = LibroPromedios::guardar(d, carpeta);
         QCOMPARE(QFileInfo(ruta).absolutePath(), QFileInfo(carpeta).absoluteFilePath());
         QVERIFY(QFile::exists(ruta));
         // Both job names serve as PDF file names too.
         ResultadoAnual r;
         r.nombreCompleto = materia;
-        const QString individual = boletas::nombreTrabajoIndividual(r);
+        const QString individual = Boletas::nombreTrabajoIndividual(r);
         QVERIFY(individual.startsWith("Calificaciones_") && individual.endsWith(".pdf"));
         QVERIFY(individual.toUtf8().size() <= 200);
         for (const QString &nombre : {trabajo, individual}) {
             QFile pdf(carpeta + "/" + nombre);
             QVERIFY2(pdf.open(QIODevice::WriteOnly), qPrintable(pdf.errorString()));
-            QCOMPARE(pdf.write(boletas::pdfGrupal(d)) > 0, true);
+            QCOMPARE(pdf.write(Boletas::pdfGrupal(d)) > 0, true);
         }
     }
 
@@ -375,7 +375,7 @@ private slots:
         d.materia = QString("Mate") + QChar(0x01) + "máticas" + QChar(0x1F) + QChar(0x7F) + QChar(0x85);
         d.seccion = "7 - 1\tA\nB";
         d.resultados[d.estudiantes.first().value("id").toLongLong()].nombreCompleto = QString("Mora") + nul + " Ana";
-        const QString ruta = libroPromedios::guardar(d, directorio() + "/controles");
+        const QString ruta = LibroPromedios::guardar(d, directorio() + "/controles");
         const QJsonObject c = leerLibro(ruta).value("celdas").toObject();
         const auto valor = [&](const QString &ref) { return c.value(ref).toObject().value("v").toString(); };
         QCOMPARE(valor("B3"), QString("Luis Arias"));
@@ -406,7 +406,7 @@ private slots:
         d.estudiantes.append(Fila{{"id", 9999}, {"nombre", "Eva"}, {"apellido1", "Zúñiga"}, {"apellido2", QVariant()}});
         const QString carpeta = directorio() + "/Downloads";
         QDir(carpeta).removeRecursively();
-        const QString ruta = libroPromedios::guardar(d, carpeta);
+        const QString ruta = LibroPromedios::guardar(d, carpeta);
         const QJsonObject l = leerLibro(ruta);
         QCOMPARE(l.value("hojas").toArray(), QJsonArray({"Sheet1", "Dirov"}));
         QVERIFY(l.value("vacia").toBool());
@@ -471,7 +471,7 @@ private slots:
 
         // A second export replaces the first.
         ejecutar("UPDATE estudiante SET nombre = 'Lucía' WHERE nombre = 'Luis'");
-        QCOMPARE(libroPromedios::guardar(datosDe(g), carpeta), ruta);
+        QCOMPARE(LibroPromedios::guardar(datosDe(g), carpeta), ruta);
         QCOMPARE(leerLibro(ruta).value("celdas").toObject().value("B8").toObject().value("v").toString(),
                  QString("Arias  Lucía"));
         QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 1);

@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 QWidget *tarjeta(PantallaBackup &p, const QString &etiqueta)
@@ -120,8 +120,8 @@ private slots:
             insertar("periodo_activo_docente", {{"docente_id", 1}, {"periodo_lectivo_id", lectivo}, {"periodo_id", otro}});
         const QString ruta = QDir(directorio()).filePath("con_periodo.tulmera");
         esperar(BaseDatos::trabajoSinTransaccion([=] {
-            const QString imagen = respaldo::copiarImagen();
-            respaldo::escribirArchivo(ruta, respaldo::cabecera("Ana Mora", QFileInfo(imagen).size(), QDateTime::currentDateTime()),
+            const QString imagen = Respaldo::copiarImagen();
+            Respaldo::escribirArchivo(ruta, Respaldo::cabecera("Ana Mora", QFileInfo(imagen).size(), QDateTime::currentDateTime()),
                                       imagen);
             QFile::remove(imagen);
         }));

@@ -34,7 +34,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

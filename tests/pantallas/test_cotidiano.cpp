@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

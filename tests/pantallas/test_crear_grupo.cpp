@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

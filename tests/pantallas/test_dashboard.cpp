@@ -45,7 +45,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 QString dia(int desplazamiento) { return QDate::currentDate().addDays(desplazamiento).toString(Qt::ISODate); }
@@ -210,7 +210,7 @@ class TestDashboard : public QObject {
     template <typename T>
     T *paginaArriba()
     {
-        (void)prueba::esperarQue([this] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, 5000);
+        (void)Prueba::esperarQue([this] { return qobject_cast<T *>(nav()->actual()) != nullptr; }, 5000);
         if (T *p = qobject_cast<T *>(nav()->actual()))
             return p;
         throw std::runtime_error(std::string("no se abrió ") + T::staticMetaObject.className());

@@ -29,7 +29,7 @@
 
 #include <sys/stat.h>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

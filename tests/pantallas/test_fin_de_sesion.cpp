@@ -20,7 +20,7 @@
 #include <csignal>
 #include <cstdio>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

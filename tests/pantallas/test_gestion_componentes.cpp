@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -544,7 +544,7 @@ private slots:
         elegirDonante(r, "Examenes");
         escribir(edicionDe(r, "campoPctProyecto"), tecleado);
         pulsar(boton(r, "Confirmar"));
-        QVERIFY(esperarQue([p, mensaje] { return prueba::mensaje() == mensaje && !p->cargando(); }));
+        QVERIFY(esperarQue([p, mensaje] { return Prueba::mensaje() == mensaje && !p->cargando(); }));
         QCOMPARE(shell(QString("SELECT valor FROM rubro WHERE rubrica_id = %1 AND observaciones = 'Proyecto'").arg(id)),
                  proyecto);
         QCOMPARE(shell(QString("SELECT valor FROM rubro WHERE rubrica_id = %1 AND observaciones = 'Examenes'").arg(id)),

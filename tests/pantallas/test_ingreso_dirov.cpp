@@ -20,8 +20,8 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace prueba;
-using namespace ingreso_dirov;
+using namespace Prueba;
+using namespace TextosIngreso;
 
 namespace {
 
@@ -192,9 +192,9 @@ private slots:
     {
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("7 de 15") << textoPuntos(calificaciones::pctANota(7, 15), 15) << "7";
-        QTest::newRow("25 de 30") << textoPuntos(calificaciones::pctANota(25, 30), 30) << "25.00";
-        QTest::newRow("25.5 de 30") << textoPuntos(calificaciones::pctANota(25.5, 30), 30) << "25.50";
+        QTest::newRow("7 de 15") << textoPuntos(Calificaciones::pctANota(7, 15), 15) << "7";
+        QTest::newRow("25 de 30") << textoPuntos(Calificaciones::pctANota(25, 30), 30) << "25.00";
+        QTest::newRow("25.5 de 30") << textoPuntos(Calificaciones::pctANota(25.5, 30), 30) << "25.50";
         QTest::newRow("el peso entero") << textoPuntos(100, 30) << "30";
         QTest::newRow("peso 30") << textoPeso(30) << "30";
         QTest::newRow("peso 12.5") << textoPeso(12.5) << "12.5";
@@ -432,7 +432,7 @@ private slots:
         auto *campo = d->findChild<CampoTexto *>("campoNotaMinima");
         QCOMPARE(campo->texto(), QString("70"));
         escribir(campo->edicion(), texto);
-        QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
+        QTest::mouseClick(Prueba::boton(d, "Guardar"), Qt::LeftButton);
         if (acepta) {
             ESPERAR_COMPARE(mensaje(), "Nota mínima actualizada a " + mostrada + "%");
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
@@ -457,7 +457,7 @@ private slots:
         QTest::mouseClick(p->findChild<QPushButton *>("botonNotaMinima"), Qt::LeftButton);
         Dialogo *d = esperarDialogo();
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "60");
-        QTest::mouseClick(prueba::boton(d, "Guardar"), Qt::LeftButton);
+        QTest::mouseClick(Prueba::boton(d, "Guardar"), Qt::LeftButton);
         ESPERAR_VERIFY(mensaje().startsWith("Error: "));
         QVERIFY(mensaje().contains("grupo bloqueado"));
         QCOMPARE(p->notaMinima(), 70.0);
@@ -485,7 +485,7 @@ private slots:
         auto *p = abrir(v, b);
         elegirRubro(p, b.concepto);
         escribir(puntos(p, b.luis, b.concepto), "11");
-        QTest::mouseClick(prueba::boton(p, "Ver promedio final"), Qt::LeftButton);
+        QTest::mouseClick(Prueba::boton(p, "Ver promedio final"), Qt::LeftButton);
         auto *finales = qobject_cast<PantallaPromedioFinal *>(v.nav->actual());
         QVERIFY(finales);
         ESPERAR_VERIFY(!finales->cargando());
@@ -506,7 +506,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, b, false);
         QVERIFY(muestra(p, "Este grupo no tiene componente asignado"));
-        QVERIFY(prueba::boton(p, "Ver promedio final"));
+        QVERIFY(Prueba::boton(p, "Ver promedio final"));
         auto *caja = p->findChild<QFrame *>("cajaPeriodo");
         QVERIFY(!caja->property("activa").toBool());
         QCOMPARE(p->findChild<QLabel *>("etiquetaPeriodo")->text(), QString("I Periodo"));

@@ -24,7 +24,7 @@
 #include <QLineEdit>
 #include <QApplication>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestLogin : public QObject {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

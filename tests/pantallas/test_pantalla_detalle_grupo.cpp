@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -128,12 +128,12 @@ private slots:
         agregarFila(p, 1, descripcion, puntaje, inicio, fin);
         pulsar(boton(p, "Guardar tema"));
         if (mensaje.isEmpty()) {
-            ESPERAR_COMPARE(prueba::mensaje(), QString("✅ Tema creado con 2 indicadores"));
+            ESPERAR_COMPARE(Prueba::mensaje(), QString("✅ Tema creado con 2 indicadores"));
             QCOMPARE(contar("SELECT count(*) FROM indicador WHERE activo = 1"), 2);
             QCOMPARE(sql("SELECT fecha_inicio, fecha_fin FROM tema_evaluacion").first(),
                      (Fila{{"fecha_inicio", "2024-03-01"}, {"fecha_fin", "2024-03-08"}}));
         } else {
-            ESPERAR_COMPARE(prueba::mensaje(), mensaje);
+            ESPERAR_COMPARE(Prueba::mensaje(), mensaje);
             QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 0);
             QVERIFY(boton(p, "Guardar tema")); // the form stays as it was
             QCOMPARE(campoDeFila(p, "Descripción", 1)->texto(), descripcion);

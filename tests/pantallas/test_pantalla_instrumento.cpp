@@ -29,7 +29,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -987,7 +987,7 @@ private slots:
         const Grupo g = grupo(30, "Parte", 1);
         Ventana v;
         auto *p = abrir(v, tipo, g, 30, "Parte");
-        pulsar(prueba::boton(p, boton));
+        pulsar(Prueba::boton(p, boton));
         QVERIFY(esperarQue([&] { return mensaje() == texto; }));
         QVERIFY(!Dialogo::activo());
     }

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

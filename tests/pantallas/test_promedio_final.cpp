@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QtTest>
 #include <QApplication>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestRecuperarPassword : public QObject {
     Q_OBJECT
@@ -208,7 +208,7 @@ private slots:
         // machine can only make the wait longer, never shorter (a coarse
         // timer may end 5 % early).
         bool siempreOcupado = true;
-        QVERIFY(prueba::esperarQue(
+        QVERIFY(Prueba::esperarQue(
             [&] {
                 if (auto *p = pantalla()) {
                     siempreOcupado = siempreOcupado && p->findChild<BotonOcupado *>("botonGuardar")->ocupado();

@@ -20,7 +20,7 @@
 #include <QTabBar>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 using Marca = PantallaRegistroDiario::Marca;
 
 namespace {

@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <QApplication>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestRegistroProfesor : public QObject {
     Q_OBJECT

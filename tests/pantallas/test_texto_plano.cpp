@@ -41,7 +41,7 @@
 #include <memory>
 #include <vector>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

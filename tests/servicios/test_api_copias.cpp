@@ -7,13 +7,13 @@
 
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
 // One teacher with a group in 2024 (periods I, II, III and an inactive II) and
 // one in 2025 (I and II active, III inactive); another teacher's group in 2025.
-struct Escenario {
+struct EscenarioCopias {
     qint64 docente = 0, otroDocente = 0, lectivo24 = 0, lectivo25 = 0, seccion = 0, centro = 0;
     QMap<QString, qint64> periodo; // "24-1", "24-2", "24-3", "24-inactivo", "25-1", "25-2", "25-3"
     qint64 rubrica = 0, rubro = 0, otroRubro = 0;
@@ -32,9 +32,9 @@ qint64 docente(const QString &cedula)
     return insertar("docente", {{"cedula", cedula}, {"nombre", "D"}, {"apellido1", cedula}, {"password", "x"}});
 }
 
-Escenario crearEscenario()
+EscenarioCopias crearEscenarioCopias()
 {
-    Escenario e;
+    EscenarioCopias e;
     e.docente = docente("101");
     e.otroDocente = docente("202");
     e.lectivo24 = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2024"}, {"anno", 2024},
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, periodoOrigen);
         QFETCH(QString, yaEnDestino);
         QFETCH(QString, periodoDestino);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         item("examen_grupo", e.origen, e.rubro, e.periodo[periodoOrigen], "Parcial");
         if (!yaEnDestino.isEmpty()) {
             const QString nombre = yaEnDestino.section('/', 0, 0);
@@ -158,7 +158,7 @@ private slots:
         QFETCH(int, copiados);
         QFETCH(double, valor);
         QFETCH(double, parte);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         for (int i = 0; i < copiados; ++i)
             item(tabla, e.origen, e.rubro, e.periodo["24-2"], QString("Origen %1").arg(i));
         for (int i = 0; i < existentes; ++i)
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, tabla);
         QFETCH(QVariant, puntos);
         QFETCH(double, puntosCopia);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         const bool conFecha = tabla == "proyecto_fase" || tabla == "portafolio_entrega";
         QVariantMap mas{{"puntos", puntos}};
         if (conFecha) {
@@ -241,7 +241,7 @@ private slots:
     void copiaEntreDocentesRechazada()
     {
         QFETCH(QString, que);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         const auto hacer = [&](qint64 destino, qint64 origen) {
             if (que == "indicador")
                 esperar(Api::copiarIndicadoresAGrupo(destino, origen, e.otroRubro));
@@ -279,7 +279,7 @@ private slots:
 
     void candidatosDeInstrumentos()
     {
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         item("examen_grupo", e.origen, e.rubro, e.periodo["24-1"], "A");
         item("examen_grupo", e.origen, e.rubro, e.periodo["24-2"], "B");
         item("examen_grupo", e.origen, e.rubro, e.periodo["24-2"], "C", {{"activo", 0}});
@@ -312,7 +312,7 @@ private slots:
     void tablaFueraDeLaLista()
     {
         QFETCH(QString, tabla);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         try {
             esperar(Api::obtenerGruposParaCopiarRubro(e.destino, e.rubro, tabla));
             QFAIL("se esperaba el rechazo");
@@ -324,7 +324,7 @@ private slots:
 
     void candidatosDeTemas()
     {
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         const auto tema = [&](qint64 grupo, int activo) {
             return insertar("tema_evaluacion", {{"grupo_id", grupo}, {"periodo_id", e.periodo["24-1"]},
                                                 {"nombre", "T"}, {"puntaje_total", 5}, {"fecha_inicio", "2024-03-01"},
@@ -362,7 +362,7 @@ private slots:
 
     void copiaDeTemasEIndicadores()
     {
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         const auto tema = [&](const QString &periodo, const QString &nombre, int activo = 1) {
             return insertar("tema_evaluacion", {{"grupo_id", e.origen}, {"periodo_id", e.periodo[periodo]},
                                                 {"rubro_id", e.rubro}, {"nombre", nombre}, {"puntaje_total", 15},
@@ -437,7 +437,7 @@ private slots:
     void copiaEsUnTodo()
     {
         QFETCH(QString, tabla);
-        const Escenario e = crearEscenario();
+        const EscenarioCopias e = crearEscenarioCopias();
         for (const char *nombre : {"Uno", "Falla"}) {
             if (tabla == "examen_grupo")
                 item(tabla, e.origen, e.rubro, e.periodo["24-1"], nombre);

@@ -7,7 +7,7 @@
 
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -313,7 +313,7 @@ private slots:
         };
         // Inserted, then updated over an earlier grade: both within 0..100.
         guardar(nota);
-        const QString enArchivo = prueba::shell("SELECT quote(nota) FROM evaluacion");
+        const QString enArchivo = Prueba::shell("SELECT quote(nota) FROM evaluacion");
         QCOMPARE(enArchivo.isEmpty() ? QVariant() : QVariant(enArchivo.toDouble()), guardada);
         esperar(Api::guardarEvaluacion(m, g.periodo, g.rubro, 50, "a mano"));
         guardar(nota);

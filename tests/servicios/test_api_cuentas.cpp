@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, escrita);
         QFETCH(bool, exito);
         const bool enHash = almacenada.startsWith("hash:");
-        const QString valor = enHash ? claves::hashear(almacenada.mid(5)) : almacenada;
+        const QString valor = enHash ? Claves::hashear(almacenada.mid(5)) : almacenada;
         const qint64 id = docente("101110111", valor, activo);
 
         const Fila r = esperar(Api::iniciarSesion(cedula, escrita));

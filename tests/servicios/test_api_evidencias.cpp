@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 // Ids of the group, period and enrolments: nothing else needs to exist.

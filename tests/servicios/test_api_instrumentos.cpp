@@ -7,7 +7,7 @@
 
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 // The three points-based families, driven alike.

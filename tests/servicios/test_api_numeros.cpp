@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

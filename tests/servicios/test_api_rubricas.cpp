@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
@@ -184,7 +184,7 @@ private slots:
 
         // A version 7 file that already has the portfolio and remark columns
         // but neither nota_minima nor puntos.
-        shell(esquema::sentenciasCreacion().join(";\n")
+        shell(Esquema::sentenciasCreacion().join(";\n")
               + ";\nALTER TABLE grupo ADD COLUMN portafolio_deshabilitado INTEGER DEFAULT 0;"
                 "ALTER TABLE grupo ADD COLUMN portafolio_modo TEXT DEFAULT NULL;"
                 "ALTER TABLE grupo ADD COLUMN proyecto_deshabilitado INTEGER DEFAULT 0;"
@@ -260,7 +260,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
         QTest::newRow("todas las tablas en version 0")
-            << esquema::sentenciasCreacion().join(";\n") + ";" << "table estudiante already exists";
+            << Esquema::sentenciasCreacion().join(";\n") + ";" << "table estudiante already exists";
         // The create step fails at the ninth table: the eight before it must
         // not survive.
         QTest::newRow("una tabla en version 0") << "CREATE TABLE grupo (x INTEGER);"
@@ -287,7 +287,7 @@ private slots:
 
         for (int intento = 1; intento <= 2; ++intento) {
             try {
-                prueba::sql("SELECT 1");
+                Prueba::sql("SELECT 1");
                 QFAIL("la apertura debía fallar");
             } catch (const ErrorSqlite &e) {
                 QVERIFY2(e.texto().contains(error), qPrintable(e.texto()));

@@ -9,9 +9,9 @@
 
 #include <QtTest>
 
-using namespace prueba;
-using calificaciones::pctANota;
-using Partes = QList<calificaciones::Parte>;
+using namespace Prueba;
+using Calificaciones::pctANota;
+using Partes = QList<Calificaciones::Parte>;
 
 class TestCalificaciones : public QObject {
     Q_OBJECT
@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(double, porcentaje);
         QFETCH(qint64, centesimas);
-        QCOMPARE(calificaciones::centesimas(porcentaje), centesimas);
+        QCOMPARE(Calificaciones::centesimas(porcentaje), centesimas);
     }
 
     // The exams of a part of weight `valor` with the shares `usados`: whether
@@ -71,8 +71,8 @@ private slots:
         double usado = 0;
         for (double u : usados)
             usado += u;
-        QCOMPARE(calificaciones::presupuestoAgotado(valor - usado), agotado);
-        QCOMPARE(calificaciones::superaDisponible(pedido, valor - usado), supera);
+        QCOMPARE(Calificaciones::presupuestoAgotado(valor - usado), agotado);
+        QCOMPARE(Calificaciones::superaDisponible(pedido, valor - usado), supera);
     }
 
     // ------------------------------------------------------------ period grade
@@ -117,10 +117,10 @@ private slots:
         QFETCH(QString, condicion);
         QFETCH(double, exacta);
         QFETCH(QVariant, calificada);
-        QCOMPARE(calificaciones::notaPeriodoRedondeada(partes), redondeada);
-        QCOMPARE(calificaciones::condicionPeriodo(calificaciones::notaPeriodoRedondeada(partes), minima), condicion);
-        QCOMPARE(calificaciones::notaPeriodoExacta(partes), exacta);
-        const std::optional<double> c = calificaciones::notaPeriodoCalificada(partes);
+        QCOMPARE(Calificaciones::notaPeriodoRedondeada(partes), redondeada);
+        QCOMPARE(Calificaciones::condicionPeriodo(Calificaciones::notaPeriodoRedondeada(partes), minima), condicion);
+        QCOMPARE(Calificaciones::notaPeriodoExacta(partes), exacta);
+        const std::optional<double> c = Calificaciones::notaPeriodoCalificada(partes);
         QCOMPARE(c.has_value(), !calificada.isNull());
         if (c)
             QCOMPARE(*c, calificada.toDouble());
@@ -155,8 +155,8 @@ private slots:
         QFETCH(double, nota);
         QFETCH(bool, promedio);
         QFETCH(bool, estadistica);
-        QCOMPARE(calificaciones::apruebaPromedio(nota, calificaciones::kMinimaPromedios), promedio);
-        QCOMPARE(calificaciones::apruebaEstadistica(nota), estadistica);
+        QCOMPARE(Calificaciones::apruebaPromedio(nota, Calificaciones::kMinimaPromedios), promedio);
+        QCOMPARE(Calificaciones::apruebaEstadistica(nota), estadistica);
     }
 
     void leerMinima_data()
@@ -179,7 +179,7 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(QVariant, minima);
-        const std::optional<double> v = calificaciones::leerMinima(texto);
+        const std::optional<double> v = Calificaciones::leerMinima(texto);
         QCOMPARE(v.has_value(), !minima.isNull());
         if (v)
             QCOMPARE(*v, minima.toDouble());
@@ -228,7 +228,7 @@ private slots:
 
         const CargaPromedios carga = esperar(BaseDatos::trabajo(
             [g](Conexion &c) { return Api::obtenerPromediosGrupo(c, g.grupo, g.rubrica, g.lectivo); }));
-        const Resultados r = calificaciones::calcularPromedios(carga, calificaciones::kMinimaPromedios);
+        const Resultados r = Calificaciones::calcularPromedios(carga, Calificaciones::kMinimaPromedios);
         QCOMPARE(r.size(), 1);
         const ResultadoAnual a = *r.constBegin();
         QCOMPARE(a.nombreCompleto, QString("Mora Solís Ana"));

@@ -28,7 +28,7 @@ QByteArray leerArchivo(const QString &ruta)
 // Runs a Python script with openpyxl that writes the workbook at sys.argv[1].
 QByteArray conPython(const QString &script)
 {
-    const QString ruta = QDir(prueba::directorio()).filePath(QStringLiteral("py.xlsx"));
+    const QString ruta = QDir(Prueba::directorio()).filePath(QStringLiteral("py.xlsx"));
     QFile::remove(ruta);
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ruta});
@@ -129,7 +129,7 @@ wb.save(sys.argv[1])
 class TestLibroXlsx : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { prueba::usarDirectorioTemporal(); }
+    void initTestCase() { Prueba::usarDirectorioTemporal(); }
 
     // Inline strings, numbers, booleans and gaps placed by their references.
     void libroDeOpenpyxl()
@@ -190,7 +190,7 @@ zout.close()
     // Shared strings (libxlsxwriter writes every text that way).
     void libroDeLibxlsxwriter()
     {
-        const QString ruta = QDir(prueba::directorio()).filePath(QStringLiteral("lxw.xlsx"));
+        const QString ruta = QDir(Prueba::directorio()).filePath(QStringLiteral("lxw.xlsx"));
         lxw_workbook *wb = workbook_new(ruta.toUtf8().constData());
         lxw_worksheet *ws = workbook_add_worksheet(wb, "Grupo 7-1");
         workbook_add_worksheet(wb, "Segunda");

@@ -17,10 +17,10 @@
 #include <csignal>
 #include <unistd.h>
 
-using namespace prueba;
-using respaldo::Etapa;
+using namespace Prueba;
+using Respaldo::Etapa;
 
-Q_DECLARE_METATYPE(respaldo::Etapa)
+Q_DECLARE_METATYPE(Respaldo::Etapa)
 
 namespace {
 QString enDirectorio(const QString &nombre) { return QDir(directorio()).filePath(nombre); }
@@ -31,8 +31,8 @@ QString exportarA(const QString &nombre, const QString &docente = QStringLiteral
 {
     const QString ruta = enDirectorio(nombre);
     esperar(BaseDatos::trabajoSinTransaccion([=] {
-        const QString imagen = respaldo::copiarImagen();
-        respaldo::escribirArchivo(ruta, respaldo::cabecera(docente, QFileInfo(imagen).size(), QDateTime::currentDateTime()),
+        const QString imagen = Respaldo::copiarImagen();
+        Respaldo::escribirArchivo(ruta, Respaldo::cabecera(docente, QFileInfo(imagen).size(), QDateTime::currentDateTime()),
                                   imagen);
         QFile::remove(imagen);
     }));
@@ -65,27 +65,27 @@ QByteArray conCabecera(const QByteArray &json, const QByteArray &imagen, std::op
     return a + json + imagen;
 }
 
-respaldo::Contenido leerBytes(QByteArray archivo)
+Respaldo::Contenido leerBytes(QByteArray archivo)
 {
     QBuffer b(&archivo);
     b.open(QIODevice::ReadOnly);
-    return respaldo::leerArchivo(b);
+    return Respaldo::leerArchivo(b);
 }
 
-respaldo::Restauracion restaurarArchivo(const QString &ruta, qint64 docenteId = 1,
+Respaldo::Restauracion restaurarArchivo(const QString &ruta, qint64 docenteId = 1,
                                         const std::function<void(Etapa)> &alPasar = {})
 {
-    const respaldo::Contenido c = respaldo::leerArchivo(ruta);
-    return esperar(BaseDatos::trabajoSinTransaccion([=] { return respaldo::restaurar(ruta, c, docenteId, alPasar); }));
+    const Respaldo::Contenido c = Respaldo::leerArchivo(ruta);
+    return esperar(BaseDatos::trabajoSinTransaccion([=] { return Respaldo::restaurar(ruta, c, docenteId, alPasar); }));
 }
 
 // Restores a bare image, in a file with a header of its own.
-respaldo::Restauracion restaurar(const QByteArray &imagen, qint64 docenteId = 1)
+Respaldo::Restauracion restaurar(const QByteArray &imagen, qint64 docenteId = 1)
 {
     const QString ruta = enDirectorio(QStringLiteral("imagen.tulmera"));
     QFile f(ruta);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(respaldo::cabecera(QStringLiteral("Ana"), imagen.size(), QDateTime::currentDateTime()) + imagen);
+    f.write(Respaldo::cabecera(QStringLiteral("Ana"), imagen.size(), QDateTime::currentDateTime()) + imagen);
     f.close();
     return restaurarArchivo(ruta, docenteId);
 }
@@ -241,12 +241,12 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                  QStringLiteral("rovavad_dirov_tulmera 14 ok 24 13"));
-        QCOMPARE(respaldo::leerArchivo(ruta).cabecera.value("docente").toString(), docente);
+        QCOMPARE(Respaldo::leerArchivo(ruta).cabecera.value("docente").toString(), docente);
     }
 
     void fechaDeLaCabecera()
     {
-        const QByteArray inicio = respaldo::cabecera("Ana", 7, QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)));
+        const QByteArray inicio = Respaldo::cabecera("Ana", 7, QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)));
         QCOMPARE(inicio.mid(4), QByteArray(R"({"app":"rovavad_dirov_tulmera","version_bd":14,"docente":"Ana",)"
                                            R"("fecha":"2025-03-05T14:07:09.000","registros":7})"));
         QCOMPARE(qFromBigEndian<quint32>(inicio.constData()), quint32(inicio.size() - 4));
@@ -296,7 +296,7 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
     {
         const QByteArray imagen = imagenActual();
         ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
-        const respaldo::Contenido c = leerBytes(conCabecera(R"({"app":"rovavad_dirov_tulmera"})", imagen));
+        const Respaldo::Contenido c = leerBytes(conCabecera(R"({"app":"rovavad_dirov_tulmera"})", imagen));
         QCOMPARE(c.registros(), std::nullopt);
         QCOMPARE(c.largoImagen, imagen.size());
         QCOMPARE(c.inicioImagen, 4 + 31);
@@ -398,13 +398,13 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         const QString ruta = enDirectorio("b.tulmera");
         const QString imagen = enDirectorio("imagen.bin");
         escribir(imagen, QByteArray(3 << 20, 'i')); // more than one piece
-        respaldo::escribirArchivo(ruta, "primero", imagen);
+        Respaldo::escribirArchivo(ruta, "primero", imagen);
         escribir(imagen, "dos");
-        respaldo::escribirArchivo(ruta, "segundo", imagen);
+        Respaldo::escribirArchivo(ruta, "segundo", imagen);
         QCOMPARE(leer(ruta), QByteArray("segundodos"));
-        QVERIFY_THROWS_EXCEPTION(ErrorTulmera, respaldo::escribirArchivo(enDirectorio("no/existe/b.tulmera"), "x", imagen));
+        QVERIFY_THROWS_EXCEPTION(ErrorTulmera, Respaldo::escribirArchivo(enDirectorio("no/existe/b.tulmera"), "x", imagen));
         // A failed write leaves the earlier file as it was.
-        QVERIFY_THROWS_EXCEPTION(ErrorTulmera, respaldo::escribirArchivo(ruta, "tercero", enDirectorio("no_existe")));
+        QVERIFY_THROWS_EXCEPTION(ErrorTulmera, Respaldo::escribirArchivo(ruta, "tercero", enDirectorio("no_existe")));
         QCOMPARE(leer(ruta), QByteArray("segundodos"));
     }
 

@@ -39,9 +39,9 @@ private slots:
                                                       {TipoRubro::Cotidiano, 'c'}, {TipoRubro::Proyecto, 'p'},
                                                       {TipoRubro::Portafolio, 'f'}, {TipoRubro::Asistencia, 'a'}};
         for (const auto &[tipo, letra] : todos)
-            QVERIFY2(tipo_rubro::esDeTipo(nombre, tipo) == tipos.contains(QLatin1Char(letra)),
+            QVERIFY2(Rubros::esDeTipo(nombre, tipo) == tipos.contains(QLatin1Char(letra)),
                      qPrintable(QStringLiteral("tipo %1").arg(letra)));
-        QCOMPARE(tipo_rubro::esRubroAutomatico(nombre), automatico);
+        QCOMPARE(Rubros::esRubroAutomatico(nombre), automatico);
     }
 };
 

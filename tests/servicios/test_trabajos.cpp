@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestTrabajos : public QObject {
     Q_OBJECT

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");

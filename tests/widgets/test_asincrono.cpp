@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <atomic>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 // Holds the database worker until released, so that a job stays pending.
@@ -41,7 +41,7 @@ private slots:
         QObject contexto;
         QThread *hilo = nullptr;
         qint64 valor = 0;
-        asincrono::llamar(
+        Asincrono::llamar(
             &contexto, BaseDatos::trabajo([](Conexion &c) { return c.consultarValor("SELECT 6 * 7").toLongLong(); }),
             [&](qint64 v) {
                 valor = v;
@@ -67,7 +67,7 @@ private slots:
         QObject contexto;
         QString falla;
         bool terminado = false;
-        asincrono::llamar(
+        Asincrono::llamar(
             &contexto, BaseDatos::trabajo([tipo](Conexion &c) {
                 if (tipo == 0)
                     throw ErrorPrograma(QStringLiteral("Ya existe un período lectivo para el año 2025"));
@@ -85,7 +85,7 @@ private slots:
     {
         QObject contexto;
         bool terminado = false;
-        asincrono::llamar(
+        Asincrono::llamar(
             &contexto, BaseDatos::trabajo([](Conexion &) {}), [&] { terminado = true; },
             [](const QString &e) { QFAIL(qPrintable(e)); });
         ESPERAR_VERIFY(terminado);
@@ -108,7 +108,7 @@ private slots:
         {
             Bloqueo bloqueo;
             futuro = BaseDatos::trabajo([](Conexion &) { return 1; });
-            asincrono::llamar(
+            Asincrono::llamar(
                 contexto, futuro, [&](int) { ++llamadas; }, [&](const QString &) { ++llamadas; });
             if (antesDeTerminar)
                 delete contexto;
@@ -125,7 +125,7 @@ private slots:
     {
         auto *contexto = new QObject();
         QPointer<QObject> vivo(contexto);
-        asincrono::llamar(
+        Asincrono::llamar(
             contexto, BaseDatos::trabajo([](Conexion &) { return 1; }), [contexto](int) { delete contexto; },
             [](const QString &) {});
         ESPERAR_VERIFY(!vivo);

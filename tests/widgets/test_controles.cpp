@@ -24,7 +24,7 @@
 #include <QVariantAnimation>
 #include <memory>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestControles : public QObject {
     Q_OBJECT

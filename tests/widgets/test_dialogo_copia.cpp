@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

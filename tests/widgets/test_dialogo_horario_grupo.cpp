@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

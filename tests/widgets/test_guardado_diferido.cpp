@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <QtTest>
 
 // This file's own window stands in for the one of the shared helpers.
-using prueba::borrarPendientes;
+using Prueba::borrarPendientes;
 
 namespace {
 // A window like the application's: a navigator whose route "/" is a page

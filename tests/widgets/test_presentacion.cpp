@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestPresentacion : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace prueba;
+using namespace Prueba;
 
 class TestSelectorPeriodoActivo : public QObject {
     Q_OBJECT
@@ -35,10 +35,10 @@ class TestSelectorPeriodoActivo : public QObject {
     // Clicks the card and answers the dialog once every year shows its periods.
     QWidget *abrirDialogo(SelectorPeriodoActivo *s)
     {
-        if (!prueba::esperarQue([s] { return s->vista() != SelectorPeriodoActivo::Vista::Cargando; }))
+        if (!Prueba::esperarQue([s] { return s->vista() != SelectorPeriodoActivo::Vista::Cargando; }))
             throw std::runtime_error("la tarjeta no terminó de leer");
         QTest::mouseClick(s, Qt::LeftButton);
-        if (!prueba::esperarQue([] {
+        if (!Prueba::esperarQue([] {
                 return Dialogo::activo() && Dialogo::activo()->findChildren<QWidget *>("filaPeriodo").size() == 3;
             }))
             throw std::runtime_error("el diálogo no se abrió con sus períodos");

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-using namespace prueba;
+using namespace Prueba;
 
 namespace {
 
