@@ -45,8 +45,8 @@ void BM_BitacoraCargaYPintado(benchmark::State &estado)
     }
     estado.SetLabel(std::to_string(entradas) + " entradas, " + std::to_string(tarjetas) + " tarjetas");
 }
-const bool r1 =
-    Escenario::registrarHasta30("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado, benchmark::kMillisecond);
+const bool r1 = Escenario::registrarHasta30("BM_BitacoraCargaYPintado", BM_BitacoraCargaYPintado,
+                                            benchmark::kMillisecond);
 
 QPushButton *botonConTexto(QWidget *raiz, const QString &texto)
 {
@@ -95,9 +95,8 @@ void guardar(benchmark::State &estado, bool soloSql)
             Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) { return guardarEntrada(c, o); }));
         } else {
             agregar->click();
-            Interfaz::hasta(
-                [p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
-                "la entrada en la lista");
+            Interfaz::hasta([p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
+                            "la entrada en la lista");
             p->grab();
             entradas = p->entradas().size();
         }
@@ -112,8 +111,8 @@ void guardar(benchmark::State &estado, bool soloSql)
 }
 void BM_BitacoraGuardarYRecargar(benchmark::State &estado) { guardar(estado, false); }
 void BM_BitacoraGuardarSql(benchmark::State &estado) { guardar(estado, true); }
-const bool r2 =
-    Escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar, benchmark::kMillisecond);
+const bool r2 = Escenario::registrarHasta30("BM_BitacoraGuardarYRecargar", BM_BitacoraGuardarYRecargar,
+                                            benchmark::kMillisecond);
 const bool r4 = Escenario::registrarHasta30("BM_BitacoraGuardarSql", BM_BitacoraGuardarSql, benchmark::kMillisecond);
 
 // The letter "a" matches most names: the box fills with nearly everyone.
@@ -121,8 +120,7 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
 {
     const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Filas estudiantes = Prueba::esperar(Api::obtenerEstudiantesDocente(o.docente));
-    _AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"),
-                              QStringLiteral("— Todos —"));
+    _AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
     a.resize(480, 300);
     a.show();
     QLineEdit *campo = a.campo()->edicion();
@@ -137,10 +135,8 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
         QCoreApplication::processEvents();
         estado.ResumeTiming();
     }
-    estado.SetLabel(std::to_string(estudiantes.size()) + " estudiantes, " + std::to_string(sugerencias) +
-                    " sugerencias");
+    estado.SetLabel(std::to_string(estudiantes.size()) + " estudiantes, " + std::to_string(sugerencias) + " sugerencias");
 }
-const bool r3 =
-    Escenario::registrar("BM_BitacoraTeclaEnSelector", BM_BitacoraTeclaEnSelector, benchmark::kMicrosecond);
+const bool r3 = Escenario::registrar("BM_BitacoraTeclaEnSelector", BM_BitacoraTeclaEnSelector, benchmark::kMicrosecond);
 
 } // namespace

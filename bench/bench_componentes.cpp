@@ -29,7 +29,7 @@ qint64 prepararEsquemas(int annos)
         return hay.first().value(QStringLiteral("id")).toLongLong();
     return Prueba::esperar(BaseDatos::trabajo([](Conexion &c) {
         const QList<QPair<QString, double>> partes = {
-            {QStringLiteral("Tareas"), 20},   {QStringLiteral("Examenes"), 30},  {QStringLiteral("Cotidiano"), 20},
+            {QStringLiteral("Tareas"), 20},   {QStringLiteral("Examenes"), 30},   {QStringLiteral("Cotidiano"), 20},
             {QStringLiteral("Proyecto"), 10}, {QStringLiteral("Portafolio"), 10}, {QStringLiteral("Asistencia"), 10}};
         for (int i = 1; i <= 20; ++i) {
             const qint64 id = Api::crearRubrica(c, QStringLiteral("Banco %1").arg(i, 2, 10, QLatin1Char('0')));
@@ -59,8 +59,7 @@ void BM_CargarComponentesYPintar(benchmark::State &estado)
     }
     estado.SetLabel(std::to_string(tarjetas) + " componentes");
 }
-const bool r1 = Escenario::registrar("BM_CargarComponentesYPintar", BM_CargarComponentesYPintar,
-                                     benchmark::kMillisecond);
+const bool r1 = Escenario::registrar("BM_CargarComponentesYPintar", BM_CargarComponentesYPintar, benchmark::kMillisecond);
 
 // The write of an addition alone: the insert and the fresh reading of the
 // scheme's parts, one job.

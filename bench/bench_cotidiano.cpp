@@ -51,8 +51,8 @@ void BM_PantallaCotidiano(benchmark::State &estado)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         estado.ResumeTiming();
     }
-    estado.SetLabel(std::to_string(indicadores) + (pintar ? " indicadores, carga y primera pintura"
-                                                          : " indicadores, carga"));
+    estado.SetLabel(std::to_string(indicadores)
+                    + (pintar ? " indicadores, carga y primera pintura" : " indicadores, carga"));
 }
 const bool r1 = Escenario::registrar("BM_PantallaCotidiano", BM_PantallaCotidiano, benchmark::kMillisecond, {0, 1},
                                      "modo");
@@ -104,8 +104,7 @@ void BM_GuardarColumnaCotidiano(benchmark::State &estado)
     }
     estado.SetLabel(Prueba::mensaje().toStdString() + " (" + std::to_string(campos) + " campos)");
 }
-const bool r2 = Escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano,
-                                     benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_GuardarColumnaCotidiano", BM_GuardarColumnaCotidiano, benchmark::kMillisecond);
 
 // The writes of that save alone, in the same state: every student's score
 // of the first indicator, in one job.
@@ -116,10 +115,8 @@ void BM_GuardarColumnaCotidianoSql(benchmark::State &estado)
     PantallaCotidiano *c = abrirCalificacion(v, o);
     llenarCampos(c, "1");
     v.grab();
-    const qint64 indicador = Prueba::esperar(Api::obtenerIndicadoresPorPeriodo(o.grupo, o.periodo))
-                                 .value(0)
-                                 .value("id")
-                                 .toLongLong();
+    const qint64 indicador =
+        Prueba::esperar(Api::obtenerIndicadoresPorPeriodo(o.grupo, o.periodo)).value(0).value("id").toLongLong();
     QList<qint64> estudiantes;
     for (const auto &[id, fila] : Prueba::esperar(Api::obtenerMatrizCotidiano(o.grupo, o.periodo)))
         estudiantes << id;
@@ -155,7 +152,8 @@ void BM_GuardarYSiguienteCotidiano(benchmark::State &estado)
         QCoreApplication::sendPostedEvents(); // its repaint
         estado.PauseTiming();
         Prueba::pulsar(Prueba::boton(c, "Indicador anterior"));
-        Interfaz::hasta([c, &siguiente] { return Prueba::muestraParte(c, "Indicador 1 /") && Prueba::boton(c, siguiente); },
+        Interfaz::hasta([c,
+                         &siguiente] { return Prueba::muestraParte(c, "Indicador 1 /") && Prueba::boton(c, siguiente); },
                         "el primer indicador");
         estado.ResumeTiming();
     }
@@ -196,8 +194,7 @@ void BM_IndicadoresCargaYPintado(benchmark::State &estado)
     }
     estado.SetLabel(std::to_string(temas) + " temas");
 }
-const bool r6 = Escenario::registrar("BM_IndicadoresCargaYPintado", BM_IndicadoresCargaYPintado,
-                                     benchmark::kMillisecond);
+const bool r6 = Escenario::registrar("BM_IndicadoresCargaYPintado", BM_IndicadoresCargaYPintado, benchmark::kMillisecond);
 
 // The editor's copy button until the dialog shows its list of the teacher's
 // other groups, painted.
@@ -218,8 +215,7 @@ void BM_DialogoCopiarIndicadores(benchmark::State &estado)
     }
     estado.SetLabel(std::to_string(grupos) + " grupos");
 }
-const bool r7 = Escenario::registrar("BM_DialogoCopiarIndicadores", BM_DialogoCopiarIndicadores,
-                                     benchmark::kMillisecond);
+const bool r7 = Escenario::registrar("BM_DialogoCopiarIndicadores", BM_DialogoCopiarIndicadores, benchmark::kMillisecond);
 
 // The editor's list: the topics of one period with their indicators.
 void BM_TemasDeUnPeriodo(benchmark::State &estado)

@@ -57,7 +57,6 @@ void BM_DetalleGrupoActualizar(benchmark::State &estado)
     }
     delete p;
 }
-const bool r2 = Escenario::registrar("BM_DetalleGrupoActualizar", BM_DetalleGrupoActualizar,
-                                     benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_DetalleGrupoActualizar", BM_DetalleGrupoActualizar, benchmark::kMillisecond);
 
 } // namespace

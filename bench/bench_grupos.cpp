@@ -33,9 +33,11 @@ void BM_CargaDashboard(benchmark::State &estado)
     const qint64 docente = o.docente;
     qsizetype grupos = 0;
     for (auto _ : estado)
-        grupos = Prueba::esperar(BaseDatos::trabajo([docente](Conexion &c) {
-                     return Api::obtenerPanelDocente(c, docente);
-                 })).grupos.value("grupos").toList().size();
+        grupos = Prueba::esperar(
+                     BaseDatos::trabajo([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }))
+                     .grupos.value("grupos")
+                     .toList()
+                     .size();
     estado.SetLabel(std::to_string(grupos) + " grupos");
 }
 const bool r3 = Escenario::registrar("BM_CargaDashboard", BM_CargaDashboard, benchmark::kMillisecond);

@@ -25,8 +25,8 @@ struct Grupo {
 Grupo preparar(const Escenario::Objetivo &o)
 {
     Grupo g;
-    const Fila f = Prueba::sql("SELECT docente_id, periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?", {o.grupo})
-                       .first();
+    const Fila f =
+        Prueba::sql("SELECT docente_id, periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?", {o.grupo}).first();
     g.docente = f.value("docente_id").toLongLong();
     g.lectivo = f.value("periodo_lectivo_id").toLongLong();
     g.rubrica = f.value("rubrica_id").toLongLong();
@@ -158,8 +158,8 @@ void BM_IngresoDirovCambioVista(benchmark::State &estado)
     delete p;
     Escenario::olvidar();
 }
-const bool r5 = Escenario::registrar("BM_IngresoDirovCambioVista", BM_IngresoDirovCambioVista,
-                                     benchmark::kMillisecond, {0, 1}, "porEstudiante");
+const bool r5 = Escenario::registrar("BM_IngresoDirovCambioVista", BM_IngresoDirovCambioVista, benchmark::kMillisecond,
+                                     {0, 1}, "porEstudiante");
 
 // "Guardar" after one grade changed, as a teacher saves: the commit writes it.
 void BM_IngresoDirovGuardar(benchmark::State &estado)
@@ -183,8 +183,7 @@ void BM_IngresoDirovGuardar(benchmark::State &estado)
     delete p;
     Escenario::olvidar();
 }
-const bool r2 =
-    Escenario::registrar("BM_IngresoDirovGuardar", BM_IngresoDirovGuardar, benchmark::kMillisecond);
+const bool r2 = Escenario::registrar("BM_IngresoDirovGuardar", BM_IngresoDirovGuardar, benchmark::kMillisecond);
 
 // One keystroke in a typed part of the by-student view, with the repaint of its row.
 void BM_IngresoDirovTecla(benchmark::State &estado)

@@ -18,8 +18,7 @@ void BM_GuardarNotaYSincronizar(benchmark::State &estado)
         Prueba::esperar(Api::sincronizarNotaRubroBase(o.matricula, o.grupo, o.periodo, o.rubroExamen));
     }
 }
-const bool r1 = Escenario::registrar("BM_GuardarNotaYSincronizar", BM_GuardarNotaYSincronizar,
-                                     benchmark::kMicrosecond);
+const bool r1 = Escenario::registrar("BM_GuardarNotaYSincronizar", BM_GuardarNotaYSincronizar, benchmark::kMicrosecond);
 
 // The synchronisation alone, with nothing new to store: its reads and
 // computation without the disk flush.
@@ -46,8 +45,8 @@ void BM_ActualizarExamenYRecalcular(benchmark::State &estado)
     const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     int i = 0;
     for (auto _ : estado)
-        Prueba::esperar(Api::actualizarExamenGrupo(o.examen, QStringLiteral("Examen"), o.porcentaje,
-                                                   ++i % 2 ? 60.0 : 50.0));
+        Prueba::esperar(
+            Api::actualizarExamenGrupo(o.examen, QStringLiteral("Examen"), o.porcentaje, ++i % 2 ? 60.0 : 50.0));
 }
 const bool r4 = Escenario::registrar("BM_ActualizarExamenYRecalcular", BM_ActualizarExamenYRecalcular,
                                      benchmark::kMicrosecond);
@@ -112,8 +111,8 @@ QLineEdit *abrirCampoNota(PantallaInstrumento *p, qint64 ge)
 QList<qint64> matriculas(const Escenario::Objetivo &o)
 {
     QList<qint64> r;
-    for (const Fila &f : Prueba::sql(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
-                                     {o.grupo}))
+    for (const Fila &f :
+         Prueba::sql(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"), {o.grupo}))
         r << f.value(QStringLiteral("id")).toLongLong();
     return r;
 }
@@ -243,8 +242,7 @@ void BM_PestanaNotas(benchmark::State &estado)
         estado.PauseTiming();
         auto ventana = std::make_unique<QWidget>();
         ventana->resize(1280, 800);
-        PantallaInstrumento *p =
-            f.crear(o, item.value("rubro_base_id").toLongLong(), item.value("valor").toDouble());
+        PantallaInstrumento *p = f.crear(o, item.value("rubro_base_id").toLongLong(), item.value("valor").toDouble());
         p->setParent(ventana.get());
         p->resize(1280, 800);
         ventana->show();

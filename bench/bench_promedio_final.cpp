@@ -22,7 +22,8 @@ struct Grupo {
 Grupo grupoDe(const Escenario::Objetivo &o)
 {
     const Fila f = Prueba::esperar(BaseDatos::trabajo([&o](Conexion &c) {
-        return c.consultarFila(QStringLiteral("SELECT periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?"), {o.grupo});
+        return c.consultarFila(QStringLiteral("SELECT periodo_lectivo_id, rubrica_id FROM grupo WHERE id = ?"),
+                               {o.grupo});
     }));
     Grupo g;
     g.grupo = o.grupo;
@@ -34,8 +35,8 @@ Grupo grupoDe(const Escenario::Objetivo &o)
 
 DatosBoletas datosDe(const Grupo &g)
 {
-    const CargaPromedios c = Prueba::esperar(BaseDatos::trabajo(
-        [g](Conexion &cx) { return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo); }));
+    const CargaPromedios c = Prueba::esperar(
+        BaseDatos::trabajo([g](Conexion &cx) { return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo); }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;

@@ -31,9 +31,12 @@ qint64 crearGrupo(Conexion &c, qint64 docente, qint64 lectivo, int alumnos)
 {
     const qint64 centro = c.insertar(QStringLiteral("centro_educativo"), {{"nombre", "Liceo Sintético"}});
     const qint64 seccion = c.insertar(QStringLiteral("seccion"), {{"nivel_id", 7}, {"nombre", "1"}});
-    const qint64 grupo = c.insertar(QStringLiteral("grupo"), {{"periodo_lectivo_id", lectivo}, {"docente_id", docente},
-                                                              {"centro_educativo_id", centro}, {"rubrica_id", 0},
-                                                              {"materia_id", 1}, {"seccion_id", seccion}});
+    const qint64 grupo = c.insertar(QStringLiteral("grupo"), {{"periodo_lectivo_id", lectivo},
+                                                              {"docente_id", docente},
+                                                              {"centro_educativo_id", centro},
+                                                              {"rubrica_id", 0},
+                                                              {"materia_id", 1},
+                                                              {"seccion_id", seccion}});
     for (int e = 0; e < alumnos; ++e) {
         const qint64 est = c.insertar(QStringLiteral("estudiante"), {{"nombre", QStringLiteral("Nombre%1").arg(e)},
                                                                      {"apellido1", "Apellido"},
@@ -50,24 +53,29 @@ void verificarDiarioSintetico()
     const QString fallo = Prueba::esperar(BaseDatos::trabajo([](Conexion &c) -> QString {
         const qint64 docente = c.insertar(QStringLiteral("docente"),
                                           {{"cedula", "1"}, {"nombre", "A"}, {"apellido1", "B"}, {"password", "x"}});
-        const qint64 lectivo = c.insertar(QStringLiteral("periodo_lectivo"), {{"nombre", "2024"}, {"anno", 2024},
-                                                                             {"fecha_inicio", "2024-03-04"},
-                                                                             {"fecha_fin", "2024-03-17"}});
+        const qint64 lectivo = c.insertar(
+            QStringLiteral("periodo_lectivo"),
+            {{"nombre", "2024"}, {"anno", 2024}, {"fecha_inicio", "2024-03-04"}, {"fecha_fin", "2024-03-17"}});
         // Two weeks, Monday to Sunday.
-        c.insertar(QStringLiteral("periodo"), {{"periodo_lectivo_id", lectivo}, {"nombre", "I"}, {"numero", 1},
-                                               {"fecha_inicio", "2024-03-04"}, {"fecha_fin", "2024-03-17"}});
+        c.insertar(QStringLiteral("periodo"), {{"periodo_lectivo_id", lectivo},
+                                               {"nombre", "I"},
+                                               {"numero", 1},
+                                               {"fecha_inicio", "2024-03-04"},
+                                               {"fecha_fin", "2024-03-17"}});
         const qint64 sinHorario = crearGrupo(c, docente, lectivo, 3);
         const qint64 conHorario = crearGrupo(c, docente, lectivo, 2);
-        c.insertar(QStringLiteral("horario_periodo"), {{"grupo_id", conHorario}, {"dia_semana", 2},
-                                                        {"hora_inicio", "08:00"}, {"duracion_lecciones", 1}});
+        c.insertar(QStringLiteral("horario_periodo"),
+                   {{"grupo_id", conHorario}, {"dia_semana", 2}, {"hora_inicio", "08:00"}, {"duracion_lecciones", 1}});
         agregarDiarioSintetico(c);
 
         const auto contar = [&](const QString &tabla, qint64 grupo) {
             return valor(c, QStringLiteral("SELECT count(*) FROM %1 WHERE grupo_id = ?").arg(tabla), {grupo});
         };
         const auto registros = [&](qint64 grupo) {
-            return valor(c, QStringLiteral("SELECT count(*) FROM registro_diario r JOIN grupo_estudiante ge"
-                                           " ON ge.id = r.grupo_estudiante_id WHERE ge.grupo_id = ?"), {grupo});
+            return valor(c,
+                         QStringLiteral("SELECT count(*) FROM registro_diario r JOIN grupo_estudiante ge"
+                                        " ON ge.id = r.grupo_estudiante_id WHERE ge.grupo_id = ?"),
+                         {grupo});
         };
         const struct {
             const char *que;
@@ -88,16 +96,21 @@ void verificarDiarioSintetico()
              0},
             {"temas", contar("tema_evaluacion", sinHorario), 2},
             {"indicadores", contar("indicador", sinHorario), 6},
-            {"calificaciones", valor(c, QStringLiteral("SELECT count(*) FROM calificacion_indicador ci JOIN indicador i"
-                                                       " ON i.id = ci.indicador_id WHERE i.grupo_id = ?"), {sinHorario}),
+            {"calificaciones",
+             valor(c,
+                   QStringLiteral("SELECT count(*) FROM calificacion_indicador ci JOIN indicador i"
+                                  " ON i.id = ci.indicador_id WHERE i.grupo_id = ?"),
+                   {sinHorario}),
              18},
             {"evidencias", contar("portafolio_evidencia", sinHorario), 4},
             {"anotaciones: 2 de 3 alumnos",
-             valor(c, QStringLiteral("SELECT count(*) FROM portafolio_evidencia_detalle d JOIN portafolio_evidencia e"
-                                     " ON e.id = d.evidencia_id WHERE e.grupo_id = ?"), {sinHorario}),
+             valor(c,
+                   QStringLiteral("SELECT count(*) FROM portafolio_evidencia_detalle d JOIN portafolio_evidencia e"
+                                  " ON e.id = d.evidencia_id WHERE e.grupo_id = ?"),
+                   {sinHorario}),
              8},
-            {"bitácora", valor(c, QStringLiteral("SELECT count(*) FROM bitacora_docente WHERE docente_id = ?"), {docente}),
-             16},
+            {"bitácora",
+             valor(c, QStringLiteral("SELECT count(*) FROM bitacora_docente WHERE docente_id = ?"), {docente}), 16},
         };
         for (const auto &k : casos)
             if (k.obtenido != k.esperado)
@@ -108,20 +121,28 @@ void verificarDiarioSintetico()
         throw std::runtime_error("datos diarios sintéticos: " + fallo.toStdString());
 }
 
-const char *const kTablasContadas[] = {
-    "grupo", "grupo_estudiante", "evaluacion", "evaluacion_examen", "evaluacion_tarea", "evaluacion_proyecto",
-    "evaluacion_portafolio", "indicador", "calificacion_indicador", "registro_diario", "portafolio_evidencia_detalle",
-    "bitacora_docente"};
+const char *const kTablasContadas[] = {"grupo",
+                                       "grupo_estudiante",
+                                       "evaluacion",
+                                       "evaluacion_examen",
+                                       "evaluacion_tarea",
+                                       "evaluacion_proyecto",
+                                       "evaluacion_portafolio",
+                                       "indicador",
+                                       "calificacion_indicador",
+                                       "registro_diario",
+                                       "portafolio_evidencia_detalle",
+                                       "bitacora_docente"};
 
 Objetivo leerObjetivo(Conexion &c, int annos)
 {
     Objetivo o;
     o.annos = annos;
     o.docente = valor(c, QStringLiteral("SELECT min(id) FROM docente"));
-    const Fila f = c.consultarFila(QStringLiteral(
-        "SELECT e.id AS examen, e.porcentaje, e.grupo_id, e.periodo_id, e.rubro_base_id,"
-        " (SELECT min(id) FROM grupo_estudiante WHERE grupo_id = e.grupo_id) AS matricula"
-        " FROM examen_grupo e ORDER BY e.id DESC LIMIT 1"));
+    const Fila f = c.consultarFila(
+        QStringLiteral("SELECT e.id AS examen, e.porcentaje, e.grupo_id, e.periodo_id, e.rubro_base_id,"
+                       " (SELECT min(id) FROM grupo_estudiante WHERE grupo_id = e.grupo_id) AS matricula"
+                       " FROM examen_grupo e ORDER BY e.id DESC LIMIT 1"));
     o.examen = f.value("examen").toLongLong();
     o.grupo = f.value("grupo_id").toLongLong();
     o.periodo = f.value("periodo_id").toLongLong();
@@ -138,14 +159,14 @@ Objetivo leerObjetivo(Conexion &c, int annos)
     o.puntajeMaximo = i.value("puntaje_maximo").toInt();
     o.fechaIndicador = i.value("fecha_fin").toString();
 
-    const Fila d = c.consultarFila(QStringLiteral(
-                                       "SELECT r.periodo_id, r.fecha, count(DISTINCT r.horario_bloque_id) AS bloques"
-                                       " FROM registro_diario r JOIN grupo_estudiante ge ON ge.id = r.grupo_estudiante_id"
-                                       " WHERE ge.grupo_id = ?1 AND r.periodo_id = (SELECT min(r2.periodo_id)"
-                                       "  FROM registro_diario r2 JOIN grupo_estudiante g2 ON g2.id = r2.grupo_estudiante_id"
-                                       "  WHERE g2.grupo_id = ?1)"
-                                       " GROUP BY r.fecha ORDER BY bloques DESC, r.fecha DESC LIMIT 1"),
-                                   {o.grupo});
+    const Fila d = c.consultarFila(
+        QStringLiteral("SELECT r.periodo_id, r.fecha, count(DISTINCT r.horario_bloque_id) AS bloques"
+                       " FROM registro_diario r JOIN grupo_estudiante ge ON ge.id = r.grupo_estudiante_id"
+                       " WHERE ge.grupo_id = ?1 AND r.periodo_id = (SELECT min(r2.periodo_id)"
+                       "  FROM registro_diario r2 JOIN grupo_estudiante g2 ON g2.id = r2.grupo_estudiante_id"
+                       "  WHERE g2.grupo_id = ?1)"
+                       " GROUP BY r.fecha ORDER BY bloques DESC, r.fecha DESC LIMIT 1"),
+        {o.grupo});
     o.periodoDia = d.value("periodo_id").toLongLong();
     o.fecha = d.value("fecha").toString();
     const Filas filas = c.consultar(
@@ -209,8 +230,9 @@ void construir(int annos, Tamanno &t)
         t.objetivo = leerObjetivo(c, annos);
         QStringList r;
         for (const char *tabla : kTablasContadas)
-            r << QStringLiteral("%1=%2").arg(QLatin1String(tabla)).arg(
-                valor(c, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla))));
+            r << QStringLiteral("%1=%2")
+                     .arg(QLatin1String(tabla))
+                     .arg(valor(c, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla))));
         return r.join(QStringLiteral(", "));
     }));
     Escenario::conBaseCerrada([annos] {

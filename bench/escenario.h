@@ -53,8 +53,8 @@ void conBaseCerrada(const std::function<void()> &f = {});
 // registered runs on 1 year first and then on 10, so that the databases are
 // built once and copied as few times as possible.
 using Funcion = void (*)(benchmark::State &);
-bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad,
-               std::initializer_list<int> variantes = {}, const char *nombreVariante = nullptr);
+bool registrar(const char *nombre, Funcion f, benchmark::TimeUnit unidad, std::initializer_list<int> variantes = {},
+               const char *nombreVariante = nullptr);
 // The same on 30 years too, after the other sizes.
 bool registrarHasta30(const char *nombre, Funcion f, benchmark::TimeUnit unidad);
 

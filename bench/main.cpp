@@ -22,9 +22,8 @@ int main(int argc, char **argv)
     // application keeps its own argc and argv; the library gets a copy.
     static char calentar[] = "--benchmark_min_warmup_time=0.000001";
     std::vector<char *> argumentos(argv, argv + argc);
-    if (std::none_of(argv + 1, argv + argc, [](const char *a) {
-            return std::string_view(a).starts_with("--benchmark_min_warmup_time");
-        }))
+    if (std::none_of(argv + 1, argv + argc,
+                     [](const char *a) { return std::string_view(a).starts_with("--benchmark_min_warmup_time"); }))
         argumentos.insert(argumentos.begin() + 1, calentar);
     int n = int(argumentos.size());
     argumentos.push_back(nullptr);

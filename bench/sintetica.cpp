@@ -13,7 +13,7 @@ constexpr int kInstrumentosPorParte = 5;
 struct Parte {
     const char *nombre;
     double valor;
-    const char *tabla;      // instrument table, or nullptr for a part without instruments
+    const char *tabla; // instrument table, or nullptr for a part without instruments
     const char *tablaNotas;
     const char *columna;
 };
@@ -55,9 +55,10 @@ void crearBaseSintetica(Conexion &c, int annos)
             secciones.append(c.ultimoId());
         }
 
-        const QString sqlEstudiante =
-            QStringLiteral("INSERT INTO estudiante (nombre, apellido1, apellido2) VALUES (?, ?, ?)");
-        const QString sqlMatricula = QStringLiteral("INSERT INTO grupo_estudiante (grupo_id, estudiante_id) VALUES (?, ?)");
+        const QString sqlEstudiante = QStringLiteral(
+            "INSERT INTO estudiante (nombre, apellido1, apellido2) VALUES (?, ?, ?)");
+        const QString sqlMatricula = QStringLiteral(
+            "INSERT INTO grupo_estudiante (grupo_id, estudiante_id) VALUES (?, ?)");
         const QString sqlNota = QStringLiteral("INSERT INTO evaluacion (grupo_estudiante_id, periodo_id, rubro_id, nota)"
                                                " VALUES (?, ?, ?, ?)");
         const int ultimo = QDate::currentDate().year();
@@ -105,7 +106,8 @@ void crearBaseSintetica(Conexion &c, int annos)
                             const bool conPorcentaje = p < 2;
                             for (int i = 0; i < kInstrumentosPorParte; ++i) {
                                 const double puntos = 20.0 + 10.0 * i;
-                                const QString nombre = QStringLiteral("%1 %2").arg(QString::fromUtf8(parte.nombre)).arg(i + 1);
+                                const QString nombre =
+                                    QStringLiteral("%1 %2").arg(QString::fromUtf8(parte.nombre)).arg(i + 1);
                                 c.ejecutar(conPorcentaje ? sqlInstrumento : sqlInstrumentoOrden,
                                            {grupo, rubros.at(p), periodo, nombre,
                                             conPorcentaje ? QVariant(parte.valor / kInstrumentosPorParte)

@@ -102,8 +102,8 @@ void agregarPeriodo(Conexion &c, const Fila &grupo, const Fila &periodo)
                                         : QVariant();
         c.ejecutar(QStringLiteral("INSERT INTO bitacora_docente (docente_id, fecha, descripcion, estudiante_id,"
                                   " grupo_id, periodo_id, created_at) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
-                   {docenteId, fecha, QStringLiteral("Observación %1 del grupo %2").arg(b + 1).arg(grupoId),
-                    estudiante, b % 4 == 3 ? QVariant() : periodoId,
+                   {docenteId, fecha, QStringLiteral("Observación %1 del grupo %2").arg(b + 1).arg(grupoId), estudiante,
+                    b % 4 == 3 ? QVariant() : periodoId,
                     fecha + QStringLiteral("T%1:15:00.000").arg(7 + b, 2, 10, QLatin1Char('0'))});
     }
 }
@@ -114,16 +114,17 @@ void agregarDiarioSintetico(Conexion &c)
 {
     c.transaccion([&] {
         // Each group with its daily-work part (the first by id named for it).
-        const Filas grupos = c.consultar(QStringLiteral(
-            "SELECT g.id, g.docente_id, g.periodo_lectivo_id,"
-            " (SELECT r.id FROM rubro r WHERE r.rubrica_id = g.rubrica_id"
-            "   AND lower(r.observaciones) LIKE '%cotidiano%' ORDER BY r.id LIMIT 1) AS rubro_cotidiano"
-            " FROM grupo g ORDER BY g.id"));
+        const Filas grupos = c.consultar(
+            QStringLiteral("SELECT g.id, g.docente_id, g.periodo_lectivo_id,"
+                           " (SELECT r.id FROM rubro r WHERE r.rubrica_id = g.rubrica_id"
+                           "   AND lower(r.observaciones) LIKE '%cotidiano%' ORDER BY r.id LIMIT 1) AS rubro_cotidiano"
+                           " FROM grupo g ORDER BY g.id"));
         for (const Fila &g : grupos) {
             const qint64 grupoId = g.value(QStringLiteral("id")).toLongLong();
             if (c.consultarValor(QStringLiteral("SELECT count(*) FROM horario_periodo WHERE grupo_id = ? AND activo = 1"),
                                  {grupoId})
-                    .toLongLong() == 0)
+                    .toLongLong()
+                == 0)
                 agregarHorario(c, grupoId);
             const Filas periodos = c.consultar(QStringLiteral("SELECT id, fecha_inicio, fecha_fin FROM periodo"
                                                               " WHERE periodo_lectivo_id = ? ORDER BY numero"),

@@ -97,8 +97,8 @@ void guardar(const char *nombre, const std::function<bool()> &listo = {})
 {
     asentar(listo);
     const QImage imagen = g_ventana->grab().toImage();
-    const QString archivo =
-        g_destino.filePath(QStringLiteral("%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(QLatin1String(nombre)));
+    const QString archivo = g_destino.filePath(
+        QStringLiteral("%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(QLatin1String(nombre)));
     if (!imagen.save(archivo))
         qFatal("no se pudo escribir %s", qPrintable(archivo));
     std::fprintf(stderr, "%s\n", qPrintable(QFileInfo(archivo).fileName()));
@@ -213,8 +213,8 @@ void segundaPestana(QWidget *p)
 void capturar(const Escenario::Objetivo &o)
 {
     const Fila grupo = Prueba::sql("SELECT periodo_lectivo_id FROM grupo WHERE id = ?", {o.grupo}).first();
-    Prueba::esperar(Api::establecerPeriodoActivoDocente(o.docente, o.periodo,
-                                                        grupo.value("periodo_lectivo_id").toLongLong()));
+    Prueba::esperar(
+        Api::establecerPeriodoActivoDocente(o.docente, o.periodo, grupo.value("periodo_lectivo_id").toLongLong()));
     const Fila docente = Prueba::sql("SELECT nombre || ' ' || apellido1 AS nombre, coalesce(email, '') AS email"
                                      " FROM docente WHERE id = ?",
                                      {o.docente})
@@ -252,9 +252,7 @@ void capturar(const Escenario::Objetivo &o)
     }
 
     // The group's screens, from its row.
-    const auto desdeFila = [&](const char *texto) {
-        pulsar(accion(dash, o.grupo, QString::fromUtf8(texto)));
-    };
+    const auto desdeFila = [&](const char *texto) { pulsar(accion(dash, o.grupo, QString::fromUtf8(texto))); };
     desdeFila("Ver detalle");
     {
         auto *p = arriba<PantallaDetalleGrupo>();

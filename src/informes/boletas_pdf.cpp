@@ -152,8 +152,8 @@ QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevic
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter escritor(&buffer);
-        escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(),
-                                           QPageLayout::Point));
+        escritor.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         escritor.setTitle(titulo);
         escritor.setCreator(QStringLiteral("Rovavad Dirov Tulmera"));
         pintar(&escritor);
@@ -168,9 +168,8 @@ QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevic
 QString Boletas::sinAcentos(const QString &texto)
 {
     static const QHash<QChar, QChar> tabla = {
-        {u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ú', u'u'}, {u'ü', u'u'},
-        {u'ñ', u'n'}, {u'¿', u'?'}, {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'},
-        {u'Ú', u'U'}, {u'Ü', u'U'}, {u'Ñ', u'N'}, {u'¡', u'!'},
+        {u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ú', u'u'}, {u'ü', u'u'}, {u'ñ', u'n'}, {u'¿', u'?'},
+        {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'}, {u'Ú', u'U'}, {u'Ü', u'U'}, {u'Ñ', u'N'}, {u'¡', u'!'},
     };
     QString r = texto;
     for (QChar &c : r)
@@ -232,8 +231,8 @@ QString Boletas::nombreTrabajoGrupal(const DatosBoletas &datos)
 void Boletas::prepararCarta(QPrinter *impresora)
 {
     impresora->setFullPage(true);
-    impresora->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(),
-                                         QPageLayout::Point));
+    impresora->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
 }
 
 // ---------------------------------------------------------------- individual card
@@ -336,21 +335,20 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     {
         const QFont f16 = l.fuente(16, true), f32 = l.fuente(32, true), f18 = l.fuente(18, true);
         const double h = 16 + l.alto(f16) + 4 + l.alto(f32) + 4 + l.alto(f18) + 16;
-        bloques.push_back({kHueco, h, [&, f16, f32, f18, h](double y) {
-                               const QColor fondo = r.aprobado ? Tema::kVerde50 : Tema::kRojo50;
-                               const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
-                               const QColor titulo = r.aprobado ? Tema::kVerde900 : Tema::kRojo900;
-                               l.caja(QRectF(x0 + 1, y + 1, ancho - 2, h - 2), 8, fondo, color, 2);
-                               double yt = y + 16;
-                               l.textoCentrado(x0, ancho, yt, QStringLiteral("PROMEDIO ANUAL"), f16, titulo);
-                               yt += l.alto(f16) + 4;
-                               l.textoCentrado(x0, ancho, yt, numero1(r.promedioAnual) + QStringLiteral(" / 100"), f32,
-                                               color);
-                               yt += l.alto(f32) + 4;
-                               l.textoCentrado(x0, ancho, yt,
-                                               r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"), f18,
-                                               color);
-                           }});
+        bloques.push_back(
+            {kHueco, h, [&, f16, f32, f18, h](double y) {
+                 const QColor fondo = r.aprobado ? Tema::kVerde50 : Tema::kRojo50;
+                 const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
+                 const QColor titulo = r.aprobado ? Tema::kVerde900 : Tema::kRojo900;
+                 l.caja(QRectF(x0 + 1, y + 1, ancho - 2, h - 2), 8, fondo, color, 2);
+                 double yt = y + 16;
+                 l.textoCentrado(x0, ancho, yt, QStringLiteral("PROMEDIO ANUAL"), f16, titulo);
+                 yt += l.alto(f16) + 4;
+                 l.textoCentrado(x0, ancho, yt, numero1(r.promedioAnual) + QStringLiteral(" / 100"), f32, color);
+                 yt += l.alto(f32) + 4;
+                 l.textoCentrado(x0, ancho, yt, r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"),
+                                 f18, color);
+             }});
     }
 
     // Every page keeps room at its foot for the page number and, on the
@@ -363,8 +361,8 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     const double abajoContenido = yPie - 8;
     const double hTituloSeguido = l.parrafo(0, 0, ancho, titulo, f12bTitulo, Tema::kPrimario, Qt::AlignLeft, false);
     const double hGrupoSeguido = l.parrafo(0, 0, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft, false);
-    const double hNombreSeguido =
-        etiquetado(l, 0, 0, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b, f12, false);
+    const double hNombreSeguido = etiquetado(l, 0, 0, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b,
+                                             f12, false);
     const double hSeguido = hTituloSeguido + 4 + hGrupoSeguido + 4 + hNombreSeguido + 8 + 1;
     const auto pintarSeguido = [&] {
         double yc = arriba;
@@ -525,8 +523,8 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
                     tc(i < it->dirovPorPeriodo.size() ? entero(it->dirovPorPeriodo.at(i).notaFinal) : QString(),
                        Qt::AlignHCenter));
             f.celdas.push_back(tc(entero(it->promedioAnual), Qt::AlignHCenter, &f9b));
-            f.celdas.push_back(tc(it->aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"),
-                                  Qt::AlignHCenter));
+            f.celdas.push_back(
+                tc(it->aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), Qt::AlignHCenter));
         } else {
             const QString apellido = e.value(QStringLiteral("apellido1")).toString();
             f.celdas.push_back(tc(apellido.isEmpty() ? QStringLiteral("-") : s(apellido)));
@@ -538,8 +536,8 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     for (FilaTabla &f : filas) {
         for (size_t i = 0; i < f.celdas.size(); ++i) {
             const Celda &c = f.celdas[i];
-            const double h = l.parrafo(0, 0, anchos[i] - 2 * c.padH, c.texto, c.fuente, Tema::kTexto,
-                                       c.alineacion, false);
+            const double h = l.parrafo(0, 0, anchos[i] - 2 * c.padH, c.texto, c.fuente, Tema::kTexto, c.alineacion,
+                                       false);
             f.alto = qMax(f.alto, h + 2 * kPad);
         }
     }
@@ -573,8 +571,8 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
             double x = x0;
             for (size_t c = 0; c < f.celdas.size(); ++c) {
                 const Celda &celda = f.celdas[c];
-                l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente,
-                          Tema::kTexto, celda.alineacion);
+                l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente, Tema::kTexto,
+                          celda.alineacion);
                 l.caja(QRectF(x, y, anchos[c], f.alto), 0, QColor(), Tema::kGris500, 0.5);
                 x += anchos[c];
             }
@@ -591,9 +589,8 @@ QByteArray Boletas::pdfIndividual(const DatosBoletas &datos, qint64 estudianteId
     const auto it = datos.resultados.constFind(estudianteId);
     if (it == datos.resultados.constEnd())
         return {};
-    return aPdf(nombreTrabajoIndividual(*it), [&](QPagedPaintDevice *d) {
-        pintarIndividual(d, datos, estudianteId, fechaEmision);
-    });
+    return aPdf(nombreTrabajoIndividual(*it),
+                [&](QPagedPaintDevice *d) { pintarIndividual(d, datos, estudianteId, fechaEmision); });
 }
 
 QByteArray Boletas::pdfGrupal(const DatosBoletas &datos)

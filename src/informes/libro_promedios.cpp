@@ -97,10 +97,9 @@ void escribir(lxw_workbook *wb, const DatosBoletas &datos)
     const int n = int(datos.periodos.size());
 
     const E titulo{true, LXW_ALIGN_CENTER, Tema::kAzul800, Qt::white};
-    Hoja::revisar(worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(n + 3),
-                                        textoCelda(QStringLiteral("Dirov Final - Anno Lectivo ") + datos.annoLectivo)
-                                            .constData(),
-                                        h.formato(titulo)));
+    Hoja::revisar(worksheet_merge_range(
+        ws, 0, 0, 0, lxw_col_t(n + 3),
+        textoCelda(QStringLiteral("Dirov Final - Anno Lectivo ") + datos.annoLectivo).constData(), h.formato(titulo)));
 
     const E negrita{true, LXW_ALIGN_LEFT, QColor(), Qt::black};
     h.texto(2, 0, QStringLiteral("Profesor:"), negrita);

@@ -46,10 +46,12 @@ public:
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
         _etiqueta = Tema::etiquetaPlana(etiqueta);
-        _etiqueta->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
+        _etiqueta->setStyleSheet(
+            QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
         _subtitulo = Tema::etiquetaPlana(subtitulo);
         _subtitulo->setWordWrap(true);
-        _subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 200)));
+        _subtitulo->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 200)));
         textos->addWidget(_etiqueta);
         textos->addWidget(_subtitulo);
         l->addLayout(textos, 1);
@@ -104,16 +106,20 @@ public:
     explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
     {
         setObjectName(QStringLiteral("barraProgreso"));
-        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }").arg(Tema::css(Tema::kBorde)));
+        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }")
+                          .arg(Tema::css(Tema::kBorde)));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(16, 14, 16, 16);
         l->setSpacing(10);
         auto *fila = new QHBoxLayout();
         fila->addWidget(new AnilloProgreso(18));
         _paso = Tema::etiquetaPlana();
-        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kTexto)));
+        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;")
+                                 .arg(Tema::css(Tema::kTexto)));
         _porcentaje = new QLabel();
-        _porcentaje->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;").arg(Tema::css(Tema::kPrimario)));
+        _porcentaje->setStyleSheet(
+            QStringLiteral("font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;")
+                .arg(Tema::css(Tema::kPrimario)));
         fila->addWidget(_paso, 1);
         fila->addWidget(_porcentaje);
         l->addLayout(fila);
@@ -216,8 +222,8 @@ QString textoValor(const QJsonValue &v)
 } // namespace
 
 PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *padre)
-    : Pantalla(QStringLiteral("Backup y Restauración"), padre), nombreDocente(nombre),
-      docenteId(docente), _visible(std::make_shared<std::atomic<bool>>(true))
+    : Pantalla(QStringLiteral("Backup y Restauración"), padre), nombreDocente(nombre), docenteId(docente),
+      _visible(std::make_shared<std::atomic<bool>>(true))
 {
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
@@ -236,8 +242,10 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
 
     auto *info = new QFrame();
     info->setObjectName(QStringLiteral("infoBackup"));
-    info->setStyleSheet(QStringLiteral("#infoBackup { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                       " QLabel { background: transparent; border: none; color: %3; }").arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kAzul200), Tema::css(Tema::kPrimarioOscuro)));
+    info->setStyleSheet(
+        QStringLiteral("#infoBackup { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                       " QLabel { background: transparent; border: none; color: %3; }")
+            .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kAzul200), Tema::css(Tema::kPrimarioOscuro)));
     auto *li = new QVBoxLayout(info);
     li->setContentsMargins(16, 14, 16, 14);
     auto *cabeza = new QHBoxLayout();
@@ -255,12 +263,13 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
     }
     l->addWidget(info);
 
-    _botonExportar = new _BotonBackup(QStringLiteral("download"), QStringLiteral("Exportar Backup"),
-                                      QStringLiteral("Guarda todos tus datos en un archivo .tulmera"), Tema::kPrimario,
-                                      [this] { _exportar(); }, columna);
-    _botonImportar = new _BotonBackup(QStringLiteral("upload"), QStringLiteral("Importar Backup"),
-                                      QStringLiteral("Restaura datos desde un archivo .tulmera"), Tema::kAdvertencia,
-                                      [this] { _importar(); }, columna);
+    _botonExportar = new _BotonBackup(
+        QStringLiteral("download"), QStringLiteral("Exportar Backup"),
+        QStringLiteral("Guarda todos tus datos en un archivo .tulmera"), Tema::kPrimario, [this] { _exportar(); },
+        columna);
+    _botonImportar = new _BotonBackup(
+        QStringLiteral("upload"), QStringLiteral("Importar Backup"),
+        QStringLiteral("Restaura datos desde un archivo .tulmera"), Tema::kAdvertencia, [this] { _importar(); }, columna);
     l->addWidget(_botonExportar);
     l->addWidget(_botonImportar);
 
@@ -299,10 +308,10 @@ void PantallaBackup::_actualizarVista()
     _cajaMensaje->setVisible(conMensaje);
     if (conMensaje) {
         const QColor color = _esError ? Tema::kError : Tema::kExito;
-        _cajaMensaje->setStyleSheet(QStringLiteral("#cajaMensaje { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                                   " QLabel { border: none; background: transparent; }")
-                                        .arg(Tema::cssAlfa(color, 28),
-                                             Tema::css(color)));
+        _cajaMensaje->setStyleSheet(
+            QStringLiteral("#cajaMensaje { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                           " QLabel { border: none; background: transparent; }")
+                .arg(Tema::cssAlfa(color, 28), Tema::css(color)));
         _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
         _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
         _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
@@ -523,7 +532,8 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addLayout(titulo);
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("datosBackup"));
-    caja->setStyleSheet(QStringLiteral("#datosBackup { background: %1; border-radius: 8px; }").arg(Tema::css(Tema::kGris100)));
+    caja->setStyleSheet(
+        QStringLiteral("#datosBackup { background: %1; border-radius: 8px; }").arg(Tema::css(Tema::kGris100)));
     auto *lc = new QVBoxLayout(caja);
     auto *encabezado = new QLabel(QStringLiteral("Datos del backup:"));
     encabezado->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
@@ -542,4 +552,3 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
     return d.exec() == Dialogo::Aceptado;
 }
-

@@ -56,8 +56,7 @@ PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Cent
     l->setSpacing(12);
     _busqueda = new QLineEdit();
     _busqueda->setPlaceholderText(QStringLiteral("Buscar centro..."));
-    _busqueda->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20),
-                         QLineEdit::LeadingPosition);
+    _busqueda->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
     _busqueda->setMaximumWidth(720);
     connect(_busqueda, &QLineEdit::textChanged, this, &PantallaCentros::_construirLista);
     l->addWidget(_busqueda);
@@ -153,7 +152,8 @@ void PantallaCentros::_construirLista()
         nombre->setObjectName(QStringLiteral("nombreCentro"));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
         auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());
-        id->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(Tema::css(Tema::kTextoSecundario)));
+        id->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px; border: none;").arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(id);
         lt->addLayout(textos, 1);
@@ -163,8 +163,8 @@ void PantallaCentros::_construirLista()
         menuBoton->setStyleSheet(menuBoton->styleSheet()
                                  + QStringLiteral(" QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(menuBoton);
-        menu->addAction(Tema::icono(QStringLiteral("edit"), Tema::kTextoSecundario, 18), QStringLiteral("Editar"),
-                        this, [this, centro] { _dialogEditarCentro(centro); });
+        menu->addAction(Tema::icono(QStringLiteral("edit"), Tema::kTextoSecundario, 18), QStringLiteral("Editar"), this,
+                        [this, centro] { _dialogEditarCentro(centro); });
         menu->addAction(Tema::icono(QStringLiteral("block"), Tema::kError, 18), QStringLiteral("Desactivar"), this,
                         [this, centro] { _confirmarEliminar(centro); });
         menuBoton->setMenu(menu);
@@ -242,8 +242,8 @@ void PantallaCentros::_dialogEditarCentro(const Fila &centro)
 void PantallaCentros::_confirmarEliminar(const Fila &centro)
 {
     const qint64 id = centro.value(QStringLiteral("id")).toLongLong();
-    const QString pregunta = QStringLiteral("¿Deseás desactivar el centro “%1”?")
-                                 .arg(centro.value(QStringLiteral("nombre")).toString());
+    const QString pregunta =
+        QStringLiteral("¿Deseás desactivar el centro “%1”?").arg(centro.value(QStringLiteral("nombre")).toString());
     if (!confirmar(this, QStringLiteral("Desactivar centro"), pregunta, QStringLiteral("Desactivar"), Tema::kError))
         return;
     Asincrono::llamar(

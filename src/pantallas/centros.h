@@ -30,7 +30,7 @@ private:
     QString _error;
     Filas _centros;
     QLineEdit *_busqueda;
-    QWidget *_estado;   // ring or error text
-    QWidget *_listado;  // search field and list
-    QWidget *_lista;    // the cards
+    QWidget *_estado;  // ring or error text
+    QWidget *_listado; // search field and list
+    QWidget *_lista;   // the cards
 };

@@ -49,7 +49,10 @@ QString logroTexto(const QVariant &logro)
     return Formato::numero(Numeros::redondear(Numeros::aDouble(logro), 0), 0) + QStringLiteral("%");
 }
 
-bool tieneNota(const Fila &celda) { return celda.contains(QStringLiteral("nota")) && !celda.value(QStringLiteral("nota")).isNull(); }
+bool tieneNota(const Fila &celda)
+{
+    return celda.contains(QStringLiteral("nota")) && !celda.value(QStringLiteral("nota")).isNull();
+}
 
 // A whole number read from a score field (optional blanks around it).
 std::optional<int> entero(const QString &texto)
@@ -63,8 +66,7 @@ std::optional<int> entero(const QString &texto)
 
 // ================================================================ the matrix table
 
-TablaMatrizCotidiano::TablaMatrizCotidiano(const Filas &indicadores, const Api::MatrizCotidiano &matriz,
-                                           QWidget *padre)
+TablaMatrizCotidiano::TablaMatrizCotidiano(const Filas &indicadores, const Api::MatrizCotidiano &matriz, QWidget *padre)
     : QWidget(padre), _indicadores(indicadores), _matriz(matriz)
 {
     setFixedSize(sizeHint());
@@ -178,8 +180,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
                                + FechaPantalla::formatearTexto(i.value(QStringLiteral("fecha_fin")).toString(),
                                                                FechaPantalla::kDiaMesNumerico);
         p.drawText(QRect(r.left() + 8, r.bottom() - 20, r.width() - 16, 16), Qt::AlignLeft | Qt::AlignVCenter, rango);
-        p.drawText(QRect(r.left() + 8, r.bottom() - 20, r.width() - 16, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   fechas);
+        p.drawText(QRect(r.left() + 8, r.bottom() - 20, r.width() - 16, 16), Qt::AlignRight | Qt::AlignVCenter, fechas);
     }
 
     // One row per student.
@@ -199,8 +200,8 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
                 p.setFont(normal);
                 p.setPen(Tema::kTexto);
                 p.drawText(r.adjusted(10, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QFontMetrics(normal).elidedText(Nombres::apellidosYNombre(f.value(0)),
-                                                           Qt::ElideRight, r.width() - 18));
+                           QFontMetrics(normal).elidedText(Nombres::apellidosYNombre(f.value(0)), Qt::ElideRight,
+                                                           r.width() - 18));
                 continue;
             }
             const QStringList lineas = lineasCelda(f.value(idDe(_indicadores.at(col - 1))));
@@ -257,10 +258,7 @@ public:
     explicit _ModeloIndividualCotidiano(PantallaCotidiano *pantalla) : _p(pantalla) {}
 
     int rowCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : int(_p->_matriz.size()); }
-    int columnCount(const QModelIndex &padre = {}) const override
-    {
-        return padre.isValid() ? 0 : kColumnasIndividual;
-    }
+    int columnCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : kColumnasIndividual; }
 
     QVariant data(const QModelIndex &i, int rol) const override
     {
@@ -275,27 +273,19 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole:
             switch (i.column()) {
-            case kColNumero:
-                return QString::number(i.row() + 1);
-            case kColNombre:
-                return Nombres::apellidosYNombre(datos.value(0));
-            case kColNota:
-                return _p->_controladores.value(id);
+            case kColNumero: return QString::number(i.row() + 1);
+            case kColNombre: return Nombres::apellidosYNombre(datos.value(0));
+            case kColNota: return _p->_controladores.value(id);
             case kColLogro: {
                 const QVariant logro = celda().value(QStringLiteral("porcentaje_logro"));
                 return logro.isNull() ? QStringLiteral("--") : logroTexto(logro);
             }
-            default:
-                return {};
+            default: return {};
             }
-        case kRolError:
-            return _p->_errores.value(id);
-        case kRolConNota:
-            return tieneNota(celda());
-        case kRolPista:
-            return QStringLiteral("1-%1").arg(_p->_maximoMostrado());
-        default:
-            return {};
+        case kRolError: return _p->_errores.value(id);
+        case kRolConNota: return tieneNota(celda());
+        case kRolPista: return QStringLiteral("1-%1").arg(_p->_maximoMostrado());
+        default: return {};
         }
     }
 
@@ -417,8 +407,8 @@ public:
             const QString error = i.data(kRolError).toString();
             const bool marcado = !error.isEmpty();
             const QRect campo = rectCampo(r, marcado);
-            p->drawPixmap(campo.topLeft(), imagenCampo(i.data().toString(), i.data(kRolPista).toString(), marcado,
-                                                       campo.size()));
+            p->drawPixmap(campo.topLeft(),
+                          imagenCampo(i.data().toString(), i.data(kRolPista).toString(), marcado, campo.size()));
             if (marcado) {
                 p->setFont(_fuenteError);
                 p->setPen(Tema::kError);
@@ -436,8 +426,7 @@ public:
             if (i.data(kRolConNota).toBool())
                 p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(20, 20), r), _marca);
             break;
-        default:
-            break;
+        default: break;
         }
         p->restore();
     }
@@ -498,7 +487,8 @@ private:
     // fields, a handful of scores), each drawn once.
     QPixmap imagenCampo(const QString &texto, const QString &pista, bool error, const QSize &tam) const
     {
-        const QString clave = QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
+        const QString clave =
+            QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
         if (const auto i = _imagenes.constFind(clave); i != _imagenes.constEnd())
             return *i;
         if (_imagenes.size() > 256)
@@ -658,14 +648,13 @@ private:
         QHeaderView *v = verticalHeader();
         for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f) {
             const QModelIndex nota = model()->index(f, kColNota);
-            const int alto =
-                _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
-                + kEspacioFilas;
+            const int alto = _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
+                             + kEspacioFilas;
             if (v->sectionSize(f) != alto)
                 v->resizeSection(f, alto);
         }
-        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + v->length()
-                          + kMargenArriba - kEspacioFilas / 2;
+        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + v->length() + kMargenArriba
+                          - kEspacioFilas / 2;
         if (height() != total)
             setFixedHeight(total);
     }
@@ -729,7 +718,7 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
 // ---------------------------------------------------------------- loading
 
 PantallaCotidiano::Datos PantallaCotidiano::_leer(Conexion &c, qint64 grupoId, qint64 periodoId,
-                                                   std::optional<qint64> rubroId)
+                                                  std::optional<qint64> rubroId)
 {
     Datos d;
     d.conPeriodo = Api::asignarPeriodoAIndicadores(c, grupoId);
@@ -902,7 +891,7 @@ QWidget *PantallaCotidiano::_construirMensajeVacio()
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("assignment"), 80, Tema::kGris400), 0, Qt::AlignCenter);
     l->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay indicadores registrados para este periodo"),
-                          QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
+                                      QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
                  0, Qt::AlignCenter);
     auto *volver = new QPushButton(QStringLiteral("Volver"));
     volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 18));
@@ -927,11 +916,12 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("grid_on"), 32, Tema::kPrimarioOscuro));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("VISTA: Matriz Completa"),
-                               QStringLiteral("font-size: 17px; font-weight: 700; color: %1;")
-                                   .arg(Tema::css(Tema::kPrimarioOscuro))));
-    textos->addWidget(Tema::etiquetaEstilo(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
-                               QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    textos->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("VISTA: Matriz Completa"),
+        QStringLiteral("font-size: 17px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
+    textos->addWidget(
+        Tema::etiquetaEstilo(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
+                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(textos, 1);
     if (_porcentajePorIndicador > 0) {
         auto *valor = new QFrame();
@@ -941,11 +931,12 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
         auto *v = new QVBoxLayout(valor);
         v->setContentsMargins(14, 6, 14, 6);
         v->setSpacing(0);
-        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 Indicadores").arg(_indicadores.size()),
-                              QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
-        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("Cada uno vale: ") + Formato::numero(_porcentajePorIndicador, 2)
-                                  + QStringLiteral("%"),
-                              QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kPrimario))));
+        v->addWidget(
+            Tema::etiquetaEstilo(QStringLiteral("%1 Indicadores").arg(_indicadores.size()),
+                                 QStringLiteral("font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
+        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("Cada uno vale: ")
+                                              + Formato::numero(_porcentajePorIndicador, 2) + QStringLiteral("%"),
+                                          QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kPrimario))));
         l->addWidget(valor);
     }
     return caja;
@@ -959,11 +950,13 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     l->setSpacing(10);
     l->addWidget(_construirHeaderMatriz());
     auto *pista = new QHBoxLayout();
-    pista->addWidget(Tema::etiquetaEstilo(QStringLiteral("Desliza horizontalmente o usa Shift + rueda del mouse →"),
-                              QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))),
-                     1);
-    pista->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 indicadores").arg(_indicadores.size()),
-                              QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    pista->addWidget(
+        Tema::etiquetaEstilo(QStringLiteral("Desliza horizontalmente o usa Shift + rueda del mouse →"),
+                             QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))),
+        1);
+    pista->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("%1 indicadores").arg(_indicadores.size()),
+        QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
     _areaMatriz = new QScrollArea();
@@ -989,7 +982,7 @@ bool PantallaCotidiano::eventFilter(QObject *obj, QEvent *ev)
         const QPoint paso = rueda->pixelDelta().isNull() ? rueda->angleDelta() : rueda->pixelDelta();
         const int distancia = -(paso.y() != 0 ? paso.y() : paso.x());
         QScrollBar *barra = (rueda->modifiers() & Qt::ShiftModifier) ? _areaMatriz->horizontalScrollBar()
-                                                                      : _areaMatriz->verticalScrollBar();
+                                                                     : _areaMatriz->verticalScrollBar();
         barra->setValue(qBound(barra->minimum(), barra->value() + distancia, barra->maximum()));
         return true;
     }
@@ -1002,9 +995,9 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual()
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificación de los indicadores"),
-                          QStringLiteral("font-size: 18px; font-weight: 700; color: %1;")
-                              .arg(Tema::css(Tema::kPrimarioOscuro))));
+    l->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("Calificación de los indicadores"),
+        QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cajaIndicador"));
     caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: white; border: 1px solid %1; border-radius: 12px; }")
@@ -1013,8 +1006,8 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual()
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    _nombreIndicador = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;")
-                                                           .arg(Tema::css(Tema::kTexto)));
+    _nombreIndicador = Tema::etiquetaEstilo(
+        QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     _nombreIndicador->setWordWrap(true);
     textos->addWidget(_nombreIndicador);
     _semanaIndicador = Tema::etiquetaEstilo(
@@ -1062,10 +1055,11 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual()
     auto *l = new QVBoxLayout(carta);
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
-    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
+    l->addWidget(
+        Tema::etiquetaEstilo(QStringLiteral("Calificaciones"), QStringLiteral("font-size: 16px; font-weight: 600;")));
     _modeloIndividual = new _ModeloIndividualCotidiano(this);
-    _tablaIndividual =
-        new _TablaIndividual(_modeloIndividual, [this](qint64 estudiante) { _guardarCalificacionIndividual(estudiante); });
+    _tablaIndividual = new _TablaIndividual(_modeloIndividual,
+                                            [this](qint64 estudiante) { _guardarCalificacionIndividual(estudiante); });
     l->addWidget(_tablaIndividual);
     return carta;
 }
@@ -1246,7 +1240,8 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
         return;
     }
-    _guardar({{estudianteId, *n}}, [] {}, [] {});
+    _guardar(
+        {{estudianteId, *n}}, [] {}, [] {});
 }
 
 void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void(bool)> despues)

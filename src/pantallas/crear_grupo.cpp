@@ -33,15 +33,15 @@ QPushButton *chip(const QString &texto, bool elegido)
     b->setCursor(Qt::PointingHandCursor);
     // Qt draws square corners when the radius passes half the height.
     b->setFixedHeight(32);
-    b->setStyleSheet(elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
-                                              " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
-                                   .arg(Tema::css(Tema::kPrimario))
-                             : QStringLiteral("QPushButton { background: %3; color: %4; border: 1px solid"
-                                              " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
-                                              " QPushButton:hover { background: %1; border-color: %2; }")
-                                   .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario),
-                                        Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto),
-                                        Tema::css(Tema::kBorde)));
+    b->setStyleSheet(
+        elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
+                                 " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
+                      .arg(Tema::css(Tema::kPrimario))
+                : QStringLiteral("QPushButton { background: %3; color: %4; border: 1px solid"
+                                 " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
+                                 " QPushButton:hover { background: %1; border-color: %2; }")
+                      .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario),
+                           Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto), Tema::css(Tema::kBorde)));
     return b;
 }
 
@@ -278,8 +278,7 @@ void PantallaCrearGrupo::_guardarGrupo()
         return;
     }
     Asincrono::llamar(
-        this,
-        Api::crearGrupo(_docenteId, *_periodoLectivoId, *_centroId, *_materiaId, *_seccionId, _rubricaId),
+        this, Api::crearGrupo(_docenteId, *_periodoLectivoId, *_centroId, *_materiaId, *_seccionId, _rubricaId),
         [this, terminar](const Fila &r) {
             terminar();
             if (r.value(QStringLiteral("exito")).toBool()) {
@@ -447,7 +446,8 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("seleccionado"));
     caja->setStyleSheet(QStringLiteral("#seleccionado { background: %1; border: 1px solid %2;"
-                                       " border-radius: 10px; }").arg(Tema::css(Tema::kAzulTenue), Tema::css(Tema::kAzul100)));
+                                       " border-radius: 10px; }")
+                            .arg(Tema::css(Tema::kAzulTenue), Tema::css(Tema::kAzul100)));
     auto *l = new QHBoxLayout(caja);
     l->setContentsMargins(12, 8, 6, 8);
     l->setSpacing(12);
@@ -558,7 +558,8 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         });
         fila->setObjectName(QStringLiteral("filaAnio"));
         fila->setStyleSheet(QStringLiteral("#filaAnio { background: white; border: 1px solid %1;"
-                                           " border-radius: 10px; } #filaAnio:hover { background: %2; }").arg(Tema::css(Tema::kGris300), Tema::css(Tema::kAzulTenue)));
+                                           " border-radius: 10px; } #filaAnio:hover { background: %2; }")
+                                .arg(Tema::css(Tema::kGris300), Tema::css(Tema::kAzulTenue)));
         auto *lf = new QHBoxLayout(fila);
         lf->setContentsMargins(14, 10, 10, 10);
         auto *textos = new QVBoxLayout();
@@ -566,7 +567,8 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         auto *nombre = Tema::etiquetaPlana(nombreDe(lectivo));
         nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
         auto *anno = new QLabel(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString());
-        anno->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+        anno->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(anno);
         lf->addLayout(textos, 1);
@@ -594,13 +596,17 @@ QWidget *PantallaCrearGrupo::_construirSeccionCentro()
                 _centroNombre.clear();
             },
             _centroNombre);
-    return _construirCatalogo({QStringLiteral("Seleccione el centro educativo:"), _centros, {},
+    return _construirCatalogo({QStringLiteral("Seleccione el centro educativo:"),
+                               _centros,
+                               {},
                                [this](const Fila &f) {
                                    _centroId = idDe(f);
                                    _centroNombre = nombreDe(f);
                                },
-                               QStringLiteral("Agregar nuevo centro educativo"), &_mostrarNuevoCentro,
-                               _centroController, [this] { _crearCentro(); }});
+                               QStringLiteral("Agregar nuevo centro educativo"),
+                               &_mostrarNuevoCentro,
+                               _centroController,
+                               [this] { _crearCentro(); }});
 }
 
 QWidget *PantallaCrearGrupo::_construirSeccionMateria()
@@ -613,12 +619,16 @@ QWidget *PantallaCrearGrupo::_construirSeccionMateria()
                 _materiaNombre.clear();
             },
             _materiaNombre);
-    return _construirCatalogo({QStringLiteral("Seleccione la materia:"), _materias, {},
+    return _construirCatalogo({QStringLiteral("Seleccione la materia:"),
+                               _materias,
+                               {},
                                [this](const Fila &f) {
                                    _materiaId = idDe(f);
                                    _materiaNombre = nombreDe(f);
                                },
-                               QStringLiteral("Agregar nueva materia"), &_mostrarNuevaMateria, _materiaController,
+                               QStringLiteral("Agregar nueva materia"),
+                               &_mostrarNuevaMateria,
+                               _materiaController,
                                [this] { _crearMateria(); }});
 }
 
@@ -683,15 +693,18 @@ QWidget *PantallaCrearGrupo::_construirSeccionRubrica()
     if (_rubricas.isEmpty()) {
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoSinRubricas"));
-        aviso->setStyleSheet(QStringLiteral("#avisoSinRubricas { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
+        aviso->setStyleSheet(
+            QStringLiteral("#avisoSinRubricas { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
         auto *la = new QHBoxLayout(aviso);
         la->setContentsMargins(12, 10, 12, 10);
         la->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 22, Tema::kTextoSecundario));
         auto *textos = new QVBoxLayout();
         auto *t1 = new QLabel(QStringLiteral("No hay componentes definidos"));
-        t1->setStyleSheet(QStringLiteral("font-weight: 600; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+        t1->setStyleSheet(
+            QStringLiteral("font-weight: 600; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
         auto *t2 = new QLabel(QStringLiteral("Puede asignar un componente más tarde"));
-        t2->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kGris600)));
+        t2->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kGris600)));
         textos->addWidget(t1);
         textos->addWidget(t2);
         la->addLayout(textos, 1);

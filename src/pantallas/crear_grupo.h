@@ -27,9 +27,8 @@ private:
     void _crearMateria();
     void _crearSeccion();
     // A school or a subject typed in its step: found or inserted, then chosen.
-    void _crearEnSitio(CampoTexto *campo, const QString &faltaNombre,
-                       QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
-                       QString &nombre, bool &mostrarCampo, const QString &aviso);
+    void _crearEnSitio(CampoTexto *campo, const QString &faltaNombre, QFuture<qint64> (*insertarOBuscar)(const QString &),
+                       std::optional<qint64> &id, QString &nombre, bool &mostrarCampo, const QString &aviso);
     void _guardarGrupo();
     void _mostrarError(const QString &texto);
 
@@ -46,11 +45,11 @@ private:
     QWidget *_construirSeccionRubrica();
     // The chips of a catalog step, then the "add new" button or the new-item field.
     struct Catalogo {
-        QString indicacion;                          // "Seleccione el centro educativo:"
-        Filas filas;                                 // one chip per row
+        QString indicacion; // "Seleccione el centro educativo:"
+        Filas filas;        // one chip per row
         std::function<QString(const Fila &)> etiqueta;
         std::function<void(const Fila &)> elegir;
-        QString textoAgregar;                        // "Agregar nuevo centro educativo"
+        QString textoAgregar; // "Agregar nuevo centro educativo"
         bool *mostrarNuevo;
         CampoTexto *campoNuevo;
         std::function<void()> crear;

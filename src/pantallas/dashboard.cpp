@@ -70,8 +70,8 @@ using Tema::iconoEnFondo;
 // ---------------------------------------------------------------- PantallaDashboard
 
 PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDocente, const QString &email)
-    : Pantalla(QStringLiteral("Panel principal")), _docenteId(docenteId), _nombreDocente(nombreDocente),
-      _email(email), _vistas(new QStackedWidget())
+    : Pantalla(QStringLiteral("Panel principal")), _docenteId(docenteId), _nombreDocente(nombreDocente), _email(email),
+      _vistas(new QStackedWidget())
 {
     setVolverVisible(false);
     const auto botonBarra = [](const QString &icono, const QString &tooltip) {
@@ -122,8 +122,8 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
           [this] { _abrir(new PantallaGestionComponentes(), true); }},
          {QStringLiteral("school"), QStringLiteral("Centros Educativos"), QString(),
           [this] { _abrir(new PantallaCentros(), true); }},
-         {QStringLiteral("menu_book"), QStringLiteral("Bitácora"), QStringLiteral("Diario de observaciones del docente"),
-          [this] {
+         {QStringLiteral("menu_book"), QStringLiteral("Bitácora"),
+          QStringLiteral("Diario de observaciones del docente"), [this] {
               _abrir(new PantallaBitacora(_docenteId, idOpcional(_periodoActivo.value(QStringLiteral("periodo_id")))),
                      false);
           }}});
@@ -362,9 +362,10 @@ QWidget *PantallaDashboard::_construirPantallaVacia()
             auto *l = new QVBoxLayout(w);
             l->addStretch();
             l->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 80, Tema::kGris500), 0, Qt::AlignCenter);
-            l->addWidget(etiqueta(QStringLiteral("No hay grupos en este periodo"),
-                                  QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(Tema::css(Tema::kGris800))),
-                         0, Qt::AlignCenter);
+            l->addWidget(
+                etiqueta(QStringLiteral("No hay grupos en este periodo"),
+                         QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(Tema::css(Tema::kGris800))),
+                0, Qt::AlignCenter);
             l->addWidget(etiqueta(QStringLiteral("Crea tu primer grupo presionando el botón +"),
                                   QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kGris600))),
                          0, Qt::AlignCenter);
@@ -402,9 +403,10 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
     l->setContentsMargins(28, 24, 28, 24);
     l->setSpacing(12);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 48, Tema::kAdvertencia), 0, Qt::AlignCenter);
-    l->addWidget(etiqueta(QStringLiteral("⚠️ Configuración Pendiente"),
-                          QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(Tema::css(Tema::kNaranja900))),
-                 0, Qt::AlignCenter);
+    l->addWidget(
+        etiqueta(QStringLiteral("⚠️ Configuración Pendiente"),
+                 QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(Tema::css(Tema::kNaranja900))),
+        0, Qt::AlignCenter);
     l->addWidget(etiqueta(QStringLiteral("Para crear grupos, primero debes configurar:"),
                           QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kMarron))),
                  0, Qt::AlignCenter);
@@ -416,8 +418,8 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
     ll->setSpacing(12);
     ll->addWidget(_construirItemRecordatorio(QStringLiteral("1. Periodos"),
                                              QStringLiteral("Trimestres, bimestres o cuatrimestres"), hayPeriodos));
-    ll->addWidget(_construirItemRecordatorio(QStringLiteral("2. Componentes"), QStringLiteral("Plantillas de evaluación"),
-                                             hayRubricas));
+    ll->addWidget(_construirItemRecordatorio(QStringLiteral("2. Componentes"),
+                                             QStringLiteral("Plantillas de evaluación"), hayRubricas));
     l->addWidget(lista);
 
     auto *botones = new QHBoxLayout();
@@ -531,30 +533,18 @@ QWidget *PantallaDashboard::_construirFilaGrupo(const Fila &grupo)
 void PantallaDashboard::_alPulsar(const Fila &grupo, FilaGrupo::Accion accion)
 {
     switch (accion) {
-    case FilaGrupo::Accion::RegistroDiario:
-        return _irARegistroDiario(grupo);
-    case FilaGrupo::Accion::Estudiantes:
-        return _irAEstudiantesGrupo(grupo);
-    case FilaGrupo::Accion::Calificaciones:
-        return _irAIngresoDirov(grupo);
-    case FilaGrupo::Accion::Examen:
-        return _irAInstrumento(grupo, TipoRubro::Examenes);
-    case FilaGrupo::Accion::Tareas:
-        return _irAInstrumento(grupo, TipoRubro::Tareas);
-    case FilaGrupo::Accion::Proyecto:
-        return _irAInstrumento(grupo, TipoRubro::Proyecto);
-    case FilaGrupo::Accion::Portafolio:
-        return _irAPortafolio(grupo);
-    case FilaGrupo::Accion::Indicadores:
-        return _irACotidianoOIndicadores(grupo, false);
-    case FilaGrupo::Accion::Cotidiano:
-        return _irACotidianoOIndicadores(grupo, true);
-    case FilaGrupo::Accion::Horario:
-        return _configurarHorario(grupo);
-    case FilaGrupo::Accion::Detalle:
-        return _verDetalleGrupo(grupo);
-    case FilaGrupo::Accion::Eliminar:
-        return _eliminarGrupo(grupo);
+    case FilaGrupo::Accion::RegistroDiario: return _irARegistroDiario(grupo);
+    case FilaGrupo::Accion::Estudiantes: return _irAEstudiantesGrupo(grupo);
+    case FilaGrupo::Accion::Calificaciones: return _irAIngresoDirov(grupo);
+    case FilaGrupo::Accion::Examen: return _irAInstrumento(grupo, TipoRubro::Examenes);
+    case FilaGrupo::Accion::Tareas: return _irAInstrumento(grupo, TipoRubro::Tareas);
+    case FilaGrupo::Accion::Proyecto: return _irAInstrumento(grupo, TipoRubro::Proyecto);
+    case FilaGrupo::Accion::Portafolio: return _irAPortafolio(grupo);
+    case FilaGrupo::Accion::Indicadores: return _irACotidianoOIndicadores(grupo, false);
+    case FilaGrupo::Accion::Cotidiano: return _irACotidianoOIndicadores(grupo, true);
+    case FilaGrupo::Accion::Horario: return _configurarHorario(grupo);
+    case FilaGrupo::Accion::Detalle: return _verDetalleGrupo(grupo);
+    case FilaGrupo::Accion::Eliminar: return _eliminarGrupo(grupo);
     }
 }
 
@@ -589,22 +579,24 @@ void PantallaDashboard::_abrirYRedibujar(Pantalla *pagina)
 void PantallaDashboard::_irARegistroDiario(const Fila &grupo)
 {
     _abrir(new PantallaRegistroDiario(Numeros::aEntero(grupo.value(QStringLiteral("id"))), _docenteId,
-                                      DatosGrupo::tituloCompleto(grupo), DatosGrupo::centro(grupo), DatosGrupo::periodos(grupo)),
+                                      DatosGrupo::tituloCompleto(grupo), DatosGrupo::centro(grupo),
+                                      DatosGrupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAEstudiantesGrupo(const Fila &grupo)
 {
-    _abrir(new PantallaEstudiantesGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloCompleto(grupo),
-                                        DatosGrupo::centro(grupo), DatosGrupo::periodos(grupo)),
+    _abrir(new PantallaEstudiantesGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id"))),
+                                        DatosGrupo::tituloCompleto(grupo), DatosGrupo::centro(grupo),
+                                        DatosGrupo::periodos(grupo)),
            true);
 }
 
 void PantallaDashboard::_irAIngresoDirov(const Fila &grupo)
 {
-    _abrir(new PantallaIngresoDirov(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloCompleto(grupo),
-                                    DatosGrupo::periodos(grupo), idOpcional(grupo.value(QStringLiteral("rubrica_id"))),
-                                    _periodoActivo, _docenteId,
+    _abrir(new PantallaIngresoDirov(Numeros::aEntero(grupo.value(QStringLiteral("id"))),
+                                    DatosGrupo::tituloCompleto(grupo), DatosGrupo::periodos(grupo),
+                                    idOpcional(grupo.value(QStringLiteral("rubrica_id"))), _periodoActivo, _docenteId,
                                     idOpcional(grupo.value(QStringLiteral("periodo_lectivo_id"))),
                                     Numeros::aDouble(grupo.value(QStringLiteral("nota_minima")), 70.0)),
            true);
@@ -633,14 +625,12 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)
         bool primeroSiNinguno;
         QString nombre;
     };
-    const Datos d = tipo == TipoRubro::Examenes
-                        ? Datos{QStringLiteral("Este grupo no tiene un componente asignado"),
-                                true, QStringLiteral("Examen")}
+    const Datos d = tipo == TipoRubro::Examenes ? Datos{QStringLiteral("Este grupo no tiene un componente asignado"),
+                                                        true, QStringLiteral("Examen")}
                     : tipo == TipoRubro::Tareas
-                        ? Datos{QStringLiteral("Este grupo no tiene rúbrica asignada"),
-                                false, QStringLiteral("Tareas")}
-                        : Datos{QStringLiteral("Este grupo no tiene compoenentes asignados"),
-                                true, QStringLiteral("Proyecto")};
+                        ? Datos{QStringLiteral("Este grupo no tiene rúbrica asignada"), false, QStringLiteral("Tareas")}
+                        : Datos{QStringLiteral("Este grupo no tiene compoenentes asignados"), true,
+                                QStringLiteral("Proyecto")};
     if (falta(grupo, QStringLiteral("rubrica_id"))) {
         BarraMensajes::advertencia(this, d.sinRubrica);
         return;
@@ -668,14 +658,16 @@ void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)
         Pantalla *pagina = nullptr;
         switch (tipo) {
         case TipoRubro::Examenes:
-            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaExamen(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId,
+                                        periodoNombre);
             break;
         case TipoRubro::Tareas:
-            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaTareas(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId,
+                                        periodoNombre);
             break;
         case TipoRubro::Proyecto:
-            pagina =
-                new PantallaProyecto(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId, periodoNombre);
+            pagina = new PantallaProyecto(grupoId, rubroId, valor, nombre, DatosGrupo::tituloSimple(grupo), periodoId,
+                                          periodoNombre);
             break;
         default: // the other kinds have screens of their own
             return;
@@ -695,7 +687,8 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
         const qint64 grupoId = Numeros::aEntero(grupo.value(QStringLiteral("id")));
         const QString periodoNombre = _periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
         if (rubro.isEmpty()) {
-            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, DatosGrupo::tituloSimple(grupo)), false);
+            _abrir(new PantallaPortafolioEvidencias(grupoId, *periodoId, periodoNombre, DatosGrupo::tituloSimple(grupo)),
+                   false);
             return;
         }
         QString nombre = rubro.value(QStringLiteral("observaciones")).toString();
@@ -710,9 +703,7 @@ void PantallaDashboard::_irAPortafolio(const Fila &grupo)
         seguir(Fila());
         return;
     }
-    _buscarRubro(
-        grupo, TipoRubro::Portafolio,
-        [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
+    _buscarRubro(grupo, TipoRubro::Portafolio, [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
 }
 
 void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidiano)
@@ -738,20 +729,19 @@ void PantallaDashboard::_irACotidianoOIndicadores(const Fila &grupo, bool cotidi
         seguir(Fila());
         return;
     }
-    _buscarRubro(
-        grupo, TipoRubro::Cotidiano,
-        [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
+    _buscarRubro(grupo, TipoRubro::Cotidiano, [seguir](const Filas &, const Fila &rubro) { seguir(rubro); });
 }
 
 void PantallaDashboard::_configurarHorario(const Fila &grupo)
 {
     QPointer<PantallaDashboard> yo(this);
-    auto *d = new DialogoHorarioGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloSimple(grupo),
-                                      [yo] {
-                                          if (yo)
-                                              yo->_alGuardarHorario();
-                                      },
-                                      this);
+    auto *d = new DialogoHorarioGrupo(
+        Numeros::aEntero(grupo.value(QStringLiteral("id"))), DatosGrupo::tituloSimple(grupo),
+        [yo] {
+            if (yo)
+                yo->_alGuardarHorario();
+        },
+        this);
     d->abrir();
 }
 
@@ -782,23 +772,27 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
         l->setSpacing(12);
         auto *caja = new QFrame();
         caja->setObjectName(QStringLiteral("cajaGrupoEliminar"));
-        caja->setStyleSheet(QStringLiteral("#cajaGrupoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
+        caja->setStyleSheet(
+            QStringLiteral("#cajaGrupoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kGris100)));
         auto *lc = new QVBoxLayout(caja);
         lc->setContentsMargins(14, 12, 14, 12);
         lc->setSpacing(2);
-        lc->addWidget(etiqueta(titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(Tema::kTexto))));
+        lc->addWidget(etiqueta(
+            titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(Tema::kTexto))));
         lc->addWidget(etiqueta(grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
                                QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
         if (estudiantes > 0) {
-            QLabel *e = etiqueta(QString::number(estudiantes) + QStringLiteral(" estudiante(s) matriculado(s)"),
-                                 QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia)));
+            QLabel *e = etiqueta(
+                QString::number(estudiantes) + QStringLiteral(" estudiante(s) matriculado(s)"),
+                QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia)));
             e->setObjectName(QStringLiteral("estudiantesEliminar"));
             lc->addWidget(e);
         }
         l->addWidget(caja);
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoEliminar"));
-        aviso->setStyleSheet(QStringLiteral("#avisoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kRojo50)));
+        aviso->setStyleSheet(
+            QStringLiteral("#avisoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kRojo50)));
         auto *la = new QHBoxLayout(aviso);
         la->setContentsMargins(12, 10, 12, 10);
         la->setSpacing(10);

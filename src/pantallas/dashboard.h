@@ -87,8 +87,7 @@ private:
     void _eliminarGrupo(const Fila &grupo);
     // Reads the active parts of the group's scheme and answers them with the
     // first one whose name is of kind `tipo` (Rubros::esDeTipo; empty when none).
-    void _buscarRubro(const Fila &grupo, TipoRubro tipo,
-                      std::function<void(const Filas &, const Fila &)> alEncontrar);
+    void _buscarRubro(const Fila &grupo, TipoRubro tipo, std::function<void(const Filas &, const Fila &)> alEncontrar);
 
     // Pushes a page; `recargar` runs the full load when it returns.
     void _abrir(Pantalla *pagina, bool recargar);

@@ -44,16 +44,16 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
     auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Qt::white, 18), etiqueta);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(36);
-    b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                                             " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
-                                             " QPushButton:hover { background: %2; }")
-                                  .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
-                            : QStringLiteral("QPushButton { background: %1; color: white;"
-                                             " border: 1px solid %2; border-radius: 18px;"
-                                             " padding: 0 16px; min-height: 34px; font-weight: 600; }"
-                                             " QPushButton:hover { background: %3; }")
-                                  .arg(Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::white, 150),
-                                       Tema::cssAlfa(Qt::white, 70)));
+    b->setStyleSheet(
+        blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
+                                " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
+                                " QPushButton:hover { background: %2; }")
+                     .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
+               : QStringLiteral("QPushButton { background: %1; color: white;"
+                                " border: 1px solid %2; border-radius: 18px;"
+                                " padding: 0 16px; min-height: 34px; font-weight: 600; }"
+                                " QPushButton:hover { background: %3; }")
+                     .arg(Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::white, 150), Tema::cssAlfa(Qt::white, 70)));
     return b;
 }
 
@@ -65,7 +65,8 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     l->setSpacing(6);
     l->addWidget(Tema::etiquetaIcono(icono, 16, Qt::white));
     auto *t = Tema::etiquetaPlana(valor);
-    t->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
+    t->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
     l->addWidget(t, 1);
     return w;
 }
@@ -137,8 +138,7 @@ void PantallaEstudiantesGrupo::_cargarEstudiantes()
             Listas r;
             r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
             r.todos = c.consultar(
-                QStringLiteral("SELECT * FROM estudiante WHERE activo = ? ORDER BY apellido1, apellido2, nombre"),
-                {1});
+                QStringLiteral("SELECT * FROM estudiante WHERE activo = ? ORDER BY apellido1, apellido2, nombre"), {1});
             return r;
         }),
         [this](const Listas &r) {
@@ -240,8 +240,8 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         textos->addWidget(segunda);
     }
     l->addLayout(textos, 1);
-    QToolButton *eliminar =
-        botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22, Tema::css(Tema::kRojo50));
+    QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22,
+                                       Tema::css(Tema::kRojo50));
     const qint64 id = estudiante.value(QStringLiteral("id")).toLongLong();
     const QString nombreAviso = nombre.isEmpty() ? QStringLiteral("Estudiante") : nombre;
     connect(eliminar, &QToolButton::clicked, this, [this, id, nombreAviso] { _eliminarEstudiante(id, nombreAviso); });
@@ -371,9 +371,8 @@ void DialogoAgregarEstudiante::_construirLista()
         l->setContentsMargins(4, 4, 4, 4);
         auto *marca = new QCheckBox();
         marca->setChecked(_seleccionados.contains(id));
-        const QString nombre = QStringList{texto(e, "nombre"), texto(e, "apellido1"), texto(e, "apellido2")}
-                                   .join(QLatin1Char(' '))
-                                   .trimmed();
+        const QString nombre =
+            QStringList{texto(e, "nombre"), texto(e, "apellido1"), texto(e, "apellido2")}.join(QLatin1Char(' ')).trimmed();
         // The list is 500 wide: a longer name is cut, whole in its tooltip.
         const QString visible = marca->fontMetrics().elidedText(nombre, Qt::ElideRight, 420);
         marca->setText(visible);
@@ -386,7 +385,8 @@ void DialogoAgregarEstudiante::_construirLista()
         const QString email = texto(e, "email");
         if (!email.isEmpty()) {
             auto *correo = Tema::etiquetaPlana(email);
-            correo->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
+            correo->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
             textos->addWidget(correo);
         }
         l->addLayout(textos, 1);
@@ -429,7 +429,8 @@ void DialogoAgregarEstudiante::_matricular(int i)
 // ================================================================ DialogoNuevoEstudiante
 
 DialogoNuevoEstudiante::DialogoNuevoEstudiante(qint64 grupoId, std::function<void()> onActualizar, QWidget *origen)
-    : DialogoTrabajo(origen, QStringLiteral("Nuevo Estudiante")), _grupoId(grupoId), _onActualizar(std::move(onActualizar))
+    : DialogoTrabajo(origen, QStringLiteral("Nuevo Estudiante")), _grupoId(grupoId),
+      _onActualizar(std::move(onActualizar))
 {
     setAncho(548, 560);
     _nombre = new CampoTexto(QStringLiteral("Nombre *"));
@@ -516,9 +517,8 @@ void DialogoImportarExcel::detectarColumnas(const QStringList &encabezados, Colu
 
 QString DialogoImportarExcel::textoResultado(int creados, int matriculados, const QStringList &errores)
 {
-    QString t = QStringLiteral("✅ Importación completada\n%1 estudiantes creados\n%2 matriculados")
-                    .arg(creados)
-                    .arg(matriculados);
+    QString t =
+        QStringLiteral("✅ Importación completada\n%1 estudiantes creados\n%2 matriculados").arg(creados).arg(matriculados);
     if (!errores.isEmpty()) {
         t += QStringLiteral("\n\n⚠️ %1 errores:").arg(errores.size());
         for (const QString &e : errores.mid(0, 5))
@@ -594,7 +594,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
                                    QStringLiteral("Segundo Apellido"), QStringLiteral("Email"),
                                    QStringLiteral("Teléfono")};
     std::optional<int> Columnas::*campos[] = {&Columnas::nombre, &Columnas::apellido1, &Columnas::apellido2,
-                                               &Columnas::email, &Columnas::telefono};
+                                              &Columnas::email, &Columnas::telefono};
     _modeloColumnas = new QStandardItemModel(this);
     for (int i = 0; i < etiquetas.size(); ++i) {
         auto *e = Tema::etiquetaPlana(etiquetas.at(i));
@@ -614,10 +614,10 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
         l->addWidget(selector);
     }
 
-    QFrame *aviso = avisoTenido(
-        QStringLiteral("avisoImportar"), QStringLiteral("info"),
-        QStringLiteral("Los estudiantes serán creados y matriculados automáticamente en este grupo."),
-        Tema::kPrimarioClaro, Tema::kAzul200, Tema::kPrimario, Tema::kPrimarioOscuro, 20, 8, 0);
+    QFrame *aviso = avisoTenido(QStringLiteral("avisoImportar"), QStringLiteral("info"),
+                                QStringLiteral(
+                                    "Los estudiantes serán creados y matriculados automáticamente en este grupo."),
+                                Tema::kPrimarioClaro, Tema::kAzul200, Tema::kPrimario, Tema::kPrimarioOscuro, 20, 8, 0);
     l->addSpacing(6);
     l->addWidget(aviso);
     QScrollArea *area = areaDesplazable(cuerpo, true);

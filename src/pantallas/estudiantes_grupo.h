@@ -22,8 +22,8 @@ class QVBoxLayout;
 class PantallaEstudiantesGrupo : public Pantalla {
     Q_OBJECT
 public:
-    PantallaEstudiantesGrupo(qint64 grupoId, const QString &tituloGrupo, const QString &centro,
-                             const QString &periodos, QWidget *padre = nullptr);
+    PantallaEstudiantesGrupo(qint64 grupoId, const QString &tituloGrupo, const QString &centro, const QString &periodos,
+                             QWidget *padre = nullptr);
 
 private:
     void _cargarEstudiantes();
@@ -135,9 +135,9 @@ private:
     int _matriculados = 0;
     QStringList _errores;
 
-    QVBoxLayout *_zona;             // the reading ring, then the sheet's choices
+    QVBoxLayout *_zona; // the reading ring, then the sheet's choices
     QComboBox *_selectorFila = nullptr;
-    QList<QComboBox *> _selectores; // in the order of Columnas
+    QList<QComboBox *> _selectores;                // in the order of Columnas
     QStandardItemModel *_modeloColumnas = nullptr; // the columns all selectors offer
     QPushButton *_cancelar;
     BotonOcupado *_importarBoton;

@@ -109,7 +109,8 @@ QFrame *caja(const QString &icono, const QString &t, const QColor &color, const 
     l->setSpacing(10);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
-    auto *e = Tema::parrafo(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
+    auto *e = Tema::parrafo(
+        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
     e->setObjectName(QStringLiteral("textoCaja"));
     l->addWidget(e, 1);
     return f;
@@ -173,10 +174,10 @@ QString estiloLista()
                " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
                " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
                " QLabel#componenteCompleto { color: %12; font-weight: 600; background: transparent; }")
-               .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kErrorClaro),
-                    Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimarioClaro),
-                    Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario), Tema::cssAlfa(Qt::white, 40),
-                    Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+               .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
+                    Tema::css(Tema::kErrorClaro), Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro),
+                    Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
+                    Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
 
@@ -293,8 +294,8 @@ std::optional<QString> PantallaGestionComponentes::_normalizarNombre(const QStri
 QString PantallaGestionComponentes::_nombresValidosTexto()
 {
     static const QStringList nombres = {
-        QStringLiteral("Tareas"),   QStringLiteral("Tarea"),    QStringLiteral("Examenes"),
-        QStringLiteral("Examen"),   QStringLiteral("Cotidiano"), QStringLiteral("Trabajo Cotidiano"),
+        QStringLiteral("Tareas"),   QStringLiteral("Tarea"),      QStringLiteral("Examenes"),
+        QStringLiteral("Examen"),   QStringLiteral("Cotidiano"),  QStringLiteral("Trabajo Cotidiano"),
         QStringLiteral("Proyecto"), QStringLiteral("Portafolio"), QStringLiteral("Asistencia"),
     };
     QStringList lineas;
@@ -437,8 +438,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     lc->addWidget(eliminar);
     auto *flecha = new QLabel();
     flecha->setObjectName(QStringLiteral("flechaComponente"));
-    flecha->setPixmap(iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26)
-                          .pixmap(26, 26));
+    flecha->setPixmap(
+        iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26).pixmap(26, 26));
     flecha->setFixedSize(30, 30);
     flecha->setAlignment(Qt::AlignCenter);
     flecha->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -471,7 +472,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
         nombreRow->setObjectName(QStringLiteral("nombreSubcomponente"));
         lf->addWidget(nombreRow, 1);
         auto *editarRow = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario, false);
-        auto *eliminarRow = botonAccion(QStringLiteral("delete_outline"), QStringLiteral("Eliminar"), Tema::kError, false);
+        auto *eliminarRow = botonAccion(QStringLiteral("delete_outline"), QStringLiteral("Eliminar"), Tema::kError,
+                                        false);
         connect(editarRow, &QToolButton::clicked, this, [this, rubro] { _editarSubcomponente(rubro); });
         connect(eliminarRow, &QToolButton::clicked, this, [this, rubro] { _eliminarSubcomponente(rubro); });
         lf->addWidget(editarRow);
@@ -580,7 +582,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     auto *nombre = Tema::etiquetaPlana(QStringLiteral("\"") + componente.fila.value(QStringLiteral("nombre")).toString()
-                              + QStringLiteral("\""));
+                                       + QStringLiteral("\""));
     nombre->setObjectName(QStringLiteral("nombreAEliminar"));
     nombre->setWordWrap(true);
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
@@ -644,8 +646,9 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
     c.dialogo->contenido()->addWidget(aviso);
     c.nombre->setPista(QStringLiteral("Tareas, Exámenes, Cotidiano, Proyecto..."));
     c.dialogo->contenido()->addWidget(c.nombre);
-    auto *validos = Tema::parrafo(QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
-                          QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::css(Tema::kTextoSecundario)));
+    auto *validos = Tema::parrafo(
+        QStringLiteral("Valores válidos: Tareas, Exámenes, Cotidiano, Proyecto, Portafolio, Asistencia"),
+        QStringLiteral("color: %1; font-size: 12px; padding: 0 14px;").arg(Tema::css(Tema::kTextoSecundario)));
     validos->setMaximumHeight(validos->fontMetrics().lineSpacing() * 2 + 4);
     c.dialogo->contenido()->addWidget(validos);
     c.porcentaje->setPista(disponible);
@@ -695,8 +698,8 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
 void PantallaGestionComponentes::_editarSubcomponente(const Fila &rubro)
 {
     const qint64 id = idDe(rubro);
-    const CamposSubcomponente c =
-        _dialogoSubcomponente(QStringLiteral("Editar subcomponente"), QStringLiteral("Nombre"), QStringLiteral("Guardar"));
+    const CamposSubcomponente c = _dialogoSubcomponente(QStringLiteral("Editar subcomponente"),
+                                                        QStringLiteral("Nombre"), QStringLiteral("Guardar"));
     c.nombre->setTexto(nombreRubro(rubro));
     // The stored weight exactly, so that a rename keeps it.
     c.porcentaje->setTexto(Formato::numeroCompacto(valorDe(rubro), 2));
@@ -753,9 +756,9 @@ void PantallaGestionComponentes::_preguntarDespuesDeAgregar(const Fila &componen
         proyecto();
 }
 
-QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo,
-                                                            const QString &icono, const QString &titulo,
-                                                            const QString &subtitulo, const QString &valor)
+QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo, const QString &icono,
+                                                            const QString &titulo, const QString &subtitulo,
+                                                            const QString &valor)
 {
     auto *opcion = new Pulsable([dialogo, valor] {
         dialogo->setProperty("respuesta", valor);
@@ -776,8 +779,9 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     auto *t = Tema::etiquetaPlana(titulo);
     t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
                          .arg(Tema::css(Tema::kTexto)));
-    auto *s = Tema::parrafo(subtitulo, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
-                                   .arg(Tema::css(Tema::kTextoSecundario)));
+    auto *s = Tema::parrafo(
+        subtitulo,
+        QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(t);
     textos->addWidget(s);
     l->addLayout(textos, 1);
@@ -797,8 +801,9 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     d->setAncho(460, 520);
     d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
     d->setCerrarAlPulsarFuera(false);
-    d->contenido()->addWidget(Tema::parrafo(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
-                                    QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
+    d->contenido()->addWidget(
+        Tema::parrafo(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
+                      QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
     d->contenido()->addWidget(_buildOpcionPortafolio(
         Tema::kTeal, d, QStringLiteral("photo_library"), QStringLiteral("Solo registro de evidencias"),
         QStringLiteral("Sin calificación. El profe lleva anotaciones por estudiante."), QStringLiteral("evidencias")));
@@ -835,8 +840,7 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     d->abrir();
 }
 
-void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
-                                                    std::function<void(const QString &)> alFallar)
+void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std::function<void(const QString &)> alFallar)
 {
     const qint64 id = idDe(componente);
     Asincrono::llamar(
@@ -847,8 +851,9 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
             d->setAncho(460, 540);
             d->setIconoTitulo(QStringLiteral("engineering"), Tema::kAdvertencia);
             d->setCerrarAlPulsarFuera(false);
-            d->contenido()->addWidget(Tema::parrafo(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
-                                            QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
+            d->contenido()->addWidget(
+                Tema::parrafo(QStringLiteral("No se detectó un subcomponente de Proyecto en este componente."),
+                              QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
             d->contenido()->addWidget(
                 caja(QStringLiteral("lightbulb"),
                      QStringLiteral("Si tu planificación incluye un proyecto, podés agregar el subcomponente ahora. Si "
@@ -891,8 +896,9 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente,
                     const Fila donante = r.value(QStringLiteral("rubro")).toMap();
                     const qint64 donanteId = idDe(donante);
                     const QVariant nombre = donante.value(QStringLiteral("observaciones"));
-                    const std::optional<QString> nombreDonante =
-                        nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
+                    const std::optional<QString> nombreDonante = nombre.isNull()
+                                                                     ? std::nullopt
+                                                                     : std::optional<QString>(nombre.toString());
                     const double pct = r.value(QStringLiteral("pctProyecto")).toDouble();
                     const double nuevo = r.value(QStringLiteral("nuevoPct")).toDouble();
                     // The donor's new weight, the part "Proyecto" and the
@@ -1001,8 +1007,9 @@ private:
         _radio->setText(_elegido ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));
         _radio->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                   .arg(Tema::css((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario))));
-        _nombre->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
-                                   .arg(Tema::css(Tema::kTexto), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
+        _nombre->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
+                .arg(Tema::css(Tema::kTexto), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
     }
 
     Fila _rubro;
@@ -1021,10 +1028,11 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     setAncho(440, 520);
     setIconoTitulo(QStringLiteral("call_split"), Tema::kAdvertencia);
     contenido()->addWidget(Tema::parrafo(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
-                                                "porcentaje al Proyecto."),
-                                 QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
-    contenido()->addWidget(Tema::parrafo(QStringLiteral("Subcomponente que cede:"),
-                                 QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::css(Tema::kTexto))));
+                                                        "porcentaje al Proyecto."),
+                                         QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));
+    contenido()->addWidget(
+        Tema::parrafo(QStringLiteral("Subcomponente que cede:"),
+                      QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(Tema::css(Tema::kTexto))));
     auto *opciones = new QVBoxLayout();
     opciones->setSpacing(8);
     for (const Fila &rubro : _rubrosDonantes) {
@@ -1100,11 +1108,11 @@ void _DialogoRepartirPorcentaje::_actualizar()
         const bool alcanza = centesimas(_pctSub()) - centesimas(pct) > 0;
         const QColor color = alcanza ? Tema::kExito : Tema::kError;
         _vistaPrevia->setProperty("alcanza", alcanza);
-        _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
-                                                   " border-radius: 10px; }"
-                                                   " QLabel { color: %3; font-size: 14px; background: transparent; }")
-                                        .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)),
-                                             Tema::css(color.darker(125))));
+        _vistaPrevia->setStyleSheet(
+            QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
+                           " border-radius: 10px; }"
+                           " QLabel { color: %3; font-size: 14px; background: transparent; }")
+                .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)), Tema::css(color.darker(125))));
         _lineaDonante->setText(nombreVisible(*_rubroSeleccionado) + QStringLiteral(" quedará en: ")
                                + entero(_nuevoPctSub()) + QStringLiteral("%"));
         _lineaProyecto->setText(QStringLiteral("Proyecto: ") + entero(pct) + QStringLiteral("%"));

@@ -61,8 +61,8 @@ private:
     void _preguntarPortafolio(const Fila &componente, const Filas &rubros, std::function<void()> alTerminar);
     // `alFallar` gets the failure of reading the parts; later ones are shown here.
     void _preguntarProyecto(const Fila &componente, std::function<void(const QString &)> alFallar);
-    QWidget *_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo, const QString &icono,
-                                    const QString &titulo, const QString &subtitulo, const QString &valor);
+    QWidget *_buildOpcionPortafolio(const QColor &color, Dialogo *dialogo, const QString &icono, const QString &titulo,
+                                    const QString &subtitulo, const QString &valor);
     // The name and percentage dialog of adding and editing a part.
     struct CamposSubcomponente {
         Dialogo *dialogo;

@@ -32,17 +32,16 @@ namespace {
 
 QString romano(int i)
 {
-    static const QStringList numeros = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
-                                        QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
+    static const QStringList numeros = {QStringLiteral("I"),   QStringLiteral("II"),   QStringLiteral("III"),
+                                        QStringLiteral("IV"),  QStringLiteral("V"),    QStringLiteral("VI"),
                                         QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("IX"),
-                                        QStringLiteral("X"),  QStringLiteral("XI"),  QStringLiteral("XII")};
+                                        QStringLiteral("X"),   QStringLiteral("XI"),   QStringLiteral("XII")};
     return i >= 1 && i <= numeros.size() ? numeros.at(i - 1) : QString::number(i);
 }
 
 QString textoFecha(const QDate &fecha)
 {
-    return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno)
-                           : QStringLiteral("Seleccionar");
+    return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno) : QStringLiteral("Seleccionar");
 }
 
 QString fechaDeFila(const QVariant &v)
@@ -166,9 +165,9 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
     const QString clave = _tipoDivision;
     // The year and its periods are stored together or not at all.
     auto trabajo = BaseDatos::trabajo([anno, n, clave](Conexion &c) {
-        const qint64 lectivoId =
-            Api::crearPeriodoLectivo(c, anno, QStringLiteral("Año lectivo %1").arg(anno),
-                                     QStringLiteral("%1-01-01").arg(anno), QStringLiteral("%1-12-31").arg(anno));
+        const qint64 lectivoId = Api::crearPeriodoLectivo(c, anno, QStringLiteral("Año lectivo %1").arg(anno),
+                                                          QStringLiteral("%1-01-01").arg(anno),
+                                                          QStringLiteral("%1-12-31").arg(anno));
         for (int i = 1; i <= n; ++i) {
             const Fila fechas = obtenerFechasPeriodo(i, n, anno);
             Api::crearPeriodo(c, lectivoId, obtenerNombrePeriodo(i, clave), i,
@@ -189,8 +188,7 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
 // ================================================================ DialogoEditarPeriodo
 
 DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<void()> onGuardado, QWidget *origen)
-    : DialogoTrabajo(origen, QStringLiteral("Editar período")), _periodo(periodo),
-      _onGuardado(std::move(onGuardado))
+    : DialogoTrabajo(origen, QStringLiteral("Editar período")), _periodo(periodo), _onGuardado(std::move(onGuardado))
 {
     setAncho(400, 480);
     _nombre = new CampoTexto(QStringLiteral("Nombre"));
@@ -251,16 +249,16 @@ void DialogoEditarPeriodo::_guardar()
     }
     empezar();
     const QVariant numero = _periodo.value(QStringLiteral("numero"));
-    const std::optional<int> numeroActual =
-        numero.isNull() ? std::nullopt : std::optional<int>(int(Numeros::aEntero(numero)));
+    const std::optional<int> numeroActual = numero.isNull() ? std::nullopt
+                                                            : std::optional<int>(int(Numeros::aEntero(numero)));
     const auto terminar = [this](const QString &error) {
         acabarCon(error, QStringLiteral("✅ Período actualizado"), TipoMensaje::Exito, _onGuardado);
     };
-    Asincrono::llamar(this,
-                      Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
-                                             FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin),
-                                             numeroActual),
-                      [terminar] { terminar(QString()); }, terminar);
+    Asincrono::llamar(
+        this,
+        Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
+                               FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin), numeroActual),
+        [terminar] { terminar(QString()); }, terminar);
 }
 
 // ================================================================ PantallaGestionPeriodos
@@ -412,8 +410,8 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     const QColor colorInterruptor = encendido ? Tema::kExito : Tema::kError;
     auto *interruptor = new QPushButton(encendido ? QStringLiteral("Activado") : QStringLiteral("Desactivado"));
     interruptor->setObjectName(QStringLiteral("interruptor"));
-    interruptor->setIcon(Tema::icono(encendido ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off"),
-                                     colorInterruptor, 24));
+    interruptor->setIcon(
+        Tema::icono(encendido ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off"), colorInterruptor, 24));
     interruptor->setIconSize(QSize(24, 24));
     interruptor->setCursor(Qt::PointingHandCursor);
     interruptor->setStyleSheet(
@@ -453,14 +451,15 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     opciones.flechaCerrado = QStringLiteral("chevron_right");
     opciones.flechaAbierto = QStringLiteral("expand_more");
     opciones.resaltar = false;
-    lt->addWidget(new Desplegable(encabezado, cuerpo, abierto,
-                                  [this, anno](bool abierta) {
-                                      if (abierta)
-                                          _anioExpandido = anno;
-                                      else
-                                          _anioExpandido.reset();
-                                  },
-                                  opciones));
+    lt->addWidget(new Desplegable(
+        encabezado, cuerpo, abierto,
+        [this, anno](bool abierta) {
+            if (abierta)
+                _anioExpandido = anno;
+            else
+                _anioExpandido.reset();
+        },
+        opciones));
     return tarjeta;
 }
 
@@ -469,8 +468,9 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     const bool habilitado = periodoEncendido(periodo) && lectivoActivo;
     auto *w = new QFrame();
     w->setObjectName(QStringLiteral("filaPeriodo"));
-    w->setStyleSheet(QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
+    w->setStyleSheet(
+        QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(12, 8, 12, 8);
     l->setSpacing(8);
@@ -483,10 +483,10 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     auto *fechas = new QHBoxLayout();
     fechas->setSpacing(4);
     fechas->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 14, Tema::kTextoSecundario));
-    auto *rango = new QLabel(QStringLiteral("%1 → %2")
-                                 .arg(fechaDeFila(periodo.value(QStringLiteral("fecha_inicio"))),
-                                      fechaDeFila(periodo.value(QStringLiteral("fecha_fin")))));
-    rango->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+    auto *rango = new QLabel(QStringLiteral("%1 → %2").arg(fechaDeFila(periodo.value(QStringLiteral("fecha_inicio"))),
+                                                           fechaDeFila(periodo.value(QStringLiteral("fecha_fin")))));
+    rango->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
     fechas->addWidget(rango);
     fechas->addStretch();
     textos->addLayout(fechas);
@@ -496,14 +496,14 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
         l->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Habilitado"), Tema::kExito,
                               Tema::kVerde50, Tema::kVerde200));
     else
-        l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), Tema::kGris600,
-                              Tema::kGris200, Tema::kGris400));
+        l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), Tema::kGris600, Tema::kGris200,
+                              Tema::kGris400));
     auto *editar = new QPushButton(Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 16), QStringLiteral("Editar"));
     editar->setEnabled(lectivoActivo);
     editar->setCursor(Qt::PointingHandCursor);
-    editar->setStyleSheet(Tema::estiloBotonTexto() + QStringLiteral(" QPushButton:disabled { color: %1; }").arg(Tema::css(Tema::kGris400)));
-    auto *eliminar =
-        new QPushButton(Tema::icono(QStringLiteral("delete"), Tema::kError, 16), QStringLiteral("Eliminar"));
+    editar->setStyleSheet(Tema::estiloBotonTexto()
+                          + QStringLiteral(" QPushButton:disabled { color: %1; }").arg(Tema::css(Tema::kGris400)));
+    auto *eliminar = new QPushButton(Tema::icono(QStringLiteral("delete"), Tema::kError, 16), QStringLiteral("Eliminar"));
     eliminar->setCursor(Qt::PointingHandCursor);
     eliminar->setStyleSheet(Tema::estiloBotonTexto(Tema::kError));
     connect(editar, &QPushButton::clicked, this, [this, periodo] { _editarPeriodo(periodo); });
@@ -704,8 +704,7 @@ void PantallaGestionPeriodos::_toggleActivoLectivo(int anno, bool activar, qint6
     Asincrono::llamar(
         this, BaseDatos::trabajo([valor, lectivoId](Conexion &c) {
             c.ejecutar(QStringLiteral("UPDATE periodo_lectivo SET activo = ? WHERE id = ?"), {valor, lectivoId});
-            c.ejecutar(QStringLiteral("UPDATE periodo SET activo = ? WHERE periodo_lectivo_id = ?"),
-                       {valor, lectivoId});
+            c.ejecutar(QStringLiteral("UPDATE periodo SET activo = ? WHERE periodo_lectivo_id = ?"), {valor, lectivoId});
         }),
         [this, anno, activar] {
             BarraMensajes::Opciones opciones;

@@ -125,9 +125,9 @@ QString estiloTabla()
                "QFrame#filaTabla[par=\"true\"] { background: %8; }"
                "QLabel#encabezadoCelda { font-weight: bold; color: %7; background: %9; padding: 8px;"
                " border-bottom: 1px solid %1; }")
-        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
-             Tema::css(Tema::kPrimarioSuave), Tema::css(Tema::kTextoSecundario), Tema::css(Tema::kTexto), Tema::css(Tema::kFondo),
-             Tema::css(Tema::kFondoBarra));
+        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro),
+             Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimarioSuave), Tema::css(Tema::kTextoSecundario),
+             Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra));
 }
 
 } // namespace
@@ -139,7 +139,7 @@ QString estiloTabla()
 // a real line edit laid over its cell. A keystroke redraws its own row only.
 namespace {
 
-constexpr int kAnchoParte = 136;   // a part's column in the by-student view
+constexpr int kAnchoParte = 136; // a part's column in the by-student view
 constexpr int kAnchoCampo = kAnchoParte - 16;
 constexpr int kAnchoNombres = 260; // the most the names' column takes
 constexpr int kAltoFila = 46;      // a row of the by-student view
@@ -288,18 +288,12 @@ public:
         if (rol != Qt::DisplayRole && rol != Qt::EditRole)
             return {};
         switch (t) {
-        case Tipo::Nombre:
-            return _p->_estudiantes[i.row()].value(QStringLiteral("nombre_completo")).toString();
-        case Tipo::Puntos:
-            return _p->_controladoresNota.value(clave(i));
-        case Tipo::Observacion:
-            return _p->_controladoresObservacion.value(clave(i));
-        case Tipo::Final:
-            return Formato::numero(condicion(i.row()).first, 0);
-        case Tipo::Condicion:
-            return condicion(i.row()).second;
-        case Tipo::Relleno:
-            break;
+        case Tipo::Nombre: return _p->_estudiantes[i.row()].value(QStringLiteral("nombre_completo")).toString();
+        case Tipo::Puntos: return _p->_controladoresNota.value(clave(i));
+        case Tipo::Observacion: return _p->_controladoresObservacion.value(clave(i));
+        case Tipo::Final: return Formato::numero(condicion(i.row()).first, 0);
+        case Tipo::Condicion: return condicion(i.row()).second;
+        case Tipo::Relleno: break;
         }
         return {};
     }
@@ -326,16 +320,11 @@ public:
         if (rol != Qt::DisplayRole)
             return {};
         switch (t) {
-        case Tipo::Nombre:
-            return QStringLiteral("Estudiante");
-        case Tipo::Puntos:
-            return _cabezas.value(seccion - 1);
-        case Tipo::Final:
-            return QStringLiteral("Nota\nFinal");
-        case Tipo::Condicion:
-            return QStringLiteral("Condición");
-        default:
-            return QString();
+        case Tipo::Nombre: return QStringLiteral("Estudiante");
+        case Tipo::Puntos: return _cabezas.value(seccion - 1);
+        case Tipo::Final: return QStringLiteral("Nota\nFinal");
+        case Tipo::Condicion: return QStringLiteral("Condición");
+        default: return QString();
         }
     }
 
@@ -431,28 +420,26 @@ public:
         p->setPen(Tema::kBorde);
         p->drawLine(op.rect.left(), op.rect.bottom(), op.rect.right(), op.rect.bottom());
         switch (t) {
-        case Tipo::Nombre:
-            pintarNombre(p, op, i);
-            break;
+        case Tipo::Nombre: pintarNombre(p, op, i); break;
         case Tipo::Puntos:
         case Tipo::Observacion:
-            pintarCampo(p, caja(op.rect, t), i.data().toString(), t == Tipo::Puntos ? (_modelo->derivado(i) ? _derivado : _puntos) : _observacion);
+            pintarCampo(p, caja(op.rect, t), i.data().toString(),
+                        t == Tipo::Puntos ? (_modelo->derivado(i) ? _derivado : _puntos) : _observacion);
             break;
         case Tipo::Final:
-        case Tipo::Condicion:
-            pintarCondicion(p, op.rect, i, t);
-            break;
-        case Tipo::Relleno:
-            break;
+        case Tipo::Condicion: pintarCondicion(p, op.rect, i, t); break;
+        case Tipo::Relleno: break;
         }
         p->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kAnchoParte, altoFila()}; }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return {kAnchoParte, altoFila()};
+    }
 
     // The whole name in a tooltip when it is cut.
-    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op,
-                   const QModelIndex &i) override
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
         if (e->type() != QEvent::ToolTip || tipoDe(i) != Tipo::Nombre)
             return QStyledItemDelegate::helpEvent(e, vista, op, i);
@@ -562,7 +549,8 @@ private:
         const QRect r = rectoNombre(op.rect);
         p->setFont(_fuenteNombre);
         p->setPen(Tema::kTexto);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, nombreVisible(op.rect, i.data().toString()));
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    nombreVisible(op.rect, i.data().toString()));
     }
 
     // A line edit's frame, text (or hint) and, for points, its "%".
@@ -715,7 +703,8 @@ protected:
             return currentIndex();
         const int columnas = model()->columnCount(), filas = model()->rowCount();
         const QModelIndex actual = currentIndex();
-        int n = actual.isValid() ? actual.row() * columnas + actual.column() : (accion == MoveNext ? -1 : filas * columnas);
+        int n = actual.isValid() ? actual.row() * columnas + actual.column()
+                                 : (accion == MoveNext ? -1 : filas * columnas);
         for (;;) {
             n += accion == MoveNext ? 1 : -1;
             if (n < 0 || n >= filas * columnas)
@@ -776,8 +765,8 @@ protected:
                 edit(i);
             // The press places the cursor in the field, as on a line edit.
             if (QWidget *campo = indexWidget(i)) {
-                QMouseEvent dentro(e->type(), campo->mapFrom(viewport(), e->position().toPoint()),
-                                   e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+                QMouseEvent dentro(e->type(), campo->mapFrom(viewport(), e->position().toPoint()), e->globalPosition(),
+                                   e->button(), e->buttons(), e->modifiers());
                 QCoreApplication::sendEvent(campo, &dentro);
             }
             return;
@@ -810,11 +799,8 @@ protected:
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            e->ignore();
-            return;
-        default:
-            QTableView::keyPressEvent(e);
+        case Qt::Key_Escape: e->ignore(); return;
+        default: QTableView::keyPressEvent(e);
         }
     }
 
@@ -828,12 +814,11 @@ private:
 // ---------------------------------------------------------------- screen
 
 PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &tituloGrupo, const QString &periodos,
-                                           std::optional<qint64> rubricaId, const Fila &periodoActivo,
-                                           qint64 docenteId, std::optional<qint64> periodoLectivoId,
-                                           double notaMinima)
+                                           std::optional<qint64> rubricaId, const Fila &periodoActivo, qint64 docenteId,
+                                           std::optional<qint64> periodoLectivoId, double notaMinima)
     : Pantalla(QStringLiteral("Calificaciones")), _grupoId(grupoId), _tituloGrupo(tituloGrupo), _periodos(periodos),
-      _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId),
-      _periodoLectivoId(periodoLectivoId), _notaMinima(notaMinima)
+      _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId), _periodoLectivoId(periodoLectivoId),
+      _notaMinima(notaMinima)
 {
     const QString nombreActivo = periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
     _periodoNombre = nombreActivo.isEmpty() ? periodos : nombreActivo;
@@ -899,9 +884,9 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
     Asincrono::llamar(
-        this,
-        BaseDatos::trabajo(
-            [docente, grupo, rubrica](Conexion &c) { return Api::obtenerIngresoDirov(c, docente, grupo, rubrica); }),
+        this, BaseDatos::trabajo([docente, grupo, rubrica](Conexion &c) {
+            return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
+        }),
         [this, alTerminar](const Api::IngresoDirov &r) {
             const QString nombre = r.activo.value(QStringLiteral("periodo_nombre")).toString();
             if (!nombre.isEmpty())
@@ -923,8 +908,8 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                         if (r.matriculas.contains(est))
                             ++conMatricula;
                         else
-                            qInfo().noquote() << QStringLiteral("❌ No se encontró grupo_estudiante para estudiante %1")
-                                                     .arg(est);
+                            qInfo().noquote()
+                                << QStringLiteral("❌ No se encontró grupo_estudiante para estudiante %1").arg(est);
                     }
                     qInfo().noquote() << QStringLiteral("📊 Total grupo_estudiante IDs: %1").arg(conMatricula);
                     for (const Fila &e : r.estudiantes) {
@@ -946,17 +931,18 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                                     entrada.nota = Numeros::aDouble(nota);
                                 entrada.observacion = obs.isNull() ? QString() : obs.toString();
                                 entrada.guardada = true;
-                                notas.insert(k, entrada.nota ? textoPuntos(*entrada.nota,
-                                                                           Numeros::aDouble(rubro.value(
-                                                                               QStringLiteral("valor"))))
-                                                             : QStringLiteral(""));
+                                notas.insert(k, entrada.nota
+                                                    ? textoPuntos(*entrada.nota,
+                                                                  Numeros::aDouble(rubro.value(QStringLiteral("valor"))))
+                                                    : QStringLiteral(""));
                                 observaciones.insert(k, entrada.observacion.isNull() ? QStringLiteral("")
                                                                                      : entrada.observacion);
-                                qInfo().noquote() << QStringLiteral("✅ Nota cargada: Estudiante %1, Rubro %2, Periodo %3 = %4")
-                                                         .arg(est)
-                                                         .arg(rid)
-                                                         .arg(r.periodoId)
-                                                         .arg(entrada.nota.value_or(0));
+                                qInfo().noquote()
+                                    << QStringLiteral("✅ Nota cargada: Estudiante %1, Rubro %2, Periodo %3 = %4")
+                                           .arg(est)
+                                           .arg(rid)
+                                           .arg(r.periodoId)
+                                           .arg(entrada.nota.value_or(0));
                             } else {
                                 notas.insert(k, QStringLiteral(""));
                                 observaciones.insert(k, QStringLiteral(""));
@@ -1025,8 +1011,7 @@ void PantallaIngresoDirov::_actualizarObservacion(qint64 estudianteId, qint64 ru
         e->observacion = texto.isEmpty() ? QString() : texto;
 }
 
-void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId, qint64 rubroId,
-                                           const QString &texto)
+void PantallaIngresoDirov::_alEditarPuntos(QLineEdit *campo, qint64 estudianteId, qint64 rubroId, const QString &texto)
 {
     static const QRegularExpression patron(QRegularExpression::anchoredPattern(kPatronPuntos));
     const QString k = clave(estudianteId, rubroId);
@@ -1055,8 +1040,8 @@ double PantallaIngresoDirov::_calcularNotaFinal(qint64 estudianteId) const
     partes.reserve(_rubros.size());
     for (const Fila &r : _rubros) {
         const auto e = _dirov.constFind(clave(estudianteId, Numeros::aEntero(r.value(QStringLiteral("id")))));
-        partes.append({Numeros::aDouble(r.value(QStringLiteral("valor"))),
-                       e == _dirov.constEnd() ? std::nullopt : e->nota});
+        partes.append(
+            {Numeros::aDouble(r.value(QStringLiteral("valor"))), e == _dirov.constEnd() ? std::nullopt : e->nota});
     }
     return Calificaciones::notaPeriodoRedondeada(partes);
 }
@@ -1075,7 +1060,8 @@ void PantallaIngresoDirov::_guardarDirov()
     if (_guardando || !_cargaValida)
         return;
     if (!_periodoCargadoId) {
-        BarraMensajes::mostrar(this, QStringLiteral("⚠️ No hay periodo activo seleccionado"), TipoMensaje::Advertencia);
+        BarraMensajes::mostrar(this, QStringLiteral("⚠️ No hay periodo activo seleccionado"),
+                               TipoMensaje::Advertencia);
         return;
     }
     // Each grade given or cleared since it was stored, with its key.
@@ -1093,9 +1079,9 @@ void PantallaIngresoDirov::_guardarDirov()
     _actualizarGuardar();
     const qint64 periodo = *_periodoCargadoId;
     Asincrono::llamar(
-        this,
-        BaseDatos::trabajo(
-            [escrituras, periodo](Conexion &c) { return Api::guardarIngresoDirov(c, periodo, escrituras); }),
+        this, BaseDatos::trabajo([escrituras, periodo](Conexion &c) {
+            return Api::guardarIngresoDirov(c, periodo, escrituras);
+        }),
         [this, escrituras, claves, periodo](int n) {
             if (_periodoCargadoId == periodo)
                 for (qsizetype i = 0; i < escrituras.size(); ++i) {
@@ -1228,11 +1214,12 @@ QWidget *PantallaIngresoDirov::_construirSelectorPeriodo()
     QFrame *caja = activa ? new Pulsable([this] { _mostrarSelectorPeriodoMejorado(); }) : new QFrame();
     caja->setObjectName(QStringLiteral("cajaPeriodo"));
     caja->setProperty("activa", activa);
-    caja->setStyleSheet(activa ? QStringLiteral("#cajaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario))
-                               : QStringLiteral("#cajaPeriodo { background: transparent; border: 1px solid %1;"
-                                                " border-radius: 8px; }")
-                                     .arg(Tema::css(Tema::kPrimario)));
+    caja->setStyleSheet(activa
+                            ? QStringLiteral("#cajaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                                  .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario))
+                            : QStringLiteral("#cajaPeriodo { background: transparent; border: 1px solid %1;"
+                                             " border-radius: 8px; }")
+                                  .arg(Tema::css(Tema::kPrimario)));
     auto *lc = new QHBoxLayout(caja);
     lc->setContentsMargins(10, 6, 10, 6);
     lc->setSpacing(8);
@@ -1293,15 +1280,17 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
     if (!_botonRubrica)
         return;
     const auto pintar = [](QPushButton *b, bool actual, const QString &icono, bool izquierda) {
-        const QString radios = izquierda ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
-                                         : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
+        const QString radios = izquierda
+                                   ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
+                                   : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
         b->setIcon(Tema::icono(icono, actual ? QColor(Qt::white) : Tema::kPrimario, 18));
         b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
                                       .arg(Tema::css(Tema::kPrimario), radios)
                                 : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                                                  " padding: 4px 14px; %3 } QPushButton:hover { background: %4; }")
-                                      .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios, Tema::css(Tema::kPrimarioClaro)));
+                                      .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios,
+                                           Tema::css(Tema::kPrimarioClaro)));
     };
     pintar(_botonRubrica, _modoVista == QLatin1String("rubrica"), QStringLiteral("list"), true);
     pintar(_botonEstudiante, _modoVista != QLatin1String("rubrica"), QStringLiteral("person"), false);
@@ -1448,13 +1437,14 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     tabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabla->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // The area around the card scrolls to the field being typed in.
-    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, scroll, [tabla, scroll, interior](const QModelIndex &i) {
-        if (!i.isValid())
-            return;
-        const QRect r = tabla->visualRect(i);
-        const QPoint centro = tabla->viewport()->mapTo(interior, r.center());
-        scroll->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 50, r.height() / 2 + 50);
-    });
+    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, scroll,
+            [tabla, scroll, interior](const QModelIndex &i) {
+                if (!i.isValid())
+                    return;
+                const QRect r = tabla->visualRect(i);
+                const QPoint centro = tabla->viewport()->mapTo(interior, r.center());
+                scroll->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 50, r.height() / 2 + 50);
+            });
     lt->addWidget(tabla);
     tabla->preparar();
     li->addWidget(tarjeta);
@@ -1469,8 +1459,7 @@ void PantallaIngresoDirov::_actualizarVistaPorRubrica()
     const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
     _nombreRubro->setText(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     _porcentajeRubro->setText(QStringLiteral("Porcentaje: ")
-                              + textoPeso(Numeros::aDouble(rubro->value(QStringLiteral("valor"))))
-                              + QStringLiteral("%"));
+                              + textoPeso(Numeros::aDouble(rubro->value(QStringLiteral("valor")))) + QStringLiteral("%"));
     _chipEstudiantes->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
     _modeloRubrica->reiniciar();
     auto *tabla = static_cast<_TablaIngreso *>(_tablaRubrica);
@@ -1487,8 +1476,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     l->setSpacing(8);
     auto *franja = new QFrame();
     franja->setObjectName(QStringLiteral("franjaDeslizar"));
-    franja->setStyleSheet(QStringLiteral("#franjaDeslizar { background: %1; border-radius: 8px; }")
-                              .arg(Tema::css(Tema::kPrimarioClaro)));
+    franja->setStyleSheet(
+        QStringLiteral("#franjaDeslizar { background: %1; border-radius: 8px; }").arg(Tema::css(Tema::kPrimarioClaro)));
     auto *lf = new QHBoxLayout(franja);
     lf->setContentsMargins(12, 6, 12, 6);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("swipe"), 18, Tema::kPrimario));
@@ -1583,7 +1572,8 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
     const QFontMetrics fmNombre(fuenteNombre);
     int anchoNombres = fmNombre.horizontalAdvance(QStringLiteral("Estudiante")) + 24;
     for (const Fila &e : std::as_const(_estudiantes))
-        anchoNombres = qMax(anchoNombres, fmNombre.horizontalAdvance(e.value(QStringLiteral("nombre_completo")).toString()) + 26);
+        anchoNombres = qMax(anchoNombres,
+                            fmNombre.horizontalAdvance(e.value(QStringLiteral("nombre_completo")).toString()) + 26);
     _tablaNombres->setFixedWidth(qMin(anchoNombres, kAnchoNombres) + 1);
     // The names' last row takes the room of the parts' sideways bar, so
     // that both tables scroll over the same range.
@@ -1598,8 +1588,9 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
 
 void PantallaIngresoDirov::_mostrarSelectorPeriodoMejorado()
 {
-    TarjetasPeriodo::leerYAbrir(
-        this, _docenteId, [this](const Filas &lectivos, const Fila &activo) { _abrirDialogoPeriodo(lectivos, activo); });
+    TarjetasPeriodo::leerYAbrir(this, _docenteId, [this](const Filas &lectivos, const Fila &activo) {
+        _abrirDialogoPeriodo(lectivos, activo);
+    });
 }
 
 void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fila &activo)
@@ -1654,10 +1645,9 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
             [this, d](const Fila &periodo, qint64 lectivoId, bool actual) {
                 d->terminar(Dialogo::Aceptado);
                 if (actual) {
-                    BarraMensajes::mostrar(this,
-                                           QStringLiteral("Ya estás en ")
-                                               + periodo.value(QStringLiteral("nombre")).toString(),
-                                           TipoMensaje::Info, {1500, QStringLiteral("info"), false, {}});
+                    BarraMensajes::mostrar(
+                        this, QStringLiteral("Ya estás en ") + periodo.value(QStringLiteral("nombre")).toString(),
+                        TipoMensaje::Info, {1500, QStringLiteral("info"), false, {}});
                     return;
                 }
                 _cambiarPeriodo(periodo, lectivoId);
@@ -1738,10 +1728,9 @@ void PantallaIngresoDirov::_configurarNotaMinima()
                 _actualizarBotonMinima();
                 if (_modeloEstudiante)
                     _modeloEstudiante->condicionesCambiadas();
-                BarraMensajes::mostrar(this,
-                                       QStringLiteral("Nota mínima actualizada a ") + textoMinima(nueva)
-                                           + QStringLiteral("%"),
-                                       TipoMensaje::Exito);
+                BarraMensajes::mostrar(
+                    this, QStringLiteral("Nota mínima actualizada a ") + textoMinima(nueva) + QStringLiteral("%"),
+                    TipoMensaje::Exito);
             },
             [this](const QString &error) {
                 BarraMensajes::mostrar(this, QStringLiteral("Error: ") + error, TipoMensaje::Error);

@@ -78,9 +78,9 @@ private:
 
     struct Entrada {
         std::optional<double> nota;
-        QString observacion;     // null: none
+        QString observacion; // null: none
         qint64 grupoEstudianteId = 0;
-        bool guardada = false;   // a row of it is stored in the loaded period
+        bool guardada = false; // a row of it is stored in the loaded period
     };
 
     static QString clave(qint64 estudianteId, qint64 rubroId);

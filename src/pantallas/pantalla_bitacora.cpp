@@ -77,9 +77,9 @@ QString estiloLista()
                           " background: transparent; }"
                           " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
                           " QToolButton#accionEntrada:hover { background: %8; }")
-        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimario),
-             Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario), Tema::familiaIconos(),
-             Tema::cssAlfa(Qt::black, 20));
+        .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
+             Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
+             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20));
 }
 
 } // namespace
@@ -306,8 +306,8 @@ QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QS
 class _DialogoEntrada : public DialogoTrabajo {
 public:
     _DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
-                   const Filas &periodos, std::optional<qint64> periodoPorDefecto,
-                   std::function<void(const Fila &)> alGuardar)
+                    const Filas &periodos, std::optional<qint64> periodoPorDefecto,
+                    std::function<void(const Fila &)> alGuardar)
         : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
     {
         setAncho(520, 520);
@@ -402,8 +402,8 @@ private:
             return;
         const QString texto = _observacion->toPlainText().trimmed();
         if (texto.isEmpty()) {
-            BarraMensajes::mostrar(this, QStringLiteral("La observación no puede estar vacía"), TipoMensaje::Advertencia,
-                                   4000);
+            BarraMensajes::mostrar(this, QStringLiteral("La observación no puede estar vacía"),
+                                   TipoMensaje::Advertencia, 4000);
             return;
         }
         empezar();
@@ -457,7 +457,7 @@ struct Filtros {
 class _DialogoFiltros : public Dialogo {
 public:
     _DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
-                   std::function<void(const Filtros &)> alAplicar)
+                    std::function<void(const Filtros &)> alAplicar)
         : Dialogo(origen), _copia(filtros), _alAplicar(std::move(alAplicar))
     {
         setAncho(420, 420);
@@ -508,8 +508,8 @@ public:
 private:
     void _elegir(QDate &fecha, const QString &titulo)
     {
-        if (const auto f = elegirFecha(this, fecha.isValid() ? fecha : QDate::currentDate(), kFechaMinima,
-                                       kFechaMaxima, titulo)) {
+        if (const auto f = elegirFecha(this, fecha.isValid() ? fecha : QDate::currentDate(), kFechaMinima, kFechaMaxima,
+                                       titulo)) {
             fecha = *f;
             _mostrarFechas();
         }
@@ -517,8 +517,7 @@ private:
     void _mostrarFechas()
     {
         for (auto [fecha, boton] : {std::pair{_copia.desde, _desde}, std::pair{_copia.hasta, _hasta}})
-            boton->setValor(fecha.isValid() ? textoFecha(fecha) : QStringLiteral("Cualquier fecha"),
-                            !fecha.isValid());
+            boton->setValor(fecha.isValid() ? textoFecha(fecha) : QStringLiteral("Cualquier fecha"), !fecha.isValid());
     }
 
     Filtros _copia;
@@ -543,12 +542,10 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
     _puntoFiltros->setFixedSize(8, 8);
     _puntoFiltros->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _puntoFiltros->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
+    _puntoFiltros->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
-    _botonLimpiarFiltros =
-        botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
+    _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
     _botonLimpiarFiltros->hide();
     accionesBarra()->addWidget(_botonLimpiarFiltros);
     accionesBarra()->addWidget(_botonFiltros);
@@ -654,13 +651,13 @@ std::optional<qint64> PantallaBitacora::_periodoPorDefecto() const
 void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
 {
     QPointer<PantallaBitacora> yo(this);
-    const std::optional<qint64> id =
-        entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong()) : std::nullopt;
+    const std::optional<qint64> id = entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong())
+                                             : std::nullopt;
     auto *d = new _DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
-                                 [yo, id](const Fila &guardada) {
-                                     if (yo)
-                                         yo->_ponerEntrada(id, guardada);
-                                 });
+                                  [yo, id](const Fila &guardada) {
+                                      if (yo)
+                                          yo->_ponerEntrada(id, guardada);
+                                  });
     d->abrirConFoco();
 }
 
@@ -701,9 +698,9 @@ bool PantallaBitacora::_coincide(const Fila &entrada) const
         return !filtro || (!v.isNull() && v.toLongLong() == *filtro);
     };
     const QByteArray fecha = entrada.value(QStringLiteral("fecha")).toString().toUtf8();
-    return igual("estudiante_id", _filtroEstudianteId) && igual("periodo_id", _filtroPeriodoId) &&
-           (!_filtroDesde.isValid() || fecha >= FechaPantalla::aTexto(_filtroDesde).toUtf8()) &&
-           (!_filtroHasta.isValid() || fecha <= FechaPantalla::aTexto(_filtroHasta).toUtf8());
+    return igual("estudiante_id", _filtroEstudianteId) && igual("periodo_id", _filtroPeriodoId)
+           && (!_filtroDesde.isValid() || fecha >= FechaPantalla::aTexto(_filtroDesde).toUtf8())
+           && (!_filtroHasta.isValid() || fecha <= FechaPantalla::aTexto(_filtroHasta).toUtf8());
 }
 
 void PantallaBitacora::_ponerEntrada(std::optional<qint64> id, const Fila &entrada)
@@ -829,8 +826,8 @@ QString PantallaBitacora::_textoBanner() const
     if (_filtroHasta.isValid())
         partes << QStringLiteral("hasta ") + textoFecha(_filtroHasta);
     const qsizetype n = _entradas.size();
-    return QStringLiteral("Filtrando: ") + partes.join(QStringLiteral(" · ")) + QStringLiteral("  •  ") +
-           QString::number(n) + QStringLiteral(" entrada") + (n == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("Filtrando: ") + partes.join(QStringLiteral(" · ")) + QStringLiteral("  •  ")
+           + QString::number(n) + QStringLiteral(" entrada") + (n == 1 ? QString() : QStringLiteral("s"));
 }
 
 QWidget *PantallaBitacora::_buildBannerFiltros()
@@ -847,8 +844,8 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     t->setObjectName(QStringLiteral("textoBanner"));
     _etiquetaBanner = t;
     t->setWordWrap(true);
-    t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                         .arg(Tema::css(Tema::kPrimarioOscuro)));
+    t->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
     l->addWidget(t, 1);
     return banner;
 }
@@ -898,7 +895,8 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
     dia->setAlignment(Qt::AlignCenter);
     li->addWidget(dia);
     if (fecha.isValid()) {
-        QLabel *mes = Tema::etiquetaNombrada(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(), "mes");
+        QLabel *mes = Tema::etiquetaNombrada(FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper(),
+                                             "mes");
         mes->setAlignment(Qt::AlignCenter);
         li->addWidget(mes);
     }
@@ -927,8 +925,8 @@ QWidget *PantallaBitacora::_buildCardEntrada(const Fila &entrada)
         meta->addWidget(Tema::etiquetaNombrada(QStringLiteral("  •  "), "meta"));
         meta->addWidget(icono("person"));
         auto *n = new EtiquetaRecortada(Nombres::apellidosYNombre(entrada.value(QStringLiteral("estudiante_apellido1")),
-                                                                 entrada.value(QStringLiteral("estudiante_apellido2")),
-                                                                 entrada.value(QStringLiteral("estudiante_nombre"))));
+                                                                  entrada.value(QStringLiteral("estudiante_apellido2")),
+                                                                  entrada.value(QStringLiteral("estudiante_nombre"))));
         n->setObjectName(QStringLiteral("meta"));
         meta->addWidget(n);
     }

@@ -57,14 +57,14 @@ private:
     void _mostrarCaja(bool mostrar);
     void _actualizarIcono();
 
-    QStringList _nombres;     // by position in `estudiantes`
-    QStringList _minusculas;  // the same names in lower case
+    QStringList _nombres;    // by position in `estudiantes`
+    QStringList _minusculas; // the same names in lower case
     QList<qint64> _ids;
     AlSeleccionar _onSeleccionado;
     std::optional<qint64> _seleccionadoId;
-    QList<int> _sugerencias;  // positions of the matching students
+    QList<int> _sugerencias; // positions of the matching students
     bool _mostrarSugerencias = false;
-    bool _eligiendo = false;  // the text is being set by a choice
+    bool _eligiendo = false; // the text is being set by a choice
     CampoTexto *_campo;
     QToolButton *_botonLimpiar;
     QListView *_lista;
@@ -127,7 +127,7 @@ private:
     QDate _filtroDesde; // invalid = no bound
     QDate _filtroHasta;
 
-    int _recargas = 0;     // reloads under way
+    int _recargas = 0;          // reloads under way
     quint64 _ultimaRecarga = 0; // only the latest reload's answer is shown
     int _construidas = 0;
 

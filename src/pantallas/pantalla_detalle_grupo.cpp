@@ -96,8 +96,9 @@ void PantallaDetalleGrupo::_cargarDatos()
     _reconstruir();
     const qint64 grupoId = _grupo.value(QStringLiteral("id")).toLongLong();
     const QVariant rubrica = _grupo.value(QStringLiteral("rubrica_id"));
-    const std::optional<qint64> rubricaId =
-        rubrica.isValid() && !rubrica.isNull() ? std::optional<qint64>(rubrica.toLongLong()) : std::nullopt;
+    const std::optional<qint64> rubricaId = rubrica.isValid() && !rubrica.isNull()
+                                                ? std::optional<qint64>(rubrica.toLongLong())
+                                                : std::nullopt;
     const std::optional<qint64> periodoId = _periodoId;
     Asincrono::llamar(
         this, BaseDatos::trabajo([grupoId, rubricaId, periodoId](Conexion &c) {
@@ -121,10 +122,9 @@ void PantallaDetalleGrupo::_cargarDatos()
                     if (!rubro.isValid() || rubro.isNull())
                         continue;
                     const QVariant nota = f.value(QStringLiteral("nota"));
-                    d.dirov[*inscripcion].insert(rubro.toLongLong(),
-                                                 nota.isValid() && !nota.isNull()
-                                                     ? std::optional<double>(Numeros::aDouble(nota))
-                                                     : std::nullopt);
+                    d.dirov[*inscripcion].insert(rubro.toLongLong(), nota.isValid() && !nota.isNull()
+                                                                         ? std::optional<double>(Numeros::aDouble(nota))
+                                                                         : std::nullopt);
                 }
             }
             return d;
@@ -282,13 +282,17 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     filaResumen->setContentsMargins(0, 0, 0, 0);
     filaResumen->setSpacing(16);
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Promedio"), _fmt(_promedio(finales)), Tema::kPrimario,
-                                          QStringLiteral("functions")), 1);
+                                          QStringLiteral("functions")),
+                           1);
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Nota más alta"), _fmt(_maximo(finales)), Tema::kVerde700,
-                                          QStringLiteral("trending_up")), 1);
+                                          QStringLiteral("trending_up")),
+                           1);
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Nota más baja"), _fmt(_minimo(finales)), Tema::kRojo600,
-                                          QStringLiteral("trending_down")), 1);
+                                          QStringLiteral("trending_down")),
+                           1);
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Estudiantes"), QString::number(total), Tema::kMorado,
-                                          QStringLiteral("people")), 1);
+                                          QStringLiteral("people")),
+                           1);
     col->addWidget(_buildSeccion(QStringLiteral("Resumen global del grupo"), QStringLiteral("insights"),
                                  Tema::kPrimario, resumen));
 
@@ -299,14 +303,14 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     filaDistrib->setSpacing(16);
     filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Aprobados"), aprobados, total, Tema::kVerde700), 1);
     filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Reprobados"), reprobados, total, Tema::kRojo600), 1);
-    filaDistrib->addWidget(
-        _buildCardDistrib(QStringLiteral("Sin nota"), total - static_cast<int>(finales.size()), total, Tema::kGris600),
-        1);
-    col->addWidget(_buildSeccion(QStringLiteral("Distribución"), QStringLiteral("pie_chart"), Tema::kVerde700,
-                                 distribucion));
+    filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Sin nota"), total - static_cast<int>(finales.size()),
+                                             total, Tema::kGris600),
+                           1);
+    col->addWidget(
+        _buildSeccion(QStringLiteral("Distribución"), QStringLiteral("pie_chart"), Tema::kVerde700, distribucion));
 
-    col->addWidget(_buildSeccion(QStringLiteral("Por subcomponente"), QStringLiteral("table_chart"),
-                                 Tema::kAdvertencia, _buildTabla()));
+    col->addWidget(_buildSeccion(QStringLiteral("Por subcomponente"), QStringLiteral("table_chart"), Tema::kAdvertencia,
+                                 _buildTabla()));
     col->addWidget(_buildSeccion(QStringLiteral("Promedio por subcomponente"), QStringLiteral("bar_chart"),
                                  Tema::kMorado, _buildBarras()));
     col->addStretch();
@@ -343,9 +347,10 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     auto *cuadro = Tema::etiquetaIcono(icono, 26, color);
     cuadro->setFixedSize(48, 48);
     cuadro->setAlignment(Qt::AlignCenter);
-    cuadro->setStyleSheet(cuadro->styleSheet() + QStringLiteral(" background: %1; border: none;"
-                                                                " border-radius: 10px;")
-                                                     .arg(Tema::cssAlfa(color, 28)));
+    cuadro->setStyleSheet(cuadro->styleSheet()
+                          + QStringLiteral(" background: %1; border: none;"
+                                           " border-radius: 10px;")
+                                .arg(Tema::cssAlfa(color, 28)));
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
@@ -357,8 +362,7 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     return f;
 }
 
-QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int cantidad, int total,
-                                                 const QColor &color)
+QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int cantidad, int total, const QColor &color)
 {
     QFrame *f = tarjeta();
     f->setProperty("caption", caption);
@@ -374,7 +378,7 @@ QWidget *PantallaDetalleGrupo::_buildCardDistrib(const QString &caption, int can
     barra->setObjectName(QStringLiteral("barraDistribucion"));
     l->addWidget(barra);
     auto *pie = Tema::etiquetaFuente(Formato::numero(parte * 100.0, 0) + QStringLiteral("% del grupo"), 12,
-                         Tema::kTextoSecundario);
+                                     Tema::kTextoSecundario);
     pie->setObjectName(QStringLiteral("parteGrupo"));
     l->addWidget(pie);
     return f;

@@ -71,15 +71,16 @@ PantallaInstrumento::Familia familia()
         Api::sincronizarNotaRubroBase(c, ge, g, p, r);
     };
     f.eliminar = [](Conexion &c, qint64 id) { Api::eliminarExamenGrupo(c, id); };
-    f.copiar = [](Conexion &c, qint64 d, qint64 o, qint64 r, double v) { return Api::copiarExamenesAGrupo(c, d, o, r, v); };
+    f.copiar = [](Conexion &c, qint64 d, qint64 o, qint64 r, double v) {
+        return Api::copiarExamenesAGrupo(c, d, o, r, v);
+    };
     return f;
 }
 
 } // namespace
 
 PantallaExamen::PantallaExamen(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
-                               const QString &tituloGrupo, std::optional<qint64> periodoId,
-                               const QString &periodoNombre)
+                               const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre)
     : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia(),
                           textos())
 {
@@ -99,11 +100,11 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
     const double usado = pctUsado(), libre = pctLibre();
     const bool agotado = Calificaciones::presupuestoAgotado(libre);
     QWidget *derecha = !agotado ? botonNuevo()
-                                    : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
-                                               Tema::kExito, Tema::kExitoFondo, Tema::kExito);
+                                : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
+                                           Tema::kExito, Tema::kExitoFondo, Tema::kExito);
     encabezadoResumen(l,
-                      QStringLiteral("Total del componente: ") + corto(valorRubro()) + QStringLiteral("%  •  Período: ") +
-                          periodoOGuion(),
+                      QStringLiteral("Total del componente: ") + corto(valorRubro()) + QStringLiteral("%  •  Período: ")
+                          + periodoOGuion(),
                       derecha);
 
     const double parte = valorRubro() > 0 ? qBound(0.0, usado / valorRubro(), 1.0) : 0.0;
@@ -122,13 +123,14 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
 
     auto *abajo = new QHBoxLayout();
     abajo->addWidget(Tema::etiquetaEstilo(QStringLiteral("Asignado: ") + Formato::numero(usado, 1) + QStringLiteral("%"),
-                              QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario))));
+                                          QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario))));
     abajo->addStretch();
-    QLabel *restante = !agotado
-                          ? Tema::etiquetaEstilo(QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
-                                     QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kAdvertencia)))
-                          : Tema::etiquetaEstilo(QStringLiteral("✅ Todo el porcentaje distribuido"),
-                                     QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kExito)));
+    QLabel *restante = !agotado ? Tema::etiquetaEstilo(
+                           QStringLiteral("Disponible: ") + Formato::numero(libre, 1) + QStringLiteral("%"),
+                           QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kAdvertencia)))
+                                : Tema::etiquetaEstilo(QStringLiteral("✅ Todo el porcentaje distribuido"),
+                                                       QStringLiteral("font-size: 13px; font-weight: bold; color: %1;")
+                                                           .arg(css(Tema::kExito)));
     restante->setObjectName(QStringLiteral("lineaPresupuesto"));
     abajo->addWidget(restante);
     l->addLayout(abajo);
@@ -137,14 +139,14 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
 void PantallaExamen::_construirVacio(QVBoxLayout *l)
 {
     vistaVacia(l, QStringLiteral("quiz"), QStringLiteral("No hay exámenes configurados"),
-               QStringLiteral("Presioná \"Nuevo examen\" para dividir el\n") + Formato::numero(valorRubro(), 0) +
-                   QStringLiteral("% del componente ") + nombreRubro() + QStringLiteral("."));
+               QStringLiteral("Presioná \"Nuevo examen\" para dividir el\n") + Formato::numero(valorRubro(), 0)
+                   + QStringLiteral("% del componente ") + nombreRubro() + QStringLiteral("."));
 }
 
 QWidget *PantallaExamen::_insigniaTarjeta(const Fila &item, int)
 {
-    auto *c = new QLabel(QStringLiteral("<div style='font-size:16px; font-weight:bold;'>") + corto(pctDe(item)) +
-                         QStringLiteral("</div><div style='font-size:10px;'>%</div>"));
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:16px; font-weight:bold;'>") + corto(pctDe(item))
+                         + QStringLiteral("</div><div style='font-size:10px;'>%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
     c->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 28px;")
@@ -156,8 +158,8 @@ QString PantallaExamen::_lineaTarjeta(const Fila &item)
 {
     const double pct = pctDe(item);
     const double delComponente = valorRubro() > 0 ? pct / valorRubro() * 100.0 : 0.0;
-    return Formato::numero(delComponente, 0) + QStringLiteral("% del componente  •  ") + corto(maximoDe(item)) +
-           QStringLiteral(" pts  •  vale ") + corto(pct) + QStringLiteral("%");
+    return Formato::numero(delComponente, 0) + QStringLiteral("% del componente  •  ") + corto(maximoDe(item))
+           + QStringLiteral(" pts  •  vale ") + corto(pct) + QStringLiteral("%");
 }
 
 QString PantallaExamen::_tituloChip(const Fila &item, int) { return item.value(QStringLiteral("nombre")).toString(); }
@@ -185,10 +187,7 @@ QString PantallaExamen::_infoDialogo(double disponible)
     return QStringLiteral("Disponible: ") + corto(disponible) + QStringLiteral("%");
 }
 
-double PantallaExamen::_disponible(const Fila &item) const
-{
-    return pctLibre() + (item.isEmpty() ? 0.0 : pctDe(item));
-}
+double PantallaExamen::_disponible(const Fila &item) const { return pctLibre() + (item.isEmpty() ? 0.0 : pctDe(item)); }
 
 QString PantallaExamen::_rechazoPorcentaje(const QString &texto, double disponible, bool *rojo)
 {

@@ -86,7 +86,8 @@ public:
         _insignia->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 0 6px;"
                                                 " font-weight: 700; font-size: 12px;")
                                      .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
-        _titulo = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+        _titulo = Tema::etiquetaEstilo(
+            QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
         eliminar = botonIcono(QStringLiteral("delete_outline"), QStringLiteral("Eliminar indicador"), Tema::kError, 20);
         cabeza->addWidget(_insignia);
         cabeza->addWidget(_titulo, 1);
@@ -155,8 +156,8 @@ int PantallaIndicadores::puntosDe(const QString &texto)
     return ok ? n : 0;
 }
 
-QString PantallaIndicadores::validarFila(int n, const QString &descripcion, const QString &puntaje,
-                                         const QDate &inicio, const QDate &fin)
+QString PantallaIndicadores::validarFila(int n, const QString &descripcion, const QString &puntaje, const QDate &inicio,
+                                         const QDate &fin)
 {
     if (descripcion.trimmed().isEmpty())
         return QStringLiteral("El indicador %1 necesita una descripción").arg(n);
@@ -235,9 +236,10 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _iconoFormulario->setAlignment(Qt::AlignCenter);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
-    _tituloFormulario = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+    _tituloFormulario = Tema::etiquetaEstilo(
+        QString(), QStringLiteral("font-size: 19px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     _lineaEdicion = Tema::etiquetaEstilo(QStringLiteral("Modificando tema existente"),
-                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kAdvertencia)));
+                                         QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kAdvertencia)));
     titulos->addWidget(_tituloFormulario);
     titulos->addWidget(_lineaEdicion);
     _cancelarEdicion = new QPushButton(QStringLiteral("Cancelar"));
@@ -257,9 +259,10 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _selectorPeriodo = new QComboBox();
     _selectorPeriodo->setObjectName(QStringLiteral("periodo"));
     _errorPeriodo = Tema::etiquetaEstilo(QStringLiteral("Seleccione un periodo"),
-                             QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kError)));
+                                         QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kError)));
     _errorPeriodo->hide();
-    for (auto [texto, selector] : {std::pair{"Periodo lectivo", _selectorLectivo}, std::pair{"Periodo", _selectorPeriodo}}) {
+    for (auto [texto, selector] :
+         {std::pair{"Periodo lectivo", _selectorLectivo}, std::pair{"Periodo", _selectorPeriodo}}) {
         auto *col = new QVBoxLayout();
         col->setSpacing(4);
         col->addWidget(Tema::etiquetaEstilo(QString::fromUtf8(texto), estiloRotulo()));
@@ -291,11 +294,13 @@ QWidget *PantallaIndicadores::_construirFormulario()
 
     auto *seccion = new QHBoxLayout();
     seccion->setSpacing(10);
-    seccion->addWidget(Tema::etiquetaEstilo(QStringLiteral("Indicadores"),
-                                QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))));
-    _total = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px; padding: 2px 10px;"
-                                                " font-weight: 700; font-size: 12px;")
-                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
+    seccion->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("Indicadores"),
+        QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))));
+    _total = Tema::etiquetaEstilo(QString(),
+                                  QStringLiteral("background: %1; color: %2; border-radius: 11px; padding: 2px 10px;"
+                                                 " font-weight: 700; font-size: 12px;")
+                                      .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
     _total->setObjectName(QStringLiteral("totalPuntos"));
     seccion->addWidget(_total);
     seccion->addStretch();
@@ -304,13 +309,13 @@ QWidget *PantallaIndicadores::_construirFormulario()
     _sinFilas = new QWidget();
     auto *vacio = new QVBoxLayout(_sinFilas);
     vacio->setContentsMargins(0, 16, 0, 16);
-    vacio->addWidget(Tema::etiquetaIcono(QStringLiteral("playlist_add"), 48, Tema::kGris400), 0,
-                     Qt::AlignCenter);
-    vacio->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay indicadores agregados"),
-                              QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
+    vacio->addWidget(Tema::etiquetaIcono(QStringLiteral("playlist_add"), 48, Tema::kGris400), 0, Qt::AlignCenter);
+    vacio->addWidget(Tema::etiquetaEstilo(
+                         QStringLiteral("No hay indicadores agregados"),
+                         QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
     vacio->addWidget(Tema::etiquetaEstilo(QStringLiteral("Haz clic en \"Añadir Indicador\" para comenzar"),
-                              QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600))),
+                                          QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600))),
                      0, Qt::AlignCenter);
     c->addWidget(_sinFilas);
     _filas = new QVBoxLayout();
@@ -341,12 +346,13 @@ QWidget *PantallaIndicadores::_construirLista()
     c->setSpacing(10);
     auto *cabeza = new QHBoxLayout();
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("library_books"), 22, Tema::kPrimario));
-    cabeza->addWidget(Tema::etiquetaEstilo(QStringLiteral("Aprendizajes guardados"),
-                               QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
+    cabeza->addWidget(Tema::etiquetaEstilo(
+                          QStringLiteral("Aprendizajes guardados"),
+                          QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
                       1);
     _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
-                                                      " padding: 2px 9px; font-weight: 700; font-size: 12px;")
-                                           .arg(Tema::css(Tema::kPrimario)));
+                                                                  " padding: 2px 9px; font-weight: 700; font-size: 12px;")
+                                                       .arg(Tema::css(Tema::kPrimario)));
     _cuentaTemas->setObjectName(QStringLiteral("cuentaTemas"));
     cabeza->addWidget(_cuentaTemas);
     cabeza->addSpacing(8);
@@ -378,14 +384,16 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     h->setContentsMargins(0, 0, 0, 0);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *nombre = Tema::etiquetaEstilo(tema.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+    auto *nombre = Tema::etiquetaEstilo(
+        tema.value(QStringLiteral("nombre")).toString(),
+        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     nombre->setWordWrap(true);
     textos->addWidget(nombre);
-    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("%1 ind.  ·  %2 pts")
-                                   .arg(indicadores.size())
-                                   .arg(Numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
-                               QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    textos->addWidget(
+        Tema::etiquetaEstilo(QStringLiteral("%1 ind.  ·  %2 pts")
+                                 .arg(indicadores.size())
+                                 .arg(Numeros::aEntero(tema.value(QStringLiteral("puntaje_total")))),
+                             QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     h->addLayout(textos, 1);
     h->addWidget(flecha, 0, Qt::AlignTop);
     l->addWidget(cabeza);
@@ -394,15 +402,17 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
     d->setContentsMargins(0, 4, 0, 4);
     d->setSpacing(6);
     if (indicadores.isEmpty())
-        d->addWidget(Tema::etiquetaEstilo(QStringLiteral("Sin indicadores"), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600))));
+        d->addWidget(Tema::etiquetaEstilo(QStringLiteral("Sin indicadores"),
+                                          QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600))));
     for (const QVariant &v : indicadores) {
         const Fila i = v.toMap();
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
         auto *puntos = Tema::etiquetaEstilo(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
-                                QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;"
-                                               " font-size: 12px;")
-                                    .arg(Tema::css(Tema::kPrimario)));
+                                            QStringLiteral(
+                                                "background: %1; color: white; border-radius: 14px; font-weight: 700;"
+                                                " font-size: 12px;")
+                                                .arg(Tema::css(Tema::kPrimario)));
         puntos->setFixedSize(28, 28);
         puntos->setAlignment(Qt::AlignCenter);
         auto *textosIndicador = new QVBoxLayout();
@@ -450,9 +460,8 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
 void PantallaIndicadores::_mostrarModo()
 {
     const QColor color = _editando ? Tema::kAdvertencia : Tema::kPrimario;
-    _iconoFormulario->setPixmap(Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"),
-                                            Qt::white, 24)
-                                    .pixmap(24, 24));
+    _iconoFormulario->setPixmap(
+        Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"), Qt::white, 24).pixmap(24, 24));
     _iconoFormulario->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(Tema::css(color)));
     _tituloFormulario->setText(_editando ? QStringLiteral("Editar Tema de Evaluación")
                                          : QStringLiteral("Nuevo tema de evaluación"));
@@ -498,11 +507,12 @@ void PantallaIndicadores::_mostrarTemas()
         auto *v = new QVBoxLayout(vacio);
         v->setContentsMargins(0, 32, 0, 32);
         v->addWidget(Tema::etiquetaIcono(QStringLiteral("inbox"), 56, Tema::kGris400), 0, Qt::AlignCenter);
-        v->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay temas guardados"),
-                              QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
+        v->addWidget(Tema::etiquetaEstilo(
+                         QStringLiteral("No hay temas guardados"),
+                         QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris700))),
                      0, Qt::AlignCenter);
         auto *linea = Tema::etiquetaEstilo(QStringLiteral("Los temas que crees\naparecerán aquí"),
-                               QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600)));
+                                           QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kGris600)));
         linea->setAlignment(Qt::AlignCenter);
         v->addWidget(linea, 0, Qt::AlignCenter);
         _lista->addWidget(vacio);
@@ -734,8 +744,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
     Api::FormularioTema tema;
     for (int i = 0; i < _filasIndicadores.size(); ++i) {
         const _TarjetaIndicador *f = _filasIndicadores.at(i);
-        const QString error =
-            validarFila(i + 1, f->descripcion->texto(), f->puntaje->texto(), f->inicio, f->fin);
+        const QString error = validarFila(i + 1, f->descripcion->texto(), f->puntaje->texto(), f->inicio, f->fin);
         if (!error.isEmpty()) {
             BarraMensajes::error(this, error);
             return;
@@ -815,7 +824,8 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
 {
     DialogoCopia::Textos textos;
     textos.titulo = QStringLiteral("Copiar indicadores");
-    textos.indicacion = QStringLiteral("Seleccioná el grupo del que querés copiar los temas e indicadores al grupo actual.");
+    textos.indicacion = QStringLiteral(
+        "Seleccioná el grupo del que querés copiar los temas e indicadores al grupo actual.");
     textos.sinCandidatos = QStringLiteral("No hay otros grupos con indicadores disponibles.");
     textos.contenido = [](const Fila &g) {
         return QStringLiteral("Este grupo tiene %1 tema(s) y %2 indicador(es) en todos sus periodos."

@@ -81,8 +81,8 @@ class _ChipItem : public Pulsable {
 public:
     static constexpr int kDuracionMs = 180;
 
-    _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle,
-              const QColor &colorDetalle, bool antes, bool ahora)
+    _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle, const QColor &colorDetalle,
+              bool antes, bool ahora)
         : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle)
     {
         setObjectName(QStringLiteral("chipItem"));
@@ -127,7 +127,8 @@ protected:
 private:
     static QColor mezcla(const QColor &a, const QColor &b, double t)
     {
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
                                 float(a.blueF() + (b.blueF() - a.blueF()) * t));
     }
     void _aplicar(double t)
@@ -251,8 +252,7 @@ public:
                 return PantallaInstrumento::corto(*v / maximo * 100.0);
             return PantallaInstrumento::corto(_p->_porcentajeDe(*v, item)) + QStringLiteral("%");
         }
-        case PantallaInstrumento::kColObservacion:
-            return texto ? QVariant(_p->_observaciones.value(ge)) : QVariant();
+        case PantallaInstrumento::kColObservacion: return texto ? QVariant(_p->_observaciones.value(ge)) : QVariant();
         case PantallaInstrumento::kColEstado: {
             const std::optional<bool> g = _p->_guardando.value(ge);
             if (rol == PantallaInstrumento::kRolGuardado)
@@ -336,8 +336,8 @@ public:
 
     QString textoMarca() const
     {
-        return QStringLiteral("Supera los puntos máximos (") + PantallaInstrumento::corto(_p->maximoDe(_p->itemActual()))
-               + QStringLiteral(" pts)");
+        return QStringLiteral("Supera los puntos máximos (")
+               + PantallaInstrumento::corto(_p->maximoDe(_p->itemActual())) + QStringLiteral(" pts)");
     }
 
 private:
@@ -374,7 +374,8 @@ public:
     QRect rectCampo(const QRect &celda, const QModelIndex &i) const
     {
         if (i.column() == PantallaInstrumento::kColNota) {
-            const int caja = kAltoCampo + (i.data(PantallaInstrumento::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
+            const int caja = kAltoCampo
+                             + (i.data(PantallaInstrumento::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
             return QRect(celda.left(), celda.top() + (celda.height() - caja) / 2, kAnchoCampo, kAltoCampo);
         }
         return QRect(celda.left(), celda.top() + (celda.height() - kAltoCampo) / 2, celda.width() - kEspacio, kAltoCampo);
@@ -406,8 +407,8 @@ public:
             if (!error.isEmpty()) {
                 p->setFont(_fuenteError);
                 p->setPen(Tema::kError);
-                p->drawText(QRect(r.left(), r.bottom() + 1 + 2, kAnchoCampo, _altoError), Qt::AlignLeft | Qt::AlignVCenter,
-                            error);
+                p->drawText(QRect(r.left(), r.bottom() + 1 + 2, kAnchoCampo, _altoError),
+                            Qt::AlignLeft | Qt::AlignVCenter, error);
             }
             break;
         }
@@ -729,11 +730,8 @@ protected:
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            QAbstractScrollArea::keyPressEvent(e);
-            return;
-        default:
-            QTableView::keyPressEvent(e);
+        case Qt::Key_PageDown: QAbstractScrollArea::keyPressEvent(e); return;
+        default: QTableView::keyPressEvent(e);
         }
     }
 
@@ -742,8 +740,8 @@ protected:
         const QPoint pos = e->position().toPoint();
         const QModelIndex i = indexAt(pos);
         // Only a field takes a click: it opens, with the cursor where it was clicked.
-        if (e->button() != Qt::LeftButton || !i.isValid() || !esCampo(i.column())
-            || !(i.flags() & Qt::ItemIsEditable) || !_delegado->rectCampo(visualRect(i), i).contains(pos)) {
+        if (e->button() != Qt::LeftButton || !i.isValid() || !esCampo(i.column()) || !(i.flags() & Qt::ItemIsEditable)
+            || !_delegado->rectCampo(visualRect(i), i).contains(pos)) {
             e->accept();
             return;
         }
@@ -849,15 +847,13 @@ QColor PantallaInstrumento::colorFecha(const QString &texto, const QDate &hoy)
 
 // ================================================================ construction
 
-PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double valorRubro,
-                                         const QString &nombreRubro, const QString &tituloGrupo,
-                                         std::optional<qint64> periodoId, const QString &periodoNombre,
-                                         const Familia &familia, const Textos &textos)
+PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
+                                         const QString &tituloGrupo, std::optional<qint64> periodoId,
+                                         const QString &periodoNombre, const Familia &familia, const Textos &textos)
     : PantallaPestanas(nombreRubro, QStringLiteral("pestanasInstrumento"), {textos.iconoTab1, textos.tab1},
                        {QStringLiteral("edit_note"), QStringLiteral("Ingresar notas")}, QStringLiteral("las notas")),
-      _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId),
-      _valorRubro(valorRubro), _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId),
-      _periodoNombre(periodoNombre)
+      _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId), _valorRubro(valorRubro),
+      _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId), _periodoNombre(periodoNombre)
 {
     setSubtitulo(tituloGrupo);
     auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
@@ -871,9 +867,9 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
     _pila->addWidget(crearCargaCentrada());
-    _pila->addWidget(_t.sinPeriodo.isEmpty() ? new QWidget()
-                                             : crearAvisoSinPeriodo(this, _t.sinPeriodo,
-                                                                    QStringLiteral("Volver al Dashboard")));
+    _pila->addWidget(_t.sinPeriodo.isEmpty()
+                         ? new QWidget()
+                         : crearAvisoSinPeriodo(this, _t.sinPeriodo, QStringLiteral("Volver al Dashboard")));
     auto *contenido1 = new QWidget();
     contenido1->setObjectName(QStringLiteral("tab1"));
     _tab1 = new QVBoxLayout(contenido1);
@@ -955,10 +951,12 @@ void PantallaInstrumento::encabezadoResumen(QVBoxLayout *l, const QString &linea
     auto *arriba = new QHBoxLayout();
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *nombre = Tema::etiquetaEstilo(_nombreRubro, QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+    auto *nombre = Tema::etiquetaEstilo(
+        _nombreRubro, QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
     nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textos->addWidget(nombre);
-    auto *segunda = Tema::etiquetaEstilo(linea, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    auto *segunda = Tema::etiquetaEstilo(linea,
+                                         QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
     segunda->setObjectName(QStringLiteral("lineaResumen"));
     segunda->setWordWrap(true);
     textos->addWidget(segunda);
@@ -970,7 +968,9 @@ void PantallaInstrumento::encabezadoResumen(QVBoxLayout *l, const QString &linea
 void PantallaInstrumento::vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto)
 {
     l->addWidget(Tema::etiquetaIcono(icono, 72, Tema::kBorde), 0, Qt::AlignCenter);
-    l->addWidget(Tema::etiquetaEstilo(titulo, QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
+    l->addWidget(Tema::etiquetaEstilo(
+                     titulo,
+                     QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
                  0, Qt::AlignCenter);
     auto *t = Tema::etiquetaEstilo(texto, QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
     t->setAlignment(Qt::AlignCenter);
@@ -1131,8 +1131,9 @@ void PantallaInstrumento::_construirTab1()
         auto *textos = new QVBoxLayout();
         textos->setSpacing(4);
         const QString nombre = item.value(QStringLiteral("nombre")).toString();
-        auto *titulo = Tema::etiquetaEstilo(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
-                                QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+        auto *titulo = Tema::etiquetaEstilo(
+            nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
+            QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
         titulo->setToolTip(Tema::ayudaPlana(nombre));
         titulo->setMinimumWidth(50);
         titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -1144,8 +1145,8 @@ void PantallaInstrumento::_construirTab1()
             barra->setValor(_valorRubro > 0 ? pct / _valorRubro : 0.0);
             textos->addWidget(barra);
         }
-        textos->addWidget(Tema::etiquetaEstilo(_lineaTarjeta(item), QStringLiteral("font-size: 13px; color: %1;")
-                                                            .arg(css(_colorLineaTarjeta(item)))));
+        textos->addWidget(Tema::etiquetaEstilo(
+            _lineaTarjeta(item), QStringLiteral("font-size: 13px; color: %1;").arg(css(_colorLineaTarjeta(item)))));
         l->addLayout(textos, 1);
         auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario);
         auto *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError);
@@ -1163,8 +1164,9 @@ void PantallaInstrumento::_construirPiezasTab2()
     _sinItems = avisoSinElementos(_t.sinItemsTab2, _t.botonIrTab1);
     _tab2->addWidget(_sinItems, 1);
 
-    _caption = Tema::etiquetaEstilo(_t.captionSelector,
-                        QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario)));
+    _caption = Tema::etiquetaEstilo(
+        _t.captionSelector,
+        QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario)));
     _tab2->addWidget(_caption);
     _chips = new QWidget();
     _chips->setObjectName(QStringLiteral("selectorItems"));
@@ -1229,19 +1231,21 @@ void PantallaInstrumento::_construirTabla()
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
     auto *titulo = Tema::etiquetaEstilo(_tituloTabla(item, posicionDe(*_seleccionId)),
-                            QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+                                        QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);
     const QString sub = _subtituloTabla(item);
     if (!sub.isEmpty())
-        titulos->addWidget(Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+        titulos->addWidget(
+            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
     lb->addLayout(titulos, 1);
     for (const auto &[caption, valor] : _chipsTabla(item)) {
         // A caption in small light type over its value in bold white.
         auto *chip = new QVBoxLayout();
         chip->setSpacing(0);
-        chip->addWidget(Tema::etiquetaEstilo(caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+        chip->addWidget(Tema::etiquetaEstilo(
+            caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
         chip->addWidget(Tema::etiquetaEstilo(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
         lb->addLayout(chip);
     }
@@ -1398,8 +1402,7 @@ void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int de
     // row is marked, or its field holds no number, the stored score goes.
     const QString enCampo = _textosNota.value(ge);
     const bool sinNumero = !enCampo.isEmpty() && !FiltroEntrada::leerDecimal(enCampo);
-    const std::optional<double> nota =
-        _excedidos.contains(ge) || sinNumero ? _almacenado.value(ge) : _dirov.value(ge);
+    const std::optional<double> nota = _excedidos.contains(ge) || sinNumero ? _almacenado.value(ge) : _dirov.value(ge);
     _programar(ge, itemId, nota, recortada.isEmpty() ? QString() : recortada, demora, false);
 }
 
@@ -1453,14 +1456,17 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
 
     auto *info = new QFrame();
     info->setObjectName(QStringLiteral("infoDialogo"));
-    info->setStyleSheet(QStringLiteral("#infoDialogo { background: %1; border-radius: 8px; }").arg(css(Tema::kPrimarioClaro)));
+    info->setStyleSheet(
+        QStringLiteral("#infoDialogo { background: %1; border-radius: 8px; }").arg(css(Tema::kPrimarioClaro)));
     auto *li = new QHBoxLayout(info);
     li->setContentsMargins(12, 10, 12, 10);
-    auto *izq = Tema::etiquetaEstilo(_nombreRubro, QStringLiteral("font-weight: bold; color: %1;").arg(css(Tema::kPrimarioOscuro)));
+    auto *izq = Tema::etiquetaEstilo(_nombreRubro,
+                                     QStringLiteral("font-weight: bold; color: %1;").arg(css(Tema::kPrimarioOscuro)));
     izq->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     li->addWidget(izq, 1);
     const QColor colorInfo = _conPorcentaje() && !(disponible > 0) ? Tema::kError : Tema::kPrimarioOscuro;
-    li->addWidget(Tema::etiquetaEstilo(_infoDialogo(disponible), QStringLiteral("font-weight: bold; color: %1;").arg(css(colorInfo))));
+    li->addWidget(Tema::etiquetaEstilo(_infoDialogo(disponible),
+                                       QStringLiteral("font-weight: bold; color: %1;").arg(css(colorInfo))));
     d->contenido()->addWidget(info);
 
     auto *nombre = new CampoTexto(_t.campoNombre, _t.iconoNombre);
@@ -1633,20 +1639,18 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const double valor = _valorRubro;
     const Familia f = _familia;
-    DialogoCopia::ofrecer(this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
-                          [this, grupo, rubro, valor, f](qint64 origen) {
-                              Asincrono::llamar(
-                                  this,
-                                  BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
-                                  [this](int n) {
-                                      BarraMensajes::Opciones o;
-                                      o.duracionMs = 3000;
-                                      o.icono = QStringLiteral("check_circle");
-                                      BarraMensajes::mostrar(this, QString::number(n) + _t.copiaExito, TipoMensaje::Exito, o);
-                                      _cargarDatos();
-                                  },
-                                  [this](const QString &error) {
-                                      BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + error);
-                                  });
-                          });
+    DialogoCopia::ofrecer(
+        this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
+        [this, grupo, rubro, valor, f](qint64 origen) {
+            Asincrono::llamar(
+                this, BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
+                [this](int n) {
+                    BarraMensajes::Opciones o;
+                    o.duracionMs = 3000;
+                    o.icono = QStringLiteral("check_circle");
+                    BarraMensajes::mostrar(this, QString::number(n) + _t.copiaExito, TipoMensaje::Exito, o);
+                    _cargarDatos();
+                },
+                [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al copiar: ") + error); });
+        });
 }

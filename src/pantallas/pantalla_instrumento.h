@@ -49,9 +49,9 @@ public:
     // The texts of a screen, in the order they appear.
     struct Textos {
         QString tituloNuevo, tituloEditar; // the dialog's titles
-        QString tab1, iconoTab1; // "Configurar exámenes", icon
+        QString tab1, iconoTab1;           // "Configurar exámenes", icon
         QString tooltipCopiar;
-        QString sinPeriodo;      // empty: the screen is never opened without a period
+        QString sinPeriodo; // empty: the screen is never opened without a period
         QString botonNuevo;
         QString iconoVacio, tituloVacio;
         QString tituloEliminar, pieEliminar;
@@ -81,8 +81,15 @@ public:
     std::optional<qint64> seleccionado() const { return _seleccionId; }
     // The columns of the score table (objectName "vistaNotas"); those a
     // family does not show are hidden.
-    enum ColumnaNotas { kColNombre, kColNota, kColCalificacion, kColPorcentaje, kColObservacion, kColEstado,
-                        kColumnasNotas };
+    enum ColumnaNotas {
+        kColNombre,
+        kColNota,
+        kColCalificacion,
+        kColPorcentaje,
+        kColObservacion,
+        kColEstado,
+        kColumnasNotas
+    };
     // Beyond Qt's roles, a cell answers its enrolment, the score field its
     // error text and its mark above the maximum, the status its state
     // (0 none, 1 saving, 2 failed).
@@ -124,7 +131,11 @@ protected:
     virtual QString _tituloTabla(const Fila &item, int posicion);
     virtual QString _subtituloTabla(const Fila &item); // empty: none
     virtual QString _iconoTabla() const { return QString(); }
-    virtual QString _columnaNotas(const Fila &item) { Q_UNUSED(item); return _t.columnas.value(1); }
+    virtual QString _columnaNotas(const Fila &item)
+    {
+        Q_UNUSED(item);
+        return _t.columnas.value(1);
+    }
     virtual QList<QPair<QString, QString>> _chipsTabla(const Fila &item) = 0;
     // The percentage a score gives (the table's "Porcentaje" column).
     virtual double _porcentajeDe(double nota, const Fila &item);
@@ -194,7 +205,7 @@ private:
     std::optional<qint64> _chipMostrado; // the item the selector showed selected last
     QHash<qint64, std::optional<double>> _dirov;
     QHash<qint64, std::optional<double>> _almacenado; // the score last written or read
-    QHash<qint64, QString> _textosNota; // what each score field holds
+    QHash<qint64, QString> _textosNota;               // what each score field holds
     QHash<qint64, QString> _observaciones;
     QSet<qint64> _excedidos;
     QSet<qint64> _observacionSinGuardar; // a remark typed and not queued yet

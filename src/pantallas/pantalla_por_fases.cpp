@@ -32,45 +32,54 @@ void PantallaPorFases::_construirResumen(QVBoxLayout *l)
     if (n > 0) {
         const double c = pctPorItem();
         const QString cuota = c == std::floor(c) ? Formato::numero(c, 0) : Formato::numero(c, 2);
-        parte = QString::number(n) + QStringLiteral(" ") + (n == 1 ? _p.nombre : _p.plural) + QStringLiteral(" — ") +
-                cuota + QStringLiteral("% c/u");
+        parte = QString::number(n) + QStringLiteral(" ") + (n == 1 ? _p.nombre : _p.plural) + QStringLiteral(" — ")
+                + cuota + QStringLiteral("% c/u");
     }
     encabezadoResumen(l,
-                      QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte +
-                          QStringLiteral("  •  Período: ") + periodoOGuion(),
+                      QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte
+                          + QStringLiteral("  •  Período: ") + periodoOGuion(),
                       botonNuevo());
 }
 
 void PantallaPorFases::_construirVacio(QVBoxLayout *l)
 {
     vistaVacia(l, _p.iconoVacio, _p.tituloVacio,
-               _p.lineaVacio + QStringLiteral("\n") + Formato::numero(valorRubro(), 0) +
-                   QStringLiteral("% se dividirá automáticamente."));
+               _p.lineaVacio + QStringLiteral("\n") + Formato::numero(valorRubro(), 0)
+                   + QStringLiteral("% se dividirá automáticamente."));
 }
 
 QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
 {
-    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + _p.letra +
-                         QString::number(posicion) + QStringLiteral("</div><div style='font-size:10px;'>") +
-                         corto(pctPorItem()) + QStringLiteral("%</div>"));
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + _p.letra
+                         + QString::number(posicion) + QStringLiteral("</div><div style='font-size:10px;'>")
+                         + corto(pctPorItem()) + QStringLiteral("%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
     c->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
     return c;
 }
 
-QString PantallaPorFases::_lineaTarjeta(const Fila &item) { return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item)); }
+QString PantallaPorFases::_lineaTarjeta(const Fila &item)
+{
+    return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item));
+}
 QColor PantallaPorFases::_colorLineaTarjeta(const Fila &item) { return colorFecha(fechaDe(item)); }
 
 QString PantallaPorFases::_tituloChip(const Fila &item, int posicion)
 {
-    return _p.etiqueta + QStringLiteral(" ") + QString::number(posicion) + QStringLiteral(" — ") +
-           item.value(QStringLiteral("nombre")).toString();
+    return _p.etiqueta + QStringLiteral(" ") + QString::number(posicion) + QStringLiteral(" — ")
+           + item.value(QStringLiteral("nombre")).toString();
 }
-QString PantallaPorFases::_detalleChip(const Fila &item) { return QStringLiteral("📅 ") + formatearFecha(fechaDe(item)); }
+QString PantallaPorFases::_detalleChip(const Fila &item)
+{
+    return QStringLiteral("📅 ") + formatearFecha(fechaDe(item));
+}
 QColor PantallaPorFases::_colorDetalleChip(const Fila &item) { return colorFecha(fechaDe(item)); }
 QString PantallaPorFases::_tituloTabla(const Fila &item, int posicion) { return _tituloChip(item, posicion); }
-QString PantallaPorFases::_subtituloTabla(const Fila &item) { return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item)); }
+QString PantallaPorFases::_subtituloTabla(const Fila &item)
+{
+    return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item));
+}
 
 QList<QPair<QString, QString>> PantallaPorFases::_chipsTabla(const Fila &item)
 {

@@ -13,11 +13,11 @@ public:
 
     // How the words of the screen change between phases and deliveries.
     struct Palabras {
-        QString nombre, plural;  // "fase", "fases"
-        QString etiqueta;        // "Fase" (chips and the table's title)
-        QString letra;           // the card's badge: "F"
-        QString fecha;           // "Entrega: "
-        QString icono;           // flag / open folder
+        QString nombre, plural; // "fase", "fases"
+        QString etiqueta;       // "Fase" (chips and the table's title)
+        QString letra;          // the card's badge: "F"
+        QString fecha;          // "Entrega: "
+        QString icono;          // flag / open folder
         QString iconoVacio;
         QString tituloVacio, lineaVacio;
         QString valorItem, total; // "Valor fase", "Total proyecto"

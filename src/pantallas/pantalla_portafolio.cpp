@@ -13,7 +13,8 @@ PantallaInstrumento::Textos textos()
     t.tooltipCopiar = QStringLiteral("Copiar entregas de otro grupo");
     t.botonNuevo = QStringLiteral("Nueva entrega");
     t.tituloEliminar = QStringLiteral("Eliminar entrega");
-    t.pieEliminar = QStringLiteral("Se borrarán todas las notas y el porcentaje se redistribuirá entre las entregas restantes.");
+    t.pieEliminar = QStringLiteral(
+        "Se borrarán todas las notas y el porcentaje se redistribuirá entre las entregas restantes.");
     t.sinItemsTab2 = QStringLiteral("Primero configurá las entregas en la pestaña anterior.");
     t.botonIrTab1 = QStringLiteral("Ir a Entregas del portafolio");
     t.sinSeleccion = QStringLiteral("Seleccioná una entrega para ingresar notas.");
@@ -61,7 +62,9 @@ PantallaInstrumento::Familia familia()
     f.guardar = [](Conexion &c, qint64 id, qint64 ge, std::optional<double> nota, const QString &obs) {
         Api::guardarEvaluacionPortafolio(c, id, ge, nota, obs);
     };
-    f.sincronizar = [](Conexion &c, qint64 ge, qint64 g, qint64 p, qint64 r) { Api::sincronizarNotaPortafolio(c, ge, g, p, r); };
+    f.sincronizar = [](Conexion &c, qint64 ge, qint64 g, qint64 p, qint64 r) {
+        Api::sincronizarNotaPortafolio(c, ge, g, p, r);
+    };
     f.eliminar = [](Conexion &c, qint64 id) { Api::eliminarEntregaPortafolio(c, id); };
     f.copiar = [](Conexion &c, qint64 d, qint64 o, qint64 r, double) { return Api::copiarPortafolioAGrupo(c, d, o, r); };
     return f;
@@ -77,8 +80,8 @@ PantallaPortafolio::PantallaPortafolio(qint64 grupoId, qint64 rubroId, double va
     iniciar();
 }
 
-QFuture<void> PantallaPortafolio::_escribirItem(std::optional<qint64> id, const QString &nombre, double,
-                                                double puntos, const QString &fecha)
+QFuture<void> PantallaPortafolio::_escribirItem(std::optional<qint64> id, const QString &nombre, double, double puntos,
+                                                const QString &fecha)
 {
     if (id)
         return Api::actualizarEntregaPortafolio(*id, nombre, fecha, puntos);

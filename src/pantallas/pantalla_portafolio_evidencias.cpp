@@ -146,8 +146,7 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     : PantallaPestanas(QStringLiteral("Portafolio de Evidencias"), QStringLiteral("pestanasEvidencias"),
                        {QStringLiteral("folder"), QStringLiteral("Evidencias")},
                        {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}, QStringLiteral("las anotaciones")),
-      _grupoId(grupoId), _periodoId(periodoId),
-      _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo)
+      _grupoId(grupoId), _periodoId(periodoId), _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo)
 {
     setSubtitulo(tituloGrupo);
 
@@ -179,8 +178,8 @@ QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const
 
 QString PantallaPortafolioEvidencias::lineaConteo(int total, const QString &periodoNombre)
 {
-    return QString::number(total) + QStringLiteral(" evidencia") + (total == 1 ? QString() : QStringLiteral("s")) +
-           QStringLiteral("  •  Período: ") + periodoNombre;
+    return QString::number(total) + QStringLiteral(" evidencia") + (total == 1 ? QString() : QStringLiteral("s"))
+           + QStringLiteral("  •  Período: ") + periodoNombre;
 }
 
 Fila PantallaPortafolioEvidencias::_evidenciaActual() const
@@ -376,17 +375,18 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
         titulo->setTexto(texto(evidencia, "titulo"));
     d->contenido()->addWidget(titulo);
 
-    d->contenido()->addWidget(Tema::etiquetaEstilo(QStringLiteral("Descripción (opcional)"),
-                                       QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
+    d->contenido()->addWidget(
+        Tema::etiquetaEstilo(QStringLiteral("Descripción (opcional)"),
+                             QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
     auto *descripcion = new QPlainTextEdit();
     descripcion->setObjectName(QStringLiteral("descripcionEvidencia"));
     descripcion->setPlaceholderText(QStringLiteral("Criterios, instrucciones, observaciones generales..."));
     descripcion->setTabChangesFocus(true);
-    descripcion->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
-                                              " border: 1px solid %3; border-radius: 8px; padding: 4px; }"
-                                              " QPlainTextEdit:focus { border: 2px solid %4; }")
-                                   .arg(css(Tema::kSuperficie), css(Tema::kTexto), css(Tema::kContorno),
-                                        css(Tema::kPrimario)));
+    descripcion->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
+                       " border: 1px solid %3; border-radius: 8px; padding: 4px; }"
+                       " QPlainTextEdit:focus { border: 2px solid %4; }")
+            .arg(css(Tema::kSuperficie), css(Tema::kTexto), css(Tema::kContorno), css(Tema::kPrimario)));
     descripcion->setFixedHeight(3 * descripcion->fontMetrics().lineSpacing() + 28);
     if (editando)
         descripcion->setPlainText(texto(evidencia, "descripcion"));
@@ -449,8 +449,8 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
 {
     const QString titulo = texto(evidencia, "titulo");
     if (!confirmar(this, QStringLiteral("Eliminar evidencia"),
-                   QStringLiteral("¿Eliminar ") + comillas(titulo) +
-                       QStringLiteral("?\nSe borrarán todas las anotaciones de estudiantes.")))
+                   QStringLiteral("¿Eliminar ") + comillas(titulo)
+                       + QStringLiteral("?\nSe borrarán todas las anotaciones de estudiantes.")))
         return;
     const qint64 id = idDe(evidencia);
     if (_seleccionId && *_seleccionId == id) {
@@ -495,9 +495,11 @@ void PantallaPortafolioEvidencias::_buildTab1()
     auto *cabecera = new QHBoxLayout();
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    textos->addWidget(Tema::etiquetaEstilo(QStringLiteral("Portafolio de Evidencias"),
-                               QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
-    _conteo = Tema::etiquetaEstilo(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
+    textos->addWidget(
+        Tema::etiquetaEstilo(QStringLiteral("Portafolio de Evidencias"),
+                             QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTexto))));
+    _conteo = Tema::etiquetaEstilo(QString(),
+                                   QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kTextoSecundario)));
     _conteo->setObjectName(QStringLiteral("conteoEvidencias"));
     textos->addWidget(_conteo);
     cabecera->addLayout(textos, 1);
@@ -517,8 +519,8 @@ void PantallaPortafolioEvidencias::_buildTab1()
                                           " QLineEdit:focus { border: 2px solid %4; padding: 3px 7px; }")
                                .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kTexto), css(Tema::kPrimario)));
     _buscar->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
-    QAction *limpiar =
-        _buscar->addAction(Tema::icono(QStringLiteral("close"), Tema::kTextoSecundario, 20), QLineEdit::TrailingPosition);
+    QAction *limpiar = _buscar->addAction(Tema::icono(QStringLiteral("close"), Tema::kTextoSecundario, 20),
+                                          QLineEdit::TrailingPosition);
     limpiar->setObjectName(QStringLiteral("limpiarBusqueda"));
     limpiar->setToolTip(QStringLiteral("Limpiar"));
     limpiar->setVisible(false);
@@ -534,14 +536,15 @@ void PantallaPortafolioEvidencias::_buildTab1()
     auto *contenido = new QWidget();
     contenido->setObjectName(QStringLiteral("listaEvidencias"));
     // One sheet for every card: the selected one by its property.
-    contenido->setStyleSheet(QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
-                                            " border-left: 3px solid %3; border-radius: 12px; }"
-                                            " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
-                                            " #insigniaFecha { background: %5; border-radius: 10px; }"
-                                            " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
-                                            " QToolButton#accionTarjeta:hover { background: %6; }")
-                                 .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario),
-                                      css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
+    contenido->setStyleSheet(
+        QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
+                       " border-left: 3px solid %3; border-radius: 12px; }"
+                       " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
+                       " #insigniaFecha { background: %5; border-radius: 10px; }"
+                       " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
+                       " QToolButton#accionTarjeta:hover { background: %6; }")
+            .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
+                 css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
     _listaContenido = contenido;
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(2, 2, 8, 8);
@@ -560,8 +563,9 @@ void PantallaPortafolioEvidencias::_buildLista()
             visibles.append(e);
     if (visibles.isEmpty()) {
         if (!_busqueda.isEmpty()) {
-            auto *sin = Tema::etiquetaEstilo(QStringLiteral("Sin resultados para ") + comillas(_busqueda),
-                                 QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
+            auto *sin = Tema::etiquetaEstilo(
+                QStringLiteral("Sin resultados para ") + comillas(_busqueda),
+                QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
             sin->setObjectName(QStringLiteral("sinResultados"));
             sin->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             sin->setWordWrap(true);
@@ -599,10 +603,11 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     li->setSpacing(0);
     const QDate f = fechaDe(evidencia);
     if (f.isValid()) {
-        auto *dia = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22, Tema::kPrimarioOscuro, true);
+        auto *dia = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22,
+                                         Tema::kPrimarioOscuro, true);
         dia->setObjectName(QStringLiteral("diaInsignia"));
-        auto *mes = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12, Tema::kPrimario,
-                                   true);
+        auto *mes = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12,
+                                         Tema::kPrimario, true);
         mes->setObjectName(QStringLiteral("mesInsignia"));
         auto *anno = Tema::etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
         anno->setObjectName(QStringLiteral("annoInsignia"));
@@ -671,12 +676,13 @@ QWidget *PantallaPortafolioEvidencias::_buildVacio()
     l->setSpacing(12);
     l->addSpacing(40);
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("folder_open"), 80, Tema::kGris400), 0, Qt::AlignCenter);
-    l->addWidget(Tema::etiquetaEstilo(QStringLiteral("No hay evidencias registradas"),
-                          QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
+    l->addWidget(Tema::etiquetaEstilo(
+                     QStringLiteral("No hay evidencias registradas"),
+                     QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))),
                  0, Qt::AlignCenter);
     auto *lineas = Tema::etiquetaEstilo(QStringLiteral("Agregá la primera evidencia del portafolio\n"
-                                           "para empezar a registrar el progreso de los estudiantes."),
-                            QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
+                                                       "para empezar a registrar el progreso de los estudiantes."),
+                                        QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
     lineas->setAlignment(Qt::AlignCenter);
     l->addWidget(lineas, 0, Qt::AlignCenter);
     auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), QStringLiteral("Nueva evidencia"));
@@ -692,7 +698,8 @@ void PantallaPortafolioEvidencias::_marcarSeleccion()
     auto seleccionado = [this](QWidget *w) {
         return _seleccionId && w->property("evidenciaId").toLongLong() == *_seleccionId;
     };
-    for (QWidget *t : _listaContenido->findChildren<QWidget *>(QStringLiteral("tarjetaEvidencia"), Qt::FindDirectChildrenOnly)) {
+    for (QWidget *t :
+         _listaContenido->findChildren<QWidget *>(QStringLiteral("tarjetaEvidencia"), Qt::FindDirectChildrenOnly)) {
         const bool sel = seleccionado(t);
         if (t->property("seleccionada").toBool() == sel)
             continue;
@@ -719,8 +726,8 @@ void PantallaPortafolioEvidencias::_buildTab2()
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(12);
 
-    _sinEvidencias =
-        avisoSinElementos(QStringLiteral("Primero agregá evidencias en la pestaña anterior."), QStringLiteral("Ir a Evidencias"));
+    _sinEvidencias = avisoSinElementos(QStringLiteral("Primero agregá evidencias en la pestaña anterior."),
+                                       QStringLiteral("Ir a Evidencias"));
     l->addWidget(_sinEvidencias, 1);
 
     // The chips.
@@ -728,8 +735,9 @@ void PantallaPortafolioEvidencias::_buildTab2()
     auto *lsel = new QVBoxLayout(_selector);
     lsel->setContentsMargins(0, 0, 0, 0);
     lsel->setSpacing(8);
-    lsel->addWidget(Tema::etiquetaEstilo(QStringLiteral("Seleccionar evidencia"),
-                             QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))));
+    lsel->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("Seleccionar evidencia"),
+        QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario))));
     _chips = new QWidget();
     _chips->setObjectName(QStringLiteral("selectorEvidencias"));
     _chips->setStyleSheet(QStringLiteral("#chipEvidencia { background: %1; border-radius: 10px; }"
@@ -755,14 +763,14 @@ void PantallaPortafolioEvidencias::_buildTab2()
     auto *filas = new QWidget();
     filas->setObjectName(QStringLiteral("filasAnotaciones"));
     // One sheet for every row and note field.
-    filas->setStyleSheet(QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
-                                        " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
-                                        " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
-                                        " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
-                                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
-                             .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde),
-                                  css(Tema::kPrimario), css(Tema::kGris200), css(Tema::kTextoDeshabilitado),
-                                  css(Tema::kGris300)));
+    filas->setStyleSheet(
+        QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
+                       " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
+                       " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
+                       " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
+                       " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
+            .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
+                 css(Tema::kGris200), css(Tema::kTextoDeshabilitado), css(Tema::kGris300)));
     _filasLayout = new QVBoxLayout(filas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
     _filasLayout->setSpacing(0);
@@ -842,7 +850,8 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
         lf->setContentsMargins(18, 10, 18, 10);
         lf->setSpacing(10);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 18, Tema::kPrimario), 0, Qt::AlignTop);
-        auto *d = Tema::etiquetaEstilo(descripcion, QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kPrimarioOscuro)));
+        auto *d = Tema::etiquetaEstilo(descripcion,
+                                       QStringLiteral("font-size: 13px; color: %1;").arg(css(Tema::kPrimarioOscuro)));
         d->setWordWrap(true);
         lf->addWidget(d, 1);
         _cabeceraHoja->addWidget(franja);
@@ -855,7 +864,8 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     auto *lc = new QHBoxLayout(columnas);
     lc->setContentsMargins(16, 10, 12, 10);
     lc->setSpacing(12);
-    const QString estilo = QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario));
+    const QString estilo =
+        QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(css(Tema::kTextoSecundario));
     auto *c1 = Tema::etiquetaEstilo(QStringLiteral("Estudiante"), estilo);
     c1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lc->addWidget(c1, 2);

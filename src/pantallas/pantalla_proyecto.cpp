@@ -14,7 +14,8 @@ PantallaInstrumento::Textos textosProyecto()
     t.sinPeriodo = QStringLiteral("Seleccioná un período activo en el Dashboard antes de gestionar el proyecto.");
     t.botonNuevo = QStringLiteral("Nueva fase");
     t.tituloEliminar = QStringLiteral("Eliminar fase");
-    t.pieEliminar = QStringLiteral("Se borrarán todas las notas y el porcentaje se redistribuirá entre las fases restantes.");
+    t.pieEliminar = QStringLiteral(
+        "Se borrarán todas las notas y el porcentaje se redistribuirá entre las fases restantes.");
     t.sinItemsTab2 = QStringLiteral("Primero configurá las fases en la pestaña anterior.");
     t.botonIrTab1 = QStringLiteral("Ir a Fases del proyecto");
     t.sinSeleccion = QStringLiteral("Seleccioná una fase para ingresar notas.");
@@ -63,7 +64,9 @@ PantallaInstrumento::Familia familiaProyecto()
     f.guardar = [](Conexion &c, qint64 id, qint64 ge, std::optional<double> nota, const QString &obs) {
         Api::guardarEvaluacionProyecto(c, id, ge, nota, obs);
     };
-    f.sincronizar = [](Conexion &c, qint64 ge, qint64 g, qint64 p, qint64 r) { Api::sincronizarNotaProyecto(c, ge, g, p, r); };
+    f.sincronizar = [](Conexion &c, qint64 ge, qint64 g, qint64 p, qint64 r) {
+        Api::sincronizarNotaProyecto(c, ge, g, p, r);
+    };
     f.eliminar = [](Conexion &c, qint64 id) { Api::eliminarFaseProyecto(c, id); };
     f.copiar = [](Conexion &c, qint64 d, qint64 o, qint64 r, double) { return Api::copiarProyectoAGrupo(c, d, o, r); };
     return f;

@@ -66,8 +66,7 @@ PantallaInstrumento::Familia familia()
 } // namespace
 
 PantallaTareas::PantallaTareas(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
-                               const QString &tituloGrupo, std::optional<qint64> periodoId,
-                               const QString &periodoNombre)
+                               const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre)
     : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia(),
                           textos())
 {
@@ -78,23 +77,23 @@ void PantallaTareas::_construirResumen(QVBoxLayout *l)
 {
     const int n = int(items().size());
     encabezadoResumen(l,
-                      QStringLiteral("Componente: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + QString::number(n) +
-                          (n == 1 ? QStringLiteral(" tarea") : QStringLiteral(" tareas")) +
-                          QStringLiteral("  •  Período: ") + periodoOGuion(),
+                      QStringLiteral("Componente: ") + corto(valorRubro()) + QStringLiteral("%  •  ")
+                          + QString::number(n) + (n == 1 ? QStringLiteral(" tarea") : QStringLiteral(" tareas"))
+                          + QStringLiteral("  •  Período: ") + periodoOGuion(),
                       botonNuevo());
 }
 
 void PantallaTareas::_construirVacio(QVBoxLayout *l)
 {
     vistaVacia(l, QStringLiteral("assignment"), QStringLiteral("No hay tareas configuradas"),
-               QStringLiteral("Presioná \"Nueva tarea\" para agregar tareas al componente ") + nombreRubro() +
-                   QStringLiteral(" (") + Formato::numero(valorRubro(), 0) + QStringLiteral("%)."));
+               QStringLiteral("Presioná \"Nueva tarea\" para agregar tareas al componente ") + nombreRubro()
+                   + QStringLiteral(" (") + Formato::numero(valorRubro(), 0) + QStringLiteral("%)."));
 }
 
 QWidget *PantallaTareas::_insigniaTarjeta(const Fila &item, int)
 {
-    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + corto(maximoDe(item)) +
-                         QStringLiteral("</div><div style='font-size:10px;'>pts</div>"));
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + corto(maximoDe(item))
+                         + QStringLiteral("</div><div style='font-size:10px;'>pts</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
     c->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 28px;")
@@ -108,11 +107,15 @@ QString PantallaTareas::_lineaTarjeta(const Fila &item)
 }
 
 QString PantallaTareas::_tituloChip(const Fila &item, int) { return item.value(QStringLiteral("nombre")).toString(); }
-QString PantallaTareas::_detalleChip(const Fila &item) { return Formato::numero(maximoDe(item), 0) + QStringLiteral(" pts"); }
+QString PantallaTareas::_detalleChip(const Fila &item)
+{
+    return Formato::numero(maximoDe(item), 0) + QStringLiteral(" pts");
+}
 
 QList<QPair<QString, QString>> PantallaTareas::_chipsTabla(const Fila &item)
 {
-    return {{QStringLiteral("Valor"), corto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
+    return {{QStringLiteral("Valor"),
+             corto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
             {QStringLiteral("Puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")}};
 }
 

@@ -62,8 +62,7 @@ QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo
 } // namespace
 
 PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &tituloGrupo,
-                                             std::optional<qint64> rubricaId, qint64 periodoLectivoId,
-                                             QWidget *padre)
+                                             std::optional<qint64> rubricaId, qint64 periodoLectivoId, QWidget *padre)
     : Pantalla(QStringLiteral("Calificaciones finales"), padre), _grupoId(grupoId), _tituloGrupo(tituloGrupo),
       _rubricaId(rubricaId), _periodoLectivoId(periodoLectivoId)
 {
@@ -208,7 +207,8 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
                             Qt::white, Tema::translucido(Qt::white, 50));
     minimo->setObjectName(QStringLiteral("pastillaMinimo"));
-    minimo->setStyleSheet(QStringLiteral("#pastillaMinimo { background: %1; border-radius: 13px; }").arg(Tema::cssAlfa(Qt::white, 50)));
+    minimo->setStyleSheet(
+        QStringLiteral("#pastillaMinimo { background: %1; border-radius: 13px; }").arg(Tema::cssAlfa(Qt::white, 50)));
     fila->addWidget(minimo, 0, Qt::AlignTop);
     l->addLayout(fila);
 
@@ -329,15 +329,15 @@ const QString &estiloTabla()
 {
     static const QString estilo = [] {
         return QStringLiteral(
-                        "#tablaPromedios { %1 }"
-                        " #cabeceraTabla { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
-                        " #cabeceraTabla QLabel { color: %3; font-size: 13px; font-weight: 700; }"
-                        " #filaEstudiante { border-top: 1px solid %4; background: transparent; }"
-                        " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
-                        " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
-                        " QToolButton#ojo:hover { background: %6; }")
-                        .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro),
-                             css(Tema::kBorde), css(Tema::kTexto), Tema::cssAlfa(Qt::black, 20));
+                   "#tablaPromedios { %1 }"
+                   " #cabeceraTabla { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
+                   " #cabeceraTabla QLabel { color: %3; font-size: 13px; font-weight: 700; }"
+                   " #filaEstudiante { border-top: 1px solid %4; background: transparent; }"
+                   " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
+                   " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
+                   " QToolButton#ojo:hover { background: %6; }")
+            .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro), css(Tema::kBorde),
+                 css(Tema::kTexto), Tema::cssAlfa(Qt::black, 20));
     }();
     return estilo;
 }
@@ -479,7 +479,8 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         n->setObjectName(QStringLiteral("lineaRubro"));
         linea->addWidget(n, 1);
         linea->addWidget(etiqueta(Formato::numero(d.nota, 0), texto + QStringLiteral(" font-weight: 700;")));
-        linea->addWidget(etiqueta(QStringLiteral("→"), QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTextoSecundario))));
+        linea->addWidget(etiqueta(QStringLiteral("→"),
+                                  QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTextoSecundario))));
         auto *pts = etiqueta(Formato::numero(d.puntos, 1) + QStringLiteral(" pts"),
                              QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(css(Tema::kPrimario)));
         pts->setMinimumWidth(64);
@@ -535,8 +536,9 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
     const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
     auto *resultado = new QFrame();
     resultado->setObjectName(QStringLiteral("resultadoAnual"));
-    resultado->setStyleSheet(QStringLiteral("#resultadoAnual { background: %1; border: 2px solid %2; border-radius: 12px; }")
-                                 .arg(css(r.aprobado ? Tema::kVerde50 : Tema::kRojo50), css(color)));
+    resultado->setStyleSheet(
+        QStringLiteral("#resultadoAnual { background: %1; border: 2px solid %2; border-radius: 12px; }")
+            .arg(css(r.aprobado ? Tema::kVerde50 : Tema::kRojo50), css(color)));
     auto *lr = new QVBoxLayout(resultado);
     lr->setContentsMargins(16, 12, 16, 12);
     lr->setSpacing(4);
@@ -582,7 +584,8 @@ void PantallaPromedioFinal::_configurarNotaMinima()
     campo->setTexto(Formato::numero(_notaMinima, 0));
     campo->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fila->addWidget(campo, 1);
-    fila->addWidget(etiqueta(QStringLiteral("/ 100"), QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario))),
+    fila->addWidget(etiqueta(QStringLiteral("/ 100"),
+                             QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario))),
                     0, Qt::AlignVCenter);
     d->contenido()->addLayout(fila);
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
@@ -625,8 +628,7 @@ namespace {
 // Opens the print preview of a card, painted always on US Letter whatever
 // page the preview's set-up asks for; `alTerminar(error)` runs when it
 // closes (an empty error when painting went well).
-void abrirVistaPrevia(QWidget *origen, const QString &trabajo,
-                      std::function<void(QPagedPaintDevice *)> pintar,
+void abrirVistaPrevia(QWidget *origen, const QString &trabajo, std::function<void(QPagedPaintDevice *)> pintar,
                       std::function<void(const QString &error)> alTerminar = {})
 {
     auto impresora = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -681,8 +683,7 @@ void PantallaPromedioFinal::_generarPDFGrupal()
     };
     try {
         abrirVistaPrevia(
-            this, Boletas::nombreTrabajoGrupal(datos),
-            [datos](QPagedPaintDevice *d) { Boletas::pintarGrupal(d, datos); },
+            this, Boletas::nombreTrabajoGrupal(datos), [datos](QPagedPaintDevice *d) { Boletas::pintarGrupal(d, datos); },
             [yo, fallar](const QString &error) {
                 if (!error.isEmpty())
                     return fallar(error);

@@ -50,8 +50,7 @@ QWidget *PantallaRecuperarPassword::_paso1()
     auto *l = new QVBoxLayout(paso);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
-    Tema::encabezadoTarjeta(l, QStringLiteral("lock_reset"), Tema::kAdvertencia,
-                            QStringLiteral("Recuperar contraseña"),
+    Tema::encabezadoTarjeta(l, QStringLiteral("lock_reset"), Tema::kAdvertencia, QStringLiteral("Recuperar contraseña"),
                             QStringLiteral("Ingrese su cédula para continuar"));
 
     _cedula = campo("cedula", QStringLiteral("Cédula"), QStringLiteral("badge"));
@@ -180,11 +179,11 @@ void PantallaRecuperarPassword::_cambiarPassword()
         return;
     _setCargando(true);
     Asincrono::llamar(
-        this, Api::actualizarPasswordDocente(_docenteEncontrado.value(QStringLiteral("id")).toLongLong(),
-                                             _nueva->texto()),
+        this,
+        Api::actualizarPasswordDocente(_docenteEncontrado.value(QStringLiteral("id")).toLongLong(), _nueva->texto()),
         [this] {
-            BarraMensajes::mostrar(this, QStringLiteral("Contraseña actualizada correctamente."),
-                                   TipoMensaje::Exito, 2000);
+            BarraMensajes::mostrar(this, QStringLiteral("Contraseña actualizada correctamente."), TipoMensaje::Exito,
+                                   2000);
             // The button stays busy until the screen closes.
             QTimer::singleShot(2000, this, [this] {
                 _setCargando(false);

@@ -143,10 +143,10 @@ private:
     {
         _anillo->setVisible(_estado == Estado::Guardando);
         _icono->setVisible(_estado != Estado::Guardando);
-        _icono->setPixmap(Tema::icono(_estado == Estado::Guardado ? QStringLiteral("check_circle")
-                                                                  : QStringLiteral("save"),
-                                      Qt::white, 22)
-                              .pixmap(22, 22));
+        _icono->setPixmap(
+            Tema::icono(_estado == Estado::Guardado ? QStringLiteral("check_circle") : QStringLiteral("save"),
+                        Qt::white, 22)
+                .pixmap(22, 22));
         _texto->setText(_estado == Estado::Normal      ? QStringLiteral("Guardar registros")
                         : _estado == Estado::Guardando ? QStringLiteral("Guardando...")
                                                        : QStringLiteral("Guardando....."));
@@ -212,17 +212,17 @@ namespace {
 enum Columna { kColNombre = 0, kColPrimeraMarca = 1, kColObservaciones = 8, kColumnas = 9 };
 constexpr int kAltoEncabezado = 44;
 constexpr int kMargenSuperior = 12;
-constexpr int kAnchoNombre = 210;  // 200 for the name and the gap to the marks
-constexpr int kAnchoMarca = 86;    // each mark's column, its check box centred
+constexpr int kAnchoNombre = 210; // 200 for the name and the gap to the marks
+constexpr int kAnchoMarca = 86;   // each mark's column, its check box centred
 constexpr int kAnchoObservacion = 260;
 constexpr int kMargenObservacion = 4; // on each side of the remark box
 
 const QStringList &encabezados()
 {
-    static const QStringList t{QStringLiteral("Estudiante"),     QStringLiteral("Presente"),
-                               QStringLiteral("Tardia"),         QStringLiteral("Tardia\nJustificada"),
-                               QStringLiteral("Ausente"),        QStringLiteral("Ausencia\nJustificada"),
-                               QStringLiteral("Trajo\nTarea"),   QStringLiteral("Participo"),
+    static const QStringList t{QStringLiteral("Estudiante"),   QStringLiteral("Presente"),
+                               QStringLiteral("Tardia"),       QStringLiteral("Tardia\nJustificada"),
+                               QStringLiteral("Ausente"),      QStringLiteral("Ausencia\nJustificada"),
+                               QStringLiteral("Trajo\nTarea"), QStringLiteral("Participo"),
                                QStringLiteral("Observaciones")};
     return t;
 }
@@ -276,8 +276,7 @@ public:
             return false;
         const qint64 ge = inscripcion(i.row());
         if (esMarca(i) && rol == Qt::CheckStateRole) {
-            _p->_actualizarAsistencia(_bloque, ge, i.column() - kColPrimeraMarca,
-                                      valor.toInt() == Qt::Checked);
+            _p->_actualizarAsistencia(_bloque, ge, i.column() - kColPrimeraMarca, valor.toInt() == Qt::Checked);
             // Redraw only this row's marks.
             emit dataChanged(index(i.row(), kColPrimeraMarca), index(i.row(), kColObservaciones - 1),
                              {Qt::CheckStateRole});
@@ -395,8 +394,7 @@ public:
         p->restore();
     }
 
-    bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op,
-                     const QModelIndex &i) override
+    bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
         if (!esMarca(i))
             return false;
@@ -421,8 +419,7 @@ public:
                 return false;
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
         const bool tildada = i.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return modelo->setData(i, tildada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
@@ -569,11 +566,9 @@ protected:
     {
         const QModelIndex actual = currentIndex();
         const int ultima = model()->rowCount() - 1;
-        if (actual.isValid() && accion == MoveNext && actual.row() == ultima
-            && actual.column() == kColObservaciones)
+        if (actual.isValid() && accion == MoveNext && actual.row() == ultima && actual.column() == kColObservaciones)
             return {};
-        if (actual.isValid() && accion == MovePrevious && actual.row() == 0
-            && actual.column() <= kColPrimeraMarca)
+        if (actual.isValid() && accion == MovePrevious && actual.row() == 0 && actual.column() <= kColPrimeraMarca)
             return {};
         QModelIndex i = QTableView::moveCursor(accion, mods);
         if (i.isValid() && i.column() == kColNombre) {
@@ -604,8 +599,8 @@ private:
 
 PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId, const QString &tituloGrupo,
                                                const QString &centro, const QString &periodos)
-    : Pantalla(QStringLiteral("Registro diario")), _grupoId(grupoId), _docenteId(docenteId),
-      _tituloGrupo(tituloGrupo), _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
+    : Pantalla(QStringLiteral("Registro diario")), _grupoId(grupoId), _docenteId(docenteId), _tituloGrupo(tituloGrupo),
+      _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
 {
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
@@ -640,9 +635,8 @@ void PantallaRegistroDiario::_actualizarBotonOrden()
     const QString texto = _ordenAscendente ? QStringLiteral("A -> Z") : QStringLiteral("Z -> A");
     _botonOrden->setText(texto);
     _botonOrden->setToolTip(QStringLiteral("Orden: ") + texto);
-    _botonOrden->setIcon(Tema::icono(_ordenAscendente ? QStringLiteral("arrow_downward")
-                                                      : QStringLiteral("arrow_upward"),
-                                     Qt::white, 20));
+    _botonOrden->setIcon(
+        Tema::icono(_ordenAscendente ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward"), Qt::white, 20));
 }
 
 // ---------------------------------------------------------------- rules
@@ -658,12 +652,11 @@ void PantallaRegistroDiario::_aplicarMarca(Marca &m, int clave, bool valor)
 void PantallaRegistroDiario::_ordenar(Filas &estudiantes, bool ascendente)
 {
     auto clave = [](const Fila &e) {
-        return std::pair<QString, QString>(
-            (e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
-             + e.value(QStringLiteral("apellido2")).toString())
-                .trimmed()
-                .toLower(),
-            e.value(QStringLiteral("nombre")).toString().toLower());
+        return std::pair<QString, QString>((e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
+                                            + e.value(QStringLiteral("apellido2")).toString())
+                                               .trimmed()
+                                               .toLower(),
+                                           e.value(QStringLiteral("nombre")).toString().toLower());
     };
     // QString compares UTF-16 code units: no collation, accents after "z".
     std::stable_sort(estudiantes.begin(), estudiantes.end(), [&](const Fila &a, const Fila &b) {
@@ -671,10 +664,7 @@ void PantallaRegistroDiario::_ordenar(Filas &estudiantes, bool ascendente)
     });
 }
 
-QString PantallaRegistroDiario::_textoDuracion(double lecciones)
-{
-    return Formato::numeroCompacto(lecciones, 6);
-}
+QString PantallaRegistroDiario::_textoDuracion(double lecciones) { return Formato::numeroCompacto(lecciones, 6); }
 
 // ---------------------------------------------------------------- loading
 
@@ -785,8 +775,7 @@ void PantallaRegistroDiario::_actualizarAsistencia(qint64 bloqueId, qint64 grupo
 
 void PantallaRegistroDiario::_seleccionarFecha()
 {
-    const auto elegida = elegirFecha(this, _fechaSeleccionada, QDate(2020, 1, 1),
-                                     QDate::currentDate().addDays(365));
+    const auto elegida = elegirFecha(this, _fechaSeleccionada, QDate(2020, 1, 1), QDate::currentDate().addDays(365));
     // The date shown is chosen again only to retry a load that failed.
     if (!elegida || (*elegida == _fechaSeleccionada && !_fallaDia))
         return;
@@ -941,8 +930,9 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     auto *lc = new QHBoxLayout(caja);
     lc->setContentsMargins(12, 8, 12, 8);
     lc->setSpacing(8);
-    auto *texto = Tema::etiquetaFuente(FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(),
-                           15, Tema::kPrimarioOscuro, true);
+    auto *texto = Tema::etiquetaFuente(
+        FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower(), 15,
+        Tema::kPrimarioOscuro, true);
     texto->setObjectName(QStringLiteral("textoFecha"));
     lc->addWidget(texto);
     lc->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_month"), 20, Tema::kPrimario));
@@ -1000,13 +990,13 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         auto *lf = new QHBoxLayout(franja);
         lf->setContentsMargins(12, 8, 12, 8);
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("schedule"), 20, Tema::kPrimario));
-        lf->addWidget(Tema::etiquetaFuente(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(), 15,
-                               Tema::kPrimarioOscuro, true));
+        lf->addWidget(Tema::etiquetaFuente(QStringLiteral("Leccion: ") + b.value(QStringLiteral("hora_inicio")).toString(),
+                                           15, Tema::kPrimarioOscuro, true));
         lf->addStretch();
-        auto *insignia = Tema::etiquetaFuente(
-            _textoDuracion(Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))) + QStringLiteral(
-                                                                                                   " leccion(es)"),
-            13, Qt::white, true);
+        auto *insignia = Tema::etiquetaFuente(_textoDuracion(
+                                                  Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones"))))
+                                                  + QStringLiteral(" leccion(es)"),
+                                              13, Qt::white, true);
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
         insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + Tema::css(Tema::kPrimario)
                                 + QStringLiteral("; border-radius: 10px; padding: 2px 10px; }"));

@@ -32,8 +32,7 @@ PantallaRegistroProfesor::PantallaRegistroProfesor(QWidget *padre)
 {
     QFrame *tarjeta = Tema::tarjetaCentrada(cuerpo(), 500);
     auto *l = static_cast<QVBoxLayout *>(tarjeta->layout());
-    Tema::encabezadoTarjeta(l, QStringLiteral("person_add"), Tema::kExito,
-                            QStringLiteral("Crear Cuenta de Profesor"),
+    Tema::encabezadoTarjeta(l, QStringLiteral("person_add"), Tema::kExito, QStringLiteral("Crear Cuenta de Profesor"),
                             QStringLiteral("Complete todos los campos obligatorios"));
 
     _cedula = campo("cedula", QStringLiteral("Cédula *"), QStringLiteral("badge"));
@@ -127,15 +126,14 @@ void PantallaRegistroProfesor::_registrar()
     _setCargando(true);
     Asincrono::llamar(
         this,
-        Api::registrarDocente(_cedula->texto().trimmed(), _nombre->texto().trimmed(),
-                              _apellido1->texto().trimmed(), oGuion(_apellido2->texto()), oGuion(_email->texto()),
-                              oGuion(_telefono->texto()), _password->texto()),
+        Api::registrarDocente(_cedula->texto().trimmed(), _nombre->texto().trimmed(), _apellido1->texto().trimmed(),
+                              oGuion(_apellido2->texto()), oGuion(_email->texto()), oGuion(_telefono->texto()),
+                              _password->texto()),
         [this](const Fila &r) {
             _setCargando(false);
             const QString mensaje = r.value(QStringLiteral("mensaje")).toString();
             if (r.value(QStringLiteral("exito")).toBool()) {
-                BarraMensajes::mostrar(this, QStringLiteral("✅ ") + mensaje, TipoMensaje::Exito,
-                                       2000);
+                BarraMensajes::mostrar(this, QStringLiteral("✅ ") + mensaje, TipoMensaje::Exito, 2000);
                 QTimer::singleShot(2000, this, [this] { cerrar(); });
                 return;
             }

@@ -36,9 +36,9 @@ public:
     static QFuture<Fila> registrarDocente(const QString &cedula, const QString &nombre, const QString &apellido1,
                                           const QString &apellido2, const QString &email, const QString &telefono,
                                           const QString &password);
-    static Fila registrarDocente(Conexion &c, const QString &cedula, const QString &nombre,
-                                 const QString &apellido1, const QString &apellido2, const QString &email,
-                                 const QString &telefono, const QString &password);
+    static Fila registrarDocente(Conexion &c, const QString &cedula, const QString &nombre, const QString &apellido1,
+                                 const QString &apellido2, const QString &email, const QString &telefono,
+                                 const QString &password);
     // Docente, or an empty record.
     static QFuture<Fila> obtenerDocentePorCedula(const QString &cedula, const QString &email);
     static Fila obtenerDocentePorCedula(Conexion &c, const QString &cedula, const QString &email);
@@ -85,10 +85,8 @@ public:
     // empty records when there is none.
     static QFuture<Fila> obtenerPeriodoActivoDocente(qint64 docenteId);
     static Fila obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId);
-    static QFuture<void> establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId,
-                                                        qint64 periodoLectivoId);
-    static void establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId,
-                                               qint64 periodoLectivoId);
+    static QFuture<void> establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
+    static void establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
     static QFuture<Fila> detectarPeriodoActual();
     static Fila detectarPeriodoActual(Conexion &c);
     static QFuture<bool> inicializarPeriodoActivoSiNoExiste(qint64 docenteId);
@@ -109,8 +107,7 @@ public:
     static QFuture<Fila> obtenerGruposDocente(qint64 docenteId);
     static Fila obtenerGruposDocente(Conexion &c, qint64 docenteId);
     static QFuture<Fila> crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
-                                    qint64 materiaId, qint64 seccionId,
-                                    std::optional<qint64> rubricaId = std::nullopt);
+                                    qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
     static Fila crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
                            qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
     // Deletes the group with every row that depends on it, all or nothing.
@@ -315,8 +312,8 @@ public:
     static Filas obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, QVariant>> obtenerDirovExamen(qint64 examenGrupoId);
     static QMap<qint64, QVariant> obtenerDirovExamen(Conexion &c, qint64 examenGrupoId);
-    static QFuture<qint64> crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                            const QString &nombre, double porcentaje, double puntos);
+    static QFuture<qint64> crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                            double porcentaje, double puntos);
     static qint64 crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                    const QString &nombre, double porcentaje, double puntos);
     static QFuture<void> actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje,
@@ -333,16 +330,16 @@ public:
     // The exam grade: ceiling of (sum of nota / puntos * porcentaje) / part weight * 100, 0..100.
     static QFuture<void> sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                                   qint64 rubroBaseId);
-    static void sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                         qint64 periodoId, qint64 rubroBaseId);
+    static void sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                         qint64 rubroBaseId);
 
     // Homework. `observacion`: a null QString() is none.
     static QFuture<Filas> obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, Fila>> obtenerDirovTarea(qint64 tareaGrupoId);
     static QMap<qint64, Fila> obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId);
-    static QFuture<qint64> crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                           const QString &nombre, double porcentaje, double puntos);
+    static QFuture<qint64> crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                           double porcentaje, double puntos);
     static qint64 crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                   const QString &nombre, double porcentaje, double puntos);
     static QFuture<void> actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje,
@@ -357,22 +354,20 @@ public:
                                                 std::optional<double> nota = std::nullopt,
                                                 const QString &observacion = QString());
     static void guardarEvaluacionTarea(Conexion &c, qint64 tareaGrupoId, qint64 grupoEstudianteId,
-                                       std::optional<double> nota = std::nullopt,
-                                       const QString &observacion = QString());
+                                       std::optional<double> nota = std::nullopt, const QString &observacion = QString());
     // The points-based grade: scored points / maximum points * 100, 0..100.
-    static QFuture<void> sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId,
-                                                       qint64 periodoId, qint64 rubroBaseId);
-    static void sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                              qint64 periodoId, qint64 rubroBaseId);
+    static QFuture<void> sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                       qint64 rubroBaseId);
+    static void sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                              qint64 rubroBaseId);
 
     // Project phases. `fechaEntrega` and `observacion`: a null QString() is none.
     static QFuture<Filas> obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static QFuture<QMap<qint64, Fila>> obtenerDirovFase(qint64 proyectoFaseId);
     static QMap<qint64, Fila> obtenerDirovFase(Conexion &c, qint64 proyectoFaseId);
-    static QFuture<qint64> crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                             const QString &nombre, const QString &fechaEntrega, int orden,
-                                             double puntos);
+    static QFuture<qint64> crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                             const QString &fechaEntrega, int orden, double puntos);
     static qint64 crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                     const QString &nombre, const QString &fechaEntrega, int orden, double puntos);
     static QFuture<void> actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre,
@@ -389,8 +384,8 @@ public:
                                           const QString &observacion = QString());
     static QFuture<void> sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                                  qint64 rubroBaseId);
-    static void sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                        qint64 periodoId, qint64 rubroBaseId);
+    static void sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                        qint64 rubroBaseId);
 
     // Portfolio deliveries (as project phases).
     static QFuture<Filas> obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
@@ -401,8 +396,7 @@ public:
                                                   const QString &nombre, const QString &fechaEntrega, int orden,
                                                   double puntos);
     static qint64 crearEntregaPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                         const QString &nombre, const QString &fechaEntrega, int orden,
-                                         double puntos);
+                                         const QString &nombre, const QString &fechaEntrega, int orden, double puntos);
     static QFuture<void> actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
                                                      const QString &fechaEntrega, double puntos);
     static void actualizarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId, const QString &nombre,
@@ -417,8 +411,8 @@ public:
                                             const QString &observacion = QString());
     static QFuture<void> sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                                    qint64 rubroBaseId);
-    static void sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                          qint64 periodoId, qint64 rubroBaseId);
+    static void sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                          qint64 rubroBaseId);
 
     // Recomputes, for every enrolment of the group, the grade of the part in
     // the period from whichever instrument family (exams, homework, phases,
@@ -448,11 +442,11 @@ public:
                                       const QString &nombre, int puntajeTotal, const QString &fechaInicio,
                                       const QString &fechaFin);
     static QFuture<void> actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
-                                                  const QString &nombre, int puntajeTotal,
-                                                  const QString &fechaInicio, const QString &fechaFin);
-    static void actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId,
-                                         std::optional<qint64> rubroId, const QString &nombre, int puntajeTotal,
-                                         const QString &fechaInicio, const QString &fechaFin);
+                                                  const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                                  const QString &fechaFin);
+    static void actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
+                                         const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                         const QString &fechaFin);
     // Deactivates the topic and its indicators; the daily-work grades of the
     // group follow.
     static QFuture<void> eliminarTemaEvaluacion(qint64 temaId);
@@ -463,17 +457,17 @@ public:
                                           qint64 temaId, const QString &nombre, int puntajeMaximo,
                                           const QString &fechaInicio, const QString &fechaFin);
     static qint64 crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
-                                 qint64 temaId, const QString &nombre, int puntajeMaximo,
-                                 const QString &fechaInicio, const QString &fechaFin);
+                                 qint64 temaId, const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                 const QString &fechaFin);
     // Rewrites the period, part (none: NULL), name, maximum and dates of an
     // indicator; its group, topic, state and scores stay. Recomputes the
     // daily-work grades of its old and its new part and period.
     static QFuture<void> actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
                                              const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
                                              const QString &fechaFin);
-    static void actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
-                                    std::optional<qint64> rubroId, const QString &nombre, int puntajeMaximo,
-                                    const QString &fechaInicio, const QString &fechaFin);
+    static void actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                                    const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                    const QString &fechaFin);
     static QFuture<void> eliminarIndicador(qint64 indicadorId);
     static void eliminarIndicador(Conexion &c, qint64 indicadorId);
     // Indicador, whatever its activo, or an empty record.
@@ -525,23 +519,22 @@ public:
                                                const QString &fechaEvaluacion);
     // The student's daily-work grade of the part and period, from the scores
     // of its active indicators; without any such score the grade row goes.
-    static QFuture<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId,
-                                                                 qint64 periodoId, qint64 rubroId);
+    static QFuture<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId, qint64 periodoId,
+                                                                 qint64 rubroId);
     static void actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId,
                                                         qint64 periodoId, qint64 rubroId);
     // Updates the first grade row of the enrolment, period and part, or
     // inserts one; the grade is kept within 0..100.
     static QFuture<void> guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
                                            const QString &observacion);
-    static void guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId,
-                                  double nota, const QString &observacion);
+    static void guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
+                                  const QString &observacion);
 
 private:
     // The daily-work grade of the part and period for every student of the group.
     static void _recalcularCotidianoGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroId);
 
 public:
-
     // ------------------------------------------------------------ end daily work
 
 
@@ -573,8 +566,7 @@ public:
     static QFuture<int> copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     static int copiarProyectoAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     static QFuture<int> copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
-    static int copiarPortafolioAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId,
-                                      qint64 rubroBaseId);
+    static int copiarPortafolioAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     // ResultadoCopiaIndicadores {"temas","indicadores"}: the rows inserted.
     static QFuture<Fila> copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId,
                                                  std::optional<qint64> rubroId = std::nullopt);
@@ -588,11 +580,9 @@ private:
     static MapaPeriodos _mapPeriodos(Conexion &c, qint64 periodoLectivoId);
     // The period maps of the source's and the destination's school years;
     // refuses a missing group or a source of another teacher.
-    static QPair<MapaPeriodos, MapaPeriodos> _periodosDeCopia(Conexion &c, qint64 grupoDestinoId,
-                                                              qint64 grupoOrigenId);
+    static QPair<MapaPeriodos, MapaPeriodos> _periodosDeCopia(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId);
 
 public:
-
     // ------------------------------------------------------------ end copying
 
 
@@ -636,22 +626,19 @@ public:
     // seven flags as bools (all false without a stored row); with a stored row
     // also "id", "periodo_id", "horario_bloque_id", "observaciones" and
     // "justificacion".
-    static QFuture<Fila> obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha,
-                                               qint64 horarioBloqueId);
+    static QFuture<Fila> obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId);
     static Fila obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
                                       qint64 horarioBloqueId);
     // Saves the record of one enrolment, date and lesson block: overwrites the
     // stored row of that triple, or inserts one, under `periodoId`.
-    static QFuture<void> guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha,
-                                                 qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
-                                                 bool tardiaJustificada, bool ausente, bool ausenciaJustificada,
-                                                 bool trajoTarea, bool participo, const QString &observaciones,
-                                                 const QString &justificacion);
+    static QFuture<void> guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
+                                                 qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
+                                                 bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
+                                                 const QString &observaciones, const QString &justificacion);
     static void guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
                                         qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
-                                        bool tardiaJustificada, bool ausente, bool ausenciaJustificada,
-                                        bool trajoTarea, bool participo, const QString &observaciones,
-                                        const QString &justificacion);
+                                        bool tardiaJustificada, bool ausente, bool ausenciaJustificada, bool trajoTarea,
+                                        bool participo, const QString &observaciones, const QString &justificacion);
     // Saves one day of attendance in one step (all or nothing). `registros`
     // holds one record per student and lesson block: "grupo_estudiante_id",
     // "horario_bloque_id", the flags "asistio", "tardia", "tardia_justificada",
@@ -660,8 +647,7 @@ public:
     // (missing = ""). Each record overwrites the stored row of its enrolment,
     // `fecha` and block, or becomes a new row, under `periodoId`.
     static QFuture<void> guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros);
-    static void guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId,
-                                        const Filas &registros);
+    static void guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId, const Filas &registros);
     // Recomputes the attendance grade of every enrolment of the group with
     // records in the period and stores it under the scheme's attendance part.
     static QFuture<void> actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId);
@@ -673,26 +659,24 @@ public:
     // days included; an empty text is no filter).
     static QFuture<Filas> obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
                                           std::optional<qint64> periodoId = std::nullopt,
-                                          const QString &fechaDesde = QString(),
-                                          const QString &fechaHasta = QString());
+                                          const QString &fechaDesde = QString(), const QString &fechaHasta = QString());
     static Filas obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
-                                 std::optional<qint64> periodoId = std::nullopt,
-                                 const QString &fechaDesde = QString(), const QString &fechaHasta = QString());
+                                 std::optional<qint64> periodoId = std::nullopt, const QString &fechaDesde = QString(),
+                                 const QString &fechaHasta = QString());
     // One entry as obtenerBitacora lists it (empty when there is none).
     static Fila obtenerEntradaBitacora(Conexion &c, qint64 entradaId);
     static QFuture<qint64> crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
                                                 std::optional<qint64> estudianteId = std::nullopt,
                                                 std::optional<qint64> periodoId = std::nullopt);
-    static qint64 crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha,
-                                       const QString &descripcion, std::optional<qint64> estudianteId = std::nullopt,
+    static qint64 crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                       std::optional<qint64> estudianteId = std::nullopt,
                                        std::optional<qint64> periodoId = std::nullopt);
     // Rewrites date, text, student and period (none when omitted).
     static QFuture<void> actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
                                                    std::optional<qint64> estudianteId = std::nullopt,
                                                    std::optional<qint64> periodoId = std::nullopt);
     static void actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString &fecha,
-                                          const QString &descripcion,
-                                          std::optional<qint64> estudianteId = std::nullopt,
+                                          const QString &descripcion, std::optional<qint64> estudianteId = std::nullopt,
                                           std::optional<qint64> periodoId = std::nullopt);
     static QFuture<void> eliminarEntradaBitacora(qint64 entradaId);
     static void eliminarEntradaBitacora(Conexion &c, qint64 entradaId);

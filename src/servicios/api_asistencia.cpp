@@ -11,9 +11,12 @@
 namespace {
 
 // The flags of an attendance record, in column order.
-const QStringList kBanderas = {QStringLiteral("asistio"),         QStringLiteral("tardia"),
-                               QStringLiteral("tardia_justificada"), QStringLiteral("ausente"),
-                               QStringLiteral("ausencia_justificada"), QStringLiteral("trajo_tarea"),
+const QStringList kBanderas = {QStringLiteral("asistio"),
+                               QStringLiteral("tardia"),
+                               QStringLiteral("tardia_justificada"),
+                               QStringLiteral("ausente"),
+                               QStringLiteral("ausencia_justificada"),
+                               QStringLiteral("trajo_tarea"),
                                QStringLiteral("participo")};
 
 // One record of a day: written anew over the stored row of its enrolment,
@@ -111,10 +114,10 @@ QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString
         [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
 }
 
-void Api::guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
-                                  qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
-                                  bool tardiaJustificada, bool ausente, bool ausenciaJustificada, bool trajoTarea,
-                                  bool participo, const QString &observaciones, const QString &justificacion)
+void Api::guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
+                                  qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada, bool ausente,
+                                  bool ausenciaJustificada, bool trajoTarea, bool participo,
+                                  const QString &observaciones, const QString &justificacion)
 {
     guardarRegistro(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId,
                     {asistio, tardia, tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo},
@@ -223,12 +226,10 @@ Filas Api::obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> 
     return c.consultar(sql, args);
 }
 QFuture<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId,
-                                    std::optional<qint64> periodoId, const QString &fechaDesde,
-                                    const QString &fechaHasta)
+                                    std::optional<qint64> periodoId, const QString &fechaDesde, const QString &fechaHasta)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        return obtenerBitacora(c, docenteId, estudianteId, periodoId, fechaDesde, fechaHasta);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return obtenerBitacora(c, docenteId, estudianteId, periodoId, fechaDesde, fechaHasta); });
 }
 
 Fila Api::obtenerEntradaBitacora(Conexion &c, qint64 entradaId)
@@ -248,9 +249,8 @@ qint64 Api::crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &f
 QFuture<qint64> Api::crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
                                           std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        return crearEntradaBitacora(c, docenteId, fecha, descripcion, estudianteId, periodoId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return crearEntradaBitacora(c, docenteId, fecha, descripcion, estudianteId, periodoId); });
 }
 
 void Api::actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString &fecha, const QString &descripcion,
@@ -263,9 +263,8 @@ void Api::actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString
 QFuture<void> Api::actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
                                              std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        actualizarEntradaBitacora(c, entradaId, fecha, descripcion, estudianteId, periodoId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { actualizarEntradaBitacora(c, entradaId, fecha, descripcion, estudianteId, periodoId); });
 }
 
 void Api::eliminarEntradaBitacora(Conexion &c, qint64 entradaId)

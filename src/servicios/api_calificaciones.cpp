@@ -14,9 +14,9 @@ QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString();
 QHash<qint64, qint64> primerasMatriculas(Conexion &c, qint64 grupoId)
 {
     QHash<qint64, qint64> r;
-    for (const Fila &m : c.consultar(
-             QStringLiteral("SELECT id, estudiante_id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
-             {grupoId})) {
+    for (const Fila &m :
+         c.consultar(QStringLiteral("SELECT id, estudiante_id FROM grupo_estudiante WHERE grupo_id = ? ORDER BY id"),
+                     {grupoId})) {
         const qint64 est = Numeros::aEntero(m.value(QStringLiteral("estudiante_id")));
         if (!r.contains(est))
             r.insert(est, Numeros::aEntero(m.value(QStringLiteral("id"))));
@@ -28,8 +28,7 @@ QHash<qint64, qint64> primerasMatriculas(Conexion &c, qint64 grupoId)
 
 // ---------------------------------------------------------------- grade entry
 
-Api::IngresoDirov Api::obtenerIngresoDirov(Conexion &c, qint64 docenteId, qint64 grupoId,
-                                           std::optional<qint64> rubricaId)
+Api::IngresoDirov Api::obtenerIngresoDirov(Conexion &c, qint64 docenteId, qint64 grupoId, std::optional<qint64> rubricaId)
 {
     IngresoDirov r;
     r.activo = obtenerPeriodoActivoDocente(c, docenteId);
@@ -78,16 +77,16 @@ CargaPromedios Api::obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::opti
                                           qint64 periodoLectivoId)
 {
     CargaPromedios d;
-    const Fila cab = c.consultarFila(QStringLiteral(
-        "SELECT d.nombre || ' ' || d.apellido1 || CASE WHEN d.apellido2 IS NOT NULL THEN ' ' || d.apellido2"
-        " ELSE '' END AS nombre_docente, m.nombre AS materia, n.nombre || ' - ' || s.nombre AS seccion,"
-        " pl.anno AS anno_lectivo"
-        " FROM grupo g JOIN docente d ON d.id = g.docente_id"
-        " JOIN centro_educativo ce ON ce.id = g.centro_educativo_id"
-        " JOIN materia m ON m.id = g.materia_id JOIN seccion s ON s.id = g.seccion_id"
-        " JOIN nivel n ON n.id = s.nivel_id JOIN periodo_lectivo pl ON pl.id = g.periodo_lectivo_id"
-        " WHERE g.id = ? LIMIT 1"),
-                                    {grupoId});
+    const Fila cab = c.consultarFila(
+        QStringLiteral("SELECT d.nombre || ' ' || d.apellido1 || CASE WHEN d.apellido2 IS NOT NULL THEN ' ' || d.apellido2"
+                       " ELSE '' END AS nombre_docente, m.nombre AS materia, n.nombre || ' - ' || s.nombre AS seccion,"
+                       " pl.anno AS anno_lectivo"
+                       " FROM grupo g JOIN docente d ON d.id = g.docente_id"
+                       " JOIN centro_educativo ce ON ce.id = g.centro_educativo_id"
+                       " JOIN materia m ON m.id = g.materia_id JOIN seccion s ON s.id = g.seccion_id"
+                       " JOIN nivel n ON n.id = s.nivel_id JOIN periodo_lectivo pl ON pl.id = g.periodo_lectivo_id"
+                       " WHERE g.id = ? LIMIT 1"),
+        {grupoId});
     if (!cab.isEmpty()) {
         d.conEncabezado = true;
         d.nombreDocente = texto(cab.value(QStringLiteral("nombre_docente"))).trimmed();
@@ -96,24 +95,24 @@ CargaPromedios Api::obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::opti
         d.annoLectivo = texto(cab.value(QStringLiteral("anno_lectivo")));
     }
     d.estudiantes = c.consultar(QStringLiteral(
-        "SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM grupo_estudiante ge"
-        " JOIN estudiante e ON e.id = ge.estudiante_id WHERE ge.grupo_id = ? AND e.activo = 1"
-        " ORDER BY e.apellido1, e.apellido2, e.nombre"),
+                                    "SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM grupo_estudiante ge"
+                                    " JOIN estudiante e ON e.id = ge.estudiante_id WHERE ge.grupo_id = ? AND e.activo = 1"
+                                    " ORDER BY e.apellido1, e.apellido2, e.nombre"),
                                 {grupoId});
     if (rubricaId)
         d.rubros = obtenerRubros(c, *rubricaId);
-    d.periodos = c.consultar(
-        QStringLiteral("SELECT * FROM periodo WHERE periodo_lectivo_id = ? AND activo = 1 ORDER BY numero"),
-        {periodoLectivoId});
+    d.periodos = c.consultar(QStringLiteral(
+                                 "SELECT * FROM periodo WHERE periodo_lectivo_id = ? AND activo = 1 ORDER BY numero"),
+                             {periodoLectivoId});
 
     // Every grade of the group's enrolments in the active periods, in storage order.
     d.matriculas = primerasMatriculas(c, grupoId);
-    const Filas notas = c.consultar(QStringLiteral(
-        "SELECT ev.grupo_estudiante_id, ev.periodo_id, ev.rubro_id, ev.nota, ev.observacion"
-        " FROM evaluacion ev JOIN grupo_estudiante ge ON ge.id = ev.grupo_estudiante_id"
-        " JOIN periodo p ON p.id = ev.periodo_id"
-        " WHERE ge.grupo_id = ? AND p.periodo_lectivo_id = ? AND p.activo = 1 ORDER BY ev.id"),
-                                    {grupoId, periodoLectivoId});
+    const Filas notas = c.consultar(
+        QStringLiteral("SELECT ev.grupo_estudiante_id, ev.periodo_id, ev.rubro_id, ev.nota, ev.observacion"
+                       " FROM evaluacion ev JOIN grupo_estudiante ge ON ge.id = ev.grupo_estudiante_id"
+                       " JOIN periodo p ON p.id = ev.periodo_id"
+                       " WHERE ge.grupo_id = ? AND p.periodo_lectivo_id = ? AND p.activo = 1 ORDER BY ev.id"),
+        {grupoId, periodoLectivoId});
     for (const Fila &n : notas)
         d.notas[n.value(QStringLiteral("grupo_estudiante_id")).toLongLong()]
                [n.value(QStringLiteral("periodo_id")).toLongLong()]

@@ -39,8 +39,8 @@ const QString kOrdenCandidatos = QStringLiteral(" ORDER BY anno DESC, nivel, sec
 // of a candidate row; the raw level and section columns go.
 Fila conEtiqueta(Fila g)
 {
-    const QString seccion =
-        g.take(QStringLiteral("nivel")).toString() + u'-' + g.take(QStringLiteral("seccion_nombre")).toString();
+    const QString seccion = g.take(QStringLiteral("nivel")).toString() + u'-'
+                            + g.take(QStringLiteral("seccion_nombre")).toString();
     g.insert(QStringLiteral("seccion"), seccion);
     g.insert(QStringLiteral("nombre"), QStringLiteral("%1 · %2 (%3)")
                                            .arg(seccion, g.value(QStringLiteral("materia")).toString(),
@@ -74,9 +74,8 @@ void seguirNotasDelRubro(Conexion &c, qint64 grupoId, qint64 rubroId, const QLis
         Api::recalcularRubroGrupo(c, grupoId, rubroId, periodo);
 }
 
-int copiarInstrumento(Conexion &c, const Familia &ins,
-                      const QPair<QMap<int, qint64>, QMap<int, qint64>> &mapas, qint64 grupoDestinoId,
-                      qint64 grupoOrigenId, qint64 rubroBaseId, std::optional<double> valorRubro)
+int copiarInstrumento(Conexion &c, const Familia &ins, const QPair<QMap<int, qint64>, QMap<int, qint64>> &mapas,
+                      qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, std::optional<double> valorRubro)
 {
     if (valorRubro)
         Comprobar::porcentaje(*valorRubro);
@@ -95,9 +94,9 @@ int copiarInstrumento(Conexion &c, const Familia &ins,
         const std::optional<qint64> periodo = periodoDestino(mapas, item.value(QStringLiteral("periodo_id")));
         if (!periodo)
             continue;
-        const QVariant repetido =
-            c.consultarValor(QStringLiteral("SELECT id") + activosDelPeriodo + QStringLiteral(" AND nombre = ? LIMIT 1"),
-                             {grupoDestinoId, rubroBaseId, *periodo, item.value(QStringLiteral("nombre"))});
+        const QVariant repetido = c.consultarValor(
+            QStringLiteral("SELECT id") + activosDelPeriodo + QStringLiteral(" AND nombre = ? LIMIT 1"),
+            {grupoDestinoId, rubroBaseId, *periodo, item.value(QStringLiteral("nombre"))});
         if (!repetido.isNull())
             continue;
         Fila copia{{QStringLiteral("grupo_id"), grupoDestinoId},
@@ -198,12 +197,11 @@ Api::MapaPeriodos Api::_mapPeriodos(Conexion &c, qint64 periodoLectivoId)
     return mapa;
 }
 
-QPair<Api::MapaPeriodos, Api::MapaPeriodos> Api::_periodosDeCopia(Conexion &c, qint64 grupoDestinoId,
-                                                                  qint64 grupoOrigenId)
+QPair<Api::MapaPeriodos, Api::MapaPeriodos> Api::_periodosDeCopia(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId)
 {
-    const Filas grupos = c.consultar(
-        QStringLiteral("SELECT id, periodo_lectivo_id, docente_id FROM grupo WHERE id IN (?, ?)"),
-        {grupoDestinoId, grupoOrigenId});
+    const Filas grupos = c.consultar(QStringLiteral(
+                                         "SELECT id, periodo_lectivo_id, docente_id FROM grupo WHERE id IN (?, ?)"),
+                                     {grupoDestinoId, grupoOrigenId});
     Fila destino, origen;
     for (const Fila &g : grupos) {
         const qint64 id = g.value(QStringLiteral("id")).toLongLong();
@@ -230,8 +228,7 @@ int Api::copiarExamenesAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOr
                                  grupoOrigenId, rubroBaseId, valorRubro);
     });
 }
-QFuture<int> Api::copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
-                                       double valorRubro)
+QFuture<int> Api::copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, double valorRubro)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarExamenesAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId, valorRubro); });
@@ -245,8 +242,7 @@ int Api::copiarTareasAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrig
                                  grupoOrigenId, rubroBaseId, valorRubro);
     });
 }
-QFuture<int> Api::copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
-                                     double valorRubro)
+QFuture<int> Api::copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, double valorRubro)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarTareasAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId, valorRubro); });
@@ -280,8 +276,7 @@ QFuture<int> Api::copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrig
 
 // ---------------------------------------------------------------- topics and indicators
 
-Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId,
-                                  std::optional<qint64> rubroId)
+Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, std::optional<qint64> rubroId)
 {
     return c.transaccion([&] {
         const auto mapas = _periodosDeCopia(c, grupoDestinoId, grupoOrigenId);
@@ -309,8 +304,8 @@ Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 gru
             if (clave.second > 0 && !tocados.contains(clave))
                 tocados << clave;
         };
-        const QString columnasIndicador =
-            QStringLiteral("SELECT periodo_id, rubro_id, nombre, puntaje_maximo, fecha_inicio, fecha_fin FROM indicador");
+        const QString columnasIndicador = QStringLiteral(
+            "SELECT periodo_id, rubro_id, nombre, puntaje_maximo, fecha_inicio, fecha_fin FROM indicador");
 
         const Filas temasOrigen = c.consultar(
             QStringLiteral("SELECT id, periodo_id, rubro_id, nombre, descripcion, puntaje_total, fecha_inicio,"
@@ -320,19 +315,20 @@ Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 gru
             const std::optional<qint64> periodo = periodoDestino(mapas, tema.value(QStringLiteral("periodo_id")));
             if (!periodo)
                 continue;
-            const qint64 nuevoTema =
-                c.insertar(QStringLiteral("tema_evaluacion"),
-                           {{QStringLiteral("grupo_id"), grupoDestinoId},
-                            {QStringLiteral("periodo_id"), *periodo},
-                            {QStringLiteral("rubro_id"), parteDe(tema)},
-                            {QStringLiteral("nombre"), tema.value(QStringLiteral("nombre"))},
-                            {QStringLiteral("descripcion"), tema.value(QStringLiteral("descripcion"))},
-                            {QStringLiteral("puntaje_total"), tema.value(QStringLiteral("puntaje_total"))},
-                            {QStringLiteral("fecha_inicio"), tema.value(QStringLiteral("fecha_inicio"))},
-                            {QStringLiteral("fecha_fin"), tema.value(QStringLiteral("fecha_fin"))},
-                            {QStringLiteral("activo"), 1}});
+            const qint64 nuevoTema = c.insertar(
+                QStringLiteral("tema_evaluacion"),
+                {{QStringLiteral("grupo_id"), grupoDestinoId},
+                 {QStringLiteral("periodo_id"), *periodo},
+                 {QStringLiteral("rubro_id"), parteDe(tema)},
+                 {QStringLiteral("nombre"), tema.value(QStringLiteral("nombre"))},
+                 {QStringLiteral("descripcion"), tema.value(QStringLiteral("descripcion"))},
+                 {QStringLiteral("puntaje_total"), tema.value(QStringLiteral("puntaje_total"))},
+                 {QStringLiteral("fecha_inicio"), tema.value(QStringLiteral("fecha_inicio"))},
+                 {QStringLiteral("fecha_fin"), tema.value(QStringLiteral("fecha_fin"))},
+                 {QStringLiteral("activo"), 1}});
             ++temas;
-            const Filas suyos = c.consultar(columnasIndicador + QStringLiteral(" WHERE tema_id = ? AND activo = 1 ORDER BY id"),
+            const Filas suyos = c.consultar(columnasIndicador
+                                                + QStringLiteral(" WHERE tema_id = ? AND activo = 1 ORDER BY id"),
                                             {tema.value(QStringLiteral("id"))});
             for (const Fila &i : suyos)
                 copiarIndicador(i, *periodo, nuevoTema);

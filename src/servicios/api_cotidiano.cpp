@@ -40,10 +40,7 @@ QString ultimasCalificaciones(const QString &donde)
 // The achievement of a score in percent of its indicator's maximum (at
 // least 1): a score above the maximum, kept from before the maximum was
 // lowered, counts as the maximum.
-double logroDe(const QVariant &nota, double maximo)
-{
-    return qMin(Numeros::aDouble(nota), maximo) / maximo * 100.0;
-}
+double logroDe(const QVariant &nota, double maximo) { return qMin(Numeros::aDouble(nota), maximo) / maximo * 100.0; }
 
 // Whether a rubro_id column names a part (NULL and 0 mean none).
 bool tieneParte(const QVariant &rubroId) { return Numeros::aEntero(rubroId) > 0; }
@@ -127,16 +124,15 @@ qint64 Api::crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, s
                                 const QString &fechaFin)
 {
     comprobarFechas(fechaInicio, fechaFin);
-    return c.insertar(QStringLiteral("tema_evaluacion"),
-                      {{QStringLiteral("grupo_id"), grupoId},
-                       {QStringLiteral("periodo_id"), periodoId},
-                       {QStringLiteral("rubro_id"), valorONulo(rubroId)},
-                       {QStringLiteral("nombre"), nombre},
-                       {QStringLiteral("descripcion"), QVariant()},
-                       {QStringLiteral("puntaje_total"), puntajeTotal},
-                       {QStringLiteral("fecha_inicio"), fechaInicio},
-                       {QStringLiteral("fecha_fin"), fechaFin},
-                       {QStringLiteral("activo"), 1}});
+    return c.insertar(QStringLiteral("tema_evaluacion"), {{QStringLiteral("grupo_id"), grupoId},
+                                                          {QStringLiteral("periodo_id"), periodoId},
+                                                          {QStringLiteral("rubro_id"), valorONulo(rubroId)},
+                                                          {QStringLiteral("nombre"), nombre},
+                                                          {QStringLiteral("descripcion"), QVariant()},
+                                                          {QStringLiteral("puntaje_total"), puntajeTotal},
+                                                          {QStringLiteral("fecha_inicio"), fechaInicio},
+                                                          {QStringLiteral("fecha_fin"), fechaFin},
+                                                          {QStringLiteral("activo"), 1}});
 }
 QFuture<qint64> Api::crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
                                          const QString &nombre, int puntajeTotal, const QString &fechaInicio,
@@ -169,10 +165,9 @@ void Api::eliminarTemaEvaluacion(Conexion &c, qint64 temaId)
 {
     c.transaccion([&] {
         // The parts whose grades lose these indicators, read before they go.
-        const Filas partes = c.consultar(
-            QStringLiteral("SELECT DISTINCT grupo_id, periodo_id, rubro_id FROM indicador"
-                           " WHERE tema_id = ? AND activo = 1 AND rubro_id > 0"),
-            {temaId});
+        const Filas partes = c.consultar(QStringLiteral("SELECT DISTINCT grupo_id, periodo_id, rubro_id FROM indicador"
+                                                        " WHERE tema_id = ? AND activo = 1 AND rubro_id > 0"),
+                                         {temaId});
         c.ejecutar(QStringLiteral("UPDATE tema_evaluacion SET activo = 0 WHERE id = ?"), {temaId});
         c.ejecutar(QStringLiteral("UPDATE indicador SET activo = 0 WHERE tema_id = ?"), {temaId});
         for (const Fila &p : partes)
@@ -186,22 +181,20 @@ QFuture<void> Api::eliminarTemaEvaluacion(qint64 temaId)
     return BaseDatos::trabajo([=](Conexion &c) { eliminarTemaEvaluacion(c, temaId); });
 }
 
-qint64 Api::crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
-                           qint64 temaId, const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
-                           const QString &fechaFin)
+qint64 Api::crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId, qint64 temaId,
+                           const QString &nombre, int puntajeMaximo, const QString &fechaInicio, const QString &fechaFin)
 {
     comprobarFechas(fechaInicio, fechaFin);
     return c.transaccion([&] {
-        const qint64 id = c.insertar(QStringLiteral("indicador"),
-                                     {{QStringLiteral("grupo_id"), grupoId},
-                                      {QStringLiteral("periodo_id"), periodoId},
-                                      {QStringLiteral("rubro_id"), valorONulo(rubroId)},
-                                      {QStringLiteral("tema_id"), temaId},
-                                      {QStringLiteral("nombre"), nombre},
-                                      {QStringLiteral("puntaje_maximo"), puntajeMaximo},
-                                      {QStringLiteral("fecha_inicio"), fechaInicio},
-                                      {QStringLiteral("fecha_fin"), fechaFin},
-                                      {QStringLiteral("activo"), 1}});
+        const qint64 id = c.insertar(QStringLiteral("indicador"), {{QStringLiteral("grupo_id"), grupoId},
+                                                                   {QStringLiteral("periodo_id"), periodoId},
+                                                                   {QStringLiteral("rubro_id"), valorONulo(rubroId)},
+                                                                   {QStringLiteral("tema_id"), temaId},
+                                                                   {QStringLiteral("nombre"), nombre},
+                                                                   {QStringLiteral("puntaje_maximo"), puntajeMaximo},
+                                                                   {QStringLiteral("fecha_inicio"), fechaInicio},
+                                                                   {QStringLiteral("fecha_fin"), fechaFin},
+                                                                   {QStringLiteral("activo"), 1}});
         if (rubroId && *rubroId > 0)
             _recalcularCotidianoGrupo(c, grupoId, periodoId, *rubroId);
         return id;
@@ -298,8 +291,8 @@ int Api::asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId)
         {grupoId});
     if (sinPeriodo.isEmpty())
         return 0;
-    const Filas periodos =
-        c.consultar(QStringLiteral("SELECT id, fecha_inicio, fecha_fin FROM periodo WHERE activo = 1 ORDER BY id"));
+    const Filas periodos = c.consultar(
+        QStringLiteral("SELECT id, fecha_inicio, fecha_fin FROM periodo WHERE activo = 1 ORDER BY id"));
     int cambiados = 0;
     for (const Fila &i : sinPeriodo) {
         const QString inicio = i.value(QStringLiteral("fecha_inicio")).toString();
@@ -364,25 +357,24 @@ double Api::calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 p
 }
 QFuture<double> Api::calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId)
 {
-    return BaseDatos::trabajo(
-        [=](Conexion &c) { return calcularPorcentajePorIndicador(c, grupoId, periodoId, rubroId); });
+    return BaseDatos::trabajo([=](Conexion &c) { return calcularPorcentajePorIndicador(c, grupoId, periodoId, rubroId); });
 }
 
 // ---------------------------------------------------------------- scores and grades
 
 Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qint64 periodoId)
 {
-    const Filas estudiantes = c.consultar(
-        QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM grupo_estudiante ge"
-                       " JOIN estudiante e ON e.id = ge.estudiante_id WHERE ge.grupo_id = ?"
-                       " ORDER BY e.apellido1, e.apellido2, e.nombre"),
-        {grupoId});
+    const Filas estudiantes = c.consultar(QStringLiteral(
+                                              "SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM grupo_estudiante ge"
+                                              " JOIN estudiante e ON e.id = ge.estudiante_id WHERE ge.grupo_id = ?"
+                                              " ORDER BY e.apellido1, e.apellido2, e.nombre"),
+                                          {grupoId});
     const Filas indicadores = obtenerIndicadoresPorPeriodo(c, grupoId, periodoId);
     const Filas notas = c.consultar(
         QStringLiteral("SELECT ci.id, ci.indicador_id, ci.estudiante_id, ci.nota, ci.fecha_evaluacion,"
                        " ci.observaciones FROM %1 ci")
-            .arg(ultimasCalificaciones(QStringLiteral(
-                "ci.indicador_id IN (SELECT id FROM indicador WHERE grupo_id = ? AND periodo_id = ?)"))),
+            .arg(ultimasCalificaciones(
+                QStringLiteral("ci.indicador_id IN (SELECT id FROM indicador WHERE grupo_id = ? AND periodo_id = ?)"))),
         {grupoId, periodoId});
     QHash<QPair<qint64, qint64>, Fila> notaDe; // (indicator, student) -> its latest score
     for (const Fila &n : notas)
@@ -449,8 +441,9 @@ qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64
 {
     // A score lies within 0 and the indicator's maximum.
     const Fila indicador = obtenerIndicadorPorId(c, indicadorId);
-    Comprobar::nota(nota, indicador.isEmpty() ? Comprobar::kSinLimite
-                                              : double(Numeros::aEntero(indicador.value(QStringLiteral("puntaje_maximo")))));
+    Comprobar::nota(nota, indicador.isEmpty()
+                              ? Comprobar::kSinLimite
+                              : double(Numeros::aEntero(indicador.value(QStringLiteral("puntaje_maximo")))));
     return c.transaccion([&] {
         const QVariant existente = c.consultarValor(
             QStringLiteral("SELECT id FROM calificacion_indicador"
@@ -484,15 +477,15 @@ QFuture<qint64> Api::guardarCalificacionIndicador(qint64 indicadorId, qint64 est
         [=](Conexion &c) { return guardarCalificacionIndicador(c, indicadorId, estudianteId, nota, fechaEvaluacion); });
 }
 
-void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId,
-                                                  qint64 periodoId, qint64 rubroId)
+void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId, qint64 periodoId,
+                                                  qint64 rubroId)
 {
     const Filas notas = c.consultar(
         QStringLiteral("SELECT ci.nota, i.puntaje_maximo FROM %1 ci JOIN indicador i ON i.id = ci.indicador_id"
                        " ORDER BY ci.id")
-            .arg(ultimasCalificaciones(QStringLiteral(
-                "ci.estudiante_id = ? AND ci.indicador_id IN (SELECT id FROM indicador"
-                " WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ? AND activo = 1)"))),
+            .arg(ultimasCalificaciones(
+                QStringLiteral("ci.estudiante_id = ? AND ci.indicador_id IN (SELECT id FROM indicador"
+                               " WHERE grupo_id = ? AND periodo_id = ? AND rubro_id = ? AND activo = 1)"))),
         {estudianteId, grupoId, periodoId, rubroId});
     const QVariant matricula = c.consultarValor(
         QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ? AND estudiante_id = ? ORDER BY id LIMIT 1"),
@@ -502,7 +495,8 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
     // Without a counted score a student has no daily-work grade: not a 0,
     // and not one left from indicators since removed.
     if (notas.isEmpty()) {
-        c.ejecutar(QStringLiteral("DELETE FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
+        c.ejecutar(QStringLiteral(
+                       "DELETE FROM evaluacion WHERE grupo_estudiante_id = ? AND periodo_id = ? AND rubro_id = ?"),
                    {matricula, periodoId, rubroId});
         return;
     }
@@ -527,9 +521,8 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
 QFuture<void> Api::actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId, qint64 periodoId,
                                                            qint64 rubroId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        actualizarNotaCotidianoDesdeIndicadores(c, estudianteId, grupoId, periodoId, rubroId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { actualizarNotaCotidianoDesdeIndicadores(c, estudianteId, grupoId, periodoId, rubroId); });
 }
 
 void Api::_recalcularCotidianoGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroId)

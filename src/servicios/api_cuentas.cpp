@@ -11,8 +11,7 @@
 
 namespace {
 // The columns of a Docente: every column of the row but the password.
-const QString kColumnasDocente =
-    QStringLiteral("id, cedula, nombre, apellido1, apellido2, email, telefono, activo");
+const QString kColumnasDocente = QStringLiteral("id, cedula, nombre, apellido1, apellido2, email, telefono, activo");
 } // namespace
 
 // ---------------------------------------------------------------- accounts
@@ -24,7 +23,8 @@ Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &passw
         {cedula});
     const QString almacenado = fila.value(QStringLiteral("password")).toString();
     if (fila.isEmpty() || !Claves::coincide(password, almacenado))
-        return Fila{{QStringLiteral("exito"), false}, {QStringLiteral("mensaje"), QStringLiteral("Credenciales incorrectas")}};
+        return Fila{{QStringLiteral("exito"), false},
+                    {QStringLiteral("mensaje"), QStringLiteral("Credenciales incorrectas")}};
     // A password still stored in plain text is replaced by its hash at once;
     // a file that cannot be written does not keep the teacher out.
     if (!Claves::esHash(almacenado)) {
@@ -102,13 +102,12 @@ QFuture<void> Api::actualizarPasswordDocente(qint64 docenteId, const QString &pa
 
 namespace {
 const QString kColumnasPeriodoLectivo = QStringLiteral("id, nombre, anno, fecha_inicio, fecha_fin, activo");
-const QString kColumnasPeriodo =
-    QStringLiteral("id, periodo_lectivo_id, nombre, numero, fecha_inicio, fecha_fin, activo");
+const QString kColumnasPeriodo = QStringLiteral("id, periodo_lectivo_id, nombre, numero, fecha_inicio, fecha_fin, activo");
 // A period followed by its school year's name and year.
-const QString kPeriodoConLectivo =
-    QStringLiteral("SELECT p.id, p.periodo_lectivo_id, p.nombre, p.numero, p.fecha_inicio, p.fecha_fin, p.activo,"
-                   " pl.nombre AS periodo_lectivo_nombre, pl.anno"
-                   " FROM periodo p JOIN periodo_lectivo pl ON pl.id = p.periodo_lectivo_id");
+const QString kPeriodoConLectivo = QStringLiteral(
+    "SELECT p.id, p.periodo_lectivo_id, p.nombre, p.numero, p.fecha_inicio, p.fecha_fin, p.activo,"
+    " pl.nombre AS periodo_lectivo_nombre, pl.anno"
+    " FROM periodo p JOIN periodo_lectivo pl ON pl.id = p.periodo_lectivo_id");
 
 // What goes with a period when it is deleted: the active periods that point
 // at it, its instruments and its grades (the period row itself is the
@@ -325,17 +324,16 @@ QFuture<void> Api::eliminarPeriodoLectivo(qint64 periodoLectivoId)
 
 Fila Api::obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId)
 {
-    return c.consultarFila(
-        QStringLiteral("SELECT pad.id, pad.docente_id, pad.periodo_lectivo_id, pad.periodo_id,"
-                       " pl.nombre AS periodo_lectivo_nombre, pl.anno,"
-                       " pl.fecha_inicio AS lectivo_fecha_inicio, pl.fecha_fin AS lectivo_fecha_fin,"
-                       " p.nombre AS periodo_nombre, p.numero AS periodo_numero,"
-                       " p.fecha_inicio AS periodo_fecha_inicio, p.fecha_fin AS periodo_fecha_fin"
-                       " FROM periodo_activo_docente pad"
-                       " JOIN periodo_lectivo pl ON pl.id = pad.periodo_lectivo_id"
-                       " JOIN periodo p ON p.id = pad.periodo_id"
-                       " WHERE pad.docente_id = ? LIMIT 1"),
-        {docenteId});
+    return c.consultarFila(QStringLiteral("SELECT pad.id, pad.docente_id, pad.periodo_lectivo_id, pad.periodo_id,"
+                                          " pl.nombre AS periodo_lectivo_nombre, pl.anno,"
+                                          " pl.fecha_inicio AS lectivo_fecha_inicio, pl.fecha_fin AS lectivo_fecha_fin,"
+                                          " p.nombre AS periodo_nombre, p.numero AS periodo_numero,"
+                                          " p.fecha_inicio AS periodo_fecha_inicio, p.fecha_fin AS periodo_fecha_fin"
+                                          " FROM periodo_activo_docente pad"
+                                          " JOIN periodo_lectivo pl ON pl.id = pad.periodo_lectivo_id"
+                                          " JOIN periodo p ON p.id = pad.periodo_id"
+                                          " WHERE pad.docente_id = ? LIMIT 1"),
+                           {docenteId});
 }
 QFuture<Fila> Api::obtenerPeriodoActivoDocente(qint64 docenteId)
 {
@@ -389,8 +387,8 @@ QFuture<bool> Api::inicializarPeriodoActivoSiNoExiste(qint64 docenteId)
 
 Fila Api::verificarEstadoPeriodo(Conexion &c, qint64 periodoId)
 {
-    const QVariant fin =
-        c.consultarValor(QStringLiteral("SELECT fecha_fin FROM periodo WHERE id = ? AND activo = 1"), {periodoId});
+    const QVariant fin = c.consultarValor(QStringLiteral("SELECT fecha_fin FROM periodo WHERE id = ? AND activo = 1"),
+                                          {periodoId});
     if (!fin.isValid())
         return Fila{{QStringLiteral("estado"), QStringLiteral("invalido")},
                     {QStringLiteral("mensaje"), QStringLiteral("Periodo no encontrado")}};

@@ -57,8 +57,8 @@ void Api::actualizarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId, const Q
     c.ejecutar(QStringLiteral("UPDATE portafolio_evidencia SET titulo = ?, descripcion = ?, fecha = ? WHERE id = ?"),
                {titulo, valorONulo(descripcion), fecha, evidenciaId});
 }
-QFuture<void> Api::actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
-                                                 const QString &descripcion, const QString &fecha)
+QFuture<void> Api::actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo, const QString &descripcion,
+                                                 const QString &fecha)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarEvidenciaPortafolio(c, evidenciaId, titulo, descripcion, fecha); });
@@ -76,8 +76,7 @@ QFuture<void> Api::eliminarEvidenciaPortafolio(qint64 evidenciaId)
     return BaseDatos::trabajo([=](Conexion &c) { eliminarEvidenciaPortafolio(c, evidenciaId); });
 }
 
-void Api::guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grupoEstudianteId,
-                                    const QString &anotacion)
+void Api::guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grupoEstudianteId, const QString &anotacion)
 {
     // A note row exists only while it holds text.
     if (anotacion.trimmed().isEmpty()) {
@@ -86,9 +85,10 @@ void Api::guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grup
                    {evidenciaId, grupoEstudianteId});
         return;
     }
-    c.ejecutar(QStringLiteral("INSERT INTO portafolio_evidencia_detalle (evidencia_id, grupo_estudiante_id, anotacion)"
-                              " VALUES (?, ?, ?)"
-                              " ON CONFLICT (evidencia_id, grupo_estudiante_id) DO UPDATE SET anotacion = excluded.anotacion"),
+    c.ejecutar(QStringLiteral(
+                   "INSERT INTO portafolio_evidencia_detalle (evidencia_id, grupo_estudiante_id, anotacion)"
+                   " VALUES (?, ?, ?)"
+                   " ON CONFLICT (evidencia_id, grupo_estudiante_id) DO UPDATE SET anotacion = excluded.anotacion"),
                {evidenciaId, grupoEstudianteId, anotacion});
 }
 QFuture<void> Api::guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId, const QString &anotacion)

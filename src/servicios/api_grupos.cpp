@@ -153,8 +153,8 @@ QFuture<Fila> Api::obtenerGruposDocente(qint64 docenteId)
     return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposDocente(c, docenteId); });
 }
 
-Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
-                     qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId)
+Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId, qint64 materiaId,
+                     qint64 seccionId, std::optional<qint64> rubricaId)
 {
     try {
         const qint64 id = c.transaccion([&] {
@@ -165,15 +165,14 @@ Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qin
                     QStringLiteral("SELECT proyecto_deshabilitado FROM rubrica WHERE id = ?"), {*rubricaId});
                 proyectoDeshabilitado = Numeros::aEntero(rubrica.value(QStringLiteral("proyecto_deshabilitado")));
             }
-            return c.insertar(QStringLiteral("grupo"),
-                              {{QStringLiteral("docente_id"), docenteId},
-                               {QStringLiteral("periodo_lectivo_id"), periodoLectivoId},
-                               {QStringLiteral("centro_educativo_id"), centroEducativoId},
-                               {QStringLiteral("materia_id"), materiaId},
-                               {QStringLiteral("seccion_id"), seccionId},
-                               {QStringLiteral("rubrica_id"), valorONulo(rubricaId)},
-                               {QStringLiteral("proyecto_deshabilitado"), proyectoDeshabilitado},
-                               {QStringLiteral("activo"), 1}});
+            return c.insertar(QStringLiteral("grupo"), {{QStringLiteral("docente_id"), docenteId},
+                                                        {QStringLiteral("periodo_lectivo_id"), periodoLectivoId},
+                                                        {QStringLiteral("centro_educativo_id"), centroEducativoId},
+                                                        {QStringLiteral("materia_id"), materiaId},
+                                                        {QStringLiteral("seccion_id"), seccionId},
+                                                        {QStringLiteral("rubrica_id"), valorONulo(rubricaId)},
+                                                        {QStringLiteral("proyecto_deshabilitado"), proyectoDeshabilitado},
+                                                        {QStringLiteral("activo"), 1}});
         });
         return Fila{{QStringLiteral("exito"), true},
                     {QStringLiteral("mensaje"), QStringLiteral("Grupo creado exitosamente")},
@@ -194,8 +193,8 @@ QFuture<Fila> Api::crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 
 void Api::eliminarGrupo(Conexion &c, qint64 grupoId)
 {
     c.transaccion([&] {
-        const QString deSusMatriculas =
-            QStringLiteral(" WHERE grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
+        const QString deSusMatriculas = QStringLiteral(
+            " WHERE grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
         c.ejecutar(QStringLiteral("DELETE FROM evaluacion") + deSusMatriculas, {grupoId});
         c.ejecutar(QStringLiteral("DELETE FROM registro_diario") + deSusMatriculas, {grupoId});
 
@@ -332,13 +331,13 @@ QFuture<qint64> Api::insertarOBuscarSeccion(qint64 nivelId, const QString &nombr
 
 Filas Api::obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId)
 {
-    return conNombreCompleto(
-        c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2, e.email, e.telefono"
-                                   " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
-                                   " WHERE ge.grupo_id = ? AND e.activo = 1")
-                        + kOrdenEstudiantes,
-                    {grupoId}),
-        false);
+    return conNombreCompleto(c.consultar(QStringLiteral(
+                                             "SELECT e.id, e.nombre, e.apellido1, e.apellido2, e.email, e.telefono"
+                                             " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
+                                             " WHERE ge.grupo_id = ? AND e.activo = 1")
+                                             + kOrdenEstudiantes,
+                                         {grupoId}),
+                             false);
 }
 QFuture<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
 {
@@ -363,13 +362,12 @@ QFuture<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
 Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
 {
     // Every student of any group of the teacher, once, whatever is switched off.
-    return conNombreCompleto(
-        c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM estudiante e"
-                                   " WHERE e.id IN (SELECT ge.estudiante_id FROM grupo_estudiante ge"
-                                   " JOIN grupo g ON g.id = ge.grupo_id WHERE g.docente_id = ?)")
-                        + kOrdenEstudiantes,
-                    {docenteId}),
-        true);
+    return conNombreCompleto(c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2 FROM estudiante e"
+                                                        " WHERE e.id IN (SELECT ge.estudiante_id FROM grupo_estudiante ge"
+                                                        " JOIN grupo g ON g.id = ge.grupo_id WHERE g.docente_id = ?)")
+                                             + kOrdenEstudiantes,
+                                         {docenteId}),
+                             true);
 }
 QFuture<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
 {
@@ -387,11 +385,11 @@ qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString
                                                      {QStringLiteral("telefono"), valorONulo(telefono)},
                                                      {QStringLiteral("activo"), 1}});
 }
-QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1,
-                                        std::optional<QString> apellido2, std::optional<QString> email,
-                                        std::optional<QString> telefono)
+QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1, std::optional<QString> apellido2,
+                                        std::optional<QString> email, std::optional<QString> telefono)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return insertarEstudiante(c, nombre, apellido1, apellido2, email, telefono); });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return insertarEstudiante(c, nombre, apellido1, apellido2, email, telefono); });
 }
 
 qint64 Api::matricularEstudiante(Conexion &c, qint64 grupoId, qint64 estudianteId)
@@ -480,9 +478,8 @@ Filas Api::obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 gr
             continue;
         conflictos << Fila{{QStringLiteral("dia_semana"), otro.value(QStringLiteral("dia_semana"))},
                            {QStringLiteral("hora_inicio"), otro.value(QStringLiteral("hora_inicio"))},
-                           {QStringLiteral("nombre_grupo"), texto(otro, "nivel") + QLatin1Char('-')
-                                                                + texto(otro, "seccion") + QStringLiteral(" · ")
-                                                                + texto(otro, "materia")}};
+                           {QStringLiteral("nombre_grupo"), texto(otro, "nivel") + QLatin1Char('-') + texto(otro, "seccion")
+                                                                + QStringLiteral(" · ") + texto(otro, "materia")}};
     }
     return conflictos;
 }
@@ -523,7 +520,8 @@ void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
             escrituras.append({valores, tomarGuardado(dia, hora)});
         }
         for (const Fila &sobrante : std::as_const(guardados))
-            c.ejecutar(QStringLiteral("DELETE FROM horario_periodo WHERE id = ?"), {sobrante.value(QStringLiteral("id"))});
+            c.ejecutar(QStringLiteral("DELETE FROM horario_periodo WHERE id = ?"),
+                       {sobrante.value(QStringLiteral("id"))});
         for (const auto &[valores, id] : std::as_const(escrituras)) {
             if (id)
                 c.actualizar(QStringLiteral("horario_periodo"), valores, QStringLiteral("id = ?"), {*id});

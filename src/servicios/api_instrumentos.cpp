@@ -27,8 +27,8 @@ constexpr double kPuntosPorDefecto = 100.0;
 
 // Which enrolments a grade write touches: one, or every one of a group.
 const QString kUnaMatricula = QStringLiteral("grupo_estudiante_id = ?");
-const QString kMatriculasDelGrupo =
-    QStringLiteral("grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
+const QString kMatriculasDelGrupo = QStringLiteral(
+    "grupo_estudiante_id IN (SELECT id FROM grupo_estudiante WHERE grupo_id = ?)");
 
 QVariant numeroONulo(const QVariant &v) { return v.isNull() ? QVariant() : QVariant(Numeros::aDouble(v)); }
 
@@ -56,10 +56,10 @@ std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f
             return std::nullopt;
     }
 
-    const QString sqlUna = QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ? AND grupo_estudiante_id = ?")
+    const QString sqlUna = QStringLiteral(
+                               "SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ? AND grupo_estudiante_id = ?")
                                .arg(f.notas, f.columna);
-    const QString sqlTodas =
-        QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?").arg(f.notas, f.columna);
+    const QString sqlTodas = QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?").arg(f.notas, f.columna);
 
     QHash<qint64, double> obtenido;
     for (qint64 m : matriculas)
@@ -102,8 +102,8 @@ void escribirNotas(Conexion &c, qint64 rubroId, qint64 periodoId, const QHash<qi
                    const QString &filtro, qint64 arg)
 {
     const Filas existentes = c.consultar(
-        QStringLiteral("SELECT id, grupo_estudiante_id FROM evaluacion WHERE rubro_id = ? AND periodo_id = ? AND ") +
-            filtro,
+        QStringLiteral("SELECT id, grupo_estudiante_id FROM evaluacion WHERE rubro_id = ? AND periodo_id = ? AND ")
+            + filtro,
         {rubroId, periodoId, arg});
     QMultiHash<qint64, qint64> filasPorMatricula;
     for (const Fila &f : existentes)
@@ -123,8 +123,7 @@ void escribirNotas(Conexion &c, qint64 rubroId, qint64 periodoId, const QHash<qi
 }
 
 // The grade of one enrolment after one of its scores was saved.
-void sincronizar(Conexion &c, const Familia &f, qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroId,
-                 qint64 periodoId)
+void sincronizar(Conexion &c, const Familia &f, qint64 grupoEstudianteId, qint64 grupoId, qint64 rubroId, qint64 periodoId)
 {
     c.transaccion([&] {
         const Filas instrumentos = listarActivos(c, f, grupoId, rubroId, periodoId);
@@ -151,8 +150,7 @@ QMap<qint64, Fila> notasConObservacion(Conexion &c, const Familia &f, qint64 ins
     return r;
 }
 
-qint64 crearInstrumento(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroId, qint64 periodoId,
-                        Fila valores)
+qint64 crearInstrumento(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroId, qint64 periodoId, Fila valores)
 {
     valores.insert(QStringLiteral("grupo_id"), grupoId);
     valores.insert(QStringLiteral("rubro_base_id"), rubroId);
@@ -190,8 +188,8 @@ void cambiarInstrumento(Conexion &c, const Familia &f, qint64 instrumentoId, con
 // instrument that does not exist bounds nothing.
 void comprobarNota(Conexion &c, const Familia &f, qint64 instrumentoId, double nota)
 {
-    const Fila instrumento =
-        c.consultarFila(QStringLiteral("SELECT puntos FROM %1 WHERE id = ?").arg(f.instrumentos), {instrumentoId});
+    const Fila instrumento = c.consultarFila(QStringLiteral("SELECT puntos FROM %1 WHERE id = ?").arg(f.instrumentos),
+                                             {instrumentoId});
     Comprobar::nota(nota, instrumento.isEmpty()
                               ? Comprobar::kSinLimite
                               : Numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto));
@@ -264,9 +262,9 @@ QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint6
 QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId)
 {
     QMap<qint64, QVariant> r;
-    const Filas filas = c.consultar(QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?")
-                                        .arg(kExamenes.notas, kExamenes.columna),
-                                    {examenGrupoId});
+    const Filas filas = c.consultar(
+        QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?").arg(kExamenes.notas, kExamenes.columna),
+        {examenGrupoId});
     for (const Fila &f : filas)
         r.insert(Numeros::aEntero(f.value(QStringLiteral("grupo_estudiante_id"))),
                  numeroONulo(f.value(QStringLiteral("nota"))));
@@ -277,8 +275,8 @@ QFuture<QMap<qint64, QVariant>> Api::obtenerDirovExamen(qint64 examenGrupoId)
     return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovExamen(c, examenGrupoId); });
 }
 
-qint64 Api::crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                             const QString &nombre, double porcentaje, double puntos)
+qint64 Api::crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                             double porcentaje, double puntos)
 {
     return crearInstrumento(c, kExamenes, grupoId, rubroBaseId, periodoId,
                             valoresConPorcentaje(nombre, porcentaje, puntos));
@@ -286,18 +284,15 @@ qint64 Api::crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qi
 QFuture<qint64> Api::crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
                                       double porcentaje, double puntos)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        return crearExamenGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return crearExamenGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos); });
 }
 
-void Api::actualizarExamenGrupo(Conexion &c, qint64 examenGrupoId, const QString &nombre, double porcentaje,
-                                double puntos)
+void Api::actualizarExamenGrupo(Conexion &c, qint64 examenGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     cambiarInstrumento(c, kExamenes, examenGrupoId, valoresConPorcentaje(nombre, porcentaje, puntos), false);
 }
-QFuture<void> Api::actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje,
-                                         double puntos)
+QFuture<void> Api::actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarExamenGrupo(c, examenGrupoId, nombre, porcentaje, puntos); });
 }
@@ -311,8 +306,7 @@ QFuture<void> Api::eliminarExamenGrupo(qint64 examenGrupoId)
     return BaseDatos::trabajo([=](Conexion &c) { eliminarExamenGrupo(c, examenGrupoId); });
 }
 
-void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grupoEstudianteId,
-                                  std::optional<double> nota)
+void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grupoEstudianteId, std::optional<double> nota)
 {
     if (nota)
         comprobarNota(c, kExamenes, examenGrupoId, *nota);
@@ -332,8 +326,7 @@ void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grup
     else
         c.actualizar(f.notas, {{QStringLiteral("nota"), *nota}}, QStringLiteral("id = ?"), {fila});
 }
-QFuture<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId,
-                                           std::optional<double> nota)
+QFuture<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId, std::optional<double> nota)
 {
     return BaseDatos::trabajo([=](Conexion &c) { guardarEvaluacionExamen(c, examenGrupoId, grupoEstudianteId, nota); });
 }
@@ -343,12 +336,10 @@ void Api::sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64
 {
     sincronizar(c, kExamenes, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                            qint64 rubroBaseId)
+QFuture<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaRubroBase(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { sincronizarNotaRubroBase(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
 }
 
 // ---------------------------------------------------------------- homework
@@ -371,8 +362,8 @@ QFuture<QMap<qint64, Fila>> Api::obtenerDirovTarea(qint64 tareaGrupoId)
     return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovTarea(c, tareaGrupoId); });
 }
 
-qint64 Api::crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                            const QString &nombre, double porcentaje, double puntos)
+qint64 Api::crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                            double porcentaje, double puntos)
 {
     return crearInstrumento(c, kTareas, grupoId, rubroBaseId, periodoId,
                             valoresConPorcentaje(nombre, porcentaje, puntos));
@@ -380,18 +371,15 @@ qint64 Api::crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qin
 QFuture<qint64> Api::crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
                                      double porcentaje, double puntos)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        return crearTareaGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { return crearTareaGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos); });
 }
 
-void Api::actualizarTareaGrupo(Conexion &c, qint64 tareaGrupoId, const QString &nombre, double porcentaje,
-                               double puntos)
+void Api::actualizarTareaGrupo(Conexion &c, qint64 tareaGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     cambiarInstrumento(c, kTareas, tareaGrupoId, valoresConPorcentaje(nombre, porcentaje, puntos), false);
 }
-QFuture<void> Api::actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje,
-                                        double puntos)
+QFuture<void> Api::actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarTareaGrupo(c, tareaGrupoId, nombre, porcentaje, puntos); });
 }
@@ -405,30 +393,28 @@ QFuture<void> Api::eliminarTareaGrupo(qint64 tareaGrupoId)
     return BaseDatos::trabajo([=](Conexion &c) { eliminarTareaGrupo(c, tareaGrupoId); });
 }
 
-void Api::guardarEvaluacionTarea(Conexion &c, qint64 tareaGrupoId, qint64 grupoEstudianteId,
-                                 std::optional<double> nota, const QString &observacion)
+void Api::guardarEvaluacionTarea(Conexion &c, qint64 tareaGrupoId, qint64 grupoEstudianteId, std::optional<double> nota,
+                                 const QString &observacion)
 {
     guardarConObservacion(c, kTareas, tareaGrupoId, grupoEstudianteId, nota, observacion);
 }
-QFuture<void> Api::guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId,
-                                          std::optional<double> nota, const QString &observacion)
+QFuture<void> Api::guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId, std::optional<double> nota,
+                                          const QString &observacion)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        guardarEvaluacionTarea(c, tareaGrupoId, grupoEstudianteId, nota, observacion);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { guardarEvaluacionTarea(c, tareaGrupoId, grupoEstudianteId, nota, observacion); });
 }
 
-void Api::sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId,
-                                        qint64 periodoId, qint64 rubroBaseId)
+void Api::sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                        qint64 rubroBaseId)
 {
     sincronizar(c, kTareas, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
 QFuture<void> Api::sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                                  qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaRubroBaseTarea(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { sincronizarNotaRubroBaseTarea(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
 }
 
 // ---------------------------------------------------------------- project phases
@@ -451,8 +437,8 @@ QFuture<QMap<qint64, Fila>> Api::obtenerDirovFase(qint64 proyectoFaseId)
     return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovFase(c, proyectoFaseId); });
 }
 
-qint64 Api::crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                              const QString &nombre, const QString &fechaEntrega, int orden, double puntos)
+qint64 Api::crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                              const QString &fechaEntrega, int orden, double puntos)
 {
     return crearInstrumento(c, kFases, grupoId, rubroBaseId, periodoId,
                             valoresConEntrega(nombre, fechaEntrega, orden, puntos));
@@ -465,17 +451,16 @@ QFuture<qint64> Api::crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint6
     });
 }
 
-void Api::actualizarFaseProyecto(Conexion &c, qint64 proyectoFaseId, const QString &nombre,
-                                 const QString &fechaEntrega, double puntos)
+void Api::actualizarFaseProyecto(Conexion &c, qint64 proyectoFaseId, const QString &nombre, const QString &fechaEntrega,
+                                 double puntos)
 {
     cambiarInstrumento(c, kFases, proyectoFaseId, valoresConEntrega(nombre, fechaEntrega, puntos), false);
 }
 QFuture<void> Api::actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre, const QString &fechaEntrega,
                                           double puntos)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        actualizarFaseProyecto(c, proyectoFaseId, nombre, fechaEntrega, puntos);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { actualizarFaseProyecto(c, proyectoFaseId, nombre, fechaEntrega, puntos); });
 }
 
 void Api::eliminarFaseProyecto(Conexion &c, qint64 proyectoFaseId)
@@ -495,9 +480,8 @@ void Api::guardarEvaluacionProyecto(Conexion &c, qint64 proyectoFaseId, qint64 g
 QFuture<void> Api::guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupoEstudianteId,
                                              std::optional<double> nota, const QString &observacion)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        guardarEvaluacionProyecto(c, proyectoFaseId, grupoEstudianteId, nota, observacion);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { guardarEvaluacionProyecto(c, proyectoFaseId, grupoEstudianteId, nota, observacion); });
 }
 
 void Api::sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
@@ -505,12 +489,10 @@ void Api::sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 
 {
     sincronizar(c, kFases, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                           qint64 rubroBaseId)
+QFuture<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaProyecto(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { sincronizarNotaProyecto(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
 }
 
 // ---------------------------------------------------------------- portfolio deliveries
@@ -521,9 +503,7 @@ Filas Api::obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodo
 }
 QFuture<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId);
-    });
+    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId)
@@ -541,9 +521,8 @@ qint64 Api::crearEntregaPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBase
     return crearInstrumento(c, kEntregas, grupoId, rubroBaseId, periodoId,
                             valoresConEntrega(nombre, fechaEntrega, orden, puntos));
 }
-QFuture<qint64> Api::crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                            const QString &nombre, const QString &fechaEntrega, int orden,
-                                            double puntos)
+QFuture<qint64> Api::crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                            const QString &fechaEntrega, int orden, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearEntregaPortafolio(c, grupoId, rubroBaseId, periodoId, nombre, fechaEntrega, orden, puntos);
@@ -558,9 +537,8 @@ void Api::actualizarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId, c
 QFuture<void> Api::actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
                                                const QString &fechaEntrega, double puntos)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        actualizarEntregaPortafolio(c, portafolioEntregaId, nombre, fechaEntrega, puntos);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { actualizarEntregaPortafolio(c, portafolioEntregaId, nombre, fechaEntrega, puntos); });
 }
 
 void Api::eliminarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId)
@@ -593,9 +571,8 @@ void Api::sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint6
 QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                              qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) {
-        sincronizarNotaPortafolio(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId);
-    });
+    return BaseDatos::trabajo(
+        [=](Conexion &c) { sincronizarNotaPortafolio(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
 }
 
 // ---------------------------------------------------------------- the whole group
@@ -608,8 +585,8 @@ void Api::recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint
             if (instrumentos.isEmpty())
                 continue;
             QList<qint64> matriculas;
-            for (const Fila &m : c.consultar(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ?"),
-                                             {grupoId}))
+            for (const Fila &m :
+                 c.consultar(QStringLiteral("SELECT id FROM grupo_estudiante WHERE grupo_id = ?"), {grupoId}))
                 matriculas.append(Numeros::aEntero(m.value(QStringLiteral("id"))));
             if (matriculas.isEmpty())
                 return;
@@ -619,8 +596,8 @@ void Api::recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint
             return;
         }
         // No instrument of the part is left in the period: neither are its grades.
-        c.ejecutar(QStringLiteral("DELETE FROM evaluacion WHERE rubro_id = ? AND periodo_id = ? AND ") +
-                       kMatriculasDelGrupo,
+        c.ejecutar(QStringLiteral("DELETE FROM evaluacion WHERE rubro_id = ? AND periodo_id = ? AND ")
+                       + kMatriculasDelGrupo,
                    {rubroId, periodoId, grupoId});
     });
 }

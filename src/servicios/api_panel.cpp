@@ -10,8 +10,8 @@ Api::PanelDocente Api::obtenerPanelDocente(Conexion &c, qint64 docenteId)
     if (!r.periodoActivo.isEmpty()) {
         if (!r.periodoActivo.value(QStringLiteral("anno")).isNull())
             r.periodoLectivoAnno = int(Numeros::aEntero(r.periodoActivo.value(QStringLiteral("anno"))));
-        r.estadoPeriodo =
-            verificarEstadoPeriodo(c, Numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
+        r.estadoPeriodo = verificarEstadoPeriodo(c,
+                                                 Numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))));
     } else if (const Fila detectado = detectarPeriodoActual(c); !detectado.isEmpty()) {
         establecerPeriodoActivoDocente(c, docenteId, Numeros::aEntero(detectado.value(QStringLiteral("id"))),
                                        Numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));

@@ -74,13 +74,19 @@ void ponerProyectoDeshabilitado(Conexion &c, const char *tabla, qint64 id, int v
 }
 } // namespace
 
-void Api::habilitarProyectoRubrica(Conexion &c, qint64 rubricaId) { ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 0); }
+void Api::habilitarProyectoRubrica(Conexion &c, qint64 rubricaId)
+{
+    ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 0);
+}
 QFuture<void> Api::habilitarProyectoRubrica(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { habilitarProyectoRubrica(c, rubricaId); });
 }
 
-void Api::deshabilitarProyectoRubrica(Conexion &c, qint64 rubricaId) { ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 1); }
+void Api::deshabilitarProyectoRubrica(Conexion &c, qint64 rubricaId)
+{
+    ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 1);
+}
 QFuture<void> Api::deshabilitarProyectoRubrica(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { deshabilitarProyectoRubrica(c, rubricaId); });
@@ -159,17 +165,17 @@ QFuture<void> Api::eliminarRubro(qint64 rubroId)
 
 Filas Api::obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId)
 {
-    return c.consultar(
-        QStringLiteral("SELECT ev.id, ev.grupo_estudiante_id, ev.periodo_id, ev.rubro_id, ev.nota, ev.observacion,"
-                       " r.valor, r.observaciones AS rubro_observaciones, ge.estudiante_id,"
-                       " e.nombre, e.apellido1, e.apellido2"
-                       " FROM evaluacion ev"
-                       " JOIN grupo_estudiante ge ON ge.id = ev.grupo_estudiante_id"
-                       " JOIN estudiante e ON e.id = ge.estudiante_id"
-                       " JOIN rubro r ON r.id = ev.rubro_id"
-                       " WHERE ge.grupo_id = ? AND ev.periodo_id = ?"
-                       " ORDER BY e.apellido1, e.apellido2, e.nombre, e.id, ev.id"),
-        {grupoId, periodoId});
+    return c.consultar(QStringLiteral(
+                           "SELECT ev.id, ev.grupo_estudiante_id, ev.periodo_id, ev.rubro_id, ev.nota, ev.observacion,"
+                           " r.valor, r.observaciones AS rubro_observaciones, ge.estudiante_id,"
+                           " e.nombre, e.apellido1, e.apellido2"
+                           " FROM evaluacion ev"
+                           " JOIN grupo_estudiante ge ON ge.id = ev.grupo_estudiante_id"
+                           " JOIN estudiante e ON e.id = ge.estudiante_id"
+                           " JOIN rubro r ON r.id = ev.rubro_id"
+                           " WHERE ge.grupo_id = ? AND ev.periodo_id = ?"
+                           " ORDER BY e.apellido1, e.apellido2, e.nombre, e.id, ev.id"),
+                       {grupoId, periodoId});
 }
 QFuture<Filas> Api::obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId)
 {

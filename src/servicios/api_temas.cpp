@@ -10,8 +10,7 @@ Filas Api::guardarTemaConIndicadores(Conexion &c, const FormularioTema &t)
     qint64 temaId;
     if (t.temaId) {
         temaId = *t.temaId;
-        actualizarTemaEvaluacion(c, temaId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal, t.fechaInicio,
-                                 t.fechaFin);
+        actualizarTemaEvaluacion(c, temaId, t.periodoId, t.rubroId, t.nombre, t.puntajeTotal, t.fechaInicio, t.fechaFin);
         QSet<qint64> enElFormulario;
         for (const FormularioTema::Indicador &i : t.indicadores)
             if (i.id)
@@ -29,8 +28,7 @@ Filas Api::guardarTemaConIndicadores(Conexion &c, const FormularioTema &t)
         if (i.id)
             actualizarIndicador(c, *i.id, t.periodoId, t.rubroId, i.nombre, i.puntaje, i.fechaInicio, i.fechaFin);
         else
-            crearIndicador(c, t.grupoId, t.periodoId, t.rubroId, temaId, i.nombre, i.puntaje, i.fechaInicio,
-                           i.fechaFin);
+            crearIndicador(c, t.grupoId, t.periodoId, t.rubroId, temaId, i.nombre, i.puntaje, i.fechaInicio, i.fechaFin);
     }
     return obtenerTemasEvaluacion(c, t.grupoId, t.periodoId, t.rubroId);
 }

@@ -42,8 +42,8 @@ sqlite3_stmt *Conexion::_preparar(const QString &sql)
     }
     sqlite3_stmt *st = nullptr;
     const QByteArray texto = sql.toUtf8();
-    if (sqlite3_prepare_v3(_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+        != SQLITE_OK) {
         sqlite3_finalize(st);
         _fallar();
     }
@@ -65,9 +65,7 @@ void Conexion::_vincular(sqlite3_stmt *st, const QVariantList &args)
             rc = sqlite3_bind_null(st, pos);
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(st, pos, v.toBool() ? 1 : 0);
-                break;
+            case QMetaType::Bool: rc = sqlite3_bind_int64(st, pos, v.toBool() ? 1 : 0); break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::Long:
@@ -75,13 +73,9 @@ void Conexion::_vincular(sqlite3_stmt *st, const QVariantList &args)
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(st, pos, v.toLongLong());
-                break;
+            case QMetaType::UShort: rc = sqlite3_bind_int64(st, pos, v.toLongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, pos, v.toDouble());
-                break;
+            case QMetaType::Float: rc = sqlite3_bind_double(st, pos, v.toDouble()); break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob64(st, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
@@ -89,8 +83,7 @@ void Conexion::_vincular(sqlite3_stmt *st, const QVariantList &args)
             }
             default: {
                 const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, pos, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
+                rc = sqlite3_bind_text64(st, pos, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
                 break;
             }
             }
@@ -103,18 +96,14 @@ void Conexion::_vincular(sqlite3_stmt *st, const QVariantList &args)
 static QVariant leerColumna(sqlite3_stmt *st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                   sqlite3_column_bytes(st, i)));
-    default:
-        return QVariant();
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: return QVariant();
     }
 }
 
@@ -205,11 +194,10 @@ qint64 Conexion::insertar(const QString &tabla, const QVariantMap &valores)
         marcas << QStringLiteral("?");
         args << it.value();
     }
-    const QString sql = columnas.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identificador(tabla))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(identificador(tabla), columnas.join(QLatin1String(", ")),
-                                       marcas.join(QLatin1String(", ")));
+    const QString sql = columnas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identificador(tabla))
+                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(identificador(tabla), columnas.join(QLatin1String(", ")),
+                                                      marcas.join(QLatin1String(", ")));
     ejecutar(sql, args);
     return ultimoId();
 }
@@ -268,8 +256,7 @@ void Conexion::_liberarSavepoint(const QString &nombre)
 void Conexion::_deshacerSavepoint(const QString &nombre)
 {
     // ROLLBACK TO keeps the savepoint open; RELEASE then closes it.
-    sqlite3_exec(_db, ("ROLLBACK TO " + nombre + "; RELEASE " + nombre).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(_db, ("ROLLBACK TO " + nombre + "; RELEASE " + nombre).toUtf8().constData(), nullptr, nullptr, nullptr);
     --_profundidad;
 }
 
@@ -420,12 +407,13 @@ void BaseDatos::_insertarDatosIniciales(Conexion &c)
         for (int n = 7; n <= 11; ++n)
             c.ejecutar(QStringLiteral("INSERT INTO nivel (nombre, orden, activo) VALUES (?, ?, 1)"),
                        {QStringLiteral("%1° Secundaria").arg(n), n + 10});
-        const char *materias[] = {"Matemáticas", "Español",   "Estudios Sociales", "Ciencias", "Inglés",
-                                  "Educación Física", "Artes Plásticas", "Música", "Biología",
-                                  "Química",     "Física",    "Informática",       "Educación Cívica"};
+        const char *materias[] = {"Matemáticas",     "Español", "Estudios Sociales",
+                                  "Ciencias",        "Inglés",  "Educación Física",
+                                  "Artes Plásticas", "Música",  "Biología",
+                                  "Química",         "Física",  "Informática",
+                                  "Educación Cívica"};
         for (const char *m : materias)
-            c.ejecutar(QStringLiteral("INSERT INTO materia (nombre, activo) VALUES (?, 1)"),
-                       {QString::fromUtf8(m)});
+            c.ejecutar(QStringLiteral("INSERT INTO materia (nombre, activo) VALUES (?, 1)"), {QString::fromUtf8(m)});
     } catch (const std::exception &) {
         // A failed seed row quietly ends the seeding; what was inserted stays
         // and is committed with the tables.

@@ -63,8 +63,8 @@ public:
     // INSERT of column -> value; answers the new row id.
     qint64 insertar(const QString &tabla, const QVariantMap &valores);
     // UPDATE of column -> value with a WHERE clause; answers the rows changed.
-    qint64 actualizar(const QString &tabla, const QVariantMap &valores,
-                      const QString &donde, const QVariantList &args = {});
+    qint64 actualizar(const QString &tabla, const QVariantMap &valores, const QString &donde,
+                      const QVariantList &args = {});
     // DELETE with a WHERE clause; answers the rows deleted.
     qint64 eliminar(const QString &tabla, const QString &donde, const QVariantList &args = {});
     qint64 ultimoId() const;

@@ -108,11 +108,11 @@ using Resultados = QHash<qint64, ResultadoAnual>;
 struct CargaPromedios {
     bool conEncabezado = false; // the group's teacher, subject, section and year were found
     QString nombreDocente, materia, seccion, annoLectivo;
-    Filas estudiantes; // active students: id, nombre, apellido1, apellido2, by surnames
-    Filas rubros;      // the scheme's active parts, by id
-    Filas periodos;    // the school year's active periods, by number
-    QHash<qint64, qint64> matriculas;            // student id → enrolment id
-    QHash<qint64, QHash<qint64, Filas>> notas;   // enrolment id → period id → its evaluacion rows
+    Filas estudiantes;                         // active students: id, nombre, apellido1, apellido2, by surnames
+    Filas rubros;                              // the scheme's active parts, by id
+    Filas periodos;                            // the school year's active periods, by number
+    QHash<qint64, qint64> matriculas;          // student id → enrolment id
+    QHash<qint64, QHash<qint64, Filas>> notas; // enrolment id → period id → its evaluacion rows
 };
 
 namespace Calificaciones {

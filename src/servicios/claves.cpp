@@ -44,8 +44,8 @@ bool Claves::coincide(const QString &password, const QString &almacenado)
     // the texts differ, nor on their lengths.
     const QByteArray otro = almacenado.toUtf8();
     unsigned char a[crypto_generichash_BYTES], b[crypto_generichash_BYTES];
-    crypto_generichash(a, sizeof a, reinterpret_cast<const unsigned char *>(clave.constData()),
-                       size_t(clave.size()), nullptr, 0);
+    crypto_generichash(a, sizeof a, reinterpret_cast<const unsigned char *>(clave.constData()), size_t(clave.size()),
+                       nullptr, 0);
     crypto_generichash(b, sizeof b, reinterpret_cast<const unsigned char *>(otro.constData()), size_t(otro.size()),
                        nullptr, 0);
     return sodium_memcmp(a, b, sizeof a) == 0;

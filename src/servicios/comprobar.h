@@ -25,9 +25,10 @@ inline void numero(double v, const QString &nombre, double minimo = -kSinLimite,
     if (!std::isfinite(v))
         throw ErrorPrograma(nombre + QStringLiteral(" no es un número válido"));
     if (minimoExcluido ? !(v > minimo) : v < minimo)
-        throw ErrorPrograma(nombre + (minimoExcluido ? QStringLiteral(" debe ser mayor que ")
-                                                     : QStringLiteral(" no puede ser menor que "))
-                            + textoLimite(minimo));
+        throw ErrorPrograma(
+            nombre
+            + (minimoExcluido ? QStringLiteral(" debe ser mayor que ") : QStringLiteral(" no puede ser menor que "))
+            + textoLimite(minimo));
     if (v > maximo)
         throw ErrorPrograma(nombre + QStringLiteral(" no puede ser mayor que ") + textoLimite(maximo));
 }

@@ -25,7 +25,9 @@ private:
 class ErrorPrograma : public ErrorTulmera {
 public:
     explicit ErrorPrograma(const QString &mensaje)
-        : ErrorTulmera(QStringLiteral("Exception: ") + mensaje), _mensaje(mensaje) {}
+        : ErrorTulmera(QStringLiteral("Exception: ") + mensaje), _mensaje(mensaje)
+    {
+    }
     QString mensaje() const { return _mensaje; }
     void raise() const override { throw *this; }
     ErrorPrograma *clone() const override { return new ErrorPrograma(*this); }
@@ -40,7 +42,9 @@ class ErrorSqlite : public ErrorTulmera {
 public:
     ErrorSqlite(const QString &mensaje, int codigoExtendido)
         : ErrorTulmera(mensaje + QStringLiteral(" (code ") + QString::number(codigoExtendido) + u')'),
-          _codigo(codigoExtendido) {}
+          _codigo(codigoExtendido)
+    {
+    }
     int codigo() const { return _codigo; }
     void raise() const override { throw *this; }
     ErrorSqlite *clone() const override { return new ErrorSqlite(*this); }

@@ -28,10 +28,7 @@ constexpr qint64 kMaxRectangulo = 2'000'000; // rows with a value times the wide
 
 [[noreturn]] void fallar(const QString &motivo) { throw ErrorTulmera(motivo); }
 
-QString textoDanado(const QString &que)
-{
-    return QStringLiteral("El libro está dañado: no se pudo leer %1.").arg(que);
-}
+QString textoDanado(const QString &que) { return QStringLiteral("El libro está dañado: no se pudo leer %1.").arg(que); }
 
 QString textoDemasiadoGrande() { return QStringLiteral("El libro es demasiado grande para leerlo."); }
 
@@ -289,7 +286,8 @@ LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
     // The workbook part, named by the package relationships.
     QString rutaLibro = QStringLiteral("xl/workbook.xml");
     if (zip.existe(QStringLiteral("_rels/.rels"))) {
-        const auto raiz = leerRelaciones(zip.leer(QStringLiteral("_rels/.rels"), QStringLiteral("el índice del libro"), kMaxIndice),
+        const auto raiz = leerRelaciones(zip.leer(QStringLiteral("_rels/.rels"), QStringLiteral("el índice del libro"),
+                                                  kMaxIndice),
                                          QString(), QStringLiteral("el índice del libro"));
         for (const Relacion &r : raiz)
             if (r.tipo.endsWith(QLatin1String("/officeDocument"))) {
@@ -302,8 +300,8 @@ LibroXlsx LibroXlsx::decodificar(const QByteArray &bytes)
     const QString carpetaLibro = carpetaDe(rutaLibro);
     const QString rutaRel = resolver(carpetaLibro, QStringLiteral("_rels/") + rutaLibro.section(QLatin1Char('/'), -1)
                                                        + QStringLiteral(".rels"));
-    const auto relaciones = leerRelaciones(zip.leer(rutaRel, QStringLiteral("el índice de hojas"), kMaxIndice), carpetaLibro,
-                                           QStringLiteral("el índice de hojas"));
+    const auto relaciones = leerRelaciones(zip.leer(rutaRel, QStringLiteral("el índice de hojas"), kMaxIndice),
+                                           carpetaLibro, QStringLiteral("el índice de hojas"));
     for (const Relacion &r : relaciones)
         if (r.tipo.endsWith(QLatin1String("/sharedStrings")))
             libro._rutaCadenas = r.destino;

@@ -22,10 +22,7 @@ inline double redondear(double x, int decimales = 0)
     return x < 0 ? -r : r;
 }
 
-inline double acotar(double x, double minimo, double maximo)
-{
-    return x < minimo ? minimo : (x > maximo ? maximo : x);
-}
+inline double acotar(double x, double minimo, double maximo) { return x < minimo ? minimo : (x > maximo ? maximo : x); }
 
 // A number column read from a row: integers and reals alike; text that reads
 // as a number is accepted; anything else gives `porDefecto`.

@@ -121,8 +121,7 @@ void guardarCopia(const QString &bd, const QString &copia)
 {
     quitarArchivo(copia);
     std::error_code error;
-    std::filesystem::create_hard_link(QFile::encodeName(bd).toStdString(), QFile::encodeName(copia).toStdString(),
-                                      error);
+    std::filesystem::create_hard_link(QFile::encodeName(bd).toStdString(), QFile::encodeName(copia).toStdString(), error);
     if (error)
         copiarTramo(bd, 0, QFileInfo(bd).size(), copia);
 }
@@ -176,8 +175,8 @@ const QList<std::pair<QString, QStringList>> &esquemaCompleto()
 
 // The tables that tell a database of this system, whatever its age, from
 // any other SQLite file (which the open would otherwise fill with new tables).
-const char *const kTablasEsenciales[] = {"docente", "periodo_lectivo", "periodo", "grupo", "estudiante",
-                                         "grupo_estudiante", "rubrica", "rubro", "evaluacion"};
+const char *const kTablasEsenciales[] = {"docente",          "periodo_lectivo", "periodo", "grupo",     "estudiante",
+                                         "grupo_estudiante", "rubrica",         "rubro",   "evaluacion"};
 
 void compararEsquema(Conexion &c)
 {
@@ -239,8 +238,8 @@ void verificarImagen(const QString &ruta)
 
 QByteArray Respaldo::cabecera(const QString &docente, qint64 registros, const QDateTime &fecha)
 {
-    const QByteArray json = "{\"app\":" + textoJson(QLatin1String(kApp)) + ",\"version_bd\":"
-                            + QByteArray::number(kVersionBd) + ",\"docente\":" + textoJson(docente)
+    const QByteArray json = "{\"app\":" + textoJson(QLatin1String(kApp))
+                            + ",\"version_bd\":" + QByteArray::number(kVersionBd) + ",\"docente\":" + textoJson(docente)
                             + ",\"fecha\":" + textoJson(fecha.toString(Qt::ISODateWithMs))
                             + ",\"registros\":" + QByteArray::number(registros) + '}';
     QByteArray inicio(4, '\0');
@@ -321,8 +320,7 @@ QString Respaldo::carpetaDestino()
 
 QString Respaldo::nombreArchivo(const QDate &fecha)
 {
-    return QStringLiteral("backup_tulmera_") + fecha.toString(QStringLiteral("yyyy-MM-dd"))
-           + QStringLiteral(".tulmera");
+    return QStringLiteral("backup_tulmera_") + fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".tulmera");
 }
 
 QString Respaldo::copiarImagen()
@@ -391,8 +389,9 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
     }
 
     // Who is logged in, to tell afterwards whether the teacher is still there.
-    const QString cedula =
-        BaseDatos::database().consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId}).toString();
+    const QString cedula = BaseDatos::database()
+                               .consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId})
+                               .toString();
 
     // 2. The previous file kept as a copy beside it, both on disk, then one
     //    rename over the database file. This is one job on the database
@@ -433,7 +432,8 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
         } catch (const ErrorPrograma &) {
             throw;
         } catch (const ErrorTulmera &) {
-            throw ErrorPrograma(QStringLiteral("Archivo inválido o corrupto: la base de datos restaurada no se pudo abrir."));
+            throw ErrorPrograma(
+                QStringLiteral("Archivo inválido o corrupto: la base de datos restaurada no se pudo abrir."));
         }
     } catch (...) {
         BaseDatos::cerrar();
@@ -452,8 +452,8 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
     QFile::remove(previa);
 
     Restauracion r;
-    const QVariant ahora =
-        BaseDatos::database().consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId});
+    const QVariant ahora = BaseDatos::database().consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"),
+                                                                {docenteId});
     r.mismoDocente = !cedula.isEmpty() && !ahora.isNull() && ahora.toString() == cedula;
     return r;
 }

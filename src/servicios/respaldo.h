@@ -62,13 +62,13 @@ void escribirArchivo(const QString &ruta, const QByteArray &contenido);
 // The points a restore passes, in order (for its progress, and for tests that
 // stop it at each one).
 enum class Etapa {
-    CopiandoImagen,   // the image goes from the backup file to a file of its own
+    CopiandoImagen,    // the image goes from the backup file to a file of its own
     VerificandoImagen, // integrity, upgrade and schema check of that file
-    CerrandoConexion, // the current connection is closed
-    GuardandoCopia,   // the previous file is copied beside it
-    Reemplazando,     // both are on disk; one rename puts the image in place
-    Abriendo,         // the restored file is opened
-    QuitandoCopia,    // it opened: the copy of the previous file is removed
+    CerrandoConexion,  // the current connection is closed
+    GuardandoCopia,    // the previous file is copied beside it
+    Reemplazando,      // both are on disk; one rename puts the image in place
+    Abriendo,          // the restored file is opened
+    QuitandoCopia,     // it opened: the copy of the previous file is removed
 };
 
 struct Restauracion {

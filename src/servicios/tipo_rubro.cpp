@@ -9,8 +9,7 @@ namespace {
 const QStringList &palabras(TipoRubro tipo)
 {
     static const QStringList tareas{QStringLiteral("tarea")};
-    static const QStringList examenes{QStringLiteral("examen"), QStringLiteral("examenes"),
-                                      QStringLiteral("exámenes")};
+    static const QStringList examenes{QStringLiteral("examen"), QStringLiteral("examenes"), QStringLiteral("exámenes")};
     static const QStringList cotidiano{QStringLiteral("cotidiano")};
     static const QStringList proyecto{QStringLiteral("proyecto")};
     static const QStringList portafolio{QStringLiteral("portafolio")};

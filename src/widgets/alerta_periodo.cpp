@@ -16,10 +16,10 @@ struct Aspecto {
 Aspecto aspectoDe(const QString &estado)
 {
     if (estado == QLatin1String("finalizado"))
-        return {Tema::kRojo50, Tema::kRojo600, Tema::kRojo900, Tema::kError,
-                QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
-    return {Tema::kNaranja50, Tema::kNaranja600, Tema::kNaranja900, Tema::kAdvertencia,
-            QStringLiteral("warning"), QStringLiteral("Cambiar Ahora")};
+        return {Tema::kRojo50, Tema::kRojo600,          Tema::kRojo900,
+                Tema::kError,  QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
+    return {Tema::kNaranja50,   Tema::kNaranja600,         Tema::kNaranja900,
+            Tema::kAdvertencia, QStringLiteral("warning"), QStringLiteral("Cambiar Ahora")};
 }
 } // namespace
 
@@ -28,8 +28,8 @@ QString AlertaPeriodo::lineaDias(const QString &estado, int dias)
     if (estado == QLatin1String("activo") || estado == QLatin1String("invalido"))
         return QString();
     const QString palabra = dias == 1 ? QStringLiteral("día") : QStringLiteral("días");
-    const QString inicio =
-        estado == QLatin1String("finalizado") ? QStringLiteral("Finalizó hace ") : QStringLiteral("Termina en ");
+    const QString inicio = estado == QLatin1String("finalizado") ? QStringLiteral("Finalizó hace ")
+                                                                 : QStringLiteral("Termina en ");
     return inicio + QString::number(dias) + QLatin1Char(' ') + palabra;
 }
 
@@ -63,8 +63,8 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     textos->setSpacing(2);
     _titulo = Tema::etiquetaPlana(mensaje);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;")
-                               .arg(Tema::css(a.texto)));
+    _titulo->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;").arg(Tema::css(a.texto)));
     textos->addWidget(_titulo);
     const QString linea = lineaDias(estado, dias);
     if (!linea.isEmpty()) {
@@ -91,11 +91,10 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
         _recordar = new QPushButton(QStringLiteral("Recordar Mañana"));
         _recordar->setCursor(Qt::PointingHandCursor);
         _recordar->setMinimumHeight(40);
-        _recordar->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                           " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"
-                           " QPushButton:hover { background: %3; }")
-                .arg(Tema::css(a.texto), Tema::css(a.boton), Tema::cssAlfa(Tema::kAdvertencia, 25)));
+        _recordar->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                                " border-radius: 20px; padding: 8px 20px; font-weight: 600; }"
+                                                " QPushButton:hover { background: %3; }")
+                                     .arg(Tema::css(a.texto), Tema::css(a.boton), Tema::cssAlfa(Tema::kAdvertencia, 25)));
         connect(_recordar, &QPushButton::clicked, this, [onRecordarManana] {
             if (onRecordarManana)
                 onRecordarManana();

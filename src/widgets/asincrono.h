@@ -26,35 +26,34 @@ void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
     // a callback may close (even delete) the screen that receives it.
     auto *vigia = new QFutureWatcher<T>();
     QObject::connect(contexto, &QObject::destroyed, vigia, &QObject::deleteLater);
-    QObject::connect(
-        vigia, &QFutureWatcherBase::finished, contexto,
-        [vigia, vivo = QPointer<QObject>(contexto), alTerminar = std::move(alTerminar),
-         alFallar = std::move(alFallar)]() mutable {
-            QFuture<T> f = vigia->future();
-            vigia->deleteLater();
-            QString falla;
-            [[maybe_unused]] std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> valor{};
-            try {
-                f.waitForFinished(); // rethrows the job's failure
-                if (f.isCanceled())
-                    falla = QStringLiteral("Operación cancelada");
-                else if constexpr (!std::is_void_v<T>)
-                    valor = f.result();
-            } catch (const std::exception &e) {
-                falla = textoDeError(e);
-            } catch (...) {
-                falla = QStringLiteral("Error desconocido");
-            }
-            if (!vivo)
-                return;
-            if (!falla.isEmpty()) {
-                alFallar(falla);
-            } else if constexpr (std::is_void_v<T>) {
-                alTerminar();
-            } else {
-                alTerminar(*valor);
-            }
-        });
+    QObject::connect(vigia, &QFutureWatcherBase::finished, contexto,
+                     [vigia, vivo = QPointer<QObject>(contexto), alTerminar = std::move(alTerminar),
+                      alFallar = std::move(alFallar)]() mutable {
+                         QFuture<T> f = vigia->future();
+                         vigia->deleteLater();
+                         QString falla;
+                         [[maybe_unused]] std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> valor{};
+                         try {
+                             f.waitForFinished(); // rethrows the job's failure
+                             if (f.isCanceled())
+                                 falla = QStringLiteral("Operación cancelada");
+                             else if constexpr (!std::is_void_v<T>)
+                                 valor = f.result();
+                         } catch (const std::exception &e) {
+                             falla = textoDeError(e);
+                         } catch (...) {
+                             falla = QStringLiteral("Error desconocido");
+                         }
+                         if (!vivo)
+                             return;
+                         if (!falla.isEmpty()) {
+                             alFallar(falla);
+                         } else if constexpr (std::is_void_v<T>) {
+                             alTerminar();
+                         } else {
+                             alTerminar(*valor);
+                         }
+                     });
     vigia->setFuture(futuro);
 }
 

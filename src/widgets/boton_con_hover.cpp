@@ -24,8 +24,8 @@ struct Estilo {
     QColor desde, desdeEncima; // the fill's left end (the whole fill when both ends are alike)
     QColor hasta, hastaEncima; // its right end
     int alto;
-    qreal margen, radio; // of the rounded fill inside the button
-    int relleno;         // left and right of the icon and label
+    qreal margen, radio;  // of the rounded fill inside the button
+    int relleno;          // left and right of the icon and label
     int icono, iconoSolo; // px of the icon beside the label, and alone
     int separacion;       // between the icon and the label
     int textoPx;          // 0: the widget's font size
@@ -39,12 +39,48 @@ struct Estilo {
 
 const Estilo &estilo(BotonConHover::Aspecto a)
 {
-    static const Estilo kAccion{Tema::kPrimario, Tema::kAzul600, Tema::kPrimario, Tema::kAzul600,
-                                36, 0, 8, 12, 16, 18, 6, 13, QFont::Medium, 180,
-                                Tema::kPrimario, 0.0, 0.4, 6, 6, 3, 3};
-    static const Estilo kDestacado{Tema::kAmbar, Tema::kAmbarOscuro, Tema::kNaranja700, Tema::kNaranjaOscuro,
-                                   38, 1, 12, 20, 18, 18, 8, 0, QFont::DemiBold, 200,
-                                   Tema::kNaranja700, 110 / 255.0, 110 / 255.0, 8, 18, 2, 5};
+    static const Estilo kAccion{Tema::kPrimario,
+                                Tema::kAzul600,
+                                Tema::kPrimario,
+                                Tema::kAzul600,
+                                36,
+                                0,
+                                8,
+                                12,
+                                16,
+                                18,
+                                6,
+                                13,
+                                QFont::Medium,
+                                180,
+                                Tema::kPrimario,
+                                0.0,
+                                0.4,
+                                6,
+                                6,
+                                3,
+                                3};
+    static const Estilo kDestacado{Tema::kAmbar,
+                                   Tema::kAmbarOscuro,
+                                   Tema::kNaranja700,
+                                   Tema::kNaranjaOscuro,
+                                   38,
+                                   1,
+                                   12,
+                                   20,
+                                   18,
+                                   18,
+                                   8,
+                                   0,
+                                   QFont::DemiBold,
+                                   200,
+                                   Tema::kNaranja700,
+                                   110 / 255.0,
+                                   110 / 255.0,
+                                   8,
+                                   18,
+                                   2,
+                                   5};
     return a == BotonConHover::Aspecto::Accion ? kAccion : kDestacado;
 }
 
@@ -52,8 +88,8 @@ const Estilo &estilo(BotonConHover::Aspecto a)
 
 BotonConHover::BotonConHover(std::function<void()> onPressed, const QString &icono, const QString &etiquetaTexto,
                              bool conEtiqueta, QWidget *padre)
-    : QAbstractButton(padre), _onPressed(std::move(onPressed)), _icono(icono), _conEtiqueta(conEtiqueta), _aspecto(Aspecto::Accion), _animacion(new QVariantAnimation(this)),
-      _sombra(new QGraphicsDropShadowEffect(this))
+    : QAbstractButton(padre), _onPressed(std::move(onPressed)), _icono(icono), _conEtiqueta(conEtiqueta),
+      _aspecto(Aspecto::Accion), _animacion(new QVariantAnimation(this)), _sombra(new QGraphicsDropShadowEffect(this))
 {
     setText(etiquetaTexto);
     setAttribute(Qt::WA_Hover, true);
@@ -113,8 +149,7 @@ QSize BotonConHover::sizeHint() const
     const Estilo &e = estilo(_aspecto);
     if (!_conEtiqueta)
         return {e.alto, e.alto};
-    return {2 * e.relleno + e.icono + e.separacion + QFontMetrics(_fuenteEtiqueta()).horizontalAdvance(text()),
-            e.alto};
+    return {2 * e.relleno + e.icono + e.separacion + QFontMetrics(_fuenteEtiqueta()).horizontalAdvance(text()), e.alto};
 }
 
 QColor BotonConHover::colorFondo() const
@@ -200,6 +235,5 @@ void BotonConHover::paintEvent(QPaintEvent *)
     p.drawText(QRect(x, 0, e.icono, height()), Qt::AlignCenter, _icono);
     p.setFont(ft);
     p.setPen(Qt::white);
-    p.drawText(QRect(x + e.icono + e.separacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    p.drawText(QRect(x + e.icono + e.separacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -28,10 +28,7 @@ QFont fuenteEtiqueta(const QWidget *w)
 // label sits, in the colour of the field's state.
 class _MarcoCampo : public QWidget {
 public:
-    explicit _MarcoCampo(CampoTexto *campo) : QWidget(campo), _campo(campo)
-    {
-        setCursor(Qt::IBeamCursor);
-    }
+    explicit _MarcoCampo(CampoTexto *campo) : QWidget(campo), _campo(campo) { setCursor(Qt::IBeamCursor); }
 
     int mitadEtiqueta() const { return QFontMetrics(fuenteEtiqueta(this)).height() / 2; }
 
@@ -116,8 +113,8 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
 
     _lineaError->setWordWrap(true);
     _lineaError->setContentsMargins(14, 0, 14, 0);
-    _lineaError->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                   .arg(Tema::css(Tema::kError)));
+    _lineaError->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kError)));
     _lineaError->hide();
     raiz->addWidget(_lineaError);
 
@@ -196,8 +193,8 @@ void CampoTexto::setSufijo(const QString &sufijo)
         _sufijo = new QLabel(_marco);
         _sufijo->setAttribute(Qt::WA_TransparentForMouseEvents);
         _sufijo->setContentsMargins(4, 0, 8, 0);
-        _sufijo->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;")
-                                   .arg(Tema::css(Tema::kTextoSecundario)));
+        _sufijo->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
         _sufijos->insertWidget(0, _sufijo);
     }
     _sufijo->setText(sufijo);

@@ -7,9 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QString &etiqueta1,
-                                                  const QString &nombre1, const QString &etiqueta2,
-                                                  const QString &nombre2)
+std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QString &etiqueta1, const QString &nombre1,
+                                                  const QString &etiqueta2, const QString &nombre2)
 {
     auto *fechas = new QHBoxLayout();
     fechas->setSpacing(12);

@@ -10,6 +10,5 @@ class QVBoxLayout;
 
 // Two date buttons, each under its caption, side by side at the end of
 // `destino`; the buttons are named `nombre1` and `nombre2`.
-std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QString &etiqueta1,
-                                                  const QString &nombre1, const QString &etiqueta2,
-                                                  const QString &nombre2);
+std::pair<BotonCampo *, BotonCampo *> parDeFechas(QVBoxLayout *destino, const QString &etiqueta1, const QString &nombre1,
+                                                  const QString &etiqueta2, const QString &nombre2);

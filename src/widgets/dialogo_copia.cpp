@@ -25,7 +25,8 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
         auto *cabeza = new QHBoxLayout();
         cabeza->setSpacing(10);
         cabeza->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
-        cabeza->addWidget(Tema::etiquetaEstilo(textos.titulo, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto))),
+        cabeza->addWidget(Tema::etiquetaEstilo(
+                              textos.titulo, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto))),
                           1);
         contenido()->addLayout(cabeza);
     } else {
@@ -36,10 +37,10 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     auto *indicacion = Tema::etiquetaEstilo(textos.indicacion, aspecto.estiloIndicacion);
     indicacion->setWordWrap(true);
     contenido()->addWidget(indicacion);
-    contenido()->addWidget(
-        Tema::etiquetaEstilo(QStringLiteral("Grupo origen"),
-                 oDefecto(aspecto.estiloRotulo,
-                          QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)))));
+    contenido()->addWidget(Tema::etiquetaEstilo(
+        QStringLiteral("Grupo origen"),
+        oDefecto(aspecto.estiloRotulo,
+                 QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)))));
     _lista = new QComboBox();
     _lista->setObjectName(QStringLiteral("grupoOrigen"));
     _lista->setPlaceholderText(QStringLiteral("Seleccionar grupo..."));
@@ -55,16 +56,16 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     _info = Tema::etiquetaPlana();
     _info->setObjectName(QStringLiteral("infoGrupo"));
     _info->setWordWrap(true);
-    _info->setStyleSheet(oDefecto(aspecto.estiloInfo, QStringLiteral("background: %1; color: %2; border-radius: 8px;"
-                                                                      " padding: 10px;")
-                                                          .arg(Tema::css(Tema::kPrimarioClaro),
-                                                               Tema::css(Tema::kPrimarioOscuro))));
+    _info->setStyleSheet(
+        oDefecto(aspecto.estiloInfo, QStringLiteral("background: %1; color: %2; border-radius: 8px;"
+                                                    " padding: 10px;")
+                                         .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro))));
     _info->hide();
     contenido()->addWidget(_info);
     if (!textos.aviso.isEmpty()) {
-        auto *aviso = Tema::etiquetaEstilo(textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
-                                                 .arg(Tema::css(Tema::kAdvertenciaFondo),
-                                                      Tema::css(Tema::kAdvertenciaOscuro)));
+        auto *aviso = Tema::etiquetaEstilo(
+            textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
+                              .arg(Tema::css(Tema::kAdvertenciaFondo), Tema::css(Tema::kAdvertenciaOscuro)));
         aviso->setWordWrap(true);
         contenido()->addWidget(aviso);
     }

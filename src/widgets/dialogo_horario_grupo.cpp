@@ -30,8 +30,8 @@ QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
 {
     auto *f = new QFrame();
     f->setObjectName(nombre);
-    f->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                         .arg(nombre, fondo, borde));
+    f->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }").arg(nombre, fondo, borde));
     return f;
 }
 } // namespace
@@ -179,7 +179,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     le->setSpacing(8);
     for (auto [texto, parte] : {std::pair{"Día", 3}, std::pair{"Hora inicio", 2}, std::pair{"Cantidad de lecciones", 2}}) {
         auto *t = new QLabel(QString::fromUtf8(texto));
-        t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(Tema::css(Tema::kTextoSecundario)));
+        t->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(Tema::css(Tema::kTextoSecundario)));
         le->addWidget(t, parte);
     }
     le->addSpacing(kAnchoEliminar);
@@ -204,7 +205,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     etiquetaTotal->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
     _total = new QLabel();
     _total->setObjectName(QStringLiteral("totalSemanal"));
-    _total->setStyleSheet(QStringLiteral("font-weight: 700; color: %1; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    _total->setStyleSheet(
+        QStringLiteral("font-weight: 700; color: %1; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
     lt->addWidget(etiquetaTotal);
     lt->addStretch();
     lt->addWidget(_total);
@@ -346,8 +348,8 @@ void DialogoHorarioGrupo::_actualizarMarcas()
                                                         " transparent; border-radius: 10px; }"));
         f.marco->setToolTip(Tema::ayudaPlana(_tooltipConflicto(i)));
         f.icono->setVisible(marcado);
-        f.dia->setStyleSheet(marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::css(Tema::kError))
-                                     : QString());
+        f.dia->setStyleSheet(
+            marcado ? QStringLiteral("QComboBox { border: 1.5px solid %1; }").arg(Tema::css(Tema::kError)) : QString());
         const QString hora = _bloques.at(i).hora;
         f.hora->setValor(hora.isEmpty() ? QStringLiteral("--:--") : hora, hora.isEmpty());
         f.hora->setMarcado(marcado);

@@ -45,8 +45,7 @@ public:
     // The positions of blocks that share weekday and start time with another.
     static QSet<int> calcularConflictosInternos(const QList<Bloque> &bloques);
     // The first failing message of the schedule, or an empty text.
-    static QString validar(const QList<Bloque> &bloques, const QSet<int> &internos,
-                           const QMap<int, QString> &externos);
+    static QString validar(const QList<Bloque> &bloques, const QSet<int> &internos, const QMap<int, QString> &externos);
     // Sum of the readable numbers of lessons.
     static double totalSemanal(const QList<Bloque> &bloques);
 
@@ -68,8 +67,7 @@ private:
     void _verificarConflictosExternos();
     // The clash query of the blocks as they are: records and their positions.
     Filas _consultaExterna(QList<int> &posiciones) const;
-    QMap<int, QString> _mapearExternos(const Filas &conflictos, const Filas &consulta,
-                                       const QList<int> &posiciones) const;
+    QMap<int, QString> _mapearExternos(const Filas &conflictos, const Filas &consulta, const QList<int> &posiciones) const;
     void _agregarBloque();
     void _eliminarBloque(int i);
     void _seleccionarHora(int i);

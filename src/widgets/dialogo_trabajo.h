@@ -25,8 +25,7 @@ protected:
     // The usual end: with an error, "Error: <error>" in red and the dialog
     // stays; otherwise `exito` as a message of `tipo`, then `alTerminar`,
     // then the dialog closes.
-    void acabarCon(const QString &error, const QString &exito, TipoMensaje tipo,
-                   const std::function<void()> &alTerminar);
+    void acabarCon(const QString &error, const QString &exito, TipoMensaje tipo, const std::function<void()> &alTerminar);
 
     std::function<void(bool ocupado)> alCambiarOcupado;
 

@@ -44,7 +44,8 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
+    _titulo->setStyleSheet(
+        QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
     _titulo->setVisible(!titulo.isEmpty());
     auto *filaTitulo = new QHBoxLayout();
     filaTitulo->setSpacing(10);
@@ -154,8 +155,7 @@ void Dialogo::abrir()
     // The first field of the card takes the focus, else the dialog itself.
     QWidget *primero = nullptr;
     for (QWidget *w : _tarjeta->findChildren<QWidget *>())
-        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()
-            && !qobject_cast<QPushButton *>(w)) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled() && !qobject_cast<QPushButton *>(w)) {
             primero = w;
             break;
         }
@@ -201,9 +201,8 @@ void Dialogo::_colocar()
     const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
     _tarjeta->adjustSize();
     const int ancho = qBound(_tarjeta->minimumWidth(), _tarjeta->sizeHint().width(), qMax(anchoMax, 200));
-    const int altoNecesario = _tarjeta->layout()->hasHeightForWidth()
-                                  ? _tarjeta->layout()->totalHeightForWidth(ancho)
-                                  : _tarjeta->sizeHint().height();
+    const int altoNecesario = _tarjeta->layout()->hasHeightForWidth() ? _tarjeta->layout()->totalHeightForWidth(ancho)
+                                                                      : _tarjeta->sizeHint().height();
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
     const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), height() - 48);
@@ -212,9 +211,11 @@ void Dialogo::_colocar()
         // Open: a line or a box that appears makes the card taller below, so
         // that the buttons stay under the pointer; it moves up only as far as
         // it must to stay inside the window.
-        const int anchoAbierto = qMin(qMax(_lugar.width(), _tarjeta->layout()->minimumSize().width()), qMax(anchoMax, 200));
-        const int altoAbierto = _tarjeta->layout()->hasHeightForWidth() ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
-                                                                         : altoNecesario;
+        const int anchoAbierto = qMin(qMax(_lugar.width(), _tarjeta->layout()->minimumSize().width()),
+                                      qMax(anchoMax, 200));
+        const int altoAbierto = _tarjeta->layout()->hasHeightForWidth()
+                                    ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
+                                    : altoNecesario;
         const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), height() - 48);
         const int x = qBound(24, _lugar.x(), qMax(24, width() - 24 - anchoAbierto));
         const int y = qBound(24, _lugar.y(), qMax(24, height() - 24 - altoFinal));
@@ -252,8 +253,7 @@ bool Dialogo::focusNextPrevChild(bool siguiente)
 {
     QList<QWidget *> enfocables;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
-            && w->isEnabled())
+        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
             enfocables.append(w);
     if (enfocables.isEmpty())
         return true;
@@ -309,8 +309,7 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
         auto *cabeza = new QHBoxLayout();
         cabeza->setSpacing(10);
         cabeza->addWidget(Tema::etiquetaIcono(detalles.iconoTitulo, 26,
-                                              detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo
-                                                                                  : color));
+                                              detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo : color));
         QLabel *t = Tema::etiquetaPlana(titulo);
         t->setObjectName(QStringLiteral("tituloConfirmacion"));
         t->setStyleSheet(QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));

@@ -89,8 +89,7 @@ private:
 // The yes/no confirmation: "Cancelar" and a coloured confirming button.
 // True only when the confirming button is pressed.
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje,
-               const QString &textoConfirmar = QStringLiteral("Eliminar"),
-               const QColor &color = Tema::kError);
+               const QString &textoConfirmar = QStringLiteral("Eliminar"), const QColor &color = Tema::kError);
 
 // The same confirmation, with an icon before the title, details under the
 // message (a widget the dialog takes over) and an icon on the confirming

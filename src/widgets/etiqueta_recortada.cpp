@@ -29,8 +29,8 @@ bool EtiquetaRecortada::recortada() const { return _visible() != text(); }
 void EtiquetaRecortada::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(),
-                          _visible(), foregroundRole());
+    style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), _visible(),
+                          foregroundRole());
 }
 
 void EtiquetaRecortada::resizeEvent(QResizeEvent *e)

@@ -60,7 +60,8 @@ QList<QPair<QString, Filas>> DatosGrupo::porCentro(const Filas &grupos)
     QList<QPair<QString, Filas>> r;
     for (const Fila &g : grupos) {
         const QString nombre = centro(g);
-        auto it = std::find_if(r.begin(), r.end(), [&nombre](const QPair<QString, Filas> &p) { return p.first == nombre; });
+        auto it = std::find_if(r.begin(), r.end(),
+                               [&nombre](const QPair<QString, Filas> &p) { return p.first == nombre; });
         if (it == r.end())
             r.append({nombre, {g}});
         else
@@ -88,8 +89,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(14);
-    l->addWidget(Tema::iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0,
-                 Qt::AlignTop);
+    l->addWidget(Tema::iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0, Qt::AlignTop);
 
     // Title and texts, and the actions under them across the row's width.
     auto *textos = new QVBoxLayout();
@@ -152,8 +152,8 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
         std::function<void()> alPulsarBoton;
         if (!b.bandera || DatosGrupo::bandera(grupo, QLatin1String(b.bandera)))
             alPulsarBoton = [alPulsar, accion = b.accion] { alPulsar(accion); };
-        flujo->addWidget(new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta),
-                                           b.conEtiqueta));
+        flujo->addWidget(
+            new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta), b.conEtiqueta));
     }
     // The group itself: its schedule, its detail, its deletion.
     const struct {
@@ -184,7 +184,8 @@ QWidget *FilaGrupo::_lecciones(qint64 grupoId)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
     QLabel *reloj = Tema::etiquetaIcono(QStringLiteral("access_time"), 14, Tema::kTextoSecundario);
-    QLabel *texto = etiqueta(QString(), QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+    QLabel *texto = etiqueta(QString(),
+                             QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(reloj);
     l->addWidget(texto);
     // Nothing shows until the answer comes.

@@ -3,8 +3,7 @@
 #include <QLineEdit>
 
 FiltroEntrada::FiltroEntrada(QLineEdit *campo, const QString &patron)
-    : QObject(campo), _campo(campo),
-      _patron(QRegularExpression::anchoredPattern(patron))
+    : QObject(campo), _campo(campo), _patron(QRegularExpression::anchoredPattern(patron))
 {
     connect(campo, &QLineEdit::textEdited, this, &FiltroEntrada::_alEditar);
 }

@@ -35,14 +35,14 @@ void BotonCampo::setMarcado(bool marcado)
 
 void BotonCampo::_estilo()
 {
-    setStyleSheet(QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
-                                 " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
-                                 " QPushButton:hover { background: %4; }")
-                      .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
-                                    : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
-                           _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500)
-                                                                          : Tema::css(Tema::kTexto)),
-                           _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue)));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
+                       " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
+                       " QPushButton:hover { background: %4; }")
+            .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
+                          : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
+                 _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500) : Tema::css(Tema::kTexto)),
+                 _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue)));
 }
 
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
@@ -88,10 +88,11 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
 {
     auto *aviso = new QFrame();
     aviso->setObjectName(nombre);
-    aviso->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
-                             .arg(nombre, Tema::css(fondo),
-                                  borde.isValid() ? QStringLiteral("1px solid ") + Tema::css(borde) : QStringLiteral("none"),
-                                  QString::number(radio)));
+    aviso->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
+            .arg(nombre, Tema::css(fondo),
+                 borde.isValid() ? QStringLiteral("1px solid ") + Tema::css(borde) : QStringLiteral("none"),
+                 QString::number(radio)));
     auto *l = new QHBoxLayout(aviso);
     if (px >= 22)
         l->setContentsMargins(12, 10, 12, 10);
@@ -100,8 +101,8 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
     l->addWidget(Tema::etiquetaIcono(icono, px, colorIcono));
     QLabel *t = Tema::etiquetaPlana(texto);
     t->setWordWrap(true);
-    t->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto)) +
-                     (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
+    t->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto))
+                     + (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
     l->addWidget(t, 1);
     return aviso;
 }
@@ -169,8 +170,9 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
 
 QLabel *crearMotivoDeshabilitado(const QString &nombre)
 {
-    QLabel *l = Tema::parrafo(QString(), QStringLiteral("QLabel { background: %1; color: %2; font-size: 13px; padding: 8px 16px; }")
-                                            .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kRojo900)));
+    QLabel *l = Tema::parrafo(QString(),
+                              QStringLiteral("QLabel { background: %1; color: %2; font-size: 13px; padding: 8px 16px; }")
+                                  .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kRojo900)));
     l->setObjectName(nombre);
     l->hide();
     return l;

@@ -215,7 +215,8 @@ QByteArray cmapDe(const QMap<quint32, quint16> &m)
 QByteArray nombreDe(const QString &familia, const QString &estilo)
 {
     const QString completo = estilo == QLatin1String("Regular") ? familia : familia + QLatin1Char(' ') + estilo;
-    const QString postscript = QString(familia).remove(QLatin1Char(' ')) + QLatin1Char('-') + QString(estilo).remove(QLatin1Char(' '));
+    const QString postscript = QString(familia).remove(QLatin1Char(' ')) + QLatin1Char('-')
+                               + QString(estilo).remove(QLatin1Char(' '));
     const QList<QPair<int, QString>> nombres{{1, familia}, {2, estilo}, {4, completo}, {6, postscript}};
     QByteArray registros, cadenas;
     int cuantos = 0;
@@ -384,7 +385,8 @@ FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QSt
     const QList<QPair<QString, QString>> caras{{QStringLiteral("DejaVuSans.ttf"), QStringLiteral("Regular")},
                                                {QStringLiteral("DejaVuSans-Bold.ttf"), QStringLiteral("Bold")},
                                                {QStringLiteral("DejaVuSans-Oblique.ttf"), QStringLiteral("Oblique")},
-                                               {QStringLiteral("DejaVuSans-BoldOblique.ttf"), QStringLiteral("Bold Oblique")}};
+                                               {QStringLiteral("DejaVuSans-BoldOblique.ttf"),
+                                                QStringLiteral("Bold Oblique")}};
     Copia r;
     if (!QFile::exists(rutaEmoji))
         return r;

@@ -18,9 +18,9 @@ QList<GuardadoDiferido *> &instancias()
 
 QString noGuardados(const QString &que, int n)
 {
-    return QStringLiteral("No se pudieron guardar ") + (que.isEmpty() ? QStringLiteral("los cambios") : que) +
-           QStringLiteral(" de ") + QString::number(n) +
-           (n == 1 ? QStringLiteral(" estudiante") : QStringLiteral(" estudiantes"));
+    return QStringLiteral("No se pudieron guardar ") + (que.isEmpty() ? QStringLiteral("los cambios") : que)
+           + QStringLiteral(" de ") + QString::number(n)
+           + (n == 1 ? QStringLiteral(" estudiante") : QStringLiteral(" estudiantes"));
 }
 } // namespace
 
@@ -133,10 +133,9 @@ void GuardadoDiferido::_encolarFilas(const QList<qint64> &filas, bool conAvisos)
         }
         // The owner is gone: the console is all that is left to tell.
         if (!conAvisos && !errores.isEmpty())
-            qWarning().noquote() << "❌ " + noGuardados(que, int(errores.size())) + ": " +
-                                        errores.value(*std::find_if(filas.cbegin(), filas.cend(), [&](qint64 f) {
-                                            return errores.contains(f);
-                                        }));
+            qWarning().noquote() << "❌ " + noGuardados(que, int(errores.size())) + ": "
+                                        + errores.value(*std::find_if(filas.cbegin(), filas.cend(),
+                                                                      [&](qint64 f) { return errores.contains(f); }));
         return errores;
     });
     if (!conAvisos)
@@ -155,8 +154,7 @@ void GuardadoDiferido::_encolarFilas(const QList<qint64> &filas, bool conAvisos)
         },
         [this, filas, avisos, generaciones](const QString &error) {
             for (int i = 0; i < filas.size(); ++i)
-                _alTerminarFila(filas[i], generaciones[i], avisos[i],
-                                error.isEmpty() ? QStringLiteral("Error") : error);
+                _alTerminarFila(filas[i], generaciones[i], avisos[i], error.isEmpty() ? QStringLiteral("Error") : error);
             _terminado();
         });
 }
@@ -189,8 +187,8 @@ void GuardadoDiferido::_alVolver(std::function<void(bool)> listo)
             return;
         }
         _avisado = true;
-        BarraMensajes::error(_pagina, textoNoGuardados(n) +
-                                          QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar."));
+        BarraMensajes::error(_pagina,
+                             textoNoGuardados(n) + QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar."));
         listo(false);
     };
     if (_enCurso == 0)

@@ -20,16 +20,11 @@ void BarraMensajes::registrarVentana(QWidget *ventana) { g_ventana = ventana; }
 QColor BarraMensajes::colorDe(TipoMensaje tipo)
 {
     switch (tipo) {
-    case TipoMensaje::Error:
-        return Tema::kError;
-    case TipoMensaje::Advertencia:
-        return Tema::kAdvertencia;
-    case TipoMensaje::Exito:
-        return Tema::kExito;
-    case TipoMensaje::Info:
-        return Tema::kInfo;
-    case TipoMensaje::Normal:
-        break;
+    case TipoMensaje::Error: return Tema::kError;
+    case TipoMensaje::Advertencia: return Tema::kAdvertencia;
+    case TipoMensaje::Exito: return Tema::kExito;
+    case TipoMensaje::Info: return Tema::kInfo;
+    case TipoMensaje::Normal: break;
     }
     return Tema::kFondoMensaje;
 }
@@ -127,8 +122,8 @@ void BarraMensajes::_colocar()
     if (!v)
         return;
     const int ancho = qMin(v->width() - 32, 720);
-    const int alto = qMax(48, layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho)
-                                                                 : sizeHint().height());
+    const int alto = qMax(48,
+                          layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho) : sizeHint().height());
     setGeometry((v->width() - ancho) / 2, v->height() - alto - 24, ancho, alto);
 }
 

@@ -22,9 +22,9 @@ public:
 
     struct Opciones {
         int duracionMs = kDuracion;
-        QString icono;        // Material icon name, shown before the text
-        bool anillo = false;  // a small progress ring before the text
-        QColor color;         // overrides the colour of the kind when valid
+        QString icono;       // Material icon name, shown before the text
+        bool anillo = false; // a small progress ring before the text
+        QColor color;        // overrides the colour of the kind when valid
         // The text is rich text, made by the caller (outside text in it
         // through toHtmlEscaped()); otherwise it shows as plain text.
         bool enriquecido = false;
@@ -36,10 +36,7 @@ public:
     static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, const Opciones &opciones);
     static void mostrar(QWidget *origen, const QString &texto, TipoMensaje tipo, int duracionMs);
     static void error(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Error); }
-    static void advertencia(QWidget *origen, const QString &texto)
-    {
-        mostrar(origen, texto, TipoMensaje::Advertencia);
-    }
+    static void advertencia(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Advertencia); }
     static void exito(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Exito); }
     static void info(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Info); }
     static void ocultar();

@@ -45,16 +45,19 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
         fila->setObjectName(QStringLiteral("entradaMenu"));
         fila->setProperty("titulo", e.titulo);
         fila->setStyleSheet(QStringLiteral("#entradaMenu { background: transparent; }"
-                                           " #entradaMenu:hover { background: %1; }").arg(Tema::css(Tema::kPrimarioClaro)));
+                                           " #entradaMenu:hover { background: %1; }")
+                                .arg(Tema::css(Tema::kPrimarioClaro)));
         auto *lf = new QHBoxLayout(fila);
         lf->setContentsMargins(20, 10, 16, 10);
         lf->setSpacing(20);
         lf->addWidget(Tema::etiquetaIcono(e.icono, 24, Tema::kPrimario));
         auto *textos = new QVBoxLayout();
         textos->setSpacing(0);
-        textos->addWidget(Tema::etiqueta(e.titulo, QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
+        textos->addWidget(Tema::etiqueta(
+            e.titulo, QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
         if (!e.subtitulo.isEmpty()) {
-            QLabel *sub = Tema::etiqueta(e.subtitulo, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+            QLabel *sub = Tema::etiqueta(
+                e.subtitulo, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
             sub->setWordWrap(true);
             textos->addWidget(sub);
         }
@@ -72,7 +75,9 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
     lv->setContentsMargins(20, 12, 16, 12);
     lv->setSpacing(20);
     lv->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 24, Tema::kGris500));
-    lv->addWidget(Tema::etiqueta(QStringLiteral("Versión 1.0.0"), QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kGris500))), 1);
+    lv->addWidget(Tema::etiqueta(QStringLiteral("Versión 1.0.0"),
+                                 QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kGris500))),
+                  1);
     l->addWidget(version);
     l->addStretch();
 

@@ -130,8 +130,8 @@ Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
     _titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
-    _subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                                  .arg(Tema::cssAlfa(Qt::white, 210)));
+    _subtitulo->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 210)));
     _subtitulo->hide();
     titulos->addWidget(_titulo);
     titulos->addWidget(_subtitulo);
@@ -197,7 +197,8 @@ void ponerCursor(QWidget *w, const QString &textoAntes, int cursor)
     auto [texto, actual] = textoYCursor(w);
     Q_UNUSED(actual);
     // The same text keeps its cursor; a text the load changed is continued at its end.
-    const int posicion = texto == textoAntes && cursor >= 0 ? int(qMin<qsizetype>(cursor, texto.size())) : int(texto.size());
+    const int posicion = texto == textoAntes && cursor >= 0 ? int(qMin<qsizetype>(cursor, texto.size()))
+                                                            : int(texto.size());
     if (auto *l = qobject_cast<QLineEdit *>(w)) {
         l->setCursorPosition(posicion);
     } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {

@@ -61,9 +61,9 @@ protected:
     // function that opens it.
     class DialogoItem : public DialogoTrabajo {
     public:
-        using DialogoTrabajo::DialogoTrabajo;
         using DialogoTrabajo::acabar;
         using DialogoTrabajo::alCambiarOcupado;
+        using DialogoTrabajo::DialogoTrabajo;
         using DialogoTrabajo::empezar;
         using DialogoTrabajo::ocupado;
     };

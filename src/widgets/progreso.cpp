@@ -139,7 +139,8 @@ QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
     l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     if (!texto.isEmpty()) {
         QLabel *t = Tema::etiquetaPlana(texto);
-        t->setStyleSheet(QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario) + QStringLiteral("; font-size: 14px;"));
+        t->setStyleSheet(QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario)
+                         + QStringLiteral("; font-size: 14px;"));
         l->addWidget(t, 0, Qt::AlignCenter);
     }
     l->addStretch();
@@ -173,10 +174,7 @@ void BotonOcupado::setTextoNormal(const QString &texto)
 }
 
 QSize BotonOcupado::sizeHint() const { return _ocupado ? _tamanoConTexto : QPushButton::sizeHint(); }
-QSize BotonOcupado::minimumSizeHint() const
-{
-    return _ocupado ? _minimoConTexto : QPushButton::minimumSizeHint();
-}
+QSize BotonOcupado::minimumSizeHint() const { return _ocupado ? _minimoConTexto : QPushButton::minimumSizeHint(); }
 
 void BotonOcupado::setOcupado(bool ocupado)
 {

@@ -14,8 +14,7 @@ class QTimer;
 class AnilloProgreso : public QWidget {
     Q_OBJECT
 public:
-    explicit AnilloProgreso(int diametro = 36, const QColor &color = Tema::kPrimario,
-                            QWidget *padre = nullptr);
+    explicit AnilloProgreso(int diametro = 36, const QColor &color = Tema::kPrimario, QWidget *padre = nullptr);
     void setColor(const QColor &color);
     QSize sizeHint() const override;
 
@@ -90,8 +89,7 @@ CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
 class BotonOcupado : public QPushButton {
     Q_OBJECT
 public:
-    explicit BotonOcupado(const QString &texto, QWidget *padre = nullptr,
-                          const QColor &colorAnillo = Qt::white);
+    explicit BotonOcupado(const QString &texto, QWidget *padre = nullptr, const QColor &colorAnillo = Qt::white);
     void setOcupado(bool ocupado);
     bool ocupado() const { return _ocupado; }
     void setTextoNormal(const QString &texto);

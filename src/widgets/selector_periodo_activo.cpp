@@ -61,8 +61,10 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     l->addWidget(Tema::iconoEnFondo(icono, circulo, Qt::white, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
-    QLabel *v = Tema::etiqueta(valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
+    textos->addWidget(
+        Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
+    QLabel *v = Tema::etiqueta(
+        valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
@@ -82,8 +84,7 @@ QFrame *marcoTarjeta(const QString &nombre, const QColor &tinte, const QColor &b
 
 } // namespace
 
-SelectorPeriodoActivo::SelectorPeriodoActivo(qint64 docenteId, std::function<void()> onPeriodoCambiado,
-                                             QWidget *padre)
+SelectorPeriodoActivo::SelectorPeriodoActivo(qint64 docenteId, std::function<void()> onPeriodoCambiado, QWidget *padre)
     : QWidget(padre), _docenteId(docenteId), _onPeriodoCambiado(std::move(onPeriodoCambiado)),
       _pila(new QStackedLayout(this))
 {
@@ -140,10 +141,10 @@ QWidget *SelectorPeriodoActivo::_construirTarjeta()
     divisor->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kAzul100)));
     l->addWidget(divisor);
     auto *segunda = new QHBoxLayout();
-    segunda->addWidget(filaEtiquetada(QStringLiteral("calendar_today"), Tema::kNaranja600, QStringLiteral("Período actual"),
-                                      _periodoActivo.value(QStringLiteral("periodo_nombre")).toString(),
-                                      Tema::kNaranja900),
-                       1);
+    segunda->addWidget(
+        filaEtiquetada(QStringLiteral("calendar_today"), Tema::kNaranja600, QStringLiteral("Período actual"),
+                       _periodoActivo.value(QStringLiteral("periodo_nombre")).toString(), Tema::kNaranja900),
+        1);
     segunda->addWidget(Tema::etiquetaIcono(QStringLiteral("touch_app"), 22, Tema::kPrimario));
     l->addLayout(segunda);
     return tarjeta;
@@ -176,7 +177,7 @@ void SelectorPeriodoActivo::mousePressEvent(QMouseEvent *e)
 void SelectorPeriodoActivo::_mostrarSelectorPeriodo()
 {
     TarjetasPeriodo::leerYAbrir(this, _docenteId,
-                                 [this](const Filas &lectivos, const Fila &activo) { _abrirDialogo(lectivos, activo); });
+                                [this](const Filas &lectivos, const Fila &activo) { _abrirDialogo(lectivos, activo); });
 }
 
 void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &activo)

@@ -51,10 +51,7 @@ public:
     }
 
 protected:
-    QString textFromValue(int valor) const override
-    {
-        return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0'));
-    }
+    QString textFromValue(int valor) const override { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); }
 };
 } // namespace
 

@@ -36,7 +36,8 @@ QWidget *seccionCentro(int anno, const QString &centro, const Filas &grupos, Tar
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
     lc->addWidget(Tema::etiquetaIcono(QStringLiteral("location_city"), 22, Tema::kPrimario));
-    lc->addWidget(etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
+    lc->addWidget(
+        etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     QLabel *insignia = Tema::etiquetaPlana(cuentaGrupos(grupos.size()));
     insignia->setObjectName(QStringLiteral("insigniaCentro"));
     insignia->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
@@ -82,8 +83,9 @@ TarjetaAnno::TarjetaAnno(int anno, const Filas &grupos, bool abierta, Abiertos &
     lc->addWidget(Tema::iconoEnFondo(QStringLiteral("school"), Tema::kPrimarioClaro, Tema::kPrimario, 44, 24, 22));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    QLabel *titulo = etiqueta(QStringLiteral("Año lectivo ") + QString::number(anno),
-                              QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(Tema::css(Tema::kTexto)));
+    QLabel *titulo = etiqueta(
+        QStringLiteral("Año lectivo ") + QString::number(anno),
+        QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(Tema::css(Tema::kTexto)));
     titulo->setObjectName(QStringLiteral("tituloAnio"));
     textos->addWidget(titulo);
     QLabel *cuenta = etiqueta(cuentaGrupos(grupos.size()),

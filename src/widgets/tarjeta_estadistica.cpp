@@ -36,8 +36,8 @@ TarjetaEstadistica::TarjetaEstadistica(const QString &etiqueta, const QString &v
     l->addWidget(Tema::etiquetaIcono(icono, aspecto.icono, colorIcono));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    QLabel *leyenda = Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 12px;")
-                                                   .arg(Tema::cssAlfa(Qt::white, aspecto.alfaEtiqueta)));
+    QLabel *leyenda = Tema::etiqueta(
+        etiqueta, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::cssAlfa(Qt::white, aspecto.alfaEtiqueta)));
     QLabel *cifra = Tema::etiqueta(valor, QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
                                               .arg(Tema::css(Qt::white), QString::number(aspecto.valor)));
     cifra->setObjectName(QStringLiteral("valorEstadistica"));

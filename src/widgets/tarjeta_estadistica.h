@@ -15,12 +15,12 @@ public:
     struct Aspecto {
         int alfaFondo = 40; // of the white box
         QMargins margenes{16, 12, 20, 12};
-        int espacio = 12;     // between the icon and the texts
-        int icono = 30;       // px
-        int valor = 24;       // px of the value
-        int alfaEtiqueta = 220; // of the caption's white
+        int espacio = 12;         // between the icon and the texts
+        int icono = 30;           // px
+        int valor = 24;           // px of the value
+        int alfaEtiqueta = 220;   // of the caption's white
         bool valorArriba = false; // the value over its caption (else under it)
-        int anchoMinimo = 150;  // 0: none
+        int anchoMinimo = 150;    // 0: none
     };
     // The smaller card of a row of several, value first.
     static Aspecto compacta();

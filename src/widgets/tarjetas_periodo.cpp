@@ -43,10 +43,10 @@ void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 l
                            QStringLiteral("Cambiando a ") + periodo.value(QStringLiteral("nombre")).toString()
                                + QStringLiteral("..."),
                            TipoMensaje::Normal, {1000, {}, true, {}});
-    Asincrono::llamar(origen,
-                      Api::establecerPeriodoActivoDocente(
-                          docenteId, Numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
-                      std::move(alCambiar), std::move(alFallar));
+    Asincrono::llamar(
+        origen,
+        Api::establecerPeriodoActivoDocente(docenteId, Numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
+        std::move(alCambiar), std::move(alFallar));
 }
 
 void avisarCambio(QWidget *origen, const QString &nombre, bool exito)
@@ -55,18 +55,18 @@ void avisarCambio(QWidget *origen, const QString &nombre, bool exito)
     opciones.duracionMs = 2000;
     opciones.icono = QStringLiteral("check_circle");
     opciones.enriquecido = true;
-    BarraMensajes::mostrar(
-        origen, QStringLiteral("Cambiado a: <span style=\"font-weight:600\">") + nombre.toHtmlEscaped()
-                    + QStringLiteral("</span>"),
-        exito ? TipoMensaje::Exito : TipoMensaje::Info, opciones);
+    BarraMensajes::mostrar(origen,
+                           QStringLiteral("Cambiado a: <span style=\"font-weight:600\">") + nombre.toHtmlEscaped()
+                               + QStringLiteral("</span>"),
+                           exito ? TipoMensaje::Exito : TipoMensaje::Info, opciones);
 }
 
 QWidget *franjaInfo(const QString &t)
 {
     auto *franja = new QFrame();
     franja->setObjectName(QStringLiteral("franjaInfo"));
-    franja->setStyleSheet(QStringLiteral("#franjaInfo { background: %1; border-radius: 10px; }")
-                              .arg(Tema::css(Tema::kPrimarioClaro)));
+    franja->setStyleSheet(
+        QStringLiteral("#franjaInfo { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kPrimarioClaro)));
     auto *lf = new QHBoxLayout(franja);
     lf->setContentsMargins(12, 8, 12, 8);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 20, Tema::kPrimario));
@@ -104,10 +104,11 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
                                          actual ? e.iconoActual : e.iconoOtro, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(Tema::etiqueta(lectivo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
+    textos->addWidget(
+        Tema::etiqueta(lectivo.value(QStringLiteral("nombre")).toString(),
+                       QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
     textos->addWidget(Tema::etiqueta(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
-                            QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
+                                     QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
     cabeza->addLayout(textos, 1);
 
     // The periods, under the header; a foldable card keeps them in a part of
@@ -123,12 +124,12 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
         cuerpo->setLayout(periodos);
     }
     if (actual && !e.insignia.isEmpty()) {
-        QLabel *insignia = Tema::etiqueta(e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
-                                                 .arg(Tema::css(e.insigniaTexto)));
+        QLabel *insignia = Tema::etiqueta(
+            e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(Tema::css(e.insigniaTexto)));
         insignia->setObjectName(QStringLiteral("insigniaLectivo"));
-        insignia->setStyleSheet(insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-                                + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(Tema::css(e.insigniaFondo)));
+        insignia->setStyleSheet(
+            insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
+            + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;").arg(Tema::css(e.insigniaFondo)));
         cabeza->addWidget(insignia, 0, Qt::AlignTop);
     } else if (!actual && e.plegable) {
         auto *flecha = new QToolButton();
@@ -139,9 +140,8 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
         flecha->setIcon(Tema::icono(QStringLiteral("expand_more"), colorTexto, 22));
         QObject::connect(flecha, &QToolButton::clicked, cuerpo, [flecha, cuerpo, colorTexto, alCrecer] {
             cuerpo->setVisible(!cuerpo->isVisible());
-            flecha->setIcon(Tema::icono(cuerpo->isVisible() ? QStringLiteral("expand_less")
-                                                           : QStringLiteral("expand_more"),
-                                        colorTexto, 22));
+            flecha->setIcon(Tema::icono(
+                cuerpo->isVisible() ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colorTexto, 22));
             if (alCrecer)
                 alCrecer();
         });
@@ -157,8 +157,8 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     auto *anillo = new AnilloProgreso(20, actual ? e.anilloActual : e.anilloOtro);
     periodos->addWidget(anillo, 0, Qt::AlignCenter);
 
-    const qint64 periodoActualId =
-        activo.isEmpty() ? -1 : Numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
+    const qint64 periodoActualId = activo.isEmpty() ? -1
+                                                    : Numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
     const auto quitarAnillo = [anillo, tarjeta, alCrecer] {
         anillo->hide();
         anillo->deleteLater();
@@ -207,7 +207,7 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
     QLabel *numero = Tema::etiqueta(periodo.value(QStringLiteral("numero")).toString(),
-                           QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+                                    QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(28, 28);
     numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
@@ -216,15 +216,16 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(Tema::etiqueta(periodo.value(QStringLiteral("nombre")).toString(),
-                            QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
-    const QString fechas =
-        FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
-                                      FechaPantalla::kDiaMesCorto)
-        + QStringLiteral(" - ")
-        + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
-                                        FechaPantalla::kDiaMesAnnoLargo);
-    QLabel *lineaFechas = Tema::etiqueta(fechas, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
+    textos->addWidget(
+        Tema::etiqueta(periodo.value(QStringLiteral("nombre")).toString(),
+                       QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
+    const QString fechas = FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
+                                                         FechaPantalla::kDiaMesCorto)
+                           + QStringLiteral(" - ")
+                           + FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_fin")).toString(),
+                                                           FechaPantalla::kDiaMesAnnoLargo);
+    QLabel *lineaFechas = Tema::etiqueta(fechas,
+                                         QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kGris600)));
     lineaFechas->setObjectName(QStringLiteral("fechasPeriodo"));
     textos->addWidget(lineaFechas);
     l->addLayout(textos, 1);

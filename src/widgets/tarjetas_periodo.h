@@ -21,7 +21,7 @@ struct Estilo {
     // arrow that folds their periods (when `plegable`).
     QString iconoLectivo = QStringLiteral("school");
     QColor fondoActual, fondoOtro;
-    QColor bordeActual;              // invalid: no frame
+    QColor bordeActual; // invalid: no frame
     QColor circuloActual, circuloOtro;
     QColor iconoActual, iconoOtro;
     QColor textoActual, textoOtro;
@@ -41,7 +41,8 @@ struct Estilo {
 // Reads the active school years, then the teacher's active period, and
 // hands both to `abrir` (on `contexto`'s thread, while it lives). A failed
 // read opens nothing and writes a console line.
-void leerYAbrir(QObject *contexto, qint64 docenteId, std::function<void(const Filas &lectivos, const Fila &activo)> abrir);
+void leerYAbrir(QObject *contexto, qint64 docenteId,
+                std::function<void(const Filas &lectivos, const Fila &activo)> abrir);
 
 // Shows "Cambiando a <nombre>..." for a second and stores `periodo` of
 // school year `lectivoId` as the teacher's active period; then `alCambiar()`

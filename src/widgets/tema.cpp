@@ -43,8 +43,8 @@ QColor Tema::translucido(const QColor &c, int alfa)
 }
 
 namespace {
-const QString kRutaIconos =
-    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+const QString kRutaIconos = QStringLiteral(
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
 
 // Whether `d` is a whole PNG file of a square image: its signature, the
 // header chunk first, chunks that fit, and the end chunk last.
@@ -73,10 +73,9 @@ QString Tema::archivoFlecha(const QString &carpeta)
 {
     // Drawn at twice its size for sharp screens.
     const qreal escala = qApp->devicePixelRatio();
-    const QString clave =
-        ArchivoCache::clave(QStringLiteral("expand_more 40 ") + kTextoSecundario.name(QColor::HexArgb)
-                                + QLatin1Char(' ') + QString::number(escala),
-                            {kRutaIconos});
+    const QString clave = ArchivoCache::clave(QStringLiteral("expand_more 40 ") + kTextoSecundario.name(QColor::HexArgb)
+                                                  + QLatin1Char(' ') + QString::number(escala),
+                                              {kRutaIconos});
     const QString nombre = QStringLiteral("flecha_desplegable-") + clave + QStringLiteral(".png");
     const QString ruta = carpeta + QLatin1Char('/') + nombre;
     QFile actual(ruta);
@@ -129,9 +128,8 @@ public:
         const int lado = qMin(tamano.width(), tamano.height());
         if (lado <= 0)
             return QPixmap();
-        const QString clave = QStringLiteral("tema-icono:") + _nombre + QLatin1Char(':') +
-                              _color.name(QColor::HexArgb) + QLatin1Char(':') + QString::number(lado) +
-                              QLatin1Char(':') + QString::number(int(modo));
+        const QString clave = QStringLiteral("tema-icono:") + _nombre + QLatin1Char(':') + _color.name(QColor::HexArgb)
+                              + QLatin1Char(':') + QString::number(lado) + QLatin1Char(':') + QString::number(int(modo));
         QPixmap pm;
         if (QPixmapCache::find(clave, &pm))
             return pm;
@@ -265,9 +263,8 @@ QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QCo
 {
     QLabel *l = etiquetaIcono(nombre, px, color);
     l->setFixedSize(lado, lado);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                         .arg(css(color), css(fondo))
-                         .arg(radio));
+    l->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: %3px;").arg(css(color), css(fondo)).arg(radio));
     return l;
 }
 
@@ -279,9 +276,8 @@ QLabel *Tema::iconoCircular(const QString &nombre, const QColor &fondo, int diam
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(diametro, diametro);
-    l->setStyleSheet(QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;")
-                         .arg(css(fondo))
-                         .arg(diametro / 2));
+    l->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;").arg(css(fondo)).arg(diametro / 2));
     return l;
 }
 
@@ -487,8 +483,8 @@ QString Tema::estiloBotonPrimario(const QColor &color)
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
                           " QPushButton:disabled { background: %5; border-color: transparent; color: %6; }")
-        .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)),
-             cssAlfa(color, 140), css(kGris100));
+        .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)), cssAlfa(color, 140),
+             css(kGris100));
 }
 
 QString Tema::estiloBotonContorno(const QColor &color)
@@ -579,7 +575,7 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::handle:horizontal { background: %12; border-radius: 5px; min-width: 24px; }"
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario),
-                 css(kTexto), archivoFlecha(ArchivoCache::carpeta()), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
+            .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario), css(kTexto),
+                 archivoFlecha(ArchivoCache::carpeta()), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
                  css(kGris400)));
 }

@@ -59,25 +59,25 @@ inline const QColor kGris700{0x61, 0x61, 0x61};
 inline const QColor kGris800{0x42, 0x42, 0x42};
 inline const QColor kGrisAzulado50{0xEC, 0xEF, 0xF1};
 // Tones outside Material.
-inline const QColor kFondo{0xF5, 0xF7, 0xFA};            // behind cards
+inline const QColor kFondo{0xF5, 0xF7, 0xFA}; // behind cards
 inline const QColor kTexto{0x1F, 0x1F, 0x1F};
 inline const QColor kTextoSecundario{0x5F, 0x63, 0x68};
 inline const QColor kTextoFuerte{0x33, 0x33, 0x33};
 inline const QColor kTextoMedio{0x44, 0x44, 0x44};
 inline const QColor kTextoGris{0x3C, 0x40, 0x43};
 inline const QColor kTextoDeshabilitado{0xB0, 0xB4, 0xBA};
-inline const QColor kTextoMarcador{0x9A, 0x9E, 0xA4};    // the placeholder of an empty field
+inline const QColor kTextoMarcador{0x9A, 0x9E, 0xA4}; // the placeholder of an empty field
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
-inline const QColor kContorno{0x79, 0x74, 0x7E};         // outline of fields
+inline const QColor kContorno{0x79, 0x74, 0x7E}; // outline of fields
 inline const QColor kMorado{0x8B, 0x5C, 0xF6};
 inline const QColor kAzulTenue{0xF5, 0xF9, 0xFF};
 inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
 inline const QColor kGrisSuave{0xF1, 0xF1, 0xF1};
 inline const QColor kGrisSuperficie{0xF1, 0xF3, 0xF4};
 inline const QColor kGrisLinea{0xE8, 0xEA, 0xED};
-inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};        // track of a progress bar
-inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7};      // every other row of a table
-inline const QColor kFondoMensaje{0x32, 0x32, 0x32};     // a plain message of the message bar
+inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};    // track of a progress bar
+inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7};  // every other row of a table
+inline const QColor kFondoMensaje{0x32, 0x32, 0x32}; // a plain message of the message bar
 // The colours of a scheme's parts, by position (cycling after eight).
 inline const QColor kRubro1{0x3B, 0x82, 0xF6};
 inline const QColor kRubro2{0x10, 0xB9, 0x81};
@@ -97,8 +97,8 @@ inline const QColor &kTextoSobreOscuro = kAzul100; // light text on dark blue
 inline const QColor &kInfo = kAzul700;
 inline const QColor &kSuperficie = kBlanco;
 inline const QColor &kError = kRojo700;
-inline const QColor &kErrorFondo = kRojo50;        // a field marked in error
-inline const QColor &kErrorClaro = kRojo100;       // light red (text on a coloured band)
+inline const QColor &kErrorFondo = kRojo50;  // a field marked in error
+inline const QColor &kErrorClaro = kRojo100; // light red (text on a coloured band)
 inline const QColor &kAdvertencia = kNaranja700;
 inline const QColor &kAdvertenciaClaro = kNaranja50;
 inline const QColor &kAdvertenciaFondo = kNaranja50;
@@ -109,10 +109,10 @@ inline const QColor &kAmbarOscuro = kAmbar800;
 inline const QColor &kExito = kVerde700;
 inline const QColor &kExitoFondo = kVerde50;
 inline const QColor &kTeal = kTeal700;
-inline const QColor &kMarron = kMarron700;          // text on an orange notice
-inline const QColor &kGrisOscuro = kGris800;        // hints in the message bar
-inline const QColor &kChip = kGris200;              // an unselected chip
-inline const QColor &kFondoBarra = kGrisAzulado50;  // the empty part of a bar
+inline const QColor &kMarron = kMarron700;         // text on an orange notice
+inline const QColor &kGrisOscuro = kGris800;       // hints in the message bar
+inline const QColor &kChip = kGris200;             // an unselected chip
+inline const QColor &kFondoBarra = kGrisAzulado50; // the empty part of a bar
 
 // A colour as style sheets write it: "#1976d2", or with its alpha first
 // ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
@@ -173,8 +173,8 @@ QLabel *iconoCircular(const QString &nombre, const QColor &fondo, int diametro =
 QFrame *tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColor &fondo = kFondo);
 
 // The top of a form card: the emblem, a title and a line under it.
-void encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const QColor &colorIcono,
-                       const QString &titulo, const QString &subtitulo);
+void encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const QColor &colorIcono, const QString &titulo,
+                       const QString &subtitulo);
 // The main action of a form: filled in `color`, 50 high, as wide as the card.
 void estilizarBotonGrande(QPushButton *boton, const QColor &color = kPrimario);
 // A text button that reads as a link; it takes the focus with Tab.

@@ -30,14 +30,17 @@ inline GrupoPromedios crearGrupoPromedios(int periodos, const QList<Parte> &part
 {
     static const char *const kRomanos[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
     GrupoPromedios g;
-    g.docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
-                                     {"apellido2", "Solís"}, {"password", "x"}});
-    g.lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2026"}, {"anno", 2026},
-                                             {"fecha_inicio", "2026-02-01"}, {"fecha_fin", "2026-12-15"}});
+    g.docente = insertar(
+        "docente",
+        {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"apellido2", "Solís"}, {"password", "x"}});
+    g.lectivo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2026"}, {"anno", 2026}, {"fecha_inicio", "2026-02-01"}, {"fecha_fin", "2026-12-15"}});
     for (int i = 0; i < periodos; ++i)
         g.periodos.append(insertar("periodo", {{"periodo_lectivo_id", g.lectivo},
                                                {"nombre", QString::fromLatin1(kRomanos[i]) + " Trimestre"},
-                                               {"numero", i + 1}, {"fecha_inicio", "2026-02-01"},
+                                               {"numero", i + 1},
+                                               {"fecha_inicio", "2026-02-01"},
                                                {"fecha_fin", "2026-05-01"}}));
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
     const qint64 mat = insertar("materia", {{"nombre", materia}});
@@ -46,11 +49,15 @@ inline GrupoPromedios crearGrupoPromedios(int periodos, const QList<Parte> &part
     if (!partes.isEmpty()) {
         g.rubrica = insertar("rubrica", {{"nombre", "Estándar"}});
         for (const Parte &p : partes)
-            g.rubros.append(insertar("rubro", {{"rubrica_id", *g.rubrica}, {"valor", p.valor},
+            g.rubros.append(insertar("rubro", {{"rubrica_id", *g.rubrica},
+                                               {"valor", p.valor},
                                                {"observaciones", p.nombre.isEmpty() ? QVariant() : QVariant(p.nombre)}}));
     }
-    g.grupo = insertar("grupo", {{"periodo_lectivo_id", g.lectivo}, {"docente_id", g.docente},
-                                 {"centro_educativo_id", centro}, {"materia_id", mat}, {"seccion_id", seccion},
+    g.grupo = insertar("grupo", {{"periodo_lectivo_id", g.lectivo},
+                                 {"docente_id", g.docente},
+                                 {"centro_educativo_id", centro},
+                                 {"materia_id", mat},
+                                 {"seccion_id", seccion},
                                  {"rubrica_id", g.rubrica ? QVariant(*g.rubrica) : QVariant()}});
     return g;
 }
@@ -59,15 +66,16 @@ inline GrupoPromedios crearGrupoPromedios(int periodos, const QList<Parte> &part
 inline qint64 matricular(const GrupoPromedios &g, const QString &nombre, const QString &apellido1,
                          const QString &apellido2 = QString())
 {
-    const qint64 e = insertar("estudiante", {{"nombre", nombre}, {"apellido1", apellido1},
+    const qint64 e = insertar("estudiante", {{"nombre", nombre},
+                                             {"apellido1", apellido1},
                                              {"apellido2", apellido2.isEmpty() ? QVariant() : QVariant(apellido2)}});
     return insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
 }
 
 inline void calificar(qint64 matricula, qint64 periodo, qint64 rubro, const QVariant &nota)
 {
-    insertar("evaluacion", {{"grupo_estudiante_id", matricula}, {"periodo_id", periodo}, {"rubro_id", rubro},
-                            {"nota", nota}});
+    insertar("evaluacion",
+             {{"grupo_estudiante_id", matricula}, {"periodo_id", periodo}, {"rubro_id", rubro}, {"nota", nota}});
 }
 
 } // namespace Prueba

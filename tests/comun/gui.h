@@ -132,20 +132,20 @@ private:
 
 // Waits (esperarQue) until the expression holds, then checks it with QtTest,
 // so that a timeout fails with the usual message.
-#define ESPERAR_VERIFY_PLAZO(expr, ms)                                                            \
-    do {                                                                                          \
-        (void)::Prueba::esperarQue([&] { return bool(expr); }, (ms));                             \
-        QVERIFY(expr);                                                                            \
+#define ESPERAR_VERIFY_PLAZO(expr, ms)                                \
+    do {                                                              \
+        (void)::Prueba::esperarQue([&] { return bool(expr); }, (ms)); \
+        QVERIFY(expr);                                                \
     } while (false)
 #define ESPERAR_VERIFY(expr) ESPERAR_VERIFY_PLAZO(expr, 10000)
-#define ESPERAR_VERIFY2(expr, mensaje)                                                            \
-    do {                                                                                          \
-        (void)::Prueba::esperarQue([&] { return bool(expr); });                                   \
-        QVERIFY2(expr, mensaje);                                                                  \
+#define ESPERAR_VERIFY2(expr, mensaje)                          \
+    do {                                                        \
+        (void)::Prueba::esperarQue([&] { return bool(expr); }); \
+        QVERIFY2(expr, mensaje);                                \
     } while (false)
-#define ESPERAR_COMPARE_PLAZO(actual, esperado, ms)                                               \
-    do {                                                                                          \
+#define ESPERAR_COMPARE_PLAZO(actual, esperado, ms)                                                \
+    do {                                                                                           \
         (void)::Prueba::esperarQue([&] { return ::Prueba::iguales((actual), (esperado)); }, (ms)); \
-        QCOMPARE(actual, esperado);                                                               \
+        QCOMPARE(actual, esperado);                                                                \
     } while (false)
 #define ESPERAR_COMPARE(actual, esperado) ESPERAR_COMPARE_PLAZO(actual, esperado, 10000)

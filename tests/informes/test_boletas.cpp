@@ -22,9 +22,8 @@ namespace {
 
 DatosBoletas datosDe(const GrupoPromedios &g, double minimo = 70)
 {
-    const CargaPromedios c = esperar(BaseDatos::trabajo([g](Conexion &cx) {
-        return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo);
-    }));
+    const CargaPromedios c = esperar(
+        BaseDatos::trabajo([g](Conexion &cx) { return Api::obtenerPromediosGrupo(cx, g.grupo, g.rubrica, g.lectivo); }));
     DatosBoletas d;
     d.estudiantes = c.estudiantes;
     d.periodos = c.periodos;
@@ -162,8 +161,8 @@ private slots:
         QFETCH(int, paginas);
         const GrupoPromedios g = crearGrupoPromedios(periodos);
         for (int i = 0; i < estudiantes; ++i) {
-            const qint64 m = matricular(g, "Estudiante" + QString::number(i), QString("Apellido%1").arg(i, 2, 10, QChar('0')),
-                                        "Segundo");
+            const qint64 m = matricular(g, "Estudiante" + QString::number(i),
+                                        QString("Apellido%1").arg(i, 2, 10, QChar('0')), "Segundo");
             for (qint64 p : g.periodos)
                 calificar(m, p, g.rubros.first(), 80);
         }
@@ -229,7 +228,8 @@ private slots:
         QVERIFY(ind.contains("APROBADO"));
         QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
         QVERIFY(!ind.contains("Página"));
-        QCOMPARE(Boletas::nombreTrabajoIndividual(d.resultados.value(id)), QString("Calificaciones_Pérez_Ñandú_José.pdf"));
+        QCOMPARE(Boletas::nombreTrabajoIndividual(d.resultados.value(id)),
+                 QString("Calificaciones_Pérez_Ñandú_José.pdf"));
 
         // The workbook keeps the accents and the unrounded grade.
         const QString libro = LibroPromedios::guardar(d, directorio() + "/descargas");
@@ -259,7 +259,7 @@ private slots:
     // to the next page and the foot closes the last one.
     void tarjetaIndividualFluye()
     {
-        const QList<Parte> partes{{"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 15},
+        const QList<Parte> partes{{"Examenes", 30},   {"Tareas", 20},    {"Proyecto", 15},
                                   {"Portafolio", 15}, {"Cotidiano", 10}, {"Asistencia", 10}};
         const GrupoPromedios g = crearGrupoPromedios(3, partes);
         // A name wider than its line wraps, whole, onto a second one.
@@ -271,8 +271,8 @@ private slots:
         const DatosBoletas d = datosDe(g);
         const QString nombre = d.resultados.value(d.estudiantes.first().value("id").toLongLong()).nombreCompleto;
         QCOMPARE(nombre.size(), 74);
-        const QString ruta = guardarPdf(Boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(),
-                                                               QDate::currentDate()));
+        const QString ruta = guardarPdf(
+            Boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(), QDate::currentDate()));
         QCOMPARE(paginas(ruta), 2);
         const QString uno = texto(ruta, 1), dos = texto(ruta, 2);
         QVERIFY(uno.contains("REPORTE DE CALIFICACIONES ANUALES"));
@@ -318,13 +318,17 @@ private slots:
         QTest::addColumn<QString>("materia");
         QTest::addColumn<QString>("trabajo");
         QTest::addColumn<QString>("libro");
-        QTest::newRow("blancos") << "Estudios Sociales" << "Dirov_Estudios_Sociales_7_-_1_2026.pdf"
+        QTest::newRow("blancos") << "Estudios Sociales"
+                                 << "Dirov_Estudios_Sociales_7_-_1_2026.pdf"
                                  << "Dirov_Estudios_Sociales_7_-_1_2026.xlsx";
-        QTest::newRow("barra") << "Física / Química" << "Dirov_Física___Química_7_-_1_2026.pdf"
+        QTest::newRow("barra") << "Física / Química"
+                               << "Dirov_Física___Química_7_-_1_2026.pdf"
                                << "Dirov_Física_-_Química_7_-_1_2026.xlsx";
-        QTest::newRow("subir de carpeta") << "../../x" << "Dirov_.._.._x_7_-_1_2026.pdf"
+        QTest::newRow("subir de carpeta") << "../../x"
+                                          << "Dirov_.._.._x_7_-_1_2026.pdf"
                                           << "Dirov_..-..-x_7_-_1_2026.xlsx";
-        QTest::newRow("signos") << "Arte: ¿*?\"<>|" << "Dirov_Arte__________7_-_1_2026.pdf"
+        QTest::newRow("signos") << "Arte: ¿*?\"<>|"
+                                << "Dirov_Arte__________7_-_1_2026.pdf"
                                 << "Dirov_Arte__________7_-_1_2026.xlsx";
         // At most 200 bytes of UTF-8, extension included, cut between characters.
         QTest::newRow("larga") << QString(300, 'a') << "Dirov_" + QString(190, 'a') + ".pdf"

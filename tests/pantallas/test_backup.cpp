@@ -26,19 +26,13 @@ QWidget *tarjeta(PantallaBackup &p, const QString &etiqueta)
     return nullptr;
 }
 
-void esperarFin(PantallaBackup &p)
-{
-    ESPERAR_VERIFY_PLAZO(!p.procesando(), 20000);
-}
+void esperarFin(PantallaBackup &p) { ESPERAR_VERIFY_PLAZO(!p.procesando(), 20000); }
 } // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        usarCarpetasPersonalesTemporales();
-    }
+    void initTestCase() { usarCarpetasPersonalesTemporales(); }
     void init() { nuevaBase(); }
 
     void exportarEImportar()
@@ -108,21 +102,25 @@ private slots:
     {
         QFETCH(bool, yaTenia);
         ejecutar("INSERT INTO docente (cedula, nombre, apellido1, password) VALUES ('1', 'Ana', 'Mora', 'x')");
-        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"}, {"anno", 2000}, {"fecha_inicio", "2000-01-01"},
-                                                            {"fecha_fin", "2999-12-31"}, {"activo", 1}});
-        QVariantMap periodo{{"periodo_lectivo_id", lectivo}, {"nombre", "I Semestre"}, {"numero", 1},
-                            {"fecha_inicio", "2000-01-01"}, {"fecha_fin", "2999-12-31"}, {"activo", 1}};
+        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"},
+                                                            {"anno", 2000},
+                                                            {"fecha_inicio", "2000-01-01"},
+                                                            {"fecha_fin", "2999-12-31"},
+                                                            {"activo", 1}});
+        QVariantMap periodo{{"periodo_lectivo_id", lectivo}, {"nombre", "I Semestre"},    {"numero", 1},
+                            {"fecha_inicio", "2000-01-01"},  {"fecha_fin", "2999-12-31"}, {"activo", 1}};
         const qint64 actual = insertar("periodo", periodo);
         periodo["nombre"] = "II Semestre";
         periodo["numero"] = 2;
         const qint64 otro = insertar("periodo", periodo);
         if (yaTenia)
-            insertar("periodo_activo_docente", {{"docente_id", 1}, {"periodo_lectivo_id", lectivo}, {"periodo_id", otro}});
+            insertar("periodo_activo_docente",
+                     {{"docente_id", 1}, {"periodo_lectivo_id", lectivo}, {"periodo_id", otro}});
         const QString ruta = QDir(directorio()).filePath("con_periodo.tulmera");
         esperar(BaseDatos::trabajoSinTransaccion([=] {
             const QString imagen = Respaldo::copiarImagen();
-            Respaldo::escribirArchivo(ruta, Respaldo::cabecera("Ana Mora", QFileInfo(imagen).size(), QDateTime::currentDateTime()),
-                                      imagen);
+            Respaldo::escribirArchivo(
+                ruta, Respaldo::cabecera("Ana Mora", QFileInfo(imagen).size(), QDateTime::currentDateTime()), imagen);
             QFile::remove(imagen);
         }));
         ejecutar("DELETE FROM periodo_activo_docente");

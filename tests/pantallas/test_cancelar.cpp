@@ -49,7 +49,7 @@ struct Base {
 };
 Base g_b;
 QPointer<QWidget> g_enPantalla;
-bool g_preparando = false; // the row is still getting its dialog ready
+bool g_preparando = false;    // the row is still getting its dialog ready
 QPointer<Dialogo> g_exterior; // a dialog under the one meant (the date and time pickers)
 
 qint64 grupoDe(const Base &b, const QString &seccion)
@@ -58,8 +58,12 @@ qint64 grupoDe(const Base &b, const QString &seccion)
     const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 sec = insertar("seccion", {{"nivel_id", nivel}, {"nombre", seccion}});
-    return insertar("grupo", {{"periodo_lectivo_id", b.lectivo}, {"docente_id", b.docente}, {"centro_educativo_id", centro},
-                              {"materia_id", materia}, {"seccion_id", sec}, {"rubrica_id", b.rubrica}});
+    return insertar("grupo", {{"periodo_lectivo_id", b.lectivo},
+                              {"docente_id", b.docente},
+                              {"centro_educativo_id", centro},
+                              {"materia_id", materia},
+                              {"seccion_id", sec},
+                              {"rubrica_id", b.rubrica}});
 }
 
 void instrumentos(const Base &b, qint64 grupo, const QString &sufijo)
@@ -80,41 +84,55 @@ void instrumentos(const Base &b, qint64 grupo, const QString &sufijo)
 void sembrar()
 {
     Base b;
-    b.docente = insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
-                                     {"apellido2", "Soto"}, {"email", "ana@example.com"}, {"password", "x"}});
+    b.docente = insertar("docente", {{"cedula", "101110111"},
+                                     {"nombre", "Ana"},
+                                     {"apellido1", "Mora"},
+                                     {"apellido2", "Soto"},
+                                     {"email", "ana@example.com"},
+                                     {"password", "x"}});
     const QDate hoy = QDate::currentDate();
-    b.lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"}, {"anno", hoy.year()},
+    b.lectivo = insertar("periodo_lectivo", {{"nombre", "Curso"},
+                                             {"anno", hoy.year()},
                                              {"fecha_inicio", hoy.addMonths(-2).toString(Qt::ISODate)},
-                                             {"fecha_fin", hoy.addMonths(8).toString(Qt::ISODate)}, {"activo", 1}});
-    b.periodo = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
+                                             {"fecha_fin", hoy.addMonths(8).toString(Qt::ISODate)},
+                                             {"activo", 1}});
+    b.periodo = insertar("periodo", {{"periodo_lectivo_id", b.lectivo},
+                                     {"nombre", "I Trimestre"},
+                                     {"numero", 1},
                                      {"fecha_inicio", hoy.addMonths(-2).toString(Qt::ISODate)},
-                                     {"fecha_fin", hoy.addMonths(1).toString(Qt::ISODate)}, {"activo", 1}});
-    insertar("periodo_activo_docente", {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo},
-                                        {"periodo_id", b.periodo}});
+                                     {"fecha_fin", hoy.addMonths(1).toString(Qt::ISODate)},
+                                     {"activo", 1}});
+    insertar("periodo_activo_docente",
+             {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo}, {"periodo_id", b.periodo}});
     b.rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
-    for (const auto &[nombre, valor] : QList<QPair<QString, double>>{{"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 20},
-                                                                      {"Portafolio", 10}, {"Cotidiano", 10},
-                                                                      {"Asistencia", 10}})
-        b.rubros.insert(nombre, insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", valor}, {"observaciones", nombre}}));
+    for (const auto &[nombre, valor] : QList<QPair<QString, double>>{
+             {"Examenes", 30}, {"Tareas", 20}, {"Proyecto", 20}, {"Portafolio", 10}, {"Cotidiano", 10}, {"Asistencia", 10}})
+        b.rubros.insert(nombre,
+                        insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", valor}, {"observaciones", nombre}}));
     b.grupo = grupoDe(b, "1");
     b.otro = grupoDe(b, "2");
     for (int i = 0; i < 2; ++i) {
-        const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)}, {"apellido1", QString("Apellido%1").arg(i)}});
+        const qint64 e = insertar("estudiante",
+                                  {{"nombre", QString("Nombre%1").arg(i)}, {"apellido1", QString("Apellido%1").arg(i)}});
         b.matriculas << insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}});
     }
     instrumentos(b, b.grupo, "A");
     instrumentos(b, b.otro, "B");
     for (qint64 grupo : {b.grupo, b.otro}) {
-        const QVariantMap comun{{"grupo_id", grupo}, {"periodo_id", b.periodo}, {"rubro_id", b.rubros.value("Cotidiano")},
-                                {"fecha_inicio", hoy.toString(Qt::ISODate)}, {"fecha_fin", hoy.toString(Qt::ISODate)}};
+        const QVariantMap comun{{"grupo_id", grupo},
+                                {"periodo_id", b.periodo},
+                                {"rubro_id", b.rubros.value("Cotidiano")},
+                                {"fecha_inicio", hoy.toString(Qt::ISODate)},
+                                {"fecha_fin", hoy.toString(Qt::ISODate)}};
         QVariantMap tema = comun;
         tema.insert({{"nombre", grupo == b.grupo ? "Lectura" : "Escritura"}, {"puntaje_total", 3}});
         QVariantMap indicador = comun;
-        indicador.insert({{"tema_id", insertar("tema_evaluacion", tema)}, {"nombre", "Lee en voz alta"}, {"puntaje_maximo", 3}});
+        indicador.insert(
+            {{"tema_id", insertar("tema_evaluacion", tema)}, {"nombre", "Lee en voz alta"}, {"puntaje_maximo", 3}});
         insertar("indicador", indicador);
     }
-    insertar("bitacora_docente", {{"docente_id", b.docente}, {"fecha", hoy.toString(Qt::ISODate)},
-                                  {"descripcion", "Reunión con familias"}});
+    insertar("bitacora_docente",
+             {{"docente_id", b.docente}, {"fecha", hoy.toString(Qt::ISODate)}, {"descripcion", "Reunión con familias"}});
     g_b = b;
 }
 
@@ -224,18 +242,18 @@ private slots:
         QTest::addColumn<Abrir>("abrir");
         // For every instrument: its create, edit and copy dialogs.
         for (const QString tipo : {"Examenes", "Tareas", "Proyecto", "Portafolio"}) {
-            const QString nuevo = tipo == "Examenes" ? "Nuevo examen" : tipo == "Tareas" ? "Nueva tarea"
-                                  : tipo == "Proyecto"                                 ? "Nueva fase"
-                                                                                       : "Nueva entrega";
+            const QString nuevo = tipo == "Examenes"   ? "Nuevo examen"
+                                  : tipo == "Tareas"   ? "Nueva tarea"
+                                  : tipo == "Proyecto" ? "Nueva fase"
+                                                       : "Nueva entrega";
             QTest::newRow(qPrintable(nuevo)) << Abrir([tipo, nuevo](Ventana &v) {
                 auto *p = instrumento(v, tipo);
                 if (tipo == "Examenes") // the exam of the seed leaves room for another
                     QVERIFY(boton(p, nuevo));
                 pulsarCuando(p, nuevo);
-        });
-            QTest::newRow(qPrintable("editar " + tipo)) << Abrir([tipo](Ventana &v) {
-                pulsarCuando(instrumento(v, tipo), "Editar");
-        });
+            });
+            QTest::newRow(qPrintable("editar " + tipo))
+                << Abrir([tipo](Ventana &v) { pulsarCuando(instrumento(v, tipo), "Editar"); });
             QTest::newRow(qPrintable("copiar " + tipo)) << Abrir([tipo](Ventana &v) {
                 auto *p = instrumento(v, tipo);
                 g_preparando = true;
@@ -245,10 +263,10 @@ private slots:
                         break;
                     }
                 elegirOrigen();
-        });
+            });
         }
-        QTest::newRow("eliminar examen") << Abrir([](Ventana &v) { pulsarCuando(instrumento(v, "Examenes"), "Eliminar");
-        });
+        QTest::newRow("eliminar examen") << Abrir(
+            [](Ventana &v) { pulsarCuando(instrumento(v, "Examenes"), "Eliminar"); });
         QTest::newRow("fecha de una fase") << Abrir([](Ventana &v) {
             auto *p = instrumento(v, "Proyecto");
             g_preparando = true;
@@ -300,34 +318,35 @@ private slots:
             pulsarCuando(t, "Eliminar");
         });
 
-        QTest::newRow("nuevo año lectivo") << Abrir([](Ventana &v) {
-            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Nuevo año lectivo");
-        });
-        QTest::newRow("agregar período") << Abrir([](Ventana &v) {
-            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Agregar período");
-        });
-        QTest::newRow("nombre del año lectivo") << Abrir([](Ventana &v) {
-            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Editar nombre");
-        });
-        QTest::newRow("eliminar año lectivo") << Abrir([](Ventana &v) {
-            pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Eliminar año lectivo");
-        });
+        QTest::newRow("nuevo año lectivo") << Abrir(
+            [](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Nuevo año lectivo"); });
+        QTest::newRow("agregar período") << Abrir(
+            [](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Agregar período"); });
+        QTest::newRow("nombre del año lectivo")
+            << Abrir([](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Editar nombre"); });
+        QTest::newRow("eliminar año lectivo") << Abrir(
+            [](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Eliminar año lectivo"); });
         QTest::newRow("editar período") << Abrir([](Ventana &v) {
             const Fila periodo = sql("SELECT * FROM periodo WHERE id = ?", {g_b.periodo}).first();
-            (new DialogoEditarPeriodo(periodo, [] {}, &v))->abrir();
+            (new DialogoEditarPeriodo(
+                 periodo, [] {}, &v))
+                ->abrir();
         });
 
-        QTest::newRow("nuevo centro") << Abrir([](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaCentros()), "Agregar");
-        });
+        QTest::newRow("nuevo centro") << Abrir(
+            [](Ventana &v) { pulsarCuando(abrirPantalla(v, new PantallaCentros()), "Agregar"); });
 
         QTest::newRow("horario del grupo") << Abrir([](Ventana &v) {
-            (new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v))->abrir();
+            (new DialogoHorarioGrupo(
+                 g_b.grupo, titulo(g_b), [] {}, &v))
+                ->abrir();
         });
 
         QTest::newRow("hora de una lección") << Abrir([](Ventana &v) {
-            insertar("horario_periodo", {{"grupo_id", g_b.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                         {"duracion_lecciones", 2}});
-            auto *d = new DialogoHorarioGrupo(g_b.grupo, titulo(g_b), [] {}, &v);
+            insertar("horario_periodo",
+                     {{"grupo_id", g_b.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}});
+            auto *d = new DialogoHorarioGrupo(
+                g_b.grupo, titulo(g_b), [] {}, &v);
             g_exterior = d;
             d->abrir();
             QPushButton *hora = nullptr;
@@ -342,16 +361,22 @@ private slots:
         });
 
         QTest::newRow("agregar estudiantes") << Abrir([](Ventana &v) {
-            (new DialogoAgregarEstudiante(g_b.grupo, {}, sql("SELECT * FROM estudiante"), [] {}, &v))->abrir();
+            (new DialogoAgregarEstudiante(
+                 g_b.grupo, {}, sql("SELECT * FROM estudiante"), [] {}, &v))
+                ->abrir();
         });
         QTest::newRow("nuevo estudiante") << Abrir([](Ventana &v) {
-            (new DialogoNuevoEstudiante(g_b.grupo, [] {}, &v))->abrir();
+            (new DialogoNuevoEstudiante(
+                 g_b.grupo, [] {}, &v))
+                ->abrir();
         });
         QTest::newRow("importar estudiantes") << Abrir([](Ventana &v) {
             HojaXlsx hoja;
             hoja.nombre = "Hoja1";
             hoja.filas = {{"Nombre", "Primer apellido"}, {"Luis", "Vargas"}, {"Eva", "Quesada"}};
-            (new DialogoImportarExcel(hoja, g_b.grupo, [] {}, &v))->abrir();
+            (new DialogoImportarExcel(
+                 hoja, g_b.grupo, [] {}, &v))
+                ->abrir();
         });
 
         QTest::newRow("copiar indicadores") << Abrir([](Ventana &v) {
@@ -402,7 +427,8 @@ private slots:
         });
 
         QTest::newRow("nueva evidencia") << Abrir([](Ventana &v) {
-            pulsarCuando(abrirPantalla(v, new PantallaPortafolioEvidencias(g_b.grupo, g_b.periodo, "I Trimestre", titulo(g_b))),
+            pulsarCuando(abrirPantalla(v, new PantallaPortafolioEvidencias(g_b.grupo, g_b.periodo, "I Trimestre",
+                                                                           titulo(g_b))),
                          "Nueva evidencia");
         });
 

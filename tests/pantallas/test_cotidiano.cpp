@@ -235,7 +235,8 @@ private slots:
         // Lowered elsewhere; the next load brings the new maximum and keeps the fields.
         esperar(Api::actualizarIndicador(ids[0], g.periodo, g.rubro, "Indicador 01", 5, "2024-03-04", "2024-03-08"));
         QTest::keyClick(campoCotidiano(c, g.luis), Qt::Key_Return);
-        ESPERAR_COMPARE(campoCotidiano(c, g.ana) ? campoCotidiano(c, g.ana)->placeholderText() : QString(), QString("1-5"));
+        ESPERAR_COMPARE(campoCotidiano(c, g.ana) ? campoCotidiano(c, g.ana)->placeholderText() : QString(),
+                        QString("1-5"));
         QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("9"));
 
         auto error = [&](qint64 estudiante) {

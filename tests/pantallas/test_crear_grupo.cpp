@@ -251,8 +251,7 @@ private slots:
         QVERIFY(!muestra(p, "ACTIVO"));
         for (int n = 1; n <= 4; ++n)
             QVERIFY(!habilitado(p, n));
-        QCOMPARE(muestra(p, "No hay años lectivos creados. Creá uno primero en Períodos Lectivos."),
-                 caso == "ninguno");
+        QCOMPARE(muestra(p, "No hay años lectivos creados. Creá uno primero en Períodos Lectivos."), caso == "ninguno");
         pulsar(boton(p, "Crear grupo"));
         QCOMPARE(mensaje(), QString("Seleccione un centro educativo"));
     }

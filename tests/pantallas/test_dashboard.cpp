@@ -52,20 +52,28 @@ QString dia(int desplazamiento) { return QDate::currentDate().addDays(desplazami
 
 qint64 nuevoLectivo(int anno, const QString &nombre, int activo = 1)
 {
-    return insertar("periodo_lectivo", {{"nombre", nombre}, {"anno", anno}, {"fecha_inicio", QString("%1-01-01").arg(anno)},
-                                        {"fecha_fin", QString("%1-12-31").arg(anno)}, {"activo", activo}});
+    return insertar("periodo_lectivo", {{"nombre", nombre},
+                                        {"anno", anno},
+                                        {"fecha_inicio", QString("%1-01-01").arg(anno)},
+                                        {"fecha_fin", QString("%1-12-31").arg(anno)},
+                                        {"activo", activo}});
 }
 
 qint64 nuevoPeriodo(qint64 lectivo, const QString &nombre, int numero, const QString &inicio, const QString &fin)
 {
-    return insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", nombre}, {"numero", numero},
-                                {"fecha_inicio", inicio}, {"fecha_fin", fin}, {"activo", 1}});
+    return insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                {"nombre", nombre},
+                                {"numero", numero},
+                                {"fecha_inicio", inicio},
+                                {"fecha_fin", fin},
+                                {"activo", 1}});
 }
 
 void guardarActivo(qint64 docente, qint64 lectivo, qint64 periodo)
 {
     ejecutar("DELETE FROM periodo_activo_docente WHERE docente_id = ?", {docente});
-    insertar("periodo_activo_docente", {{"docente_id", docente}, {"periodo_lectivo_id", lectivo}, {"periodo_id", periodo}});
+    insertar("periodo_activo_docente",
+             {{"docente_id", docente}, {"periodo_lectivo_id", lectivo}, {"periodo_id", periodo}});
 }
 
 // One teacher, one subject and section; groups are added by each test.
@@ -86,8 +94,11 @@ struct Base {
 
     qint64 grupo(qint64 lectivo, qint64 centro, std::optional<qint64> rubrica = std::nullopt) const
     {
-        QVariantMap v{{"periodo_lectivo_id", lectivo}, {"docente_id", docente}, {"centro_educativo_id", centro},
-                      {"materia_id", materia}, {"seccion_id", seccion}};
+        QVariantMap v{{"periodo_lectivo_id", lectivo},
+                      {"docente_id", docente},
+                      {"centro_educativo_id", centro},
+                      {"materia_id", materia},
+                      {"seccion_id", seccion}};
         if (rubrica)
             v.insert("rubrica_id", *rubrica);
         return insertar("grupo", v);
@@ -132,8 +143,7 @@ class TestDashboard : public QObject {
 
     // A school year of 2030 with a period from 40 days ago to `finEnDias`
     // from today, stored as the teacher's active period.
-    std::pair<qint64, qint64> conPeriodoActivo(const QString &lectivoNombre, const QString &periodoNombre,
-                                               int finEnDias)
+    std::pair<qint64, qint64> conPeriodoActivo(const QString &lectivoNombre, const QString &periodoNombre, int finEnDias)
     {
         const qint64 lectivo = nuevoLectivo(2030, lectivoNombre);
         const qint64 periodo = nuevoPeriodo(lectivo, periodoNombre, 1, dia(-40), dia(finEnDias));
@@ -277,7 +287,8 @@ private slots:
         const qint64 g = _b.grupo(lectivo, _b.centroA, nuevaRubrica({"Cotidiano"}));
         abrir();
         QCOMPARE(shell(QString("SELECT periodo_lectivo_id || ',' || periodo_id FROM periodo_activo_docente"
-                               " WHERE docente_id = %1").arg(_b.docente)),
+                               " WHERE docente_id = %1")
+                           .arg(_b.docente)),
                  QString("%1,%2").arg(lectivo).arg(periodo));
         auto *selector = _dash->findChild<SelectorPeriodoActivo *>();
         QCOMPARE(selector->vista(), SelectorPeriodoActivo::Vista::Periodo);
@@ -307,10 +318,9 @@ private slots:
         // Without a period the row has no lessons item.
         QVERIFY(!fila(g)->findChild<QWidget *>("leccionesGrupo"));
 
-        const QList<QPair<QString, QString>> rehusan = {
-            {"Cotidiano", "Selecciona primero un periodo activo válido"},
-            {"Indicadores", "Selecciona primero un periodo activo válido"},
-            {"Portafolio", "Seleccioná un período activo primero"}};
+        const QList<QPair<QString, QString>> rehusan = {{"Cotidiano", "Selecciona primero un periodo activo válido"},
+                                                        {"Indicadores", "Selecciona primero un periodo activo válido"},
+                                                        {"Portafolio", "Seleccioná un período activo primero"}};
         for (const auto &[boton, texto] : rehusan) {
             pulsar(g, boton);
             ESPERAR_COMPARE(BarraMensajes::textoActual(), texto);
@@ -372,9 +382,11 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("linea");
         QTest::addColumn<QString>("boton");
-        QTest::newRow("termina pronto") << 3 << false << "El periodo termina pronto" << "Termina en 2 días"
+        QTest::newRow("termina pronto") << 3 << false << "El periodo termina pronto"
+                                        << "Termina en 2 días"
                                         << "Cambiar Ahora";
-        QTest::newRow("finalizado") << -1 << false << "El periodo ha finalizado" << "Finalizó hace 1 día"
+        QTest::newRow("finalizado") << -1 << false << "El periodo ha finalizado"
+                                    << "Finalizó hace 1 día"
                                     << "Cambiar Periodo";
         QTest::newRow("año apagado") << 30 << true << "Periodo no encontrado" << QString() << "Cambiar Ahora";
         QTest::newRow("activo") << 30 << false << QString() << QString() << QString();
@@ -538,8 +550,8 @@ private slots:
         const qint64 g = _b.grupo(lectivo, _b.centroA);
         int d = 1;
         for (double b : bloques)
-            insertar("horario_periodo", {{"grupo_id", g}, {"dia_semana", d++}, {"hora_inicio", "07:00"},
-                                         {"duracion_lecciones", b}});
+            insertar("horario_periodo",
+                     {{"grupo_id", g}, {"dia_semana", d++}, {"hora_inicio", "07:00"}, {"duracion_lecciones", b}});
         abrir();
         abrirTodo();
         QWidget *item = fila(g)->findChild<QWidget *>("leccionesGrupo");
@@ -644,14 +656,14 @@ private slots:
         Dialogo::activo()->terminar(Dialogo::SinRespuesta);
 
         // What the dialog's save runs: a redraw with the new lessons, no reload.
-        insertar("horario_periodo", {{"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                     {"duracion_lecciones", 3}});
+        insertar("horario_periodo",
+                 {{"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 3}});
         _b.grupo(lectivo, _b.centroB);
         AccesoPrueba::alGuardarHorario(*_dash);
         ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Horario guardado correctamente"));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Exito);
         ESPERAR_COMPARE(fila(g)->findChild<QWidget *>("leccionesGrupo")->property("texto").toString(),
-                     QString("3.0 lec/sem"));
+                        QString("3.0 lec/sem"));
         QCOMPARE(_dash->grupos().size(), 1);
     }
 
@@ -662,16 +674,21 @@ private slots:
         QTest::addColumn<QString>("renombrada"); // a part renamed "Final" once the screen has loaded
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("esperado"); // the part's name, "evidencias" or "ninguno"
-        QTest::newRow("examen toma el de exámenes") << QStringList({"Tareas", "Exámenes"}) << QString() << QString()
-                                                    << "Examen" << "Exámenes";
+        QTest::newRow("examen toma el de exámenes")
+            << QStringList({"Tareas", "Exámenes"}) << QString() << QString() << "Examen"
+            << "Exámenes";
         QTest::newRow("examen toma el primero si no hay examen")
-            << QStringList({"Tareas", "Exámenes"}) << QString() << "Exámenes" << "Examen" << "Tareas";
-        QTest::newRow("tareas no toma el primero")
-            << QStringList({"Exámenes", "Tareas"}) << QString() << "Tareas" << "Tareas" << "ninguno";
+            << QStringList({"Tareas", "Exámenes"}) << QString() << "Exámenes"
+            << "Examen"
+            << "Tareas";
+        QTest::newRow("tareas no toma el primero") << QStringList({"Exámenes", "Tareas"}) << QString() << "Tareas"
+                                                   << "Tareas"
+                                                   << "ninguno";
         QTest::newRow("evidencias sin parte de portafolio")
-            << QStringList({"Tareas"}) << "evidencias" << QString() << "Portafolio" << "evidencias";
-        QTest::newRow("indicadores sin cotidiano")
-            << QStringList({"Tareas"}) << QString() << QString() << "Indicadores" << "ninguno";
+            << QStringList({"Tareas"}) << "evidencias" << QString() << "Portafolio"
+            << "evidencias";
+        QTest::newRow("indicadores sin cotidiano") << QStringList({"Tareas"}) << QString() << QString() << "Indicadores"
+                                                   << "ninguno";
     }
 
     void busquedaDelComponente()
@@ -789,12 +806,18 @@ private slots:
         QTest::addColumn<QString>("control"); // "menu:<entry>", "barra:<tooltip>" or "crear"
         QTest::addColumn<QString>("pagina");
         QTest::addColumn<bool>("recarga");
-        QTest::newRow("crear grupo") << "crear" << "PantallaCrearGrupo" << true;
-        QTest::newRow("backup") << "barra:Backup y restauración" << "PantallaBackup" << true;
-        QTest::newRow("períodos") << "menu:Períodos lectivos" << "PantallaGestionPeriodos" << true;
-        QTest::newRow("componentes") << "menu:Componentes" << "PantallaGestionComponentes" << true;
-        QTest::newRow("centros") << "menu:Centros Educativos" << "PantallaCentros" << true;
-        QTest::newRow("bitácora") << "menu:Bitácora" << "PantallaBitacora" << false;
+        QTest::newRow("crear grupo") << "crear"
+                                     << "PantallaCrearGrupo" << true;
+        QTest::newRow("backup") << "barra:Backup y restauración"
+                                << "PantallaBackup" << true;
+        QTest::newRow("períodos") << "menu:Períodos lectivos"
+                                  << "PantallaGestionPeriodos" << true;
+        QTest::newRow("componentes") << "menu:Componentes"
+                                     << "PantallaGestionComponentes" << true;
+        QTest::newRow("centros") << "menu:Centros Educativos"
+                                 << "PantallaCentros" << true;
+        QTest::newRow("bitácora") << "menu:Bitácora"
+                                  << "PantallaBitacora" << false;
     }
 
     void pantallasDelMarcoYSusRegresos()
@@ -836,8 +859,8 @@ private slots:
         const qint64 g = _b.grupo(lectivo, _b.centroA, nuevaRubrica({"Examenes", "Cotidiano"}));
         abrir();
         const QList<QPair<QString, bool>> casos = {{"Registro diario", true}, {"Estudiantes", true},
-                                                    {"Calificaciones", true}, {"Cotidiano", true},
-                                                    {"Indicadores", true},    {"Examen", false}};
+                                                   {"Calificaciones", true},  {"Cotidiano", true},
+                                                   {"Indicadores", true},     {"Examen", false}};
         // A reload shows the group added while the page was open.
         for (const auto &[boton, recarga] : casos) {
             abrirTodo();

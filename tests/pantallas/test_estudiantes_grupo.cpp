@@ -35,13 +35,16 @@ namespace {
 
 qint64 crearGrupo()
 {
-    const qint64 docente =
-        insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 docente = insertar("docente",
+                                    {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
     const qint64 anio = esperar(Api::crearPeriodoLectivo(2026, "Año lectivo 2026", "2026-01-01", "2026-12-31"));
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
     const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
-    return insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", docente}, {"centro_educativo_id", centro},
-                              {"materia_id", 1}, {"seccion_id", seccion}});
+    return insertar("grupo", {{"periodo_lectivo_id", anio},
+                              {"docente_id", docente},
+                              {"centro_educativo_id", centro},
+                              {"materia_id", 1},
+                              {"seccion_id", seccion}});
 }
 
 qint64 estudiante(const QString &nombre, const QString &ap1, std::optional<QString> ap2 = std::nullopt,
@@ -65,8 +68,7 @@ PantallaEstudiantesGrupo *abrir(Ventana &v, qint64 grupo)
     v.abrir(p);
     // The cards show once laid out, a moment after they are made: wait for
     // what the tests read (names that are visible).
-    esperarQue([p] { return muestra(p, "No hay estudiantes en este grupo") || !nombresEnLista(p).isEmpty(); },
-               30000);
+    esperarQue([p] { return muestra(p, "No hay estudiantes en este grupo") || !nombresEnLista(p).isEmpty(); }, 30000);
     return p;
 }
 
@@ -135,7 +137,8 @@ for item in zin.infolist():
         data = data.replace(b'<sheetData></sheetData>', b'<sheetData>' + (%1).encode() + b'</sheetData>')
     zout.writestr(item, data, zipfile.ZIP_DEFLATED)
 zout.close()
-)").arg(filas));
+)")
+                                     .arg(filas));
 }
 
 QString escribirBytes(const QString &nombre, const QByteArray &bytes)
@@ -296,8 +299,7 @@ private slots:
         QTest::newRow("variantes") << QStringList{"Nombre completo", "Primer apellido", "Apellido 2",
                                                   "Correo electrónico", "TELÉFONO"}
                                    << "0,-,2,3,4";
-        QTest::newRow("sin tilde y otro orden") << QStringList{"apellido1", "NOMBRE", "telefono", "Notas"}
-                                                << "1,0,-,-,2";
+        QTest::newRow("sin tilde y otro orden") << QStringList{"apellido1", "NOMBRE", "telefono", "Notas"} << "1,0,-,-,2";
     }
 
     void detectarColumnas()
@@ -391,10 +393,12 @@ wb.save(sys.argv[1])
                              << "Error leyendo archivo: " + LibroXlsx::textoFormatoXls();
         QTest::newRow("dañado") << escribirBytes("roto.xlsx", QByteArray("PK\x03\x04") + " esto no es un libro")
                                 << "Error leyendo archivo: " + LibroXlsx::textoNoEsXlsx();
-        QTest::newRow("hoja vacía") << escribirLibro("vacio.xlsx", "import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])")
+        QTest::newRow("hoja vacía") << escribirLibro("vacio.xlsx",
+                                                     "import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])")
                                     << "El archivo Excel está vacío";
         // Small files that unpack into far more than any class list.
-        QTest::newRow("hoja enorme") << conHoja("enorme.xlsx", "'<row><c t=\"inlineStr\"><is><t>Ana</t></is></c></row>' * 800000")
+        QTest::newRow("hoja enorme") << conHoja("enorme.xlsx",
+                                                "'<row><c t=\"inlineStr\"><is><t>Ana</t></is></c></row>' * 800000")
                                      << "Error leyendo archivo: El libro es demasiado grande para leerlo.";
         QTest::newRow("filas sin número") << conHoja("filas.xlsx", "'<row r=\"1048576\"/><row><c><v>1</v></c></row>'")
                                           << "Error leyendo archivo: La hoja \"Sheet\" tiene más filas de las que"

@@ -82,9 +82,15 @@ private slots:
         QProcess p;
         p.setWorkingDirectory(directorio());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), conDialogo ? QStringLiteral("--con-dialogo") : QString()});
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--hijo"), conDialogo ? QStringLiteral("--con-dialogo") : QString()});
         QVERIFY(p.waitForStarted());
-        QVERIFY(esperarQue([&p] { p.waitForReadyRead(100); return p.peek(64).contains("listo"); }, 30000));
+        QVERIFY(esperarQue(
+            [&p] {
+                p.waitForReadyRead(100);
+                return p.peek(64).contains("listo");
+            },
+            30000));
         QCOMPARE(::kill(pid_t(p.processId()), senal), 0);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -127,8 +127,13 @@ qint64 esquema(const QString &nombre, const QList<QPair<QString, double>> &parte
 
 qint64 grupo(qint64 docente, qint64 rubrica, int activo = 1)
 {
-    return insertar("grupo", {{"periodo_lectivo_id", 1}, {"docente_id", docente}, {"centro_educativo_id", 1},
-                              {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", rubrica}, {"activo", activo}});
+    return insertar("grupo", {{"periodo_lectivo_id", 1},
+                              {"docente_id", docente},
+                              {"centro_educativo_id", 1},
+                              {"materia_id", 1},
+                              {"seccion_id", 1},
+                              {"rubrica_id", rubrica},
+                              {"activo", activo}});
 }
 
 QString partes(qint64 rubrica)
@@ -158,21 +163,36 @@ private slots:
     {
         QTest::addColumn<QString>("escrito");
         QTest::addColumn<QString>("guardado"); // empty: refused
-        QTest::newRow("blancos y mayúsculas") << " TRABAJO COTIDIANO " << "Cotidiano";
-        QTest::newRow("cotidiano") << "cotidiano" << "Cotidiano";
-        QTest::newRow("exámenes con acento") << "Exámenes" << "Examenes";
-        QTest::newRow("ÉXAMENES en mayúsculas") << "EXÁMENES" << "Examenes";
-        QTest::newRow("examen") << "examen" << "Examenes";
-        QTest::newRow("examenes") << "examenes" << "Examenes";
-        QTest::newRow("tarea") << "tarea" << "Tareas";
-        QTest::newRow("Tareas") << "Tareas" << "Tareas";
-        QTest::newRow("proyecto") << "PROYECTO" << "Proyecto";
-        QTest::newRow("portafolio") << "Portafolio" << "Portafolio";
-        QTest::newRow("asistencia") << "asistencia " << "Asistencia";
-        QTest::newRow("examen final") << "Examen final" << "";
-        QTest::newRow("tarea corta") << "Tarea corta" << "";
-        QTest::newRow("quiz") << "Quiz" << "";
-        QTest::newRow("vacío") << "   " << "";
+        QTest::newRow("blancos y mayúsculas") << " TRABAJO COTIDIANO "
+                                              << "Cotidiano";
+        QTest::newRow("cotidiano") << "cotidiano"
+                                   << "Cotidiano";
+        QTest::newRow("exámenes con acento") << "Exámenes"
+                                             << "Examenes";
+        QTest::newRow("ÉXAMENES en mayúsculas") << "EXÁMENES"
+                                                << "Examenes";
+        QTest::newRow("examen") << "examen"
+                                << "Examenes";
+        QTest::newRow("examenes") << "examenes"
+                                  << "Examenes";
+        QTest::newRow("tarea") << "tarea"
+                               << "Tareas";
+        QTest::newRow("Tareas") << "Tareas"
+                                << "Tareas";
+        QTest::newRow("proyecto") << "PROYECTO"
+                                  << "Proyecto";
+        QTest::newRow("portafolio") << "Portafolio"
+                                    << "Portafolio";
+        QTest::newRow("asistencia") << "asistencia "
+                                    << "Asistencia";
+        QTest::newRow("examen final") << "Examen final"
+                                      << "";
+        QTest::newRow("tarea corta") << "Tarea corta"
+                                     << "";
+        QTest::newRow("quiz") << "Quiz"
+                              << "";
+        QTest::newRow("vacío") << "   "
+                               << "";
     }
     void normalizarNombre()
     {
@@ -195,7 +215,8 @@ private slots:
         QCOMPARE(Dialogo::activo(), d);
         escribir(d->findChild<QLineEdit *>(), "  Ciencias 7° ");
         pulsar(boton(d, "Crear"));
-        QVERIFY(esperarQue([p] { return mensaje() == "✅ Componente \"Ciencias 7°\" creado" && tarjeta(p, "Ciencias 7°"); }));
+        QVERIFY(
+            esperarQue([p] { return mensaje() == "✅ Componente \"Ciencias 7°\" creado" && tarjeta(p, "Ciencias 7°"); }));
         QVERIFY(muestra(p, "Sin subcomponentes. Agrega el primero"));
         QCOMPARE(pie(p, "Ciencias 7°"), QString("Agregar Subcomponente (100% disponible)"));
 
@@ -218,8 +239,9 @@ private slots:
         QCOMPARE(Dialogo::activo(), d);
         escribir(edicionDe(d, "campoNombre"), "Examen final");
         pulsar(boton(d, "Agregar"));
-        QCOMPARE(mensaje(), QString("❌ Nombre no válido. Usá uno de los siguientes:\n• Tareas\n• Tarea\n• Examenes\n"
-                                    "• Examen\n• Cotidiano\n• Trabajo Cotidiano\n• Proyecto\n• Portafolio\n• Asistencia"));
+        QCOMPARE(mensaje(),
+                 QString("❌ Nombre no válido. Usá uno de los siguientes:\n• Tareas\n• Tarea\n• Examenes\n"
+                         "• Examen\n• Cotidiano\n• Trabajo Cotidiano\n• Proyecto\n• Portafolio\n• Asistencia"));
         escribir(edicionDe(d, "campoNombre"), " ");
         pulsar(boton(d, "Agregar"));
         QCOMPARE(mensaje(), QString("❌ Ingrese un nombre"));
@@ -241,7 +263,8 @@ private slots:
         Dialogo *proyecto = esperarPregunta("preguntaProyecto");
         QVERIFY(proyecto);
         pulsar(boton(proyecto, "No, no tengo proyecto"));
-        QVERIFY(esperarQue([p] { return suma(p, "Ciencias 7°") == "✅ 100%" && mensaje().startsWith("El botón Proyecto"); }));
+        QVERIFY(
+            esperarQue([p] { return suma(p, "Ciencias 7°") == "✅ 100%" && mensaje().startsWith("El botón Proyecto"); }));
         barra = tarjeta(p, "Ciencias 7°")->findChild<QWidget *>("barraSuma");
         QCOMPARE(barra->property("color").toString(), Tema::kExito.name());
         QCOMPARE(pie(p, "Ciencias 7°"), QString("Componente completo (100%)"));
@@ -256,7 +279,8 @@ private slots:
         QCOMPARE(edicionDe(d, "campoPorcentaje")->text(), QString("25"));
         escribir(edicionDe(d, "campoPorcentaje"), "30");
         pulsar(boton(d, "Guardar"));
-        QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente actualizado" && suma(p, "Ciencias 7°") == "⚠️ 105%"; }));
+        QVERIFY(esperarQue(
+            [p] { return mensaje() == "✅ Subcomponente actualizado" && suma(p, "Ciencias 7°") == "⚠️ 105%"; }));
         barra = tarjeta(p, "Ciencias 7°")->findChild<QWidget *>("barraSuma");
         QCOMPARE(barra->property("color").toString(), Tema::kError.name());
         QCOMPARE(barra->property("fraccion").toDouble(), 1.0);
@@ -268,11 +292,16 @@ private slots:
     {
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("queda");
-        QTest::newRow("coma") << "12,5" << "125";
-        QTest::newRow("tres decimales") << "12.345" << "12.34";
-        QTest::newRow("letra primero") << "a" << "";
-        QTest::newRow("letra entre cifras") << "1a2" << "12";
-        QTest::newRow("dos puntos") << "1.2.3" << "1.23";
+        QTest::newRow("coma") << "12,5"
+                              << "125";
+        QTest::newRow("tres decimales") << "12.345"
+                                        << "12.34";
+        QTest::newRow("letra primero") << "a"
+                                       << "";
+        QTest::newRow("letra entre cifras") << "1a2"
+                                            << "12";
+        QTest::newRow("dos puntos") << "1.2.3"
+                                    << "1.23";
     }
     void filtroDelPorcentaje()
     {
@@ -329,10 +358,14 @@ private slots:
         QTest::addColumn<QString>("pct");
         QTest::addColumn<bool>("portafolio");
         QTest::addColumn<bool>("proyecto");
-        QTest::newRow("cotidiano: las dos") << "Cotidiano" << "20" << true << true;
-        QTest::newRow("portafolio: solo proyecto") << "Portafolio" << "20" << false << true;
-        QTest::newRow("proyecto: solo portafolio") << "Proyecto" << "20" << true << false;
-        QTest::newRow("por debajo de 100: ninguna") << "Cotidiano" << "10" << false << false;
+        QTest::newRow("cotidiano: las dos") << "Cotidiano"
+                                            << "20" << true << true;
+        QTest::newRow("portafolio: solo proyecto") << "Portafolio"
+                                                   << "20" << false << true;
+        QTest::newRow("proyecto: solo portafolio") << "Proyecto"
+                                                   << "20" << true << false;
+        QTest::newRow("por debajo de 100: ninguna") << "Cotidiano"
+                                                    << "10" << false << false;
     }
     void preguntasSegunNombres()
     {
@@ -356,8 +389,9 @@ private slots:
             QCOMPARE(Dialogo::activo(), q);
             responderPortafolio(q, "no");
             QVERIFY(esperarQue([] {
-                return mensaje() == "Para deshabilitar el boton Portafolio del grupo, presionalo desde el panel "
-                                    "principal y elegi \"No necesito portafolio\".";
+                return mensaje()
+                       == "Para deshabilitar el boton Portafolio del grupo, presionalo desde el panel "
+                          "principal y elegi \"No necesito portafolio\".";
             }));
         }
         if (proyecto) {
@@ -381,7 +415,8 @@ private slots:
         QVERIFY(q);
         responderPortafolio(q, "evidencias");
         QVERIFY(esperarQue([] {
-            return mensaje() == "✅ Portafolio de evidencias activado. Accedé desde el panel principal --> botón Portafolio.";
+            return mensaje()
+                   == "✅ Portafolio de evidencias activado. Accedé desde el panel principal --> botón Portafolio.";
         }));
         QCOMPARE(shell(QString("SELECT portafolio_modo FROM rubrica WHERE id = %1").arg(id)), QString("evidencias"));
         QCOMPARE(partes(id), QString("Tareas=50 Proyecto=30 Examenes=20"));
@@ -424,7 +459,8 @@ private slots:
         QCOMPARE(Dialogo::activo(), q);
         pulsar(boton(q, "No, no tengo proyecto"));
         QVERIFY(esperarQue([] {
-            return mensaje() == "El botón Proyecto quedó deshabilitado en el panel principal para los grupos con este componente.";
+            return mensaje()
+                   == "El botón Proyecto quedó deshabilitado en el panel principal para los grupos con este componente.";
         }));
         QCOMPARE(banderas(id), QString("1:1,1,0,0"));
     }
@@ -506,9 +542,7 @@ private slots:
         QCOMPARE(textoDe(r, "lineaDonante"), QString("Examenes quedará en: 25%"));
         QCOMPARE(textoDe(r, "lineaProyecto"), QString("Proyecto: 15%"));
         pulsar(boton(r, "Confirmar"));
-        QVERIFY(esperarQue([p] {
-            return mensaje() == "✅ Subcomponente \"Proyecto\" agregado (15%)" && !p->cargando();
-        }));
+        QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente \"Proyecto\" agregado (15%)" && !p->cargando(); }));
         QCOMPARE(partes(id), QString("Tareas=20 Examenes=25 Portafolio=25 Cotidiano=15 Proyecto=15"));
         QCOMPARE(banderas(id), QString("0:0,0,1"));
         QCOMPARE(suma(p, "Historia"), QString("✅ 100%"));
@@ -522,9 +556,17 @@ private slots:
         QTest::addColumn<QString>("proyecto");
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("39.5 deja 0.5") << "39.5" << "39.5" << "0.5" << "✅ Subcomponente \"Proyecto\" agregado (40%)";
-        QTest::newRow("33.3 deja 6.7") << "33.3" << "33.3" << "6.7" << "✅ Subcomponente \"Proyecto\" agregado (33%)";
-        QTest::newRow("12.345 se guarda 12.35") << "12.345" << "12.35" << "27.65"
+        QTest::newRow("39.5 deja 0.5") << "39.5"
+                                       << "39.5"
+                                       << "0.5"
+                                       << "✅ Subcomponente \"Proyecto\" agregado (40%)";
+        QTest::newRow("33.3 deja 6.7") << "33.3"
+                                       << "33.3"
+                                       << "6.7"
+                                       << "✅ Subcomponente \"Proyecto\" agregado (33%)";
+        QTest::newRow("12.345 se guarda 12.35") << "12.345"
+                                                << "12.35"
+                                                << "27.65"
                                                 << "✅ Subcomponente \"Proyecto\" agregado (12%)";
     }
     void repartoConDecimales()

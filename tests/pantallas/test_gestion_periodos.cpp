@@ -96,26 +96,45 @@ private slots:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fin");
-        QTest::newRow("bimestre 1 en 2024 bisiesto") << "bimestral" << 2024 << 1 << "Enero-Febrero" << "2024-01-01"
+        QTest::newRow("bimestre 1 en 2024 bisiesto") << "bimestral" << 2024 << 1 << "Enero-Febrero"
+                                                     << "2024-01-01"
                                                      << "2024-02-29";
-        QTest::newRow("bimestre 1 en 2025") << "bimestral" << 2025 << 1 << "Enero-Febrero" << "2025-01-01"
+        QTest::newRow("bimestre 1 en 2025") << "bimestral" << 2025 << 1 << "Enero-Febrero"
+                                            << "2025-01-01"
                                             << "2025-02-28";
-        QTest::newRow("bimestre 1 en 2000") << "bimestral" << 2000 << 1 << "Enero-Febrero" << "2000-01-01"
+        QTest::newRow("bimestre 1 en 2000") << "bimestral" << 2000 << 1 << "Enero-Febrero"
+                                            << "2000-01-01"
                                             << "2000-02-29";
         QTest::newRow("bimestre 1 en 2100 no bisiesto") << "bimestral" << 2100 << 1 << "Enero-Febrero"
-                                                        << "2100-01-01" << "2100-02-28";
-        QTest::newRow("bimestre 2") << "bimestral" << 2026 << 2 << "Marzo-Abril" << "2026-03-01" << "2026-04-30";
-        QTest::newRow("bimestre 4") << "bimestral" << 2026 << 4 << "Julio-Agosto" << "2026-07-01" << "2026-08-31";
-        QTest::newRow("bimestre 6") << "bimestral" << 2026 << 6 << "Noviembre-Diciembre" << "2026-11-01"
+                                                        << "2100-01-01"
+                                                        << "2100-02-28";
+        QTest::newRow("bimestre 2") << "bimestral" << 2026 << 2 << "Marzo-Abril"
+                                    << "2026-03-01"
+                                    << "2026-04-30";
+        QTest::newRow("bimestre 4") << "bimestral" << 2026 << 4 << "Julio-Agosto"
+                                    << "2026-07-01"
+                                    << "2026-08-31";
+        QTest::newRow("bimestre 6") << "bimestral" << 2026 << 6 << "Noviembre-Diciembre"
+                                    << "2026-11-01"
                                     << "2026-12-31";
-        QTest::newRow("trimestre 1") << "trimestral" << 2026 << 1 << "I Trimestre" << "2026-01-01" << "2026-04-30";
-        QTest::newRow("trimestre 2") << "trimestral" << 2026 << 2 << "II Trimestre" << "2026-05-01" << "2026-08-31";
-        QTest::newRow("trimestre 3") << "trimestral" << 2026 << 3 << "III Trimestre" << "2026-09-01"
+        QTest::newRow("trimestre 1") << "trimestral" << 2026 << 1 << "I Trimestre"
+                                     << "2026-01-01"
+                                     << "2026-04-30";
+        QTest::newRow("trimestre 2") << "trimestral" << 2026 << 2 << "II Trimestre"
+                                     << "2026-05-01"
+                                     << "2026-08-31";
+        QTest::newRow("trimestre 3") << "trimestral" << 2026 << 3 << "III Trimestre"
+                                     << "2026-09-01"
                                      << "2026-12-31";
-        QTest::newRow("cuatrimestre 2") << "cuatrimestral" << 2026 << 2 << "II Cuatrimestre" << "2026-05-01"
+        QTest::newRow("cuatrimestre 2") << "cuatrimestral" << 2026 << 2 << "II Cuatrimestre"
+                                        << "2026-05-01"
                                         << "2026-08-31";
-        QTest::newRow("semestre 1") << "semestral" << 2026 << 1 << "I Semestre" << "2026-01-01" << "2026-06-30";
-        QTest::newRow("semestre 2") << "semestral" << 2026 << 2 << "II Semestre" << "2026-07-01" << "2026-12-31";
+        QTest::newRow("semestre 1") << "semestral" << 2026 << 1 << "I Semestre"
+                                    << "2026-01-01"
+                                    << "2026-06-30";
+        QTest::newRow("semestre 2") << "semestral" << 2026 << 2 << "II Semestre"
+                                    << "2026-07-01"
+                                    << "2026-12-31";
     }
 
     void periodosGenerados()
@@ -137,14 +156,22 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("vacío") << "" << "Ingrese un año";
-        QTest::newRow("blancos") << "   " << "Año inválido";
-        QTest::newRow("1999") << "1999" << "Año inválido";
-        QTest::newRow("2101") << "2101" << "Año inválido";
-        QTest::newRow("20a6") << "20a6" << "Año inválido";
-        QTest::newRow("2000") << "2000" << "";
-        QTest::newRow("2100") << "2100" << "";
-        QTest::newRow("con blancos") << " 2026 " << "";
+        QTest::newRow("vacío") << ""
+                               << "Ingrese un año";
+        QTest::newRow("blancos") << "   "
+                                 << "Año inválido";
+        QTest::newRow("1999") << "1999"
+                              << "Año inválido";
+        QTest::newRow("2101") << "2101"
+                              << "Año inválido";
+        QTest::newRow("20a6") << "20a6"
+                              << "Año inválido";
+        QTest::newRow("2000") << "2000"
+                              << "";
+        QTest::newRow("2100") << "2100"
+                              << "";
+        QTest::newRow("con blancos") << " 2026 "
+                                     << "";
     }
 
     void validacionDelAnno()
@@ -234,7 +261,7 @@ private slots:
         QVERIFY(muestra(p, "3 períodos"));
         QVERIFY(muestra(p, "1 período"));
         QVERIFY(muestra(p, "0 períodos"));
-        QCOMPARE(visibles(p, "1 activo"), 2);     // 2026 (one of three) and 2025
+        QCOMPARE(visibles(p, "1 activo"), 2);    // 2026 (one of three) and 2025
         QCOMPARE(visibles(p, "I Trimestre"), 1); // 2025's card is closed
         QCOMPARE(visibles(p, "Habilitado"), 1);
         QCOMPARE(visibles(p, "Deshabilitado"), 2);
@@ -359,13 +386,16 @@ private slots:
     void editarPeriodo()
     {
         const qint64 lectivo = crearAnio(2100, 1);
-        const qint64 id = sql("SELECT id FROM periodo WHERE periodo_lectivo_id = ?", {lectivo}).first().value("id").toLongLong();
+        const qint64 id =
+            sql("SELECT id FROM periodo WHERE periodo_lectivo_id = ?", {lectivo}).first().value("id").toLongLong();
         ejecutar("UPDATE periodo SET fecha_inicio = '2100-03-01', fecha_fin = '2100-05-01' WHERE id = ?", {id});
         Ventana v;
         bool guardado = false;
         // A row without "numero": the stored number stays.
         const Fila fila{{"id", id}, {"nombre", "I Trimestre"}, {"fecha_inicio", "2100-03-01"}, {"fecha_fin", "x"}};
-        (new DialogoEditarPeriodo(fila, [&] { guardado = true; }, &v))->abrir();
+        (new DialogoEditarPeriodo(
+             fila, [&] { guardado = true; }, &v))
+            ->abrir();
         Dialogo *d = esperarDialogo();
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Editar período"));
         QVERIFY(boton(d, "01/03/2100"));

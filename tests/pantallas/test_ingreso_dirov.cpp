@@ -38,34 +38,48 @@ Base crear(bool conRubrica = true)
 {
     Base b;
     b.docente = insertar("docente", {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
-    b.lectivo = insertar("periodo_lectivo", {{"nombre", "Curso 2026"}, {"anno", 2026}, {"fecha_inicio", "2026-02-01"},
-                                             {"fecha_fin", "2026-12-15"}});
-    b.p1 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
-                                {"fecha_inicio", "2026-02-01"}, {"fecha_fin", "2026-06-30"}});
-    b.p2 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo}, {"nombre", "II Periodo"}, {"numero", 2},
-                                {"fecha_inicio", "2026-07-01"}, {"fecha_fin", "2026-12-15"}});
-    b.lectivoViejo = insertar("periodo_lectivo", {{"nombre", "Curso 2025"}, {"anno", 2025},
-                                                  {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
-    b.pViejo = insertar("periodo", {{"periodo_lectivo_id", b.lectivoViejo}, {"nombre", "Único 2025"}, {"numero", 1},
-                                    {"fecha_inicio", "2025-02-03"}, {"fecha_fin", "2025-12-15"}});
+    b.lectivo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Curso 2026"}, {"anno", 2026}, {"fecha_inicio", "2026-02-01"}, {"fecha_fin", "2026-12-15"}});
+    b.p1 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo},
+                                {"nombre", "I Periodo"},
+                                {"numero", 1},
+                                {"fecha_inicio", "2026-02-01"},
+                                {"fecha_fin", "2026-06-30"}});
+    b.p2 = insertar("periodo", {{"periodo_lectivo_id", b.lectivo},
+                                {"nombre", "II Periodo"},
+                                {"numero", 2},
+                                {"fecha_inicio", "2026-07-01"},
+                                {"fecha_fin", "2026-12-15"}});
+    b.lectivoViejo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Curso 2025"}, {"anno", 2025}, {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
+    b.pViejo = insertar("periodo", {{"periodo_lectivo_id", b.lectivoViejo},
+                                    {"nombre", "Único 2025"},
+                                    {"numero", 1},
+                                    {"fecha_inicio", "2025-02-03"},
+                                    {"fecha_fin", "2025-12-15"}});
     QVariant rubrica;
     if (conRubrica) {
         b.rubrica = insertar("rubrica", {{"nombre", "General"}});
         rubrica = b.rubrica;
         b.examenes = insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 30}, {"observaciones", "Examenes"}});
-        b.participacion =
-            insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 15}, {"observaciones", "Participación"}});
+        b.participacion = insertar("rubro",
+                                   {{"rubrica_id", b.rubrica}, {"valor", 15}, {"observaciones", "Participación"}});
         b.concepto = insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 55}, {"observaciones", "Concepto"}});
     }
-    b.grupo = insertar("grupo", {{"periodo_lectivo_id", b.lectivo}, {"docente_id", b.docente},
-                                 {"centro_educativo_id", 1}, {"materia_id", 1}, {"seccion_id", 1},
+    b.grupo = insertar("grupo", {{"periodo_lectivo_id", b.lectivo},
+                                 {"docente_id", b.docente},
+                                 {"centro_educativo_id", 1},
+                                 {"materia_id", 1},
+                                 {"seccion_id", 1},
                                  {"rubrica_id", rubrica}});
     b.ana = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", "Rojas"}});
     b.luis = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Soto"}});
     b.mAna = insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", b.ana}});
     b.mLuis = insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", b.luis}});
-    insertar("periodo_activo_docente", {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo},
-                                        {"periodo_id", b.p1}});
+    insertar("periodo_activo_docente",
+             {{"docente_id", b.docente}, {"periodo_lectivo_id", b.lectivo}, {"periodo_id", b.p1}});
     return b;
 }
 
@@ -75,8 +89,8 @@ PantallaIngresoDirov *abrir(Ventana &v, const Base &b, bool conPeriodo = true)
     if (conPeriodo)
         activo = {{"periodo_id", b.p1}, {"periodo_nombre", "I Periodo"}, {"periodo_lectivo_id", b.lectivo}};
     auto *p = new PantallaIngresoDirov(b.grupo, "Ciencias - 7-1", "Curso 2026",
-                                       b.rubrica ? std::optional<qint64>(b.rubrica) : std::nullopt, activo,
-                                       b.docente, b.lectivo, 70);
+                                       b.rubrica ? std::optional<qint64>(b.rubrica) : std::nullopt, activo, b.docente,
+                                       b.lectivo, 70);
     v.abrir(p);
     esperarQue([p] { return !p->cargando(); });
     return p;
@@ -214,13 +228,13 @@ private slots:
     void caminoPrincipal()
     {
         const Base b = crear();
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.examenes}, {"periodo_id", b.p1},
-                                {"nota", 80.0}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.examenes}, {"periodo_id", b.p1}, {"nota", 80.0}});
         Ventana v;
         auto *p = abrir(v, b);
         QCOMPARE(p->periodoCargadoId(), b.p1);
-        QVERIFY(muestra(p, "Examenes (30%)") || p->findChild<QComboBox *>("comboRubro")->currentText()
-                                                   == "Examenes (30%)");
+        QVERIFY(muestra(p, "Examenes (30%)")
+                || p->findChild<QComboBox *>("comboRubro")->currentText() == "Examenes (30%)");
         // The derived part: read-only with its grade, its remark still typed.
         const QModelIndex examen = celda(p, true, b.ana, b.examenes);
         QVERIFY(examen.isValid() && !(examen.flags() & Qt::ItemIsEditable));
@@ -284,10 +298,13 @@ private slots:
     void limpiarYGuardar()
     {
         const Base b = crear();
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p1},
-                                {"nota", 100.0}, {"observacion", "x"}});
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p2},
-                                {"nota", 50.0}});
+        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna},
+                                {"rubro_id", b.participacion},
+                                {"periodo_id", b.p1},
+                                {"nota", 100.0},
+                                {"observacion", "x"}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p2}, {"nota", 50.0}});
         Ventana v;
         auto *p = abrir(v, b);
         elegirRubro(p, b.participacion);
@@ -308,8 +325,8 @@ private slots:
     void cambioDePeriodo()
     {
         const Base b = crear();
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mLuis}, {"rubro_id", b.concepto}, {"periodo_id", b.pViejo},
-                                {"nota", 20.0}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mLuis}, {"rubro_id", b.concepto}, {"periodo_id", b.pViejo}, {"nota", 20.0}});
         Ventana v;
         auto *p = abrir(v, b);
         elegirRubro(p, b.concepto);
@@ -414,10 +431,10 @@ private slots:
         QFETCH(QString, mostrada);
         const Base b = crear();
         ejecutar("UPDATE grupo SET nota_minima = 70 WHERE id = ?", {b.grupo});
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1},
-                                {"nota", 100.0}});
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p1},
-                                {"nota", 100.0}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1}, {"nota", 100.0}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.participacion}, {"periodo_id", b.p1}, {"nota", 100.0}});
         Ventana v;
         auto *p = abrir(v, b);
         vista(p, "vistaEstudiante");
@@ -479,8 +496,8 @@ private slots:
     void promedioFinal()
     {
         const Base b = crear();
-        insertar("evaluacion", {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1},
-                                {"nota", 100.0}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", b.mAna}, {"rubro_id", b.concepto}, {"periodo_id", b.p1}, {"nota", 100.0}});
         Ventana v;
         auto *p = abrir(v, b);
         elegirRubro(p, b.concepto);

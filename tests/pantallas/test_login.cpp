@@ -91,10 +91,22 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("errorCedula");
         QTest::addColumn<QString>("errorPassword");
-        QTest::newRow("ambos vacíos") << "" << "" << "Ingrese su cédula" << "Ingrese su contraseña";
-        QTest::newRow("solo blancos") << "   " << "      " << "Ingrese su cédula" << "Ingrese su contraseña";
-        QTest::newRow("sin contraseña") << "102340567" << "" << "" << "Ingrese su contraseña";
-        QTest::newRow("sin cédula") << " " << "clave1" << "Ingrese su cédula" << "";
+        QTest::newRow("ambos vacíos") << ""
+                                      << ""
+                                      << "Ingrese su cédula"
+                                      << "Ingrese su contraseña";
+        QTest::newRow("solo blancos") << "   "
+                                      << "      "
+                                      << "Ingrese su cédula"
+                                      << "Ingrese su contraseña";
+        QTest::newRow("sin contraseña") << "102340567"
+                                        << ""
+                                        << ""
+                                        << "Ingrese su contraseña";
+        QTest::newRow("sin cédula") << " "
+                                    << "clave1"
+                                    << "Ingrese su cédula"
+                                    << "";
     }
     void camposVacios()
     {
@@ -133,8 +145,12 @@ private slots:
         QTest::addColumn<QString>("apellido2");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("nombreEsperado");
-        QTest::newRow("completo") << "Solís" << "ana@correo.com" << "Ana Mora Solís";
-        QTest::newRow("sin segundo apellido ni correo") << "-" << "-" << "Ana Mora -";
+        QTest::newRow("completo") << "Solís"
+                                  << "ana@correo.com"
+                                  << "Ana Mora Solís";
+        QTest::newRow("sin segundo apellido ni correo") << "-"
+                                                        << "-"
+                                                        << "Ana Mora -";
     }
     void exitoReemplazaElLogin()
     {
@@ -182,9 +198,7 @@ private slots:
         ContadorMensajes mensajes;
 
         std::atomic<bool> soltar{false};
-        auto bloqueo = BaseDatos::trabajoSinTransaccion([&soltar] {
-            soltar.wait(false);
-        });
+        auto bloqueo = BaseDatos::trabajoSinTransaccion([&soltar] { soltar.wait(false); });
         QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(login()->cargando());
         BotonOcupado *b = login()->findChild<BotonOcupado *>("botonIniciar");
@@ -211,7 +225,8 @@ private slots:
     {
         PantallaLogin *l = login();
         QWidget *orden[] = {campo(l, "cedula")->edicion(), campo(l, "password")->edicion(),
-                            botonLlamado(l, "botonIniciar"), botonLlamado(l, "enlaceRegistro"), botonLlamado(l, "enlaceRecuperar")};
+                            botonLlamado(l, "botonIniciar"), botonLlamado(l, "enlaceRegistro"),
+                            botonLlamado(l, "enlaceRecuperar")};
         QVERIFY(!QApplication::focusWidget() || !qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         for (QWidget *w : orden) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -105,18 +105,25 @@ QString tituloDe(Dialogo *d) { return d->findChild<QLabel *>("tituloDialogo")->t
 qint64 entrada(qint64 docente, const QString &fecha, const QString &texto, QVariant estudiante = {},
                QVariant periodo = {}, const QString &creada = "2024-01-01T08:00:00.000")
 {
-    return insertar("bitacora_docente", {{"docente_id", docente}, {"fecha", fecha}, {"descripcion", texto},
-                                         {"estudiante_id", estudiante}, {"periodo_id", periodo},
+    return insertar("bitacora_docente", {{"docente_id", docente},
+                                         {"fecha", fecha},
+                                         {"descripcion", texto},
+                                         {"estudiante_id", estudiante},
+                                         {"periodo_id", periodo},
                                          {"created_at", creada}});
 }
 
 // A school year the teacher has no group in: its period is not listed.
 qint64 periodoAjeno()
 {
-    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2019"}, {"anno", 2019},
-                                                        {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
-    return insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "Periodo viejo"}, {"numero", 1},
-                                {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
+    const qint64 lectivo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2019"}, {"anno", 2019}, {"fecha_inicio", "2019-02-01"}, {"fecha_fin", "2019-12-15"}});
+    return insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                {"nombre", "Periodo viejo"},
+                                {"numero", 1},
+                                {"fecha_inicio", "2019-02-01"},
+                                {"fecha_fin", "2019-12-15"}});
 }
 
 // The texts of the cards in the order the list lays them out.
@@ -216,11 +223,9 @@ private slots:
         pulsar(boton(d, "Agregar"));
         QVERIFY(listaCon(p, 1));
         QVERIFY(esperarQue([] { return Dialogo::activo() == nullptr; }));
-        QCOMPARE(shell("SELECT descripcion, fecha, estudiante_id, periodo_id, grupo_id IS NULL FROM bitacora_docente"),
-                 QString("Llegó tarde|%1|%2|%3|1")
-                     .arg(QDate::currentDate().toString(Qt::ISODate))
-                     .arg(g.luis)
-                     .arg(g.periodo));
+        QCOMPARE(
+            shell("SELECT descripcion, fecha, estudiante_id, periodo_id, grupo_id IS NULL FROM bitacora_docente"),
+            QString("Llegó tarde|%1|%2|%3|1").arg(QDate::currentDate().toString(Qt::ISODate)).arg(g.luis).arg(g.periodo));
         QVERIFY(muestra(p, "Llegó tarde"));
         QVERIFY(muestra(p, "Soto  Luis")); // the card joins the name as stored
         QVERIFY(muestra(p, "I Periodo"));
@@ -260,9 +265,8 @@ private slots:
             ejecutar("UPDATE grupo SET activo = 0");
         const qint64 ajeno = periodoAjeno();
         Ventana v;
-        PantallaBitacora *p = abrirBitacora(v, g.docente,
-                                            recibido == 0 ? std::nullopt
-                                                          : std::optional<qint64>(recibido == 1 ? g.periodo : ajeno));
+        PantallaBitacora *p = abrirBitacora(
+            v, g.docente, recibido == 0 ? std::nullopt : std::optional<qint64>(recibido == 1 ? g.periodo : ajeno));
         Dialogo *d = abrirDialogoEntrada(p);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->currentText(), esperado);
     }
@@ -304,16 +308,20 @@ private slots:
         QTest::addColumn<QString>("banner");
         // The banner joins the surnames and the name as stored: no second
         // surname leaves two blanks.
-        QTest::newRow("estudiante") << "roj" << "" << QDate() << QDate() << QStringList{"e3", "e1"}
+        QTest::newRow("estudiante") << "roj"
+                                    << "" << QDate() << QDate() << QStringList{"e3", "e1"}
                                     << "Filtrando: Rojas  Ana  •  2 entradas";
-        QTest::newRow("período") << "" << "II Periodo" << QDate() << QDate() << QStringList{"e3"}
+        QTest::newRow("período") << ""
+                                 << "II Periodo" << QDate() << QDate() << QStringList{"e3"}
                                  << "Filtrando: II Periodo  •  1 entrada";
-        QTest::newRow("fechas inclusivas") << "" << "" << QDate(2024, 3, 1) << QDate(2024, 3, 10)
-                                           << QStringList{"e2", "e1"}
+        QTest::newRow("fechas inclusivas") << ""
+                                           << "" << QDate(2024, 3, 1) << QDate(2024, 3, 10) << QStringList{"e2", "e1"}
                                            << "Filtrando: desde 01/03/2024 · hasta 10/03/2024  •  2 entradas";
-        QTest::newRow("desde después de hasta") << "" << "" << QDate(2024, 9, 1) << QDate(2024, 3, 1) << QStringList{}
+        QTest::newRow("desde después de hasta") << ""
+                                                << "" << QDate(2024, 9, 1) << QDate(2024, 3, 1) << QStringList{}
                                                 << "Filtrando: desde 01/09/2024 · hasta 01/03/2024  •  0 entradas";
-        QTest::newRow("todos") << "roj" << "I Periodo" << QDate(2024, 3, 1) << QDate() << QStringList{"e1"}
+        QTest::newRow("todos") << "roj"
+                               << "I Periodo" << QDate(2024, 3, 1) << QDate() << QStringList{"e1"}
                                << "Filtrando: Rojas  Ana · I Periodo · desde 01/03/2024  •  1 entrada";
     }
     void filtrar()
@@ -440,27 +448,48 @@ private slots:
     // with the built cards in the same order and the banner's count.
     void cambiosEnSuLugar_data()
     {
-        QTest::addColumn<QString>("filtro"); // "", "estudiante" (Ana), "periodo" (the second), "desde" (10/03)
-        QTest::addColumn<QString>("accion"); // "nueva", "editar", "eliminar"
+        QTest::addColumn<QString>("filtro");  // "", "estudiante" (Ana), "periodo" (the second), "desde" (10/03)
+        QTest::addColumn<QString>("accion");  // "nueva", "editar", "eliminar"
         QTest::addColumn<QString>("tarjeta"); // the card edited or deleted
         QTest::addColumn<QDate>("fecha");     // the date picked; none: as it was
         QTest::addColumn<QString>("periodo"); // the period picked; empty: as it was
         QTest::addColumn<bool>("sinEstudiante");
-        QTest::newRow("nueva, hoy") << "" << "nueva" << "" << QDate() << "" << false;
-        QTest::newRow("nueva, el día de otra") << "" << "nueva" << "" << QDate(2024, 3, 10) << "" << false;
-        QTest::newRow("nueva, tras las construidas") << "" << "nueva" << "" << QDate(2024, 2, 1) << "" << false;
-        QTest::newRow("editada sube, de las construidas al bajar") << "" << "editar" << "e03" << QDate(2024, 4, 1)
-                                                                    << "" << false;
-        QTest::newRow("editada baja tras las construidas") << "" << "editar" << "e18" << QDate(2024, 2, 15) << ""
-                                                             << false;
-        QTest::newRow("editada en su lugar") << "" << "editar" << "e10" << QDate() << "II Periodo" << true;
-        QTest::newRow("eliminada") << "" << "eliminar" << "e17" << QDate() << "" << false;
-        QTest::newRow("nueva fuera del período") << "periodo" << "nueva" << "" << QDate() << "I Periodo" << false;
-        QTest::newRow("nueva en el período") << "periodo" << "nueva" << "" << QDate(2024, 3, 15) << "II Periodo"
-                                             << false;
-        QTest::newRow("editada sale del estudiante") << "estudiante" << "editar" << "e19" << QDate() << "" << true;
-        QTest::newRow("editada sale por fecha") << "desde" << "editar" << "e12" << QDate(2024, 3, 5) << "" << false;
-        QTest::newRow("eliminada con filtro") << "estudiante" << "eliminar" << "e11" << QDate() << "" << false;
+        QTest::newRow("nueva, hoy") << ""
+                                    << "nueva"
+                                    << "" << QDate() << "" << false;
+        QTest::newRow("nueva, el día de otra") << ""
+                                               << "nueva"
+                                               << "" << QDate(2024, 3, 10) << "" << false;
+        QTest::newRow("nueva, tras las construidas") << ""
+                                                     << "nueva"
+                                                     << "" << QDate(2024, 2, 1) << "" << false;
+        QTest::newRow("editada sube, de las construidas al bajar") << ""
+                                                                   << "editar"
+                                                                   << "e03" << QDate(2024, 4, 1) << "" << false;
+        QTest::newRow("editada baja tras las construidas") << ""
+                                                           << "editar"
+                                                           << "e18" << QDate(2024, 2, 15) << "" << false;
+        QTest::newRow("editada en su lugar") << ""
+                                             << "editar"
+                                             << "e10" << QDate() << "II Periodo" << true;
+        QTest::newRow("eliminada") << ""
+                                   << "eliminar"
+                                   << "e17" << QDate() << "" << false;
+        QTest::newRow("nueva fuera del período") << "periodo"
+                                                 << "nueva"
+                                                 << "" << QDate() << "I Periodo" << false;
+        QTest::newRow("nueva en el período") << "periodo"
+                                             << "nueva"
+                                             << "" << QDate(2024, 3, 15) << "II Periodo" << false;
+        QTest::newRow("editada sale del estudiante") << "estudiante"
+                                                     << "editar"
+                                                     << "e19" << QDate() << "" << true;
+        QTest::newRow("editada sale por fecha") << "desde"
+                                                << "editar"
+                                                << "e12" << QDate(2024, 3, 5) << "" << false;
+        QTest::newRow("eliminada con filtro") << "estudiante"
+                                              << "eliminar"
+                                              << "e11" << QDate() << "" << false;
     }
     void cambiosEnSuLugar()
     {
@@ -519,8 +548,8 @@ private slots:
             alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
             pulsar(botonDeTarjeta(p, tarjeta, "Eliminar"));
         } else {
-            Dialogo *d = accion == "nueva" ? abrirDialogoEntrada(p) : (pulsar(botonDeTarjeta(p, tarjeta, "Editar")),
-                                                                        esperarDialogo());
+            Dialogo *d = accion == "nueva" ? abrirDialogoEntrada(p)
+                                           : (pulsar(botonDeTarjeta(p, tarjeta, "Editar")), esperarDialogo());
             QVERIFY(d);
             if (accion == "nueva")
                 escribirTexto(d->findChild<QPlainTextEdit *>("observacion"), "nueva");
@@ -644,10 +673,9 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QStringList, sugerencias);
         std::optional<qint64> recibido = 99;
-        _AutocompleteEstudiante a({estudiante(1, "Ana", "Pérez", "Mora"), estudiante(2, "Luis", "Jiménez"),
-                                   estudiante(3, "Eva", "Soto", "")},
-                                  std::nullopt, [&recibido](std::optional<qint64> id) { recibido = id; },
-                                  "Estudiante", "— Todos —");
+        _AutocompleteEstudiante a(
+            {estudiante(1, "Ana", "Pérez", "Mora"), estudiante(2, "Luis", "Jiménez"), estudiante(3, "Eva", "Soto", "")},
+            std::nullopt, [&recibido](std::optional<qint64> id) { recibido = id; }, "Estudiante", "— Todos —");
         a.show();
         escribir(a.campo()->edicion(), texto);
         QCOMPARE(a.sugerencias(), sugerencias);
@@ -665,8 +693,8 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             muchos << estudiante(i, QString("Nombre%1").arg(i), "Ruiz");
         QList<std::optional<qint64>> avisos;
-        _AutocompleteEstudiante a(muchos, 7, [&avisos](std::optional<qint64> id) { avisos << id; }, "Estudiante",
-                                  "— Todos —");
+        _AutocompleteEstudiante a(
+            muchos, 7, [&avisos](std::optional<qint64> id) { avisos << id; }, "Estudiante", "— Todos —");
         a.resize(400, 300);
         a.show();
         QCOMPARE(a.campo()->texto(), QString("Ruiz Nombre7"));

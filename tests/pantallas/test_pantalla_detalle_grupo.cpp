@@ -27,12 +27,16 @@ struct Base {
 Base prepararBase(int alumnos, const QList<double> &pesos, bool conRubrica = true)
 {
     Base b;
-    const qint64 docente = insertar("docente", {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
-                                                {"password", "x"}});
-    const qint64 anio = insertar("periodo_lectivo", {{"anno", 2026}, {"nombre", "2026"},
-                                                     {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-12-31"}});
-    b.periodo = insertar("periodo", {{"periodo_lectivo_id", anio}, {"nombre", "I Trimestre"}, {"numero", 1},
-                                     {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-04-30"}});
+    const qint64 docente = insertar("docente",
+                                    {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 anio = insertar(
+        "periodo_lectivo",
+        {{"anno", 2026}, {"nombre", "2026"}, {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-12-31"}});
+    b.periodo = insertar("periodo", {{"periodo_lectivo_id", anio},
+                                     {"nombre", "I Trimestre"},
+                                     {"numero", 1},
+                                     {"fecha_inicio", "2026-01-01"},
+                                     {"fecha_fin", "2026-04-30"}});
     QVariant rubrica;
     if (conRubrica) {
         b.rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
@@ -40,8 +44,12 @@ Base prepararBase(int alumnos, const QList<double> &pesos, bool conRubrica = tru
         for (double p : pesos)
             insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", p}, {"observaciones", "Parte"}});
     }
-    b.grupo = insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", docente}, {"centro_educativo_id", 1},
-                                 {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", rubrica}});
+    b.grupo = insertar("grupo", {{"periodo_lectivo_id", anio},
+                                 {"docente_id", docente},
+                                 {"centro_educativo_id", 1},
+                                 {"materia_id", 1},
+                                 {"seccion_id", 1},
+                                 {"rubrica_id", rubrica}});
     for (int i = 0; i < alumnos; ++i) {
         const qint64 e = insertar("estudiante", {{"nombre", QStringLiteral("N%1").arg(i)},
                                                  {"apellido1", QStringLiteral("A%1").arg(i)}});
@@ -60,13 +68,17 @@ QList<qint64> rubros(const Base &b)
 
 void nota(const Base &b, int alumno, qint64 rubro, double valor)
 {
-    insertar("evaluacion", {{"grupo_estudiante_id", b.inscripciones[alumno]}, {"periodo_id", b.periodo},
-                            {"rubro_id", rubro}, {"nota", valor}});
+    insertar("evaluacion", {{"grupo_estudiante_id", b.inscripciones[alumno]},
+                            {"periodo_id", b.periodo},
+                            {"rubro_id", rubro},
+                            {"nota", valor}});
 }
 
 PantallaDetalleGrupo *abrir(Ventana &v, const Base &b, bool conPeriodo = true)
 {
-    Fila grupo{{"id", b.grupo}, {"materia", "Ciencias"}, {"seccion", "7-1"},
+    Fila grupo{{"id", b.grupo},
+               {"materia", "Ciencias"},
+               {"seccion", "7-1"},
                {"rubrica_id", b.rubrica ? QVariant(b.rubrica) : QVariant()}};
     auto *p = new PantallaDetalleGrupo(grupo, conPeriodo ? std::optional<qint64>(b.periodo) : std::nullopt,
                                        conPeriodo ? QStringLiteral("I Trimestre") : QString());
@@ -136,12 +148,13 @@ private slots:
         Base b = prepararBase(3, {40, 12.5});
         const QList<qint64> r = rubros(b);
         nota(b, 0, r[0], 90);
-        const qint64 inactiva = insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 47.5},
-                                                   {"observaciones", "Vieja"}, {"activo", 0}});
+        const qint64 inactiva = insertar(
+            "rubro", {{"rubrica_id", b.rubrica}, {"valor", 47.5}, {"observaciones", "Vieja"}, {"activo", 0}});
         nota(b, 1, inactiva, 100);
         nota(b, 2, r[1], 100);
         ejecutar("UPDATE estudiante SET activo = 0 WHERE id = (SELECT estudiante_id FROM grupo_estudiante"
-                 " WHERE id = ?)", {b.inscripciones[2]});
+                 " WHERE id = ?)",
+                 {b.inscripciones[2]});
 
         Ventana v;
         auto *p = abrir(v, b);

@@ -96,20 +96,30 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QDate d(2024, 3, 4);
         const QString valido = "El indicador 2 necesita un puntaje válido";
-        QTest::newRow("descripción vacía") << "  " << "5" << d << d << "El indicador 2 necesita una descripción";
-        QTest::newRow("puntaje 0") << "Lee" << "0" << d << d << valido;
-        QTest::newRow("puntaje -5") << "Lee" << "-5" << d << d << valido;
-        QTest::newRow("puntaje con blancos") << "Lee" << " 7 " << d << d << "";
-        QTest::newRow("puntaje 7.5") << "Lee" << "7.5" << d << d << valido;
-        QTest::newRow("puntaje en letras") << "Lee" << "siete" << d << d << valido;
-        QTest::newRow("sin puntaje") << "Lee" << "" << d << d << valido;
-        QTest::newRow("sin fecha de inicio") << "Lee" << "5" << QDate() << d
-                                             << "El indicador 2 necesita una fecha de inicio";
-        QTest::newRow("sin fecha fin") << "Lee" << "5" << d << QDate() << "";
-        QTest::newRow("fin el día antes del inicio") << "Lee" << "5" << d << d.addDays(-1)
+        QTest::newRow("descripción vacía") << "  "
+                                           << "5" << d << d << "El indicador 2 necesita una descripción";
+        QTest::newRow("puntaje 0") << "Lee"
+                                   << "0" << d << d << valido;
+        QTest::newRow("puntaje -5") << "Lee"
+                                    << "-5" << d << d << valido;
+        QTest::newRow("puntaje con blancos") << "Lee"
+                                             << " 7 " << d << d << "";
+        QTest::newRow("puntaje 7.5") << "Lee"
+                                     << "7.5" << d << d << valido;
+        QTest::newRow("puntaje en letras") << "Lee"
+                                           << "siete" << d << d << valido;
+        QTest::newRow("sin puntaje") << "Lee"
+                                     << "" << d << d << valido;
+        QTest::newRow("sin fecha de inicio") << "Lee"
+                                             << "5" << QDate() << d << "El indicador 2 necesita una fecha de inicio";
+        QTest::newRow("sin fecha fin") << "Lee"
+                                       << "5" << d << QDate() << "";
+        QTest::newRow("fin el día antes del inicio") << "Lee"
+                                                     << "5" << d << d.addDays(-1)
                                                      << "En el indicador 2, la fecha fin debe ser posterior a la"
                                                         " fecha inicio";
-        QTest::newRow("fechas iguales") << "Lee" << "5" << d << d << "";
+        QTest::newRow("fechas iguales") << "Lee"
+                                        << "5" << d << d << "";
     }
     // The second row carries the case; the first is valid. A start date
     // fills an empty end, so "sin fecha fin" saves too.
@@ -189,7 +199,9 @@ private slots:
         QCOMPARE(ids[0]["rubro_id"].toLongLong(), g.rubro);
         QCOMPARE(ids[1]["fecha_fin"].toString(), QString("2024-03-11"));
         QCOMPARE(sql("SELECT nombre, puntaje_total, fecha_inicio, fecha_fin FROM tema_evaluacion").first(),
-                 (Fila{{"nombre", "Comprensión lectora"}, {"puntaje_total", 15}, {"fecha_inicio", "2024-03-04"},
+                 (Fila{{"nombre", "Comprensión lectora"},
+                       {"puntaje_total", 15},
+                       {"fecha_inicio", "2024-03-04"},
                        {"fecha_fin", "2024-03-11"}}));
         const qint64 a = ids[0]["id"].toLongLong(), b = ids[1]["id"].toLongLong();
 
@@ -236,9 +248,9 @@ private slots:
         agregarFila(p, 1, "Nuevo", "10", QDate(2024, 3, 12), QDate(2024, 3, 12));
         pulsar(boton(p, "Actualizar tema"));
         ESPERAR_COMPARE(mensaje(), QString("✅ Tema actualizado correctamente"));
-        QCOMPARE(shell("SELECT id || ':' || activo FROM indicador WHERE id <= " + QString::number(b) + " ORDER BY id")
-                     .trimmed(),
-                 QString("%1:1\n%2:0").arg(a).arg(b));
+        QCOMPARE(
+            shell("SELECT id || ':' || activo FROM indicador WHERE id <= " + QString::number(b) + " ORDER BY id").trimmed(),
+            QString("%1:1\n%2:0").arg(a).arg(b));
         QCOMPARE(shell("SELECT nota FROM evaluacion").trimmed(), QString("40")); // 8 of 10, over two
         QCOMPARE(shell("SELECT puntaje_total FROM tema_evaluacion").trimmed(), QString("20"));
     }
@@ -269,8 +281,8 @@ private slots:
     void eliminarElTemaQueSeEdita()
     {
         const Grupo g = crearGrupo();
-        const qint64 t = esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Ortografía", 5, "2024-03-04",
-                                                          "2024-03-04"));
+        const qint64 t = esperar(
+            Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Ortografía", 5, "2024-03-04", "2024-03-04"));
         esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, t, "Tildes", 5, "2024-03-04", "2024-03-04"));
         Ventana v;
         auto *p = abrirEditor(v, g);
@@ -306,8 +318,8 @@ private slots:
         const Grupo g = crearGrupo();
         const qint64 otro = crearGrupo(g.docente, 2025).lectivo;
         esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo2, g.rubro, "Del segundo", 5, "2024-08-01", "2024-08-01"));
-        insertar("periodo_activo_docente", {{"docente_id", g.docente}, {"periodo_lectivo_id", g.lectivo},
-                                            {"periodo_id", g.periodo}});
+        insertar("periodo_activo_docente",
+                 {{"docente_id", g.docente}, {"periodo_lectivo_id", g.lectivo}, {"periodo_id", g.periodo}});
         Ventana v;
         auto *p = new PantallaIndicadores(g.grupo, "Matemáticas - 7-1", g.periodo2, g.rubro);
         v.abrir(p);
@@ -350,10 +362,10 @@ private slots:
         const Grupo origen = crearGrupo(g.docente, 2023);
         const qint64 t = esperar(Api::crearTemaEvaluacion(origen.grupo, origen.periodo, origen.rubro, "Fracciones", 15,
                                                           "2023-03-06", "2023-03-10"));
-        esperar(Api::crearIndicador(origen.grupo, origen.periodo, origen.rubro, t, "Suma", 10, "2023-03-06",
-                                    "2023-03-10"));
-        esperar(Api::crearIndicador(origen.grupo, origen.periodo, origen.rubro, t, "Resta", 5, "2023-03-06",
-                                    "2023-03-10"));
+        esperar(
+            Api::crearIndicador(origen.grupo, origen.periodo, origen.rubro, t, "Suma", 10, "2023-03-06", "2023-03-10"));
+        esperar(
+            Api::crearIndicador(origen.grupo, origen.periodo, origen.rubro, t, "Resta", 5, "2023-03-06", "2023-03-10"));
 
         // Cancelled: nothing copied.
         pulsar(boton(p, "Copiar indicadores de otro grupo"));

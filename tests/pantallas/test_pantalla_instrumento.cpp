@@ -44,11 +44,19 @@ qint64 g_lectivo = 0, g_periodo = 0, g_docente = 0, g_rubrica = 0;
 
 void sembrarBase()
 {
-    g_lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"}, {"anno", 2030},
-                                             {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-12-31"}, {"activo", 1}});
-    g_periodo = insertar("periodo", {{"periodo_lectivo_id", g_lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
-                                     {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-04-30"}, {"activo", 1}});
-    g_docente = insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    g_lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"},
+                                             {"anno", 2030},
+                                             {"fecha_inicio", "2030-01-01"},
+                                             {"fecha_fin", "2030-12-31"},
+                                             {"activo", 1}});
+    g_periodo = insertar("periodo", {{"periodo_lectivo_id", g_lectivo},
+                                     {"nombre", "I Trimestre"},
+                                     {"numero", 1},
+                                     {"fecha_inicio", "2030-01-01"},
+                                     {"fecha_fin", "2030-04-30"},
+                                     {"activo", 1}});
+    g_docente = insertar("docente",
+                         {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
     g_rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
 }
 
@@ -60,8 +68,12 @@ Grupo grupo(double valor, const QString &parte, int estudiantes, const QString &
     const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 sec = insertar("seccion", {{"nivel_id", nivel}, {"nombre", seccion}});
-    g.id = insertar("grupo", {{"periodo_lectivo_id", g_lectivo}, {"docente_id", g_docente}, {"centro_educativo_id", centro},
-                              {"materia_id", materia}, {"seccion_id", sec}, {"rubrica_id", g_rubrica}});
+    g.id = insertar("grupo", {{"periodo_lectivo_id", g_lectivo},
+                              {"docente_id", g_docente},
+                              {"centro_educativo_id", centro},
+                              {"materia_id", materia},
+                              {"seccion_id", sec},
+                              {"rubrica_id", g_rubrica}});
     const Filas r = sql("SELECT id FROM rubro WHERE rubrica_id = ? AND observaciones = ?", {g_rubrica, parte});
     g.rubro = r.isEmpty() ? insertar("rubro", {{"rubrica_id", g_rubrica}, {"valor", valor}, {"observaciones", parte}})
                           : r.first().value("id").toLongLong();
@@ -77,8 +89,8 @@ Grupo grupo(double valor, const QString &parte, int estudiantes, const QString &
 qint64 item(Tipo t, const Grupo &g, const QString &nombre, double puntos, double porcentaje = 0,
             const QString &fecha = QString(), int orden = 1)
 {
-    Fila v{{"grupo_id", g.id}, {"rubro_base_id", g.rubro}, {"periodo_id", g.periodo}, {"nombre", nombre},
-           {"puntos", puntos}};
+    Fila v{
+        {"grupo_id", g.id}, {"rubro_base_id", g.rubro}, {"periodo_id", g.periodo}, {"nombre", nombre}, {"puntos", puntos}};
     if (t == Examen || t == Tarea)
         v.insert("porcentaje", porcentaje);
     else {
@@ -304,7 +316,7 @@ private slots:
         QTest::addColumn<bool>("distribuido");
         QTest::addColumn<QString>("linea");
         QTest::newRow("25 con 3 × 8.33") << 25.0 << QList<double>{8.33, 8.33, 8.33} << true
-                                          << "✅ Todo el porcentaje distribuido";
+                                         << "✅ Todo el porcentaje distribuido";
         QTest::newRow("30 con 29.98") << 30.0 << QList<double>{14.99, 14.99} << false << "Disponible: 0.0%";
         // 0.01 left free reads as spent, whatever the doubles' noise (10.21 - 10.2 > 0.01).
         QTest::newRow("10.21 con 10.2") << 10.21 << QList<double>{10.2} << true << "✅ Todo el porcentaje distribuido";
@@ -378,8 +390,10 @@ private slots:
         QCOMPARE(celda(p, ge1, PantallaInstrumento::kColPorcentaje), QString("16%"));
         // 40 of 50 on A (20 %) and nothing on B under a part of 30: 16 / 30 -> 54.
         ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
-                                                       " AND rubro_id = %2").arg(ge1).arg(g.rubro)),
-                                  QString("54.00"), 10000);
+                                                   " AND rubro_id = %2")
+                                               .arg(ge1)
+                                               .arg(g.rubro)),
+                              QString("54.00"), 10000);
         QVERIFY(esperarQue([p, ge1] { return !p->estadoGuardado(ge1).has_value(); }));
 
         escribir(campoNota(p, ge2), "60");
@@ -470,9 +484,11 @@ private slots:
         const QString consulta = QString("SELECT grupo_estudiante_id, nota%1 FROM %2 WHERE %3 = %4 ORDER BY 1")
                                      .arg(tipo == Tarea ? ", observacion" : "", tablas[tipo], columnas[tipo])
                                      .arg(e);
-        const QString esperado =
-            tipo == Tarea ? QString("%1|41.0|\n%2||Entregó tarde\n%3|7.5|").arg(g.matriculas[0]).arg(g.matriculas[1]).arg(g.matriculas[2])
-                          : QString("%1|41.0\n%2|7.5").arg(g.matriculas[0]).arg(g.matriculas[2]);
+        const QString esperado = tipo == Tarea ? QString("%1|41.0|\n%2||Entregó tarde\n%3|7.5|")
+                                                     .arg(g.matriculas[0])
+                                                     .arg(g.matriculas[1])
+                                                     .arg(g.matriculas[2])
+                                               : QString("%1|41.0\n%2|7.5").arg(g.matriculas[0]).arg(g.matriculas[2]);
         ESPERAR_COMPARE_PLAZO(notaGuardada(consulta), esperado, 10000);
     }
 
@@ -483,7 +499,8 @@ private slots:
     {
         const Grupo g = grupo(30, "Examenes", 3);
         const qint64 e = item(Examen, g, "Parcial", 50, 30);
-        ejecutar("CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_examen BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        ejecutar(
+            "CREATE TRIGGER bloqueo BEFORE INSERT ON evaluacion_examen BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         Ventana v;
         bool cerrada = false;
         auto *p = pantalla(Examen, g, 30, "Examenes");
@@ -501,7 +518,7 @@ private slots:
 
         pulsar(p->botonVolver());
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
-                                        " Pulsá Atrás otra vez para salir sin guardar."));
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
         QVERIFY(!cerrada);
         ESPERAR_COMPARE(p->estadoGuardado(a), std::optional<bool>(false));
         ESPERAR_COMPARE(p->estadoGuardado(b), std::optional<bool>(false));
@@ -541,7 +558,7 @@ private slots:
         BarraMensajes::ocultar();
         pulsar(p->botonVolver());
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
-                                        " Pulsá Atrás otra vez para salir sin guardar."));
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
         QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
         QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
         QCOMPARE(notaGuardada("SELECT grupo_estudiante_id, observacion FROM evaluacion_tarea"),
@@ -617,7 +634,7 @@ private slots:
         escribir(campoNota(p, ge), "15");
         QCOMPARE(p->guardadosPendientes(), 1); // the remark stays pending
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT nota, observacion FROM evaluacion_tarea"), QString("6.0|Revisar"),
-                                  10000);
+                              10000);
     }
 
     void faseDeDosPorPuntos()
@@ -670,20 +687,44 @@ private slots:
         QTest::addColumn<QString>("queda");
         for (Tipo t : {Examen, Tarea, Fase, Entrega}) {
             const QByteArray n = QByteArray("tipo ") + QByteArray::number(int(t)) + " nota ";
-            QTest::newRow((n + "1234").constData()) << t << "nota" << "1234" << "123";
-            QTest::newRow((n + "12.345").constData()) << t << "nota" << "12.345" << "12.34";
-            QTest::newRow((n + "1.2.3").constData()) << t << "nota" << "1.2.3" << "1.23";
-            QTest::newRow((n + "-5a").constData()) << t << "nota" << "-5a" << "5";
+            QTest::newRow((n + "1234").constData()) << t << "nota"
+                                                    << "1234"
+                                                    << "123";
+            QTest::newRow((n + "12.345").constData()) << t << "nota"
+                                                      << "12.345"
+                                                      << "12.34";
+            QTest::newRow((n + "1.2.3").constData()) << t << "nota"
+                                                     << "1.2.3"
+                                                     << "1.23";
+            QTest::newRow((n + "-5a").constData()) << t << "nota"
+                                                   << "-5a"
+                                                   << "5";
         }
-        QTest::newRow("examen porcentaje 1234") << Examen << "campoPorcentaje" << "1234" << "123";
-        QTest::newRow("examen porcentaje 12.34") << Examen << "campoPorcentaje" << "12.34" << "12.3";
-        QTest::newRow("examen puntos 12345") << Examen << "campoPuntos" << "12345" << "1234";
-        QTest::newRow("examen puntos 12.34") << Examen << "campoPuntos" << "12.34" << "12.3";
-        QTest::newRow("tarea puntos 12345") << Tarea << "campoPuntos" << "12345" << "1234";
-        QTest::newRow("tarea puntos 1.25") << Tarea << "campoPuntos" << "1.25" << "1.2";
+        QTest::newRow("examen porcentaje 1234") << Examen << "campoPorcentaje"
+                                                << "1234"
+                                                << "123";
+        QTest::newRow("examen porcentaje 12.34") << Examen << "campoPorcentaje"
+                                                 << "12.34"
+                                                 << "12.3";
+        QTest::newRow("examen puntos 12345") << Examen << "campoPuntos"
+                                             << "12345"
+                                             << "1234";
+        QTest::newRow("examen puntos 12.34") << Examen << "campoPuntos"
+                                             << "12.34"
+                                             << "12.3";
+        QTest::newRow("tarea puntos 12345") << Tarea << "campoPuntos"
+                                            << "12345"
+                                            << "1234";
+        QTest::newRow("tarea puntos 1.25") << Tarea << "campoPuntos"
+                                           << "1.25"
+                                           << "1.2";
         // The maximum of a phase or a delivery has no filter.
-        QTest::newRow("fase puntos") << Fase << "campoPuntos" << "12345.678" << "12345.678";
-        QTest::newRow("entrega puntos") << Entrega << "campoPuntos" << "1e3" << "1e3";
+        QTest::newRow("fase puntos") << Fase << "campoPuntos"
+                                     << "12345.678"
+                                     << "12345.678";
+        QTest::newRow("entrega puntos") << Entrega << "campoPuntos"
+                                        << "1e3"
+                                        << "1e3";
     }
     void filtros()
     {
@@ -701,7 +742,10 @@ private slots:
             esperarCampos(p, g.matriculas[0]);
             e = campoNota(p, g.matriculas[0]);
         } else {
-            pulsar(boton(p, tipo == Examen ? "Nuevo examen" : tipo == Tarea ? "Nueva tarea" : tipo == Fase ? "Nueva fase" : "Nueva entrega"));
+            pulsar(boton(p, tipo == Examen  ? "Nuevo examen"
+                            : tipo == Tarea ? "Nueva tarea"
+                            : tipo == Fase  ? "Nueva fase"
+                                            : "Nueva entrega"));
             Dialogo *d = esperarDialogo();
             QVERIFY(d);
             e = campoDe(d, nombreCampo)->edicion();
@@ -820,7 +864,8 @@ private slots:
                 for (int x = celdaFallo.left(); x <= celdaFallo.right(); ++x) {
                     const QColor c = img.pixelColor(x, y);
                     if (qAbs(c.red() - Tema::kError.red()) + qAbs(c.green() - Tema::kError.green())
-                            + qAbs(c.blue() - Tema::kError.blue()) < 60) {
+                            + qAbs(c.blue() - Tema::kError.blue())
+                        < 60) {
                         arriba = arriba < 0 ? y : arriba;
                         abajo = y;
                     }
@@ -893,7 +938,8 @@ private slots:
         vista->viewport()->installEventFilter(&registro);
         escribir(campo, "41");
         ESPERAR_COMPARE(p->estadoGuardado(ge), std::optional<bool>(true));
-        ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT nota FROM evaluacion_examen WHERE grupo_estudiante_id = %1").arg(ge)),
+        ESPERAR_COMPARE_PLAZO(notaGuardada(
+                                  QString("SELECT nota FROM evaluacion_examen WHERE grupo_estudiante_id = %1").arg(ge)),
                               QString("41.0"), 10000);
         ESPERAR_VERIFY(!p->estadoGuardado(ge).has_value());
         asentar();
@@ -902,8 +948,11 @@ private slots:
         const QRect fila(0, nombre.top(), vista->viewport()->width(), nombre.height());
         QVERIFY(!registro.pintado.isEmpty());
         QVERIFY2(fila.contains(registro.pintado.boundingRect()),
-                 qPrintable(QString("%1,%2 %3x%4").arg(registro.pintado.boundingRect().x()).arg(registro.pintado.boundingRect().y())
-                                .arg(registro.pintado.boundingRect().width()).arg(registro.pintado.boundingRect().height())));
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(registro.pintado.boundingRect().x())
+                                .arg(registro.pintado.boundingRect().y())
+                                .arg(registro.pintado.boundingRect().width())
+                                .arg(registro.pintado.boundingRect().height())));
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(campo->text(), QString("41"));
         QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("82"));

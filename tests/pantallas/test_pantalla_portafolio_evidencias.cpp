@@ -35,22 +35,31 @@ struct Grupo {
 Grupo crearGrupo(int estudiantes = 3)
 {
     Grupo g;
-    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"}, {"anno", 2030},
-                                                        {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-12-31"},
+    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Lectivo 2030"},
+                                                        {"anno", 2030},
+                                                        {"fecha_inicio", "2030-01-01"},
+                                                        {"fecha_fin", "2030-12-31"},
                                                         {"activo", 1}});
-    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I Trimestre"}, {"numero", 1},
-                                     {"fecha_inicio", "2030-01-01"}, {"fecha_fin", "2030-04-30"}, {"activo", 1}});
-    const qint64 docente =
-        insertar("docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                     {"nombre", "I Trimestre"},
+                                     {"numero", 1},
+                                     {"fecha_inicio", "2030-01-01"},
+                                     {"fecha_fin", "2030-04-30"},
+                                     {"activo", 1}});
+    const qint64 docente = insertar(
+        "docente", {{"cedula", "101110111"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Escuela"}});
     const qint64 nivel = sql("SELECT id FROM nivel ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 materia = sql("SELECT id FROM materia ORDER BY id LIMIT 1").first().value("id").toLongLong();
     const qint64 seccion = insertar("seccion", {{"nivel_id", nivel}, {"nombre", "1"}});
-    g.id = insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", docente}, {"centro_educativo_id", centro},
-                              {"materia_id", materia}, {"seccion_id", seccion}});
+    g.id = insertar("grupo", {{"periodo_lectivo_id", lectivo},
+                              {"docente_id", docente},
+                              {"centro_educativo_id", centro},
+                              {"materia_id", materia},
+                              {"seccion_id", seccion}});
     for (int i = 0; i < estudiantes; ++i) {
-        const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
-                                                 {"apellido1", QString("Apellido%1").arg(i)}});
+        const qint64 e = insertar("estudiante",
+                                  {{"nombre", QString("Nombre%1").arg(i)}, {"apellido1", QString("Apellido%1").arg(i)}});
         g.matriculas << insertar("grupo_estudiante", {{"grupo_id", g.id}, {"estudiante_id", e}});
     }
     return g;
@@ -59,8 +68,8 @@ Grupo crearGrupo(int estudiantes = 3)
 qint64 evidencia(const Grupo &g, const QString &titulo, const QString &fecha, const QString &creada = QString(),
                  const QVariant &descripcion = QVariant())
 {
-    QVariantMap v{{"grupo_id", g.id}, {"periodo_id", g.periodo}, {"titulo", titulo}, {"fecha", fecha},
-                  {"descripcion", descripcion}};
+    QVariantMap v{
+        {"grupo_id", g.id}, {"periodo_id", g.periodo}, {"titulo", titulo}, {"fecha", fecha}, {"descripcion", descripcion}};
     if (!creada.isEmpty())
         v.insert("created_at", creada);
     return insertar("portafolio_evidencia", v);
@@ -82,9 +91,11 @@ QList<W *> visibles(QWidget *raiz, const QString &nombre)
     for (W *w : raiz->findChildren<W *>(nombre))
         if (w->isVisible())
             r << w;
-    std::sort(r.begin(), r.end(), [raiz](W *a, W *b) { return a->mapTo(raiz, QPoint()).y() < b->mapTo(raiz, QPoint()).y() ||
-                                                               (a->mapTo(raiz, QPoint()).y() == b->mapTo(raiz, QPoint()).y() &&
-                                                                a->mapTo(raiz, QPoint()).x() < b->mapTo(raiz, QPoint()).x()); });
+    std::sort(r.begin(), r.end(), [raiz](W *a, W *b) {
+        return a->mapTo(raiz, QPoint()).y() < b->mapTo(raiz, QPoint()).y()
+               || (a->mapTo(raiz, QPoint()).y() == b->mapTo(raiz, QPoint()).y()
+                   && a->mapTo(raiz, QPoint()).x() < b->mapTo(raiz, QPoint()).x());
+    });
     return r;
 }
 
@@ -201,8 +212,7 @@ private slots:
         const qint64 rota = evidencia(g, "Sin fecha", "no es fecha", "2030-01-01 08:00:00");
         Ventana v;
         auto *p = abrir(v, g);
-        QCOMPARE(titulosTarjetas(p),
-                 QStringList({"Sin fecha", "ensayo final", "mapa conceptual", "Ensayo inicial"}));
+        QCOMPARE(titulosTarjetas(p), QStringList({"Sin fecha", "ensayo final", "mapa conceptual", "Ensayo inicial"}));
         QWidget *primera = porId(p, "tarjetaEvidencia", rota);
         QCOMPARE(primera->findChild<QLabel *>("diaInsignia")->text(), QString("—"));
         QVERIFY(!primera->findChild<QLabel *>("mesInsignia"));
@@ -239,8 +249,8 @@ private slots:
     {
         const Grupo g = crearGrupo(2);
         const qint64 ev = evidencia(g, "Mapa", "2030-03-05", QString(), "Un mapa del cantón");
-        insertar("portafolio_evidencia_detalle", {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]},
-                                                  {"anotacion", "Muy completo"}});
+        insertar("portafolio_evidencia_detalle",
+                 {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]}, {"anotacion", "Muy completo"}});
         Ventana v;
         auto *p = abrir(v, g);
         tocar(p, "tarjetaEvidencia", ev);
@@ -332,7 +342,7 @@ private slots:
 
         pulsar(p->botonVolver());
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las anotaciones de 1 estudiante."
-                                        " Pulsá Atrás otra vez para salir sin guardar."));
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
         QCOMPARE(v.nav->actual(), p);
         ESPERAR_COMPARE(marca(p, ge), 2);
         QCOMPARE(p->campoAnotacion(ge)->toPlainText(), QString("Muy bien"));
@@ -357,8 +367,8 @@ private slots:
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         QVERIFY(muestra(d, "Nueva evidencia"));
-        QVERIFY(muestra(d, QDate::currentDate().toString("dd/MM/yyyy")) ||
-                boton(d, QDate::currentDate().toString("dd/MM/yyyy")));
+        QVERIFY(muestra(d, QDate::currentDate().toString("dd/MM/yyyy"))
+                || boton(d, QDate::currentDate().toString("dd/MM/yyyy")));
         auto *titulo = d->findChild<CampoTexto *>("tituloEvidencia");
         escribir(titulo->edicion(), "   ");
         pulsar(boton(d, "Agregar"));
@@ -422,8 +432,8 @@ private slots:
         const Grupo g = crearGrupo(3);
         const qint64 uno = evidencia(g, "Mapa", "2030-03-05");
         const qint64 dos = evidencia(g, "Ensayo", "2030-03-04");
-        insertar("portafolio_evidencia_detalle", {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]},
-                                                  {"anotacion", "Lee bien"}});
+        insertar("portafolio_evidencia_detalle",
+                 {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]}, {"anotacion", "Lee bien"}});
         Ventana v;
         auto *p = abrir(v, g);
         QPointer<PantallaPortafolioEvidencias> viva(p);
@@ -454,7 +464,8 @@ private slots:
     void aspectoDeTarjetasYNotas()
     {
         const Grupo g = crearGrupo(1);
-        const QString largo = QString("Ensayo sobre el medio ambiente y la huella de carbono de la escuela ").repeated(3).trimmed();
+        const QString largo =
+            QString("Ensayo sobre el medio ambiente y la huella de carbono de la escuela ").repeated(3).trimmed();
         const qint64 uno = evidencia(g, largo, "2030-03-05");
         const qint64 dos = evidencia(g, "Mapa", "2030-03-04");
         Ventana v;

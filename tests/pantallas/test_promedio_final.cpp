@@ -75,10 +75,7 @@ QPrintPreviewDialog *vistaPrevia()
 class TestPromedioFinal : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        usarCarpetasPersonalesTemporales();
-    }
+    void initTestCase() { usarCarpetasPersonalesTemporales(); }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
 
@@ -126,9 +123,9 @@ private slots:
         GrupoPromedios g = crearGrupoPromedios(3, {{"Examenes", 30}, {"Tareas", 12.5}, {"", 57.5}});
         const qint64 ana = matricular(g, "Ana", "Mora", "Solís");
         const qint64 luis = matricular(g, "Luis", "Arias");
-        calificar(ana, g.periodos.at(0), g.rubros.at(0), 90);   // 27.0 pts
-        calificar(ana, g.periodos.at(0), g.rubros.at(1), 80);   // 10.0 pts
-        calificar(ana, g.periodos.at(1), g.rubros.at(2), 100);  // 57.5 pts
+        calificar(ana, g.periodos.at(0), g.rubros.at(0), 90);  // 27.0 pts
+        calificar(ana, g.periodos.at(0), g.rubros.at(1), 80);  // 10.0 pts
+        calificar(ana, g.periodos.at(1), g.rubros.at(2), 100); // 57.5 pts
         calificar(luis, g.periodos.at(0), g.rubros.at(0), 100);
         Ventana v;
         auto *p = abrir(v, g);

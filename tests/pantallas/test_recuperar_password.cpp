@@ -29,10 +29,7 @@ class TestRecuperarPassword : public QObject {
     std::unique_ptr<RovavadDirovTulmera> _ventana;
 
     Navegador *nav() const { return _ventana->navegador(); }
-    PantallaRecuperarPassword *pantalla() const
-    {
-        return qobject_cast<PantallaRecuperarPassword *>(nav()->actual());
-    }
+    PantallaRecuperarPassword *pantalla() const { return qobject_cast<PantallaRecuperarPassword *>(nav()->actual()); }
     bool enPaso2() const
     {
         QWidget *paso = pantalla()->findChild<QWidget *>("paso2");
@@ -41,9 +38,8 @@ class TestRecuperarPassword : public QObject {
 
     void registrar(const QString &cedula, const QString &email, const QString &password = "vieja1")
     {
-        QVERIFY(esperar(Api::registrarDocente(cedula, "Ana", "Mora", "Solís", email, "-", password))
-                    .value("exito")
-                    .toBool());
+        QVERIFY(
+            esperar(Api::registrarDocente(cedula, "Ana", "Mora", "Solís", email, "-", password)).value("exito").toBool());
     }
     void paso1(const QString &cedula, const QString &email)
     {
@@ -89,11 +85,22 @@ private slots:
         QTest::addColumn<QString>("errorCedula");
         QTest::addColumn<QString>("errorEmail");
         const QString invalida = "Cédula inválida (ej: 1-1234-5678)";
-        QTest::newRow("vacíos") << "" << "  " << "Ingrese su cédula" << "Requerido";
-        QTest::newRow("8 dígitos") << "1234-5678" << "sin-arroba" << invalida << "Correo inválido";
-        QTest::newRow("11 dígitos") << "12345678901" << "a@b" << invalida << "";
-        QTest::newRow("9 dígitos con guiones") << "1-1234-5678" << "" << "" << "Requerido";
-        QTest::newRow("10 dígitos") << "1234567890" << "x" << "" << "Correo inválido";
+        QTest::newRow("vacíos") << ""
+                                << "  "
+                                << "Ingrese su cédula"
+                                << "Requerido";
+        QTest::newRow("8 dígitos") << "1234-5678"
+                                   << "sin-arroba" << invalida << "Correo inválido";
+        QTest::newRow("11 dígitos") << "12345678901"
+                                    << "a@b" << invalida << "";
+        QTest::newRow("9 dígitos con guiones") << "1-1234-5678"
+                                               << ""
+                                               << ""
+                                               << "Requerido";
+        QTest::newRow("10 dígitos") << "1234567890"
+                                    << "x"
+                                    << ""
+                                    << "Correo inválido";
     }
     void validacionesPaso1()
     {
@@ -122,10 +129,14 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("activo");
         QTest::addColumn<bool>("encontrado");
-        QTest::newRow("correo en otro caso y con blancos") << "1-1234-5678" << "  ANA@Correo.com " << true << true;
-        QTest::newRow("otro correo") << "1-1234-5678" << "eva@correo.com" << true << false;
-        QTest::newRow("sin guiones") << "112345678" << "ana@correo.com" << true << false;
-        QTest::newRow("inactivo") << "1-1234-5678" << "ana@correo.com" << false << false;
+        QTest::newRow("correo en otro caso y con blancos") << "1-1234-5678"
+                                                           << "  ANA@Correo.com " << true << true;
+        QTest::newRow("otro correo") << "1-1234-5678"
+                                     << "eva@correo.com" << true << false;
+        QTest::newRow("sin guiones") << "112345678"
+                                     << "ana@correo.com" << true << false;
+        QTest::newRow("inactivo") << "1-1234-5678"
+                                  << "ana@correo.com" << false << false;
     }
     void quienSeEncuentra()
     {
@@ -169,12 +180,26 @@ private slots:
         QTest::addColumn<QString>("confirmar");
         QTest::addColumn<QString>("errorNueva");
         QTest::addColumn<QString>("errorConfirmar");
-        QTest::newRow("vacíos") << "" << "" << "Ingrese la nueva contraseña" << "Confirme la contraseña";
-        QTest::newRow("seis blancos") << "      " << "      " << "Ingrese la nueva contraseña"
-                                        << "Confirme la contraseña";
-        QTest::newRow("cinco caracteres") << "12345" << "12345" << "Mínimo 6 caracteres" << "";
-        QTest::newRow("distintas") << "clave1" << "clave2" << "" << "Las contraseñas no coinciden";
-        QTest::newRow("difieren en un blanco") << "clave1" << "clave1 " << "" << "Las contraseñas no coinciden";
+        QTest::newRow("vacíos") << ""
+                                << ""
+                                << "Ingrese la nueva contraseña"
+                                << "Confirme la contraseña";
+        QTest::newRow("seis blancos") << "      "
+                                      << "      "
+                                      << "Ingrese la nueva contraseña"
+                                      << "Confirme la contraseña";
+        QTest::newRow("cinco caracteres") << "12345"
+                                          << "12345"
+                                          << "Mínimo 6 caracteres"
+                                          << "";
+        QTest::newRow("distintas") << "clave1"
+                                   << "clave2"
+                                   << ""
+                                   << "Las contraseñas no coinciden";
+        QTest::newRow("difieren en un blanco") << "clave1"
+                                               << "clave1 "
+                                               << ""
+                                               << "Las contraseñas no coinciden";
     }
     void validacionesPaso2()
     {

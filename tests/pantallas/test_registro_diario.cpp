@@ -40,25 +40,34 @@ Base prepararBase(const QList<QPair<QString, QString>> &alumnos, const QList<QPa
 {
     Base b;
     b.docente = insertar("docente", {{"cedula", "1"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
-    const qint64 anio = insertar("periodo_lectivo", {{"anno", 2026}, {"nombre", "2026"},
-                                                     {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-12-31"}});
-    b.periodo = insertar("periodo", {{"periodo_lectivo_id", anio}, {"nombre", "III Trimestre"}, {"numero", 3},
-                                     {"fecha_inicio", "2026-09-01"}, {"fecha_fin", "2026-12-31"}});
+    const qint64 anio = insertar(
+        "periodo_lectivo",
+        {{"anno", 2026}, {"nombre", "2026"}, {"fecha_inicio", "2026-01-01"}, {"fecha_fin", "2026-12-31"}});
+    b.periodo = insertar("periodo", {{"periodo_lectivo_id", anio},
+                                     {"nombre", "III Trimestre"},
+                                     {"numero", 3},
+                                     {"fecha_inicio", "2026-09-01"},
+                                     {"fecha_fin", "2026-12-31"}});
     if (conPeriodoActivo)
         esperar(Api::establecerPeriodoActivoDocente(b.docente, b.periodo, anio));
     const qint64 rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
     insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 90}, {"observaciones", "Examenes"}});
     b.rubroAsistencia = insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 10}, {"observaciones", "Asistencia"}});
-    b.grupo = insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", b.docente}, {"centro_educativo_id", 1},
-                                 {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", rubrica}});
+    b.grupo = insertar("grupo", {{"periodo_lectivo_id", anio},
+                                 {"docente_id", b.docente},
+                                 {"centro_educativo_id", 1},
+                                 {"materia_id", 1},
+                                 {"seccion_id", 1},
+                                 {"rubrica_id", rubrica}});
     for (const auto &[apellido, nombre] : alumnos) {
         const qint64 e = insertar("estudiante", {{"nombre", nombre}, {"apellido1", apellido}});
         b.inscripciones.append(insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}}));
     }
     const int hoy = QDate::currentDate().dayOfWeek();
     for (const auto &[hora, duracion] : bloques)
-        b.bloques.append(insertar("horario_periodo", {{"grupo_id", b.grupo}, {"dia_semana", hoy},
-                                                      {"hora_inicio", hora}, {"duracion_lecciones", duracion}}));
+        b.bloques.append(insertar(
+            "horario_periodo",
+            {{"grupo_id", b.grupo}, {"dia_semana", hoy}, {"hora_inicio", hora}, {"duracion_lecciones", duracion}}));
     return b;
 }
 
@@ -88,8 +97,7 @@ QModelIndex celda(QWidget *p, qint64 ge, int columna)
 int columnaDe(const char *clave)
 {
     const auto &c = PantallaRegistroDiario::kClaves;
-    return int(std::find_if(c.begin(), c.end(), [clave](const char *k) { return qstrcmp(k, clave) == 0; })
-               - c.begin())
+    return int(std::find_if(c.begin(), c.end(), [clave](const char *k) { return qstrcmp(k, clave) == 0; }) - c.begin())
            + 1;
 }
 
@@ -144,8 +152,8 @@ QString filas(qint64 bloque)
 {
     return shell("SELECT grupo_estudiante_id || ':' || asistio || tardia || tardia_justificada || ausente"
                  " || ausencia_justificada || trajo_tarea || participo || ':' || coalesce(observaciones, '')"
-                 " FROM registro_diario WHERE horario_bloque_id = " + QString::number(bloque)
-                 + " ORDER BY grupo_estudiante_id");
+                 " FROM registro_diario WHERE horario_bloque_id = "
+                 + QString::number(bloque) + " ORDER BY grupo_estudiante_id");
 }
 
 QString nota(const Base &b, qint64 ge)
@@ -236,8 +244,7 @@ private slots:
         QCOMPARE(tabs->tabText(0), QStringLiteral("07:00\n2 lec."));
         QCOMPARE(tabs->tabText(1), QStringLiteral("09:40\n1.5 lec."));
         QCOMPARE(encabezados(p), QStringList({"Estudiante", "Presente", "Tardia", "Tardia\nJustificada", "Ausente",
-                                              "Ausencia\nJustificada", "Trajo\nTarea", "Participo",
-                                              "Observaciones"}));
+                                              "Ausencia\nJustificada", "Trajo\nTarea", "Participo", "Observaciones"}));
 
         // Block 1: Ana present, then ticks late over present; Beto late;
         // Carla justified absence; Dora unmarked.
@@ -272,16 +279,14 @@ private slots:
         pulsar(boton(p, "Guardar registros"));
         ESPERAR_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
         const qint64 dora = b.inscripciones[3];
-        QCOMPARE(filas(b.bloques[0]), QStringList({QString::number(ana) + ":0100001:",
-                                                   QString::number(beto) + ":0100000:",
+        QCOMPARE(filas(b.bloques[0]), QStringList({QString::number(ana) + ":0100001:", QString::number(beto) + ":0100000:",
                                                    QString::number(carla) + ":0000100:Cita medica\ncon nota",
                                                    QString::number(dora) + ":0000000:"})
                                           .join('\n'));
-        QCOMPARE(filas(b.bloques[1]), QStringList({QString::number(ana) + ":1000000:",
-                                                   QString::number(beto) + ":0100000:",
-                                                   QString::number(carla) + ":0001000:",
-                                                   QString::number(dora) + ":0000000:"})
-                                          .join('\n'));
+        QCOMPARE(filas(b.bloques[1]),
+                 QStringList({QString::number(ana) + ":1000000:", QString::number(beto) + ":0100000:",
+                              QString::number(carla) + ":0001000:", QString::number(dora) + ":0000000:"})
+                     .join('\n'));
         QCOMPARE(shell("SELECT DISTINCT periodo_id || ' ' || fecha FROM registro_diario"),
                  QString::number(b.periodo) + " " + FechaPantalla::aTexto(QDate::currentDate()));
         // Ana: present and one late -> 100; Beto: two late -> 50; Carla: one
@@ -321,13 +326,17 @@ private slots:
         Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
         const QDate hoy = QDate::currentDate();
         const QDate semanaPasada = hoy.addDays(-7), ayer = hoy.addDays(-1);
-        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]}, {"periodo_id", b.periodo},
-                                     {"horario_bloque_id", b.bloques[0]}, {"fecha", FechaPantalla::aTexto(semanaPasada)},
-                                     {"ausente", 1}, {"observaciones", "Enferma"}});
+        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]},
+                                     {"periodo_id", b.periodo},
+                                     {"horario_bloque_id", b.bloques[0]},
+                                     {"fecha", FechaPantalla::aTexto(semanaPasada)},
+                                     {"ausente", 1},
+                                     {"observaciones", "Enferma"}});
         Ventana v;
         auto *p = abrir(v, b);
         auto *texto = p->findChild<QLabel *>(QStringLiteral("textoFecha"));
-        QCOMPARE(texto->text(), QLocale(QStringLiteral("es_ES")).toString(hoy, QStringLiteral("dddd d/M/yyyy")).toLower());
+        QCOMPARE(texto->text(),
+                 QLocale(QStringLiteral("es_ES")).toString(hoy, QStringLiteral("dddd d/M/yyyy")).toLower());
         QVERIFY(texto->text() == texto->text().toLower());
 
         auto elegir = [&](const QDate &fecha) {
@@ -356,8 +365,7 @@ private slots:
 
     void ordenYSinEstudiantes()
     {
-        Base b = prepararBase({{"Álvarez", "Eva"}, {"Zúñiga", "Zoe"}, {"Mora", "Luis"}, {"Mora", "Ana"}},
-                              {{"07:00", 1}});
+        Base b = prepararBase({{"Álvarez", "Eva"}, {"Zúñiga", "Zoe"}, {"Mora", "Luis"}, {"Mora", "Ana"}}, {{"07:00", 1}});
         Ventana v;
         auto *p = abrir(v, b);
         QCOMPARE(nombresEnOrden(p).size(), 4);
@@ -436,8 +444,10 @@ private slots:
     {
         Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
         const QDate semanaPasada = QDate::currentDate().addDays(-7);
-        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]}, {"periodo_id", b.periodo},
-                                     {"horario_bloque_id", b.bloques[0]}, {"fecha", FechaPantalla::aTexto(semanaPasada)},
+        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]},
+                                     {"periodo_id", b.periodo},
+                                     {"horario_bloque_id", b.bloques[0]},
+                                     {"fecha", FechaPantalla::aTexto(semanaPasada)},
                                      {"tardia", 1}});
         Ventana v;
         auto *p = abrir(v, b);
@@ -513,9 +523,8 @@ private slots:
         auto *barra = v.findChild<BarraMensajes *>();
         QVERIFY(barra && barra->isVisible());
         QVERIFY2(!enVentana(guardar).intersects(enVentana(barra)),
-                 qPrintable(QStringLiteral("botón %1, barra %2")
-                                .arg(enVentana(guardar).bottom())
-                                .arg(enVentana(barra).top())));
+                 qPrintable(
+                     QStringLiteral("botón %1, barra %2").arg(enVentana(guardar).bottom()).arg(enVentana(barra).top())));
         QVERIFY(enVentana(guardar).bottom() <= enVentana(area->viewport()).bottom()); // in sight
         ESPERAR_VERIFY(boton(p, "Guardar registros"));
     }

@@ -26,10 +26,7 @@ class TestRegistroProfesor : public QObject {
     std::unique_ptr<RovavadDirovTulmera> _ventana;
 
     Navegador *nav() const { return _ventana->navegador(); }
-    PantallaRegistroProfesor *registro() const
-    {
-        return qobject_cast<PantallaRegistroProfesor *>(nav()->actual());
-    }
+    PantallaRegistroProfesor *registro() const { return qobject_cast<PantallaRegistroProfesor *>(nav()->actual()); }
     void registrar() { QTest::mouseClick(botonLlamado(registro(), "botonRegistrar"), Qt::LeftButton); }
 
     // A form that passes every check.
@@ -61,11 +58,14 @@ private slots:
     void todoVacio()
     {
         registrar();
-        const QList<QPair<const char *, QString>> esperados = {
-            {"cedula", "La cédula es requerida"}, {"nombre", "Requerido"},
-            {"apellido1", "Requerido"},           {"apellido2", ""},
-            {"email", ""},                        {"telefono", ""},
-            {"password", "La contraseña es requerida"}, {"confirmar", "Confirme su contraseña"}};
+        const QList<QPair<const char *, QString>> esperados = {{"cedula", "La cédula es requerida"},
+                                                               {"nombre", "Requerido"},
+                                                               {"apellido1", "Requerido"},
+                                                               {"apellido2", ""},
+                                                               {"email", ""},
+                                                               {"telefono", ""},
+                                                               {"password", "La contraseña es requerida"},
+                                                               {"confirmar", "Confirme su contraseña"}};
         for (const auto &[nombre, error] : esperados)
             QCOMPARE(campo(registro(), nombre)->error(), error);
         asentar();
@@ -78,18 +78,42 @@ private slots:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("error");
-        QTest::newRow("cédula en blanco") << "cedula" << "   " << "La cédula es requerida";
-        QTest::newRow("cédula sin formato") << "cedula" << "abc" << "";
-        QTest::newRow("correo sin arroba") << "email" << "ana.correo.com" << "Correo inválido";
-        QTest::newRow("correo con arroba") << "email" << "@" << "";
-        QTest::newRow("teléfono con guion") << "telefono" << "8888-8888" << "";
-        QTest::newRow("teléfono sin guion") << "telefono" << "88888888" << "";
-        QTest::newRow("siete dígitos") << "telefono" << "888-8888" << "Teléfono inválido (ej: 8888-8888)";
-        QTest::newRow("nueve dígitos") << "telefono" << "888888888" << "Teléfono inválido (ej: 8888-8888)";
-        QTest::newRow("seis blancos") << "password" << "      " << "La contraseña es requerida";
-        QTest::newRow("cinco caracteres") << "password" << "12345" << "Mínimo 6 caracteres";
-        QTest::newRow("seis con blancos") << "password" << " 1234 " << "";
-        QTest::newRow("confirmación en blanco") << "confirmar" << "  " << "Confirme su contraseña";
+        QTest::newRow("cédula en blanco") << "cedula"
+                                          << "   "
+                                          << "La cédula es requerida";
+        QTest::newRow("cédula sin formato") << "cedula"
+                                            << "abc"
+                                            << "";
+        QTest::newRow("correo sin arroba") << "email"
+                                           << "ana.correo.com"
+                                           << "Correo inválido";
+        QTest::newRow("correo con arroba") << "email"
+                                           << "@"
+                                           << "";
+        QTest::newRow("teléfono con guion") << "telefono"
+                                            << "8888-8888"
+                                            << "";
+        QTest::newRow("teléfono sin guion") << "telefono"
+                                            << "88888888"
+                                            << "";
+        QTest::newRow("siete dígitos") << "telefono"
+                                       << "888-8888"
+                                       << "Teléfono inválido (ej: 8888-8888)";
+        QTest::newRow("nueve dígitos") << "telefono"
+                                       << "888888888"
+                                       << "Teléfono inválido (ej: 8888-8888)";
+        QTest::newRow("seis blancos") << "password"
+                                      << "      "
+                                      << "La contraseña es requerida";
+        QTest::newRow("cinco caracteres") << "password"
+                                          << "12345"
+                                          << "Mínimo 6 caracteres";
+        QTest::newRow("seis con blancos") << "password"
+                                          << " 1234 "
+                                          << "";
+        QTest::newRow("confirmación en blanco") << "confirmar"
+                                                << "  "
+                                                << "Confirme su contraseña";
     }
     void unCampo()
     {
@@ -113,9 +137,12 @@ private slots:
     {
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("queda");
-        QTest::newRow("décimo carácter") << "8888-88889" << "8888-8888";
-        QTest::newRow("letras") << "88a8b-8" << "888-8";
-        QTest::newRow("espacio") << "8 8" << "88";
+        QTest::newRow("décimo carácter") << "8888-88889"
+                                         << "8888-8888";
+        QTest::newRow("letras") << "88a8b-8"
+                                << "888-8";
+        QTest::newRow("espacio") << "8 8"
+                                 << "88";
     }
     void telefonoSoloDigitosYGuion()
     {
@@ -162,7 +189,7 @@ private slots:
         // (its answer shows unless the screen has closed meanwhile).
         registrar();
         ESPERAR_VERIFY(!registro()
-                    || BarraMensajes::textoActual() == QString("Ya existe un docente registrado con esa cédula."));
+                       || BarraMensajes::textoActual() == QString("Ya existe un docente registrado con esa cédula."));
         QCOMPARE(shell("SELECT cedula||'|'||nombre||'|'||apellido1||'|'||apellido2||'|'||email||'|'||telefono"
                        "||'|'||activo FROM docente"),
                  QString("1-1111-1111|José|Núñez|-|-|8888-8888|1"));
@@ -181,9 +208,8 @@ private slots:
 
     void cedulaDuplicada()
     {
-        QVERIFY(esperar(Api::registrarDocente("1-1111-1111", "Eva", "Rojas", "-", "-", "-", "otra12"))
-                    .value("exito")
-                    .toBool());
+        QVERIFY(
+            esperar(Api::registrarDocente("1-1111-1111", "Eva", "Rojas", "-", "-", "-", "otra12")).value("exito").toBool());
         llenarValido(" 1-1111-1111");
         registrar();
         ESPERAR_COMPARE(BarraMensajes::textoActual(), QString("Ya existe un docente registrado con esa cédula."));

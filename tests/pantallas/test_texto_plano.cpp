@@ -54,8 +54,8 @@ const QString kRubro = QStringLiteral("<em>Oral</em>");
 const QString kIndicador = QStringLiteral("<tt>Lee</tt> en voz alta");
 
 struct Datos {
-    qint64 docente = 0, lectivo = 0, periodo = 0, grupo = 0, rubrica = 0, examenes = 0, cotidiano = 0, x = 0,
-           mx = 0, examen = 0;
+    qint64 docente = 0, lectivo = 0, periodo = 0, grupo = 0, rubrica = 0, examenes = 0, cotidiano = 0, x = 0, mx = 0,
+           examen = 0;
     QString titulo;
 };
 
@@ -64,10 +64,13 @@ Datos crearDatos()
     Datos d;
     const int anno = QDate::currentDate().year();
     d.docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
-    d.lectivo = insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)}, {"anno", anno},
+    d.lectivo = insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)},
+                                             {"anno", anno},
                                              {"fecha_inicio", QString("%1-01-01").arg(anno)},
                                              {"fecha_fin", QString("%1-12-31").arg(anno)}});
-    d.periodo = insertar("periodo", {{"periodo_lectivo_id", d.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
+    d.periodo = insertar("periodo", {{"periodo_lectivo_id", d.lectivo},
+                                     {"nombre", "I Periodo"},
+                                     {"numero", 1},
                                      {"fecha_inicio", QString("%1-01-01").arg(anno)},
                                      {"fecha_fin", QString("%1-12-31").arg(anno)}});
     const qint64 centro = insertar("centro_educativo", {{"nombre", kCentro}});
@@ -77,31 +80,45 @@ Datos crearDatos()
     d.examenes = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 40}, {"observaciones", "Examenes"}});
     d.cotidiano = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", "Cotidiano"}});
     insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 30}, {"observaciones", kRubro}});
-    d.grupo = insertar("grupo", {{"periodo_lectivo_id", d.lectivo}, {"docente_id", d.docente},
-                                 {"centro_educativo_id", centro}, {"rubrica_id", d.rubrica}, {"materia_id", materia},
+    d.grupo = insertar("grupo", {{"periodo_lectivo_id", d.lectivo},
+                                 {"docente_id", d.docente},
+                                 {"centro_educativo_id", centro},
+                                 {"rubrica_id", d.rubrica},
+                                 {"materia_id", materia},
                                  {"seccion_id", seccion}});
     d.x = insertar("estudiante", {{"nombre", kNombre}, {"apellido1", "Rojas"}});
     d.mx = insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", d.x}});
     const qint64 luis = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Soto"}});
     insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", luis}});
-    insertar("periodo_activo_docente", {{"docente_id", d.docente}, {"periodo_lectivo_id", d.lectivo},
-                                        {"periodo_id", d.periodo}});
-    insertar("evaluacion", {{"grupo_estudiante_id", d.mx}, {"rubro_id", d.examenes}, {"periodo_id", d.periodo},
-                            {"nota", 80}});
-    d.examen = insertar("examen_grupo", {{"grupo_id", d.grupo}, {"rubro_base_id", d.examenes},
-                                         {"periodo_id", d.periodo}, {"nombre", "Parcial"}, {"puntos", 50},
+    insertar("periodo_activo_docente",
+             {{"docente_id", d.docente}, {"periodo_lectivo_id", d.lectivo}, {"periodo_id", d.periodo}});
+    insertar("evaluacion",
+             {{"grupo_estudiante_id", d.mx}, {"rubro_id", d.examenes}, {"periodo_id", d.periodo}, {"nota", 80}});
+    d.examen = insertar("examen_grupo", {{"grupo_id", d.grupo},
+                                         {"rubro_base_id", d.examenes},
+                                         {"periodo_id", d.periodo},
+                                         {"nombre", "Parcial"},
+                                         {"puntos", 50},
                                          {"porcentaje", 40}});
     // A lesson today, for the attendance register.
-    insertar("horario_periodo", {{"grupo_id", d.grupo}, {"dia_semana", QDate::currentDate().dayOfWeek()},
-                                 {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}});
+    insertar("horario_periodo", {{"grupo_id", d.grupo},
+                                 {"dia_semana", QDate::currentDate().dayOfWeek()},
+                                 {"hora_inicio", "07:00"},
+                                 {"duracion_lecciones", 2}});
     // A daily-work indicator of this period.
     const QString hoy = QDate::currentDate().toString(Qt::ISODate);
     const qint64 tema = esperar(Api::crearTemaEvaluacion(d.grupo, d.periodo, d.cotidiano, "Lectura", 0, hoy, hoy));
     esperar(Api::crearIndicador(d.grupo, d.periodo, d.cotidiano, tema, kIndicador, 10, hoy, hoy));
-    insertar("portafolio_evidencia", {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", kEvidencia},
-                                      {"descripcion", kEvidencia}, {"fecha", QDate::currentDate().toString(Qt::ISODate)}});
-    insertar("bitacora_docente", {{"docente_id", d.docente}, {"fecha", QDate::currentDate().toString(Qt::ISODate)},
-                                  {"descripcion", kBitacora}, {"estudiante_id", d.x}, {"grupo_id", d.grupo},
+    insertar("portafolio_evidencia", {{"grupo_id", d.grupo},
+                                      {"periodo_id", d.periodo},
+                                      {"titulo", kEvidencia},
+                                      {"descripcion", kEvidencia},
+                                      {"fecha", QDate::currentDate().toString(Qt::ISODate)}});
+    insertar("bitacora_docente", {{"docente_id", d.docente},
+                                  {"fecha", QDate::currentDate().toString(Qt::ISODate)},
+                                  {"descripcion", kBitacora},
+                                  {"estudiante_id", d.x},
+                                  {"grupo_id", d.grupo},
                                   {"periodo_id", d.periodo}});
     d.titulo = kMateria + QStringLiteral(" - 7-1");
     return d;
@@ -219,11 +236,11 @@ void revisar(QWidget *pantalla, const QStringList &literales)
 }
 
 // The checks above in a test body: the test stops at their first failure.
-#define REVISAR(...)                                                                                   \
-    do {                                                                                               \
-        revisar(__VA_ARGS__);                                                                          \
-        if (QTest::currentTestFailed())                                                                \
-            return;                                                                                    \
+#define REVISAR(...)                    \
+    do {                                \
+        revisar(__VA_ARGS__);           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
     } while (false)
 
 // A visible widget of `raiz` lies whole inside `marco` (both mapped to the window).
@@ -288,9 +305,9 @@ private slots:
         // Every label Tema makes.
         std::vector<std::unique_ptr<QLabel>> etiquetas;
         for (QLabel *l : {Tema::etiqueta(kNombre, QString()), Tema::etiquetaPlana(kNombre),
-                          Tema::etiquetaEstilo(kNombre, QStringLiteral("font-size: 13px;")), Tema::parrafo(kNombre, QString()),
-                          Tema::etiquetaCampo(kNombre), Tema::etiquetaNombrada(kNombre, "nombre"),
-                          Tema::etiquetaFuente(kNombre, 13, Tema::kTexto)})
+                          Tema::etiquetaEstilo(kNombre, QStringLiteral("font-size: 13px;")),
+                          Tema::parrafo(kNombre, QString()), Tema::etiquetaCampo(kNombre),
+                          Tema::etiquetaNombrada(kNombre, "nombre"), Tema::etiquetaFuente(kNombre, 13, Tema::kTexto)})
             etiquetas.emplace_back(l);
         for (const auto &l : etiquetas)
             QCOMPARE(l->textFormat(), Qt::PlainText);
@@ -511,7 +528,7 @@ private slots:
         QVERIFY(condicion > 0);
         QHeaderView *cabeza = tabla->horizontalHeader();
         const QRect enCabeza(cabeza->mapTo(&v, QPoint(cabeza->sectionViewportPosition(condicion), 0)),
-                                    QSize(cabeza->sectionSize(condicion), cabeza->height()));
+                             QSize(cabeza->sectionSize(condicion), cabeza->height()));
         QVERIFY(dentro(enCabeza, tabla));
         QVERIFY(m->rowCount() == columna->model()->rowCount() && m->rowCount() > 0);
         for (int f = 0; f < m->rowCount(); ++f) {

@@ -13,34 +13,44 @@ namespace {
 // One teacher with a group whose scheme has homework and attendance parts,
 // two enrolled students, two periods and one lesson block.
 struct Aula {
-    qint64 docente, lectivo, periodo1, periodo2, rubrica, rubroTareas, rubroAsistencia, grupo, estudiante1,
-        estudiante2, ge1, ge2, bloque;
+    qint64 docente, lectivo, periodo1, periodo2, rubrica, rubroTareas, rubroAsistencia, grupo, estudiante1, estudiante2,
+        ge1, ge2, bloque;
 };
 
 Aula crearAula()
 {
     Aula a{};
     a.docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
-    a.lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2024"}, {"anno", 2024},
-                                             {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-11-30"}});
-    a.periodo1 = insertar("periodo", {{"periodo_lectivo_id", a.lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
-                                      {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-06-30"}});
-    a.periodo2 = insertar("periodo", {{"periodo_lectivo_id", a.lectivo}, {"nombre", "II Periodo"}, {"numero", 2},
-                                      {"fecha_inicio", "2024-07-01"}, {"fecha_fin", "2024-11-30"}});
+    a.lectivo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2024"}, {"anno", 2024}, {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-11-30"}});
+    a.periodo1 = insertar("periodo", {{"periodo_lectivo_id", a.lectivo},
+                                      {"nombre", "I Periodo"},
+                                      {"numero", 1},
+                                      {"fecha_inicio", "2024-02-01"},
+                                      {"fecha_fin", "2024-06-30"}});
+    a.periodo2 = insertar("periodo", {{"periodo_lectivo_id", a.lectivo},
+                                      {"nombre", "II Periodo"},
+                                      {"numero", 2},
+                                      {"fecha_inicio", "2024-07-01"},
+                                      {"fecha_fin", "2024-11-30"}});
     a.rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
     a.rubroTareas = insertar("rubro", {{"rubrica_id", a.rubrica}, {"valor", 30}, {"observaciones", "Tareas"}});
     a.rubroAsistencia = insertar("rubro", {{"rubrica_id", a.rubrica}, {"valor", 10}, {"observaciones", "ASISTENCIA"}});
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo"}});
     const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "7-1"}});
-    a.grupo = insertar("grupo", {{"periodo_lectivo_id", a.lectivo}, {"docente_id", a.docente},
-                                 {"centro_educativo_id", centro}, {"rubrica_id", a.rubrica}, {"materia_id", 1},
+    a.grupo = insertar("grupo", {{"periodo_lectivo_id", a.lectivo},
+                                 {"docente_id", a.docente},
+                                 {"centro_educativo_id", centro},
+                                 {"rubrica_id", a.rubrica},
+                                 {"materia_id", 1},
                                  {"seccion_id", seccion}});
     a.estudiante1 = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Solís"}, {"apellido2", "Rojas"}});
     a.estudiante2 = insertar("estudiante", {{"nombre", "Eva"}, {"apellido1", "Vega"}});
     a.ge1 = insertar("grupo_estudiante", {{"grupo_id", a.grupo}, {"estudiante_id", a.estudiante1}});
     a.ge2 = insertar("grupo_estudiante", {{"grupo_id", a.grupo}, {"estudiante_id", a.estudiante2}});
-    a.bloque = insertar("horario_periodo", {{"grupo_id", a.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                            {"duracion_lecciones", 2}});
+    a.bloque = insertar("horario_periodo",
+                        {{"grupo_id", a.grupo}, {"dia_semana", 1}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}});
     return a;
 }
 
@@ -48,8 +58,8 @@ Aula crearAula()
 // late, A absent, AJ justified absence, "-" nothing.
 Fila marcas(qint64 grupoEstudianteId, qint64 bloque, const QString &codigos)
 {
-    static const QMap<QString, QString> kCodigos = {{"P", "asistio"}, {"T", "tardia"}, {"TJ", "tardia_justificada"},
-                                                    {"A", "ausente"}, {"AJ", "ausencia_justificada"}};
+    static const QMap<QString, QString> kCodigos = {
+        {"P", "asistio"}, {"T", "tardia"}, {"TJ", "tardia_justificada"}, {"A", "ausente"}, {"AJ", "ausencia_justificada"}};
     Fila f{{"grupo_estudiante_id", grupoEstudianteId}, {"horario_bloque_id", bloque}};
     for (const QString &c : codigos.split('+'))
         if (kCodigos.contains(c))
@@ -128,12 +138,14 @@ private slots:
         QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QString("2"));
         QCOMPARE(shell(QString("SELECT periodo_id, asistio, tardia, tardia_justificada, ausente, ausencia_justificada,"
                                " trajo_tarea, participo, quote(observaciones), justificacion FROM registro_diario"
-                               " WHERE grupo_estudiante_id = %1").arg(a.ge1)),
+                               " WHERE grupo_estudiante_id = %1")
+                           .arg(a.ge1)),
                  QString("%1|0|0|0|0|1|0|0|''|Cita médica").arg(a.periodo2));
         // A student left without marks is written with every flag 0.
         QCOMPARE(shell(QString("SELECT asistio + tardia + tardia_justificada + ausente + ausencia_justificada"
                                " + trajo_tarea + participo, quote(observaciones) FROM registro_diario"
-                               " WHERE grupo_estudiante_id = %1").arg(a.ge2)),
+                               " WHERE grupo_estudiante_id = %1")
+                           .arg(a.ge2)),
                  QString("0|''"));
     }
 
@@ -142,8 +154,8 @@ private slots:
     void guardarUnRegistro_data()
     {
         QTest::addColumn<int>("bandera"); // position among the seven flags
-        const char *columnas[] = {"asistio",     "tardia",      "tardia_justificada", "ausente",
-                                  "ausencia_justificada", "trajo_tarea", "participo"};
+        const char *columnas[] = {"asistio",     "tardia",   "tardia_justificada", "ausente", "ausencia_justificada",
+                                  "trajo_tarea", "participo"};
         for (int i = 0; i < 7; ++i)
             QTest::newRow(columnas[i]) << i;
     }
@@ -163,7 +175,8 @@ private slots:
                                              f[5], f[6], "Observación", "Justificación"));
         QCOMPARE(shell(QString("SELECT periodo_id, horario_bloque_id, fecha, asistio, tardia, tardia_justificada,"
                                " ausente, ausencia_justificada, trajo_tarea, participo, observaciones, justificacion"
-                               " FROM registro_diario WHERE grupo_estudiante_id = %1").arg(a.ge1)),
+                               " FROM registro_diario WHERE grupo_estudiante_id = %1")
+                           .arg(a.ge1)),
                  QString("%1|%2|2024-03-04|%3|Observación|Justificación").arg(a.periodo2).arg(a.bloque).arg(banderas));
         const Fila r = esperar(Api::obtenerRegistroDiario(a.ge1, "2024-03-04", a.bloque));
         QCOMPARE(r.value(columna), QVariant(true));
@@ -171,7 +184,8 @@ private slots:
         esperar(Api::guardarAsistenciaDiaria(a.ge2, "2024-03-04", a.bloque, a.periodo1, false, false, false, false,
                                              false, false, false, QString(), QString()));
         QCOMPARE(shell(QString("SELECT quote(observaciones), quote(justificacion) FROM registro_diario"
-                               " WHERE grupo_estudiante_id = %1").arg(a.ge2)),
+                               " WHERE grupo_estudiante_id = %1")
+                           .arg(a.ge2)),
                  QString("''|''"));
     }
 
@@ -218,10 +232,9 @@ private slots:
         // ge1 already has two grade rows (the table has no uniqueness): both
         // are updated, their remarks stay. ge2 keeps its grade: it has no
         // record in the period.
-        for (const QVariantMap &fila :
-             {QVariantMap{{"grupo_estudiante_id", a.ge1}, {"observacion", "uno"}},
-              QVariantMap{{"grupo_estudiante_id", a.ge1}, {"observacion", "dos"}},
-              QVariantMap{{"grupo_estudiante_id", a.ge2}, {"observacion", "previa"}}}) {
+        for (const QVariantMap &fila : {QVariantMap{{"grupo_estudiante_id", a.ge1}, {"observacion", "uno"}},
+                                        QVariantMap{{"grupo_estudiante_id", a.ge1}, {"observacion", "dos"}},
+                                        QVariantMap{{"grupo_estudiante_id", a.ge2}, {"observacion", "previa"}}}) {
             QVariantMap f = fila;
             f.insert("periodo_id", a.periodo1);
             f.insert("rubro_id", a.rubroAsistencia);
@@ -250,7 +263,8 @@ private slots:
         const qint64 rubrica = insertar("rubrica", {{"nombre", "Otro"}});
         QList<qint64> rubros;
         for (const QString &p : partes)
-            rubros.append(insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 10},
+            rubros.append(insertar("rubro", {{"rubrica_id", rubrica},
+                                             {"valor", 10},
                                              {"observaciones", p.isEmpty() ? QVariant() : QVariant(p)}}));
         ejecutar("UPDATE grupo SET rubrica_id = ? WHERE id = ?", {rubrica, a.grupo});
         esperar(Api::guardarAsistenciaDiaria("2024-03-04", a.periodo1, {marcas(a.ge1, a.bloque, "P")}));
@@ -278,15 +292,26 @@ private slots:
         QTest::addColumn<QString>("hasta");
         QTest::addColumn<QString>("esperadas"); // entry names, in order
         QTest::newRow("sin filtro") << 0 << 0 << QString() << QString() << "E,D,C,B,A";
-        QTest::newRow("fechas inclusivas") << 0 << 0 << "2024-03-02" << "2024-03-10" << "D,C,B";
-        QTest::newRow("un solo día") << 0 << 0 << "2024-03-02" << "2024-03-02" << "C,B";
+        QTest::newRow("fechas inclusivas") << 0 << 0 << "2024-03-02"
+                                           << "2024-03-10"
+                                           << "D,C,B";
+        QTest::newRow("un solo día") << 0 << 0 << "2024-03-02"
+                                     << "2024-03-02"
+                                     << "C,B";
         QTest::newRow("solo desde") << 0 << 0 << "2024-03-03" << QString() << "E,D";
-        QTest::newRow("solo hasta") << 0 << 0 << QString() << "2024-03-01" << "A";
-        QTest::newRow("desde después de hasta") << 0 << 0 << "2024-04-01" << "2024-03-01" << "";
+        QTest::newRow("solo hasta") << 0 << 0 << QString() << "2024-03-01"
+                                    << "A";
+        QTest::newRow("desde después de hasta") << 0 << 0 << "2024-04-01"
+                                                << "2024-03-01"
+                                                << "";
         QTest::newRow("estudiante") << 1 << 0 << QString() << QString() << "D,B";
         QTest::newRow("período") << 0 << 2 << QString() << QString() << "E,D";
-        QTest::newRow("todos") << 1 << 2 << "2024-03-10" << "2024-03-10" << "D";
-        QTest::newRow("texto vacío no filtra") << 0 << 0 << "" << "" << "E,D,C,B,A";
+        QTest::newRow("todos") << 1 << 2 << "2024-03-10"
+                               << "2024-03-10"
+                               << "D";
+        QTest::newRow("texto vacío no filtra") << 0 << 0 << ""
+                                               << ""
+                                               << "E,D,C,B,A";
     }
     void bitacoraFiltros()
     {
@@ -297,10 +322,8 @@ private slots:
         QFETCH(QString, esperadas);
         // Entries A..E; B and C share a date and C was written later.
         const QList<std::tuple<QString, QString, int, int, QString>> entradas = {
-            {"A", "2024-03-01", 0, 1, "2024-03-01T08:00:00.000"},
-            {"B", "2024-03-02", 1, 1, "2024-03-02T08:00:00.000"},
-            {"C", "2024-03-02", 2, 1, "2024-03-02T09:30:00.000"},
-            {"D", "2024-03-10", 1, 2, "2024-03-01T07:00:00.000"},
+            {"A", "2024-03-01", 0, 1, "2024-03-01T08:00:00.000"}, {"B", "2024-03-02", 1, 1, "2024-03-02T08:00:00.000"},
+            {"C", "2024-03-02", 2, 1, "2024-03-02T09:30:00.000"}, {"D", "2024-03-10", 1, 2, "2024-03-01T07:00:00.000"},
             {"E", "2024-05-20", 0, 2, "2024-01-01T07:00:00.000"},
         };
         auto idEstudiante = [&](int n) -> std::optional<qint64> {
@@ -310,8 +333,8 @@ private slots:
             return n == 0 ? std::nullopt : std::optional<qint64>(n == 1 ? a.periodo1 : a.periodo2);
         };
         for (const auto &[texto, fecha, est, per, creada] : entradas) {
-            const qint64 id = esperar(Api::crearEntradaBitacora(a.docente, fecha, texto, idEstudiante(est),
-                                                                idPeriodo(per)));
+            const qint64 id = esperar(
+                Api::crearEntradaBitacora(a.docente, fecha, texto, idEstudiante(est), idPeriodo(per)));
             ejecutar("UPDATE bitacora_docente SET created_at = ? WHERE id = ?", {creada, id});
         }
         // Another teacher's entry is never listed.
@@ -341,12 +364,12 @@ private slots:
 
     void bitacoraNombresDeSusVinculos()
     {
-        const qint64 completa =
-            esperar(Api::crearEntradaBitacora(a.docente, "2024-03-03", "con todo", a.estudiante2, a.periodo1));
+        const qint64 completa = esperar(
+            Api::crearEntradaBitacora(a.docente, "2024-03-03", "con todo", a.estudiante2, a.periodo1));
         ejecutar("UPDATE bitacora_docente SET grupo_id = ? WHERE id = ?", {a.grupo, completa});
         const qint64 sola = esperar(Api::crearEntradaBitacora(a.docente, "2024-03-02", "sin vínculos"));
-        const qint64 huerfana =
-            esperar(Api::crearEntradaBitacora(a.docente, "2024-03-01", "período borrado", std::nullopt, a.periodo2));
+        const qint64 huerfana = esperar(
+            Api::crearEntradaBitacora(a.docente, "2024-03-01", "período borrado", std::nullopt, a.periodo2));
         ejecutar("DELETE FROM periodo WHERE id = ?", {a.periodo2});
 
         const Filas r = esperar(Api::obtenerBitacora(a.docente));
@@ -377,8 +400,8 @@ private slots:
     void entradaCrearCambiarYBorrar()
     {
         const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-        const qint64 id =
-            esperar(Api::crearEntradaBitacora(a.docente, "2024-03-03", "Observación", a.estudiante1, a.periodo1));
+        const qint64 id = esperar(
+            Api::crearEntradaBitacora(a.docente, "2024-03-03", "Observación", a.estudiante1, a.periodo1));
         const Fila creada = sql("SELECT * FROM bitacora_docente WHERE id = ?", {id}).first();
         const QDateTime sello = QDateTime::fromString(creada.value("created_at").toString(), Qt::ISODateWithMs);
         QVERIFY2(sello >= antes && sello <= QDateTime::currentDateTime().addSecs(1),

@@ -21,9 +21,13 @@ struct EscenarioCopias {
 
     qint64 grupo(qint64 lectivo, qint64 docenteId, int activo = 1) const
     {
-        return insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", docenteId},
-                                  {"centro_educativo_id", centro}, {"rubrica_id", rubrica}, {"materia_id", 1},
-                                  {"seccion_id", seccion}, {"activo", activo}});
+        return insertar("grupo", {{"periodo_lectivo_id", lectivo},
+                                  {"docente_id", docenteId},
+                                  {"centro_educativo_id", centro},
+                                  {"rubrica_id", rubrica},
+                                  {"materia_id", 1},
+                                  {"seccion_id", seccion},
+                                  {"activo", activo}});
     }
 };
 
@@ -37,14 +41,19 @@ EscenarioCopias crearEscenarioCopias()
     EscenarioCopias e;
     e.docente = docente("101");
     e.otroDocente = docente("202");
-    e.lectivo24 = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2024"}, {"anno", 2024},
-                                               {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-12-15"}});
-    e.lectivo25 = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2025"}, {"anno", 2025},
-                                               {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
+    e.lectivo24 = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2024"}, {"anno", 2024}, {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-12-15"}});
+    e.lectivo25 = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2025"}, {"anno", 2025}, {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
     const auto periodo = [&](const QString &clave, qint64 lectivo, int numero, int activo) {
-        e.periodo[clave] = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", clave},
-                                                {"numero", numero}, {"fecha_inicio", "2024-02-01"},
-                                                {"fecha_fin", "2024-06-30"}, {"activo", activo}});
+        e.periodo[clave] = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                                {"nombre", clave},
+                                                {"numero", numero},
+                                                {"fecha_inicio", "2024-02-01"},
+                                                {"fecha_fin", "2024-06-30"},
+                                                {"activo", activo}});
     };
     periodo("24-1", e.lectivo24, 1, 1);
     periodo("24-2", e.lectivo24, 2, 1);
@@ -66,8 +75,7 @@ EscenarioCopias crearEscenarioCopias()
 }
 
 // An instrument row of a group under a part in a period.
-qint64 item(const QString &tabla, qint64 grupo, qint64 rubro, qint64 periodo, const QString &nombre,
-            QVariantMap mas = {})
+qint64 item(const QString &tabla, qint64 grupo, qint64 rubro, qint64 periodo, const QString &nombre, QVariantMap mas = {})
 {
     mas.insert("grupo_id", grupo);
     mas.insert("rubro_base_id", rubro);
@@ -107,14 +115,30 @@ private slots:
         QTest::addColumn<QString>("periodoOrigen");
         QTest::addColumn<QString>("yaEnDestino");
         QTest::addColumn<QString>("periodoDestino"); // empty: skipped
-        QTest::newRow("mismo número") << "24-2" << "" << "25-2";
-        QTest::newRow("periodo inactivo cuenta como 1") << "24-inactivo" << "" << "25-1";
-        QTest::newRow("periodo de otro año cuenta como 1") << "25-2" << "" << "25-1";
-        QTest::newRow("número sin periodo activo en destino") << "24-3" << "" << "";
-        QTest::newRow("mismo nombre ya activo") << "24-2" << "Parcial" << "";
-        QTest::newRow("mismo nombre pero inactivo") << "24-2" << "Parcial/inactivo" << "25-2";
-        QTest::newRow("nombre con otra mayúscula") << "24-2" << "parcial" << "25-2";
-        QTest::newRow("mismo nombre en otro periodo") << "24-2" << "Parcial/25-1" << "25-2";
+        QTest::newRow("mismo número") << "24-2"
+                                      << ""
+                                      << "25-2";
+        QTest::newRow("periodo inactivo cuenta como 1") << "24-inactivo"
+                                                        << ""
+                                                        << "25-1";
+        QTest::newRow("periodo de otro año cuenta como 1") << "25-2"
+                                                           << ""
+                                                           << "25-1";
+        QTest::newRow("número sin periodo activo en destino") << "24-3"
+                                                              << ""
+                                                              << "";
+        QTest::newRow("mismo nombre ya activo") << "24-2"
+                                                << "Parcial"
+                                                << "";
+        QTest::newRow("mismo nombre pero inactivo") << "24-2"
+                                                    << "Parcial/inactivo"
+                                                    << "25-2";
+        QTest::newRow("nombre con otra mayúscula") << "24-2"
+                                                   << "parcial"
+                                                   << "25-2";
+        QTest::newRow("mismo nombre en otro periodo") << "24-2"
+                                                      << "Parcial/25-1"
+                                                      << "25-2";
     }
     void periodoDeDestino()
     {
@@ -163,14 +187,14 @@ private slots:
             item(tabla, e.origen, e.rubro, e.periodo["24-2"], QString("Origen %1").arg(i));
         for (int i = 0; i < existentes; ++i)
             item(tabla, e.destino, e.rubro, e.periodo["25-2"], QString("Ya %1").arg(i), {{"porcentaje", 30}});
-        const qint64 inactivo =
-            item(tabla, e.destino, e.rubro, e.periodo["25-2"], "Retirado", {{"porcentaje", 7}, {"activo", 0}});
+        const qint64 inactivo = item(tabla, e.destino, e.rubro, e.periodo["25-2"], "Retirado",
+                                     {{"porcentaje", 7}, {"activo", 0}});
         const qint64 otroPeriodo = item(tabla, e.destino, e.rubro, e.periodo["25-1"], "Otro", {{"porcentaje", 50}});
 
         QCOMPARE(copiar(tabla, e.destino, e.origen, e.rubro, valor), copiados);
-        const Filas activos = sql(QString("SELECT porcentaje FROM %1 WHERE grupo_id = ? AND periodo_id = ? AND activo = 1")
-                                      .arg(tabla),
-                                  {e.destino, e.periodo["25-2"]});
+        const Filas activos = sql(
+            QString("SELECT porcentaje FROM %1 WHERE grupo_id = ? AND periodo_id = ? AND activo = 1").arg(tabla),
+            {e.destino, e.periodo["25-2"]});
         QCOMPARE(activos.size(), existentes + copiados);
         for (const Fila &f : activos)
             QCOMPARE(f["porcentaje"].toDouble(), parte);
@@ -249,17 +273,26 @@ private slots:
                 copiar(que, destino, origen, e.rubro);
         };
         if (que == "indicador") {
-            const qint64 tema = insertar("tema_evaluacion", {{"grupo_id", e.ajeno}, {"periodo_id", e.periodo["25-1"]},
-                                                             {"nombre", "T"}, {"puntaje_total", 5},
-                                                             {"fecha_inicio", "2025-03-01"}, {"fecha_fin", "2025-03-05"}});
-            insertar("indicador", {{"grupo_id", e.ajeno}, {"periodo_id", e.periodo["25-1"]}, {"tema_id", tema},
-                                   {"nombre", "I"}, {"puntaje_maximo", 5}, {"fecha_inicio", "2025-03-01"},
+            const qint64 tema = insertar("tema_evaluacion", {{"grupo_id", e.ajeno},
+                                                             {"periodo_id", e.periodo["25-1"]},
+                                                             {"nombre", "T"},
+                                                             {"puntaje_total", 5},
+                                                             {"fecha_inicio", "2025-03-01"},
+                                                             {"fecha_fin", "2025-03-05"}});
+            insertar("indicador", {{"grupo_id", e.ajeno},
+                                   {"periodo_id", e.periodo["25-1"]},
+                                   {"tema_id", tema},
+                                   {"nombre", "I"},
+                                   {"puntaje_maximo", 5},
+                                   {"fecha_inicio", "2025-03-01"},
                                    {"fecha_fin", "2025-03-05"}});
         } else {
             item(que, e.ajeno, e.rubro, e.periodo["25-1"], "Ajeno");
         }
         const QString tabla = que == "indicador" ? "indicador" : que;
-        const auto escritos = [&] { return cuenta(QString("SELECT count(*) FROM %1 WHERE grupo_id = ?").arg(tabla), {e.destino}); };
+        const auto escritos = [&] {
+            return cuenta(QString("SELECT count(*) FROM %1 WHERE grupo_id = ?").arg(tabla), {e.destino});
+        };
 
         try {
             hacer(e.destino, e.ajeno);
@@ -326,14 +359,23 @@ private slots:
     {
         const EscenarioCopias e = crearEscenarioCopias();
         const auto tema = [&](qint64 grupo, int activo) {
-            return insertar("tema_evaluacion", {{"grupo_id", grupo}, {"periodo_id", e.periodo["24-1"]},
-                                                {"nombre", "T"}, {"puntaje_total", 5}, {"fecha_inicio", "2024-03-01"},
-                                                {"fecha_fin", "2024-03-05"}, {"activo", activo}});
+            return insertar("tema_evaluacion", {{"grupo_id", grupo},
+                                                {"periodo_id", e.periodo["24-1"]},
+                                                {"nombre", "T"},
+                                                {"puntaje_total", 5},
+                                                {"fecha_inicio", "2024-03-01"},
+                                                {"fecha_fin", "2024-03-05"},
+                                                {"activo", activo}});
         };
         const auto indicador = [&](qint64 grupo, QVariant temaId, int activo) {
-            insertar("indicador", {{"grupo_id", grupo}, {"periodo_id", e.periodo["24-2"]}, {"tema_id", temaId},
-                                   {"nombre", "I"}, {"puntaje_maximo", 5}, {"fecha_inicio", "2024-03-01"},
-                                   {"fecha_fin", "2024-03-05"}, {"activo", activo}});
+            insertar("indicador", {{"grupo_id", grupo},
+                                   {"periodo_id", e.periodo["24-2"]},
+                                   {"tema_id", temaId},
+                                   {"nombre", "I"},
+                                   {"puntaje_maximo", 5},
+                                   {"fecha_inicio", "2024-03-01"},
+                                   {"fecha_fin", "2024-03-05"},
+                                   {"activo", activo}});
         };
         const qint64 t = tema(e.origen, 1);
         tema(e.origen, 1);
@@ -364,15 +406,25 @@ private slots:
     {
         const EscenarioCopias e = crearEscenarioCopias();
         const auto tema = [&](const QString &periodo, const QString &nombre, int activo = 1) {
-            return insertar("tema_evaluacion", {{"grupo_id", e.origen}, {"periodo_id", e.periodo[periodo]},
-                                                {"rubro_id", e.rubro}, {"nombre", nombre}, {"puntaje_total", 15},
-                                                {"fecha_inicio", "2024-03-01"}, {"fecha_fin", "2024-03-05"},
+            return insertar("tema_evaluacion", {{"grupo_id", e.origen},
+                                                {"periodo_id", e.periodo[periodo]},
+                                                {"rubro_id", e.rubro},
+                                                {"nombre", nombre},
+                                                {"puntaje_total", 15},
+                                                {"fecha_inicio", "2024-03-01"},
+                                                {"fecha_fin", "2024-03-05"},
                                                 {"activo", activo}});
         };
         const auto indicador = [&](const QString &periodo, QVariant temaId, const QString &nombre, int activo = 1) {
-            insertar("indicador", {{"grupo_id", e.origen}, {"periodo_id", e.periodo[periodo]}, {"rubro_id", e.rubro},
-                                   {"tema_id", temaId}, {"nombre", nombre}, {"puntaje_maximo", 10},
-                                   {"fecha_inicio", "2024-03-01"}, {"fecha_fin", "2024-03-05"}, {"activo", activo}});
+            insertar("indicador", {{"grupo_id", e.origen},
+                                   {"periodo_id", e.periodo[periodo]},
+                                   {"rubro_id", e.rubro},
+                                   {"tema_id", temaId},
+                                   {"nombre", nombre},
+                                   {"puntaje_maximo", 10},
+                                   {"fecha_inicio", "2024-03-01"},
+                                   {"fecha_fin", "2024-03-05"},
+                                   {"activo", activo}});
         };
         const qint64 t1 = tema("24-1", "Lectura");
         indicador("24-2", t1, "Lee en voz alta"); // follows its topic's period
@@ -385,9 +437,12 @@ private slots:
         // A student of the destination already graded on one indicator of period I.
         const qint64 ana = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", "Rojas"}});
         insertar("grupo_estudiante", {{"grupo_id", e.destino}, {"estudiante_id", ana}});
-        const qint64 propio = insertar("indicador", {{"grupo_id", e.destino}, {"periodo_id", e.periodo["25-1"]},
-                                                     {"rubro_id", e.otroRubro}, {"nombre", "Propio"},
-                                                     {"puntaje_maximo", 10}, {"fecha_inicio", "2025-03-01"},
+        const qint64 propio = insertar("indicador", {{"grupo_id", e.destino},
+                                                     {"periodo_id", e.periodo["25-1"]},
+                                                     {"rubro_id", e.otroRubro},
+                                                     {"nombre", "Propio"},
+                                                     {"puntaje_maximo", 10},
+                                                     {"fecha_inicio", "2025-03-01"},
                                                      {"fecha_fin", "2025-03-05"}});
         esperar(Api::guardarCalificacionIndicador(propio, ana, 8, "2025-03-03"));
 
@@ -413,8 +468,7 @@ private slots:
             QCOMPARE(i["rubro_id"].toLongLong(), e.otroRubro);
 
         // The copied indicator of period I counts in Ana's grade at once.
-        QCOMPARE(sql("SELECT nota FROM evaluacion WHERE periodo_id = ? AND rubro_id = ?",
-                     {e.periodo["25-1"], e.otroRubro})
+        QCOMPARE(sql("SELECT nota FROM evaluacion WHERE periodo_id = ? AND rubro_id = ?", {e.periodo["25-1"], e.otroRubro})
                      .first()["nota"]
                      .toDouble(),
                  40.0);
@@ -442,8 +496,11 @@ private slots:
             if (tabla == "examen_grupo")
                 item(tabla, e.origen, e.rubro, e.periodo["24-1"], nombre);
             else
-                insertar("indicador", {{"grupo_id", e.origen}, {"periodo_id", e.periodo["24-1"]}, {"nombre", nombre},
-                                       {"puntaje_maximo", 5}, {"fecha_inicio", "2024-03-01"},
+                insertar("indicador", {{"grupo_id", e.origen},
+                                       {"periodo_id", e.periodo["24-1"]},
+                                       {"nombre", nombre},
+                                       {"puntaje_maximo", 5},
+                                       {"fecha_inicio", "2024-03-01"},
                                        {"fecha_fin", "2024-03-05"}});
         }
         ejecutar(QString("CREATE TRIGGER falla BEFORE INSERT ON %1 WHEN NEW.nombre = 'Falla'"

@@ -19,19 +19,26 @@ struct Grupo {
 Grupo crearGrupo(double valorCotidiano = 20)
 {
     Grupo g;
-    const qint64 docente = insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"},
-                                                {"password", "x"}});
-    const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2024"}, {"anno", 2024},
-                                                        {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-12-15"}});
-    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I Periodo"}, {"numero", 1},
-                                     {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-06-30"}});
+    const qint64 docente = insertar("docente",
+                                    {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 lectivo = insertar(
+        "periodo_lectivo",
+        {{"nombre", "Año lectivo 2024"}, {"anno", 2024}, {"fecha_inicio", "2024-02-01"}, {"fecha_fin", "2024-12-15"}});
+    g.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                     {"nombre", "I Periodo"},
+                                     {"numero", 1},
+                                     {"fecha_inicio", "2024-02-01"},
+                                     {"fecha_fin", "2024-06-30"}});
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Central"}});
     const qint64 seccion = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
     g.rubrica = insertar("rubrica", {{"nombre", "General"}});
     insertar("rubro", {{"rubrica_id", g.rubrica}, {"valor", 60}, {"observaciones", "Examenes"}});
     g.rubro = insertar("rubro", {{"rubrica_id", g.rubrica}, {"valor", valorCotidiano}, {"observaciones", "Cotidiano"}});
-    g.grupo = insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", docente},
-                                 {"centro_educativo_id", centro}, {"rubrica_id", g.rubrica}, {"materia_id", 1},
+    g.grupo = insertar("grupo", {{"periodo_lectivo_id", lectivo},
+                                 {"docente_id", docente},
+                                 {"centro_educativo_id", centro},
+                                 {"rubrica_id", g.rubrica},
+                                 {"materia_id", 1},
                                  {"seccion_id", seccion}});
     return g;
 }
@@ -77,11 +84,18 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QString>("error");
-        QTest::newRow("fin posterior") << "2024-03-04" << "2024-03-08" << "";
-        QTest::newRow("mismo día") << "2024-03-04" << "2024-03-04" << "";
-        QTest::newRow("fin un día antes") << "2024-03-04" << "2024-03-03"
+        QTest::newRow("fin posterior") << "2024-03-04"
+                                       << "2024-03-08"
+                                       << "";
+        QTest::newRow("mismo día") << "2024-03-04"
+                                   << "2024-03-04"
+                                   << "";
+        QTest::newRow("fin un día antes") << "2024-03-04"
+                                          << "2024-03-03"
                                           << "Exception: La fecha de fin debe ser posterior a la fecha de inicio";
-        QTest::newRow("fecha ilegible") << "2024-03-04" << "4 de marzo" << "Exception: Fecha no válida: 4 de marzo";
+        QTest::newRow("fecha ilegible") << "2024-03-04"
+                                        << "4 de marzo"
+                                        << "Exception: Fecha no válida: 4 de marzo";
     }
     void fechasDeTemasEIndicadores()
     {
@@ -100,13 +114,10 @@ private slots:
         };
         intentar([&] { esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Nuevo", 5, inicio, fin)); });
         intentar([&] { esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, existente, "Nuevo", 5, inicio, fin)); });
-        intentar([&] {
-            esperar(Api::actualizarTemaEvaluacion(existente, g.periodo, g.rubro, "Cambiado", 5, inicio, fin));
-        });
+        intentar(
+            [&] { esperar(Api::actualizarTemaEvaluacion(existente, g.periodo, g.rubro, "Cambiado", 5, inicio, fin)); });
         const qint64 medido = indicador(g, existente, 5, g.rubro);
-        intentar([&] {
-            esperar(Api::actualizarIndicador(medido, g.periodo, g.rubro, "Cambiado", 5, inicio, fin));
-        });
+        intentar([&] { esperar(Api::actualizarIndicador(medido, g.periodo, g.rubro, "Cambiado", 5, inicio, fin)); });
         const int escritos = error.isEmpty() ? 1 : 0;
         QCOMPARE(sql("SELECT count(*) AS n FROM tema_evaluacion WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
         QCOMPARE(sql("SELECT count(*) AS n FROM indicador WHERE nombre = 'Nuevo'").first()["n"].toInt(), escritos);
@@ -242,8 +253,7 @@ private slots:
         QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
 
         // Out of the part: the part's grade no longer counts it.
-        esperar(Api::actualizarIndicador(a, g.periodo, std::nullopt, "Lee en voz alta", 5, "2024-03-04",
-                                         "2024-03-04"));
+        esperar(Api::actualizarIndicador(a, g.periodo, std::nullopt, "Lee en voz alta", 5, "2024-03-04", "2024-03-04"));
         QVERIFY(esperar(Api::obtenerIndicadorPorId(a))["rubro_id"].isNull());
         QCOMPARE(notaDe(g, ana)["nota"].toDouble(), 100.0);
         QCOMPARE(notaDe(g, ana)["observacion"].toString(), QString("Calculado automáticamente desde 1 indicadores"));
@@ -333,8 +343,8 @@ private slots:
         QTest::newRow("parte de 4.5 se redondea arriba") << 18.0 << true << 5 << 3 << QVariant(60.0) << QVariant(3.0);
         QTest::newRow("exacto pese al ruido binario") << 24.0 << true << 6 << 5 << QVariant(500.0 / 6) << QVariant(5.0);
         QTest::newRow("parte de 4.5, logro completo") << 18.0 << true << 4 << 4 << QVariant(100.0) << QVariant(5.0);
-        QTest::newRow("nota sobre el máximo cuenta el máximo") << 20.0 << true << 5 << 8 << QVariant(100.0)
-                                                               << QVariant(5.0);
+        QTest::newRow("nota sobre el máximo cuenta el máximo")
+            << 20.0 << true << 5 << 8 << QVariant(100.0) << QVariant(5.0);
         QTest::newRow("máximo cero") << 20.0 << true << 0 << 2 << QVariant() << QVariant();
         QTest::newRow("sin parte") << 20.0 << false << 5 << 3 << QVariant(60.0) << QVariant();
     }
@@ -376,8 +386,8 @@ private slots:
 
         const Fila vacia = m[1].second.value(medido);
         QCOMPARE(vacia["puntaje_maximo"].toInt(), maximo);
-        for (const char *clave : {"calificacion_id", "nota", "porcentaje_logro", "nota_final", "fecha_evaluacion",
-                                  "observaciones"}) {
+        for (const char *clave :
+             {"calificacion_id", "nota", "porcentaje_logro", "nota_final", "fecha_evaluacion", "observaciones"}) {
             QVERIFY2(vacia.contains(clave), clave);
             QVERIFY2(vacia[clave].isNull(), clave);
         }

@@ -12,17 +12,31 @@ using namespace Prueba;
 namespace {
 
 const QStringList kClavesDocente = {"activo", "apellido1", "apellido2", "cedula", "email", "id", "nombre", "telefono"};
-const QStringList kClavesPeriodoConLectivo = {"activo", "anno", "fecha_fin", "fecha_inicio", "id", "nombre",
-                                              "numero", "periodo_lectivo_id", "periodo_lectivo_nombre"};
-const QStringList kClavesPeriodoActivo = {
-    "anno", "docente_id", "id", "lectivo_fecha_fin", "lectivo_fecha_inicio", "periodo_fecha_fin",
-    "periodo_fecha_inicio", "periodo_id", "periodo_lectivo_id", "periodo_lectivo_nombre", "periodo_nombre",
-    "periodo_numero"};
+const QStringList kClavesPeriodoConLectivo = {"activo", "anno",   "fecha_fin",          "fecha_inicio",          "id",
+                                              "nombre", "numero", "periodo_lectivo_id", "periodo_lectivo_nombre"};
+const QStringList kClavesPeriodoActivo = {"anno",
+                                          "docente_id",
+                                          "id",
+                                          "lectivo_fecha_fin",
+                                          "lectivo_fecha_inicio",
+                                          "periodo_fecha_fin",
+                                          "periodo_fecha_inicio",
+                                          "periodo_id",
+                                          "periodo_lectivo_id",
+                                          "periodo_lectivo_nombre",
+                                          "periodo_nombre",
+                                          "periodo_numero"};
 
 qint64 docente(const QString &cedula, const QString &password, int activo = 1, const QString &email = "-")
 {
-    return insertar("docente", {{"cedula", cedula}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"apellido2", "-"},
-                                {"email", email}, {"telefono", "-"}, {"password", password}, {"activo", activo}});
+    return insertar("docente", {{"cedula", cedula},
+                                {"nombre", "Ana"},
+                                {"apellido1", "Mora"},
+                                {"apellido2", "-"},
+                                {"email", email},
+                                {"telefono", "-"},
+                                {"password", password},
+                                {"activo", activo}});
 }
 
 QString guardada(qint64 docenteId)
@@ -32,22 +46,31 @@ QString guardada(qint64 docenteId)
 
 qint64 lectivo(int anno, int activo = 1)
 {
-    return insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)}, {"anno", anno},
+    return insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)},
+                                        {"anno", anno},
                                         {"fecha_inicio", QString("%1-02-01").arg(anno)},
-                                        {"fecha_fin", QString("%1-12-15").arg(anno)}, {"activo", activo}});
+                                        {"fecha_fin", QString("%1-12-15").arg(anno)},
+                                        {"activo", activo}});
 }
 
 qint64 periodo(qint64 lectivoId, int numero, const QString &inicio, const QString &fin, int activo = 1)
 {
-    return insertar("periodo", {{"periodo_lectivo_id", lectivoId}, {"nombre", QString("Periodo %1").arg(numero)},
-                                {"numero", numero}, {"fecha_inicio", inicio}, {"fecha_fin", fin},
+    return insertar("periodo", {{"periodo_lectivo_id", lectivoId},
+                                {"nombre", QString("Periodo %1").arg(numero)},
+                                {"numero", numero},
+                                {"fecha_inicio", inicio},
+                                {"fecha_fin", fin},
                                 {"activo", activo}});
 }
 
 qint64 grupo(qint64 lectivoId, qint64 docenteId, int activo)
 {
-    return insertar("grupo", {{"periodo_lectivo_id", lectivoId}, {"docente_id", docenteId}, {"centro_educativo_id", 1},
-                              {"materia_id", 1}, {"seccion_id", 1}, {"activo", activo}});
+    return insertar("grupo", {{"periodo_lectivo_id", lectivoId},
+                              {"docente_id", docenteId},
+                              {"centro_educativo_id", 1},
+                              {"materia_id", 1},
+                              {"seccion_id", 1},
+                              {"activo", activo}});
 }
 
 // Today moved by some days, as stored text.
@@ -57,8 +80,7 @@ QStringList llaves(const Fila &f) { return f.keys(); }
 
 QString ids(const QString &tabla)
 {
-    return sql(QString("SELECT coalesce(group_concat(id, ','), '') AS ids FROM (SELECT id FROM %1 ORDER BY id)")
-                   .arg(tabla))
+    return sql(QString("SELECT coalesce(group_concat(id, ','), '') AS ids FROM (SELECT id FROM %1 ORDER BY id)").arg(tabla))
         .first()
         .value("ids")
         .toString();
@@ -81,15 +103,24 @@ private slots:
         QTest::addColumn<QString>("cedula");
         QTest::addColumn<QString>("escrita");
         QTest::addColumn<bool>("exito");
-        QTest::newRow("texto plano exacto") << "clave 1" << 1 << "101110111" << "clave 1" << true;
-        QTest::newRow("texto plano con blanco final") << "clave 1" << 1 << "101110111" << "clave 1 " << false;
-        QTest::newRow("texto plano en otra letra") << "clave 1" << 1 << "101110111" << "Clave 1" << false;
-        QTest::newRow("hash correcto") << "hash:Secreta#9" << 1 << "101110111" << "Secreta#9" << true;
-        QTest::newRow("hash con blanco final") << "hash:Secreta#9" << 1 << "101110111" << "Secreta#9 " << false;
-        QTest::newRow("hash vacío") << "hash:" << 1 << "101110111" << "" << true;
-        QTest::newRow("docente inactivo") << "hash:Secreta#9" << 0 << "101110111" << "Secreta#9" << false;
-        QTest::newRow("inactivo en texto plano") << "clave 1" << 0 << "101110111" << "clave 1" << false;
-        QTest::newRow("otra cédula") << "clave 1" << 1 << "101110112" << "clave 1" << false;
+        QTest::newRow("texto plano exacto") << "clave 1" << 1 << "101110111"
+                                            << "clave 1" << true;
+        QTest::newRow("texto plano con blanco final") << "clave 1" << 1 << "101110111"
+                                                      << "clave 1 " << false;
+        QTest::newRow("texto plano en otra letra") << "clave 1" << 1 << "101110111"
+                                                   << "Clave 1" << false;
+        QTest::newRow("hash correcto") << "hash:Secreta#9" << 1 << "101110111"
+                                       << "Secreta#9" << true;
+        QTest::newRow("hash con blanco final") << "hash:Secreta#9" << 1 << "101110111"
+                                               << "Secreta#9 " << false;
+        QTest::newRow("hash vacío") << "hash:" << 1 << "101110111"
+                                    << "" << true;
+        QTest::newRow("docente inactivo") << "hash:Secreta#9" << 0 << "101110111"
+                                          << "Secreta#9" << false;
+        QTest::newRow("inactivo en texto plano") << "clave 1" << 0 << "101110111"
+                                                 << "clave 1" << false;
+        QTest::newRow("otra cédula") << "clave 1" << 1 << "101110112"
+                                     << "clave 1" << false;
     }
 
     void iniciarSesion()
@@ -161,9 +192,8 @@ private slots:
         QCOMPARE(shell("SELECT count(*) FROM docente"), QString("1"));
 
         // Same password, another teacher: another salt, another stored value.
-        QVERIFY(esperar(Api::registrarDocente("202220222", "Luis", "Solano", "-", "-", "-", "Clave 1"))
-                    .value("exito")
-                    .toBool());
+        QVERIFY(
+            esperar(Api::registrarDocente("202220222", "Luis", "Solano", "-", "-", "-", "Clave 1")).value("exito").toBool());
         const QString segunda = shell("SELECT password FROM docente WHERE cedula = '202220222'");
         QVERIFY(segunda.startsWith("$argon2id$"));
         QVERIFY(segunda != primera);
@@ -192,14 +222,20 @@ private slots:
         QTest::addColumn<QString>("cedula");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("encontrado");
-        QTest::newRow("otra letra y blancos") << "ana.mora@correo.cr" << 1 << "101110111" << "  ANA.Mora@Correo.CR "
-                                              << true;
-        QTest::newRow("blancos en lo guardado") << " ana@correo.cr  " << 1 << "101110111" << "ana@correo.cr" << true;
-        QTest::newRow("otro correo") << "ana@correo.cr" << 1 << "101110111" << "ana@correo.com" << false;
-        QTest::newRow("guion guardado") << "-" << 1 << "101110111" << "-" << false;
-        QTest::newRow("nada guardado") << "" << 1 << "101110111" << "" << false;
-        QTest::newRow("otra cédula") << "ana@correo.cr" << 1 << "10111011" << "ana@correo.cr" << false;
-        QTest::newRow("docente inactivo") << "ana@correo.cr" << 0 << "101110111" << "ana@correo.cr" << false;
+        QTest::newRow("otra letra y blancos") << "ana.mora@correo.cr" << 1 << "101110111"
+                                              << "  ANA.Mora@Correo.CR " << true;
+        QTest::newRow("blancos en lo guardado") << " ana@correo.cr  " << 1 << "101110111"
+                                                << "ana@correo.cr" << true;
+        QTest::newRow("otro correo") << "ana@correo.cr" << 1 << "101110111"
+                                     << "ana@correo.com" << false;
+        QTest::newRow("guion guardado") << "-" << 1 << "101110111"
+                                        << "-" << false;
+        QTest::newRow("nada guardado") << "" << 1 << "101110111"
+                                       << "" << false;
+        QTest::newRow("otra cédula") << "ana@correo.cr" << 1 << "10111011"
+                                     << "ana@correo.cr" << false;
+        QTest::newRow("docente inactivo") << "ana@correo.cr" << 0 << "101110111"
+                                          << "ana@correo.cr" << false;
     }
 
     void obtenerDocentePorCedula()
@@ -232,8 +268,12 @@ private slots:
         const Filas activos = esperar(Api::obtenerPeriodosLectivos());
         QCOMPARE(activos.size(), 2);
         QCOMPARE(activos.at(0).value("anno").toInt(), 2026);
-        QCOMPARE(activos.at(1), Fila({{"id", a2025}, {"nombre", "Curso 2025"}, {"anno", 2025},
-                                      {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}, {"activo", 1}}));
+        QCOMPARE(activos.at(1), Fila({{"id", a2025},
+                                      {"nombre", "Curso 2025"},
+                                      {"anno", 2025},
+                                      {"fecha_inicio", "2025-02-01"},
+                                      {"fecha_fin", "2025-12-15"},
+                                      {"activo", 1}}));
 
         QTest::ignoreMessage(QtDebugMsg, "🔍 API: obtenerAnnosDisponibles → [2026, 2025, 2024]");
         QCOMPARE(esperar(Api::obtenerAnnosDisponibles()), QList<int>({2026, 2025, 2024}));
@@ -270,8 +310,13 @@ private slots:
         // Every period of the year, switched off ones too, by number.
         const Filas todos = esperar(Api::obtenerPeriodosPorLectivo(l));
         QCOMPARE(todos.size(), 3);
-        QCOMPARE(todos.at(0), Fila({{"id", p1}, {"periodo_lectivo_id", l}, {"nombre", "I Trimestre"}, {"numero", 1},
-                                    {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-05-15"}, {"activo", 0}}));
+        QCOMPARE(todos.at(0), Fila({{"id", p1},
+                                    {"periodo_lectivo_id", l},
+                                    {"nombre", "I Trimestre"},
+                                    {"numero", 1},
+                                    {"fecha_inicio", "2025-02-01"},
+                                    {"fecha_fin", "2025-05-15"},
+                                    {"activo", 0}}));
         QCOMPARE(todos.at(1).value("id").toLongLong(), p2);
         QCOMPARE(todos.at(2).value("id").toLongLong(), p3);
 
@@ -285,10 +330,15 @@ private slots:
 
         // The number changes only when given; the flag and the year never.
         esperar(Api::actualizarPeriodo(p1, "Primero", "2025-02-03", "2025-05-16"));
-        QCOMPARE(esperar(Api::obtenerPeriodoPorId(p1)),
-                 Fila({{"id", p1}, {"periodo_lectivo_id", l}, {"nombre", "Primero"}, {"numero", 1},
-                       {"fecha_inicio", "2025-02-03"}, {"fecha_fin", "2025-05-16"}, {"activo", 0},
-                       {"periodo_lectivo_nombre", "Año lectivo 2025"}, {"anno", 2025}}));
+        QCOMPARE(esperar(Api::obtenerPeriodoPorId(p1)), Fila({{"id", p1},
+                                                              {"periodo_lectivo_id", l},
+                                                              {"nombre", "Primero"},
+                                                              {"numero", 1},
+                                                              {"fecha_inicio", "2025-02-03"},
+                                                              {"fecha_fin", "2025-05-16"},
+                                                              {"activo", 0},
+                                                              {"periodo_lectivo_nombre", "Año lectivo 2025"},
+                                                              {"anno", 2025}}));
         esperar(Api::actualizarPeriodo(p1, "Primero", "2025-02-03", "2025-05-16", 4));
         QCOMPARE(esperar(Api::obtenerPeriodoPorId(p1)).value("numero").toInt(), 4);
 
@@ -313,8 +363,8 @@ private slots:
 
         const Filas r = esperar(Api::obtenerPeriodosDocente(d1));
         QCOMPARE(r.size(), 3);
-        QCOMPARE(r.at(0), Fila({{"id", a2}, {"nombre", "Periodo 2"}, {"fecha_inicio", "2025-07-01"},
-                                {"fecha_fin", "2025-12-15"}}));
+        QCOMPARE(r.at(0),
+                 Fila({{"id", a2}, {"nombre", "Periodo 2"}, {"fecha_inicio", "2025-07-01"}, {"fecha_fin", "2025-12-15"}}));
         QCOMPARE(r.at(1).value("id").toLongLong(), a1);
         QCOMPARE(r.at(2).value("id").toLongLong(), c1);
         QCOMPARE(esperar(Api::obtenerPeriodosDocente(d2)).size(), 1);
@@ -329,14 +379,22 @@ private slots:
         QTest::addColumn<QString>("estado");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<int>("dias");
-        QTest::newRow("termina hoy") << 0 << "por_terminar" << "El periodo termina pronto" << 0;
-        QTest::newRow("termina mañana") << 1 << "por_terminar" << "El periodo termina pronto" << 0;
-        QTest::newRow("termina pasado mañana") << 2 << "por_terminar" << "El periodo termina pronto" << 1;
-        QTest::newRow("terminó ayer") << -1 << "finalizado" << "El periodo ha finalizado" << 1;
-        QTest::newRow("terminó hace diez días") << -10 << "finalizado" << "El periodo ha finalizado" << 10;
-        QTest::newRow("termina en ocho días") << 8 << "por_terminar" << "El periodo termina pronto" << 7;
-        QTest::newRow("termina en nueve días") << 9 << "activo" << "El periodo está activo" << 8;
-        QTest::newRow("termina en un año") << 366 << "activo" << "El periodo está activo" << 365;
+        QTest::newRow("termina hoy") << 0 << "por_terminar"
+                                     << "El periodo termina pronto" << 0;
+        QTest::newRow("termina mañana") << 1 << "por_terminar"
+                                        << "El periodo termina pronto" << 0;
+        QTest::newRow("termina pasado mañana") << 2 << "por_terminar"
+                                               << "El periodo termina pronto" << 1;
+        QTest::newRow("terminó ayer") << -1 << "finalizado"
+                                      << "El periodo ha finalizado" << 1;
+        QTest::newRow("terminó hace diez días") << -10 << "finalizado"
+                                                << "El periodo ha finalizado" << 10;
+        QTest::newRow("termina en ocho días") << 8 << "por_terminar"
+                                              << "El periodo termina pronto" << 7;
+        QTest::newRow("termina en nueve días") << 9 << "activo"
+                                               << "El periodo está activo" << 8;
+        QTest::newRow("termina en un año") << 366 << "activo"
+                                           << "El periodo está activo" << 365;
     }
 
     void verificarEstadoPeriodo()
@@ -370,10 +428,10 @@ private slots:
     void detectarPeriodoActual()
     {
         QVERIFY(esperar(Api::detectarPeriodoActual()).isEmpty());
-        periodo(lectivo(2024, 0), 1, dia(-5), dia(5));  // year switched off
+        periodo(lectivo(2024, 0), 1, dia(-5), dia(5)); // year switched off
         const qint64 l = lectivo(2025);
-        periodo(l, 1, dia(-5), dia(5), 0);              // period switched off
-        periodo(l, 2, dia(-90), dia(-1));               // ended yesterday
+        periodo(l, 1, dia(-5), dia(5), 0); // period switched off
+        periodo(l, 2, dia(-90), dia(-1));  // ended yesterday
         const qint64 corto = periodo(l, 3, dia(0), dia(0));
         const qint64 largo = periodo(l, 4, dia(-30), dia(30));
 
@@ -404,11 +462,18 @@ private slots:
         QCOMPARE(sql("SELECT count(*) AS n FROM periodo_activo_docente").first().value("n").toInt(), 1);
         const Fila r = esperar(Api::obtenerPeriodoActivoDocente(d));
         QCOMPARE(llaves(r), kClavesPeriodoActivo);
-        QCOMPARE(r, Fila({{"id", r.value("id")}, {"docente_id", d}, {"periodo_lectivo_id", l}, {"periodo_id", p2},
-                          {"periodo_lectivo_nombre", "Año lectivo 2025"}, {"anno", 2025},
-                          {"lectivo_fecha_inicio", "2025-02-01"}, {"lectivo_fecha_fin", "2025-12-15"},
-                          {"periodo_nombre", "Periodo 2"}, {"periodo_numero", 2},
-                          {"periodo_fecha_inicio", "2025-07-01"}, {"periodo_fecha_fin", "2025-12-15"}}));
+        QCOMPARE(r, Fila({{"id", r.value("id")},
+                          {"docente_id", d},
+                          {"periodo_lectivo_id", l},
+                          {"periodo_id", p2},
+                          {"periodo_lectivo_nombre", "Año lectivo 2025"},
+                          {"anno", 2025},
+                          {"lectivo_fecha_inicio", "2025-02-01"},
+                          {"lectivo_fecha_fin", "2025-12-15"},
+                          {"periodo_nombre", "Periodo 2"},
+                          {"periodo_numero", 2},
+                          {"periodo_fecha_inicio", "2025-07-01"},
+                          {"periodo_fecha_fin", "2025-12-15"}}));
 
         // Switched off, it is still the teacher's choice.
         ejecutar("UPDATE periodo_lectivo SET activo = 0");
@@ -417,8 +482,7 @@ private slots:
 
         // The pair is stored as given; a period that is gone answers nothing.
         esperar(Api::establecerPeriodoActivoDocente(d, p2 + 50, l));
-        QCOMPARE(sql("SELECT periodo_id FROM periodo_activo_docente").first().value("periodo_id").toLongLong(),
-                 p2 + 50);
+        QCOMPARE(sql("SELECT periodo_id FROM periodo_activo_docente").first().value("periodo_id").toLongLong(), p2 + 50);
         QVERIFY(esperar(Api::obtenerPeriodoActivoDocente(d)).isEmpty());
     }
 
@@ -540,17 +604,23 @@ private slots:
         const qint64 s2 = insertar("estudiante", {{"nombre", "Leo"}, {"apellido1", "Vega"}});
         // Enrolments 1 to 4, each with a grade and an attendance row in a
         // period of its year (enrolment 3's grade in the second period).
-        const QList<std::tuple<qint64, qint64, qint64>> matriculas = {{g1, s1, a1}, {g1, s2, a1}, {g2, s1, a2},
-                                                                       {g3, s1, b1}};
+        const QList<std::tuple<qint64, qint64, qint64>> matriculas = {
+            {g1, s1, a1}, {g1, s2, a1}, {g2, s1, a2}, {g3, s1, b1}};
         for (const auto &[g, s, p] : matriculas) {
             const qint64 ge = insertar("grupo_estudiante", {{"grupo_id", g}, {"estudiante_id", s}});
             insertar("evaluacion", {{"grupo_estudiante_id", ge}, {"periodo_id", p}, {"rubro_id", 1}, {"nota", 90}});
-            insertar("registro_diario", {{"grupo_estudiante_id", ge}, {"periodo_id", p}, {"horario_bloque_id", 1},
-                                         {"fecha", "2025-03-03"}, {"asistio", 1}});
+            insertar("registro_diario", {{"grupo_estudiante_id", ge},
+                                         {"periodo_id", p},
+                                         {"horario_bloque_id", 1},
+                                         {"fecha", "2025-03-03"},
+                                         {"asistio", 1}});
         }
         for (const auto &[g, p] : QList<QPair<qint64, qint64>>{{g1, a1}, {g3, b1}}) {
-            const qint64 i = insertar("indicador", {{"grupo_id", g}, {"periodo_id", p}, {"nombre", "Lee"},
-                                                    {"puntaje_maximo", 3}, {"fecha_inicio", "2025-03-01"},
+            const qint64 i = insertar("indicador", {{"grupo_id", g},
+                                                    {"periodo_id", p},
+                                                    {"nombre", "Lee"},
+                                                    {"puntaje_maximo", 3},
+                                                    {"fecha_inicio", "2025-03-01"},
                                                     {"fecha_fin", "2025-03-31"}});
             insertar("calificacion_indicador",
                      {{"indicador_id", i}, {"estudiante_id", s1}, {"nota", 2}, {"fecha_evaluacion", "2025-03-05"}});
@@ -563,13 +633,19 @@ private slots:
             insertar("portafolio_entrega", instrumento);
             insertar("evaluacion_tarea", {{"tarea_grupo_id", t}, {"grupo_estudiante_id", 1}, {"nota", 8}});
         }
-        insertar("tema_evaluacion", {{"grupo_id", g1}, {"periodo_id", a1}, {"nombre", "T"}, {"puntaje_total", 3},
-                                     {"fecha_inicio", "2025-03-01"}, {"fecha_fin", "2025-03-31"}});
+        insertar("tema_evaluacion", {{"grupo_id", g1},
+                                     {"periodo_id", a1},
+                                     {"nombre", "T"},
+                                     {"puntaje_total", 3},
+                                     {"fecha_inicio", "2025-03-01"},
+                                     {"fecha_fin", "2025-03-31"}});
         insertar("horario_periodo",
                  {{"grupo_id", g1}, {"dia_semana", 1}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}});
-        insertar("portafolio_evidencia", {{"grupo_id", g1}, {"periodo_id", a1}, {"titulo", "E"}, {"fecha", "2025-03-03"}});
-        insertar("bitacora_docente", {{"docente_id", d1}, {"fecha", "2025-03-03"}, {"descripcion", "Nota"},
-                                      {"grupo_id", g1}, {"periodo_id", a1}});
+        insertar("portafolio_evidencia",
+                 {{"grupo_id", g1}, {"periodo_id", a1}, {"titulo", "E"}, {"fecha", "2025-03-03"}});
+        insertar(
+            "bitacora_docente",
+            {{"docente_id", d1}, {"fecha", "2025-03-03"}, {"descripcion", "Nota"}, {"grupo_id", g1}, {"periodo_id", a1}});
         esperar(Api::establecerPeriodoActivoDocente(d1, a1, a));
         esperar(Api::establecerPeriodoActivoDocente(d2, a2, a));
         esperar(Api::establecerPeriodoActivoDocente(d3, b1, b));

@@ -70,7 +70,8 @@ private slots:
         const qint64 b = esperar(Api::crearEvidenciaPortafolio(kGrupo, kPeriodo, "B", "Criterios", "2024-03-05"));
         // A new evidence takes the database's UTC stamp; no description is stored as none.
         QCOMPARE(shell(QString("SELECT quote(descripcion), abs(strftime('%s', created_at) - strftime('%s', 'now')) < 5"
-                               " FROM portafolio_evidencia WHERE id = %1").arg(a)),
+                               " FROM portafolio_evidencia WHERE id = %1")
+                           .arg(a)),
                  QString("NULL|1"));
         ejecutar("UPDATE portafolio_evidencia SET created_at = '2020-01-01 00:00:00' WHERE id = ?", {a});
 
@@ -89,7 +90,8 @@ private slots:
         const qint64 ev = crear("Ensayo", "2024-03-01");
         auto estado = [&] {
             return shell(QString("SELECT group_concat(id || ':' || grupo_estudiante_id || ':[' || anotacion || ']', ',')"
-                                 " FROM portafolio_evidencia_detalle WHERE evidencia_id = %1").arg(ev));
+                                 " FROM portafolio_evidencia_detalle WHERE evidencia_id = %1")
+                             .arg(ev));
         };
         esperar(Api::guardarAnotacionEvidencia(ev, kGe1, "Buena"));
         const QString primera = estado();

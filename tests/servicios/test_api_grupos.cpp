@@ -27,9 +27,11 @@ qint64 docente(const QString &cedula)
 
 qint64 lectivo(int anno, int activo = 1)
 {
-    return insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)}, {"anno", anno},
+    return insertar("periodo_lectivo", {{"nombre", QString("Año lectivo %1").arg(anno)},
+                                        {"anno", anno},
                                         {"fecha_inicio", QString("%1-02-01").arg(anno)},
-                                        {"fecha_fin", QString("%1-12-15").arg(anno)}, {"activo", activo}});
+                                        {"fecha_fin", QString("%1-12-15").arg(anno)},
+                                        {"activo", activo}});
 }
 
 qint64 seccion7(const QString &nombre)
@@ -43,8 +45,11 @@ qint64 grupo(qint64 docenteId, qint64 lectivoId, const QString &materia, qint64 
     const Filas hay = sql("SELECT id FROM centro_educativo WHERE nombre = 'Liceo de Atenas'");
     const qint64 centro = hay.isEmpty() ? insertar("centro_educativo", {{"nombre", "Liceo de Atenas"}})
                                         : hay.first().value("id").toLongLong();
-    Fila g{{"docente_id", docenteId}, {"periodo_lectivo_id", lectivoId}, {"centro_educativo_id", centro},
-           {"materia_id", idDe("materia", materia)}, {"seccion_id", seccionId}};
+    Fila g{{"docente_id", docenteId},
+           {"periodo_lectivo_id", lectivoId},
+           {"centro_educativo_id", centro},
+           {"materia_id", idDe("materia", materia)},
+           {"seccion_id", seccionId}};
     g.insert(extra);
     return insertar("grupo", g);
 }
@@ -54,8 +59,9 @@ qint64 rubricaCon(const QStringList &partes, const QVariant &modo = QVariant())
     const qint64 r = insertar("rubrica", {{"nombre", "Esquema"}, {"portafolio_modo", modo}});
     for (const QString &p : partes) {
         const bool inactiva = p.startsWith('-');
-        insertar("rubro", {{"rubrica_id", r}, {"valor", 20}, {"observaciones", inactiva ? p.mid(1) : p},
-                           {"activo", inactiva ? 0 : 1}});
+        insertar(
+            "rubro",
+            {{"rubrica_id", r}, {"valor", 20}, {"observaciones", inactiva ? p.mid(1) : p}, {"activo", inactiva ? 0 : 1}});
     }
     return r;
 }
@@ -94,19 +100,18 @@ private slots:
     void gruposDelDocenteEnOrdenYSoloLosVisibles()
     {
         const qint64 d = docente("1");
-        QCOMPARE(esperar(Api::obtenerGruposDocente(d)),
-                 (Fila{{"exito", true}, {"grupos", QVariantList()}}));
+        QCOMPARE(esperar(Api::obtenerGruposDocente(d)), (Fila{{"exito", true}, {"grupos", QVariantList()}}));
 
         const qint64 y2025 = lectivo(2025), y2026 = lectivo(2026), apagado = lectivo(2024, 0);
         const qint64 s = seccion7("1");
         const qint64 quimica = grupo(d, y2025, "Química", s);
         const qint64 ciencias = grupo(d, y2025, "Ciencias", s);
         const qint64 nuevo = grupo(d, y2026, "Música", s);
-        grupo(d, apagado, "Física", s);                      // switched-off school year
-        grupo(d, y2026, "Física", s, {{"activo", 0}});        // switched-off group
-        grupo(docente("2"), y2026, "Inglés", s);              // another teacher
-        grupo(d, y2026, "Inglés", seccion7("2") + 100);       // its section is missing
-        ejecutar("UPDATE centro_educativo SET activo = 0");   // a switched-off school hides nothing
+        grupo(d, apagado, "Física", s);                     // switched-off school year
+        grupo(d, y2026, "Física", s, {{"activo", 0}});      // switched-off group
+        grupo(docente("2"), y2026, "Inglés", s);            // another teacher
+        grupo(d, y2026, "Inglés", seccion7("2") + 100);     // its section is missing
+        ejecutar("UPDATE centro_educativo SET activo = 0"); // a switched-off school hides nothing
 
         QCOMPARE(columna(gruposDe(d), "id"), (QVariantList{nuevo, ciencias, quimica}));
     }
@@ -155,10 +160,12 @@ private slots:
             << true << QStringList{"Tareas", "Examenes", "Cotidiano"} << QVariant() << "tec";
         QTest::newRow("con portafolio de evidencias")
             << true << QStringList{"Tareas", "Examenes", "Cotidiano"} << QVariant("evidencias") << "tecf";
-        QTest::newRow("mayúsculas acentuadas") << true << QStringList{"EXÁMENES", "Trabajo Cotidiano"} << QVariant() << "ec";
+        QTest::newRow("mayúsculas acentuadas")
+            << true << QStringList{"EXÁMENES", "Trabajo Cotidiano"} << QVariant() << "ec";
         QTest::newRow("examen en singular") << true << QStringList{"Examen parcial"} << QVariant() << "e";
         QTest::newRow("parte apagada no cuenta") << true << QStringList{"-Proyecto", "-Tareas"} << QVariant() << "";
-        QTest::newRow("proyecto y portafolio") << true << QStringList{"Proyecto", "Portafolio"} << QVariant("otro") << "pf";
+        QTest::newRow("proyecto y portafolio")
+            << true << QStringList{"Proyecto", "Portafolio"} << QVariant("otro") << "pf";
     }
     void banderasDeLasPartes()
     {
@@ -232,8 +239,11 @@ private slots:
     void eliminarGrupoBorraSoloLoSuyo()
     {
         const qint64 d = docente("1"), y = lectivo(2025);
-        const qint64 periodo = insertar("periodo", {{"periodo_lectivo_id", y}, {"nombre", "I"}, {"numero", 1},
-                                                    {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-06-30"}});
+        const qint64 periodo = insertar("periodo", {{"periodo_lectivo_id", y},
+                                                    {"nombre", "I"},
+                                                    {"numero", 1},
+                                                    {"fecha_inicio", "2025-02-01"},
+                                                    {"fecha_fin", "2025-06-30"}});
         const qint64 rubro = insertar("rubro", {{"rubrica_id", 1}, {"valor", 100}, {"observaciones", "Tareas"}});
         const qint64 est = insertar("estudiante", {{"nombre", "Luis"}, {"apellido1", "Soto"}});
         const qint64 vacio = grupo(d, y, "Música", seccion7("9"));
@@ -242,42 +252,70 @@ private slots:
         auto poblar = [&](const QString &materia) {
             const qint64 g = grupo(d, y, materia, seccion7("1"));
             const qint64 ge = insertar("grupo_estudiante", {{"grupo_id", g}, {"estudiante_id", est}});
-            const qint64 bloque = insertar("horario_periodo", {{"grupo_id", g}, {"dia_semana", 1},
-                                                               {"hora_inicio", "07:00"}, {"duracion_lecciones", 1}});
-            insertar("evaluacion", {{"grupo_estudiante_id", ge}, {"periodo_id", periodo}, {"rubro_id", rubro}, {"nota", 80}});
-            insertar("registro_diario", {{"grupo_estudiante_id", ge}, {"periodo_id", periodo},
-                                         {"horario_bloque_id", bloque}, {"fecha", "2025-03-03"}});
+            const qint64 bloque = insertar(
+                "horario_periodo",
+                {{"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 1}});
+            insertar("evaluacion",
+                     {{"grupo_estudiante_id", ge}, {"periodo_id", periodo}, {"rubro_id", rubro}, {"nota", 80}});
+            insertar("registro_diario", {{"grupo_estudiante_id", ge},
+                                         {"periodo_id", periodo},
+                                         {"horario_bloque_id", bloque},
+                                         {"fecha", "2025-03-03"}});
             const Fila base{{"grupo_id", g}, {"rubro_base_id", rubro}, {"periodo_id", periodo}, {"nombre", "x"}};
             Fila conPorcentaje = base;
             conPorcentaje.insert("porcentaje", 10);
-            insertar("evaluacion_tarea", {{"tarea_grupo_id", insertar("tarea_grupo", conPorcentaje)}, {"grupo_estudiante_id", ge}});
-            insertar("evaluacion_examen", {{"examen_grupo_id", insertar("examen_grupo", conPorcentaje)}, {"grupo_estudiante_id", ge}});
-            insertar("evaluacion_proyecto", {{"proyecto_fase_id", insertar("proyecto_fase", base)}, {"grupo_estudiante_id", ge}});
-            insertar("evaluacion_portafolio", {{"portafolio_entrega_id", insertar("portafolio_entrega", base)}, {"grupo_estudiante_id", ge}});
-            const qint64 evidencia = insertar("portafolio_evidencia", {{"grupo_id", g}, {"periodo_id", periodo},
-                                                                       {"titulo", "x"}, {"fecha", "2025-03-03"}});
+            insertar("evaluacion_tarea",
+                     {{"tarea_grupo_id", insertar("tarea_grupo", conPorcentaje)}, {"grupo_estudiante_id", ge}});
+            insertar("evaluacion_examen",
+                     {{"examen_grupo_id", insertar("examen_grupo", conPorcentaje)}, {"grupo_estudiante_id", ge}});
+            insertar("evaluacion_proyecto",
+                     {{"proyecto_fase_id", insertar("proyecto_fase", base)}, {"grupo_estudiante_id", ge}});
+            insertar("evaluacion_portafolio",
+                     {{"portafolio_entrega_id", insertar("portafolio_entrega", base)}, {"grupo_estudiante_id", ge}});
+            const qint64 evidencia = insertar(
+                "portafolio_evidencia",
+                {{"grupo_id", g}, {"periodo_id", periodo}, {"titulo", "x"}, {"fecha", "2025-03-03"}});
             insertar("portafolio_evidencia_detalle", {{"evidencia_id", evidencia}, {"grupo_estudiante_id", ge}});
-            const Fila tiempo{{"grupo_id", g}, {"periodo_id", periodo}, {"nombre", "x"},
-                              {"fecha_inicio", "2025-03-01"}, {"fecha_fin", "2025-03-30"}};
+            const Fila tiempo{{"grupo_id", g},
+                              {"periodo_id", periodo},
+                              {"nombre", "x"},
+                              {"fecha_inicio", "2025-03-01"},
+                              {"fecha_fin", "2025-03-30"}};
             Fila tema = tiempo, indicador = tiempo;
             tema.insert("puntaje_total", 10);
             indicador.insert("puntaje_maximo", 3);
             indicador.insert("activo", 0); // switched off, deleted all the same
             insertar("tema_evaluacion", tema);
-            insertar("calificacion_indicador", {{"indicador_id", insertar("indicador", indicador)}, {"estudiante_id", est},
-                                                {"nota", 2}, {"fecha_evaluacion", "2025-03-03"}});
+            insertar("calificacion_indicador", {{"indicador_id", insertar("indicador", indicador)},
+                                                {"estudiante_id", est},
+                                                {"nota", 2},
+                                                {"fecha_evaluacion", "2025-03-03"}});
             insertar("rubro_registro_config", {{"grupo_id", g}});
-            insertar("bitacora_docente", {{"docente_id", d}, {"fecha", "2025-03-03"}, {"descripcion", "x"}, {"grupo_id", g}});
+            insertar("bitacora_docente",
+                     {{"docente_id", d}, {"fecha", "2025-03-03"}, {"descripcion", "x"}, {"grupo_id", g}});
             return g;
         };
         const qint64 borrado = poblar("Español");
         const qint64 queda = poblar("Ciencias");
 
-        const QStringList tablas{"grupo_estudiante", "evaluacion", "registro_diario", "tarea_grupo", "evaluacion_tarea",
-                                 "examen_grupo", "evaluacion_examen", "proyecto_fase", "evaluacion_proyecto",
-                                 "portafolio_entrega", "evaluacion_portafolio", "portafolio_evidencia",
-                                 "portafolio_evidencia_detalle", "tema_evaluacion", "indicador",
-                                 "calificacion_indicador", "horario_periodo", "rubro_registro_config"};
+        const QStringList tablas{"grupo_estudiante",
+                                 "evaluacion",
+                                 "registro_diario",
+                                 "tarea_grupo",
+                                 "evaluacion_tarea",
+                                 "examen_grupo",
+                                 "evaluacion_examen",
+                                 "proyecto_fase",
+                                 "evaluacion_proyecto",
+                                 "portafolio_entrega",
+                                 "evaluacion_portafolio",
+                                 "portafolio_evidencia",
+                                 "portafolio_evidencia_detalle",
+                                 "tema_evaluacion",
+                                 "indicador",
+                                 "calificacion_indicador",
+                                 "horario_periodo",
+                                 "rubro_registro_config"};
         // A failing statement undoes the whole deletion.
         ejecutar("CREATE TRIGGER candado BEFORE DELETE ON grupo BEGIN SELECT RAISE(ABORT, 'candado'); END");
         QVERIFY_THROWS_EXCEPTION(ErrorSqlite, esperar(Api::eliminarGrupo(borrado)));
@@ -356,8 +394,8 @@ private slots:
         const qint64 otro = grupo(d, y, "Ciencias", seccion7("2"), {{"activo", 0}});
         const qint64 ajeno = grupo(docente("2"), y, "Música", seccion7("3"));
 
-        const qint64 conSegundo = esperar(Api::insertarEstudiante("Ana", "Mora", QString("Vargas"), QString("a@b.cr"),
-                                                                  QString("8888")));
+        const qint64 conSegundo = esperar(
+            Api::insertarEstudiante("Ana", "Mora", QString("Vargas"), QString("a@b.cr"), QString("8888")));
         const qint64 sinSegundo = esperar(Api::insertarEstudiante("Beto", "Mora"));
         const qint64 vacio = esperar(Api::insertarEstudiante("Ciro", "Mora", QString("")));
         const qint64 primero = esperar(Api::insertarEstudiante("Zoe", "Arias"));
@@ -376,9 +414,14 @@ private slots:
 
         const Filas lista = esperar(Api::obtenerEstudiantesGrupo(g));
         QCOMPARE(columna(lista, "id"), (QVariantList{primero, sinSegundo, vacio, conSegundo}));
-        QCOMPARE(columna(lista, "nombre_completo"), (QVariantList{"Zoe Arias", "Beto Mora", "Ciro Mora ", "Ana Mora Vargas"}));
-        QCOMPARE(lista.last(), (Fila{{"id", conSegundo}, {"nombre_completo", "Ana Mora Vargas"}, {"nombre", "Ana"},
-                                     {"apellido1", "Mora"}, {"apellido2", "Vargas"}, {"email", "a@b.cr"},
+        QCOMPARE(columna(lista, "nombre_completo"),
+                 (QVariantList{"Zoe Arias", "Beto Mora", "Ciro Mora ", "Ana Mora Vargas"}));
+        QCOMPARE(lista.last(), (Fila{{"id", conSegundo},
+                                     {"nombre_completo", "Ana Mora Vargas"},
+                                     {"nombre", "Ana"},
+                                     {"apellido1", "Mora"},
+                                     {"apellido2", "Vargas"},
+                                     {"email", "a@b.cr"},
                                      {"telefono", "8888"}}));
 
         const Filas conMatricula = esperar(Api::obtenerEstudiantesConGrupoEstudianteId(g));
@@ -391,8 +434,8 @@ private slots:
         // The logbook's list: every group of the teacher, switched-off rows too, each student once.
         const Filas delDocente = esperar(Api::obtenerEstudiantesDocente(d));
         QCOMPARE(columna(delDocente, "id"), (QVariantList{primero, inactivo, sinSegundo, vacio, conSegundo, deOtro}));
-        QCOMPARE(columna(delDocente, "nombre_completo"),
-                 (QVariantList{"Zoe Arias ", "Dina Brenes ", "Beto Mora ", "Ciro Mora ", "Ana Mora Vargas", "Eli Zamora "}));
+        QCOMPARE(columna(delDocente, "nombre_completo"), (QVariantList{"Zoe Arias ", "Dina Brenes ", "Beto Mora ",
+                                                                       "Ciro Mora ", "Ana Mora Vargas", "Eli Zamora "}));
     }
 
     void matricularDosVecesFalla()
@@ -416,8 +459,11 @@ private slots:
         QCOMPARE(esperar(Api::calcularLeccionesPorSemana(g)), 0.0);
 
         auto guardar = [&](qint64 grupoId, int dia, const char *hora, double duracion, int activo = 1) {
-            return insertar("horario_periodo", {{"grupo_id", grupoId}, {"dia_semana", dia}, {"hora_inicio", hora},
-                                                {"duracion_lecciones", duracion}, {"activo", activo}});
+            return insertar("horario_periodo", {{"grupo_id", grupoId},
+                                                {"dia_semana", dia},
+                                                {"hora_inicio", hora},
+                                                {"duracion_lecciones", duracion},
+                                                {"activo", activo}});
         };
         const qint64 martes = guardar(g, 2, "07:00", 2);
         const qint64 lunesTarde = guardar(g, 1, "13:00", 1.5);
@@ -429,8 +475,12 @@ private slots:
         QCOMPARE(esperar(Api::calcularLeccionesPorSemana(g)), 4.5);
         const Filas delLunes = esperar(Api::obtenerBloquesPorDia(1, g));
         QCOMPARE(columna(delLunes, "id"), (QVariantList{lunes, lunesTarde}));
-        QCOMPARE(delLunes.first(), (Fila{{"id", lunes}, {"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                         {"duracion_lecciones", 1.0}, {"activo", 1}}));
+        QCOMPARE(delLunes.first(), (Fila{{"id", lunes},
+                                         {"grupo_id", g},
+                                         {"dia_semana", 1},
+                                         {"hora_inicio", "07:00"},
+                                         {"duracion_lecciones", 1.0},
+                                         {"activo", 1}}));
         QCOMPARE(esperar(Api::obtenerBloquesPorDia(3, g)), Filas());
     }
 
@@ -442,15 +492,24 @@ private slots:
         QTest::addColumn<int>("bloqueActivo");
         QTest::addColumn<bool>("choca");
 
-        QTest::newRow("otro grupo, misma hora") << 1 << "07:00" << "otro" << 1 << true;
-        QTest::newRow("hora escrita con un dígito") << 1 << "7:00" << "otro" << 1 << false;
-        QTest::newRow("se solapa pero empieza después") << 1 << "07:30" << "otro" << 1 << false;
-        QTest::newRow("otro día") << 2 << "07:00" << "otro" << 1 << false;
-        QTest::newRow("el mismo grupo") << 1 << "07:00" << "mismo" << 1 << false;
-        QTest::newRow("grupo apagado") << 1 << "07:00" << "apagado" << 1 << false;
-        QTest::newRow("bloque apagado") << 1 << "07:00" << "otro" << 0 << false;
-        QTest::newRow("grupo de otro año lectivo") << 1 << "07:00" << "otroAnno" << 1 << true;
-        QTest::newRow("grupo de otro docente") << 1 << "07:00" << "otroDocente" << 1 << false;
+        QTest::newRow("otro grupo, misma hora") << 1 << "07:00"
+                                                << "otro" << 1 << true;
+        QTest::newRow("hora escrita con un dígito") << 1 << "7:00"
+                                                    << "otro" << 1 << false;
+        QTest::newRow("se solapa pero empieza después") << 1 << "07:30"
+                                                        << "otro" << 1 << false;
+        QTest::newRow("otro día") << 2 << "07:00"
+                                  << "otro" << 1 << false;
+        QTest::newRow("el mismo grupo") << 1 << "07:00"
+                                        << "mismo" << 1 << false;
+        QTest::newRow("grupo apagado") << 1 << "07:00"
+                                       << "apagado" << 1 << false;
+        QTest::newRow("bloque apagado") << 1 << "07:00"
+                                        << "otro" << 0 << false;
+        QTest::newRow("grupo de otro año lectivo") << 1 << "07:00"
+                                                   << "otroAnno" << 1 << true;
+        QTest::newRow("grupo de otro docente") << 1 << "07:00"
+                                               << "otroDocente" << 1 << false;
     }
     void conflictosDeHorario()
     {
@@ -462,19 +521,21 @@ private slots:
 
         const qint64 d = docente("1"), y = lectivo(2025);
         const qint64 propio = grupo(d, y, "Español", seccion7("1"));
-        const qint64 con = deQuien == "mismo" ? propio
-                           : deQuien == "apagado" ? grupo(d, y, "Química", seccion7("2"), {{"activo", 0}})
-                           : deQuien == "otroAnno" ? grupo(d, lectivo(2026), "Química", seccion7("2"))
+        const qint64 con = deQuien == "mismo"         ? propio
+                           : deQuien == "apagado"     ? grupo(d, y, "Química", seccion7("2"), {{"activo", 0}})
+                           : deQuien == "otroAnno"    ? grupo(d, lectivo(2026), "Química", seccion7("2"))
                            : deQuien == "otroDocente" ? grupo(docente("2"), y, "Química", seccion7("2"))
                                                       : grupo(d, y, "Química", seccion7("2"));
-        insertar("horario_periodo", {{"grupo_id", con}, {"dia_semana", diaGuardado}, {"hora_inicio", horaGuardada},
-                                     {"duracion_lecciones", 2}, {"activo", bloqueActivo}});
+        insertar("horario_periodo", {{"grupo_id", con},
+                                     {"dia_semana", diaGuardado},
+                                     {"hora_inicio", horaGuardada},
+                                     {"duracion_lecciones", 2},
+                                     {"activo", bloqueActivo}});
 
-        const Filas conflictos =
-            esperar(Api::obtenerConflictosHorario({bloque(3, "10:00"), bloque(1, "07:00")}, propio));
+        const Filas conflictos = esperar(Api::obtenerConflictosHorario({bloque(3, "10:00"), bloque(1, "07:00")}, propio));
         if (choca)
-            QCOMPARE(conflictos, (Filas{{{"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                         {"nombre_grupo", "7° Secundaria-2 · Química"}}}));
+            QCOMPARE(conflictos,
+                     (Filas{{{"dia_semana", 1}, {"hora_inicio", "07:00"}, {"nombre_grupo", "7° Secundaria-2 · Química"}}}));
         else
             QCOMPARE(conflictos, Filas());
     }
@@ -486,12 +547,13 @@ private slots:
         const qint64 musica = grupo(d, y, "Música", seccion7("2"));
         const qint64 arte = grupo(d, y, "Artes Plásticas", seccion7("3"));
         using Guardado = std::tuple<qint64, int, const char *>;
-        for (auto [g, dia, hora] : {Guardado{musica, 2, "08:00"}, Guardado{arte, 1, "07:00"}, Guardado{musica, 1, "07:00"}})
+        for (auto [g, dia, hora] :
+             {Guardado{musica, 2, "08:00"}, Guardado{arte, 1, "07:00"}, Guardado{musica, 1, "07:00"}})
             insertar("horario_periodo",
                      {{"grupo_id", g}, {"dia_semana", dia}, {"hora_inicio", hora}, {"duracion_lecciones", 1}});
 
-        const Filas conflictos =
-            esperar(Api::obtenerConflictosHorario({bloque(2, "08:00"), bloque(1, "07:00"), bloque(5, "07:00")}, propio));
+        const Filas conflictos = esperar(
+            Api::obtenerConflictosHorario({bloque(2, "08:00"), bloque(1, "07:00"), bloque(5, "07:00")}, propio));
         QCOMPARE(columna(conflictos, "nombre_grupo"),
                  (QVariantList{"7° Secundaria-2 · Música", "7° Secundaria-3 · Artes Plásticas"}));
 
@@ -517,8 +579,12 @@ private slots:
         esperar(Api::guardarHorarioGrupo({bloque(4, "10:00", 1.5), bloque(3, "09:00", 3), bloque(1, "07:00", 2)}, g));
         const Filas despues = esperar(Api::obtenerHorarioGrupo(g));
         QCOMPARE(despues.size(), 3);
-        QCOMPARE(despues.at(0), (Fila{{"id", lunes}, {"grupo_id", g}, {"dia_semana", 1}, {"hora_inicio", "07:00"},
-                                      {"duracion_lecciones", 2.0}, {"activo", 1}}));
+        QCOMPARE(despues.at(0), (Fila{{"id", lunes},
+                                      {"grupo_id", g},
+                                      {"dia_semana", 1},
+                                      {"hora_inicio", "07:00"},
+                                      {"duracion_lecciones", 2.0},
+                                      {"activo", 1}}));
         QCOMPARE(despues.at(1).value("id").toLongLong(), miercoles);
         QCOMPARE(despues.at(1).value("duracion_lecciones").toDouble(), 3.0);
         QVERIFY(despues.at(2).value("id").toLongLong() > miercoles);

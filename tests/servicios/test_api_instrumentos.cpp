@@ -33,8 +33,12 @@ class TestApiInstrumentos : public QObject {
     }
     qint64 nuevoGrupo()
     {
-        return insertar("grupo", {{"periodo_lectivo_id", 1}, {"docente_id", 1}, {"centro_educativo_id", 1},
-                                  {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", 1}});
+        return insertar("grupo", {{"periodo_lectivo_id", 1},
+                                  {"docente_id", 1},
+                                  {"centro_educativo_id", 1},
+                                  {"materia_id", 1},
+                                  {"seccion_id", 1},
+                                  {"rubrica_id", 1}});
     }
     // The stored grade of an enrolment for a part in the main period (null when none).
     static QVariant nota(qint64 ge, qint64 rubroId, qint64 periodo)
@@ -49,9 +53,12 @@ class TestApiInstrumentos : public QObject {
     // An exam inserted as a plain row, so that nothing is recomputed yet.
     qint64 examen(double porcentaje, double puntos)
     {
-        return insertar("examen_grupo", {{"grupo_id", _grupo}, {"rubro_base_id", _rubroExamen},
-                                         {"periodo_id", _periodo}, {"nombre", "E"},
-                                         {"porcentaje", porcentaje}, {"puntos", puntos}});
+        return insertar("examen_grupo", {{"grupo_id", _grupo},
+                                         {"rubro_base_id", _rubroExamen},
+                                         {"periodo_id", _periodo},
+                                         {"nombre", "E"},
+                                         {"porcentaje", porcentaje},
+                                         {"puntos", puntos}});
     }
     static QString tabla(Familia f)
     {
@@ -63,8 +70,11 @@ class TestApiInstrumentos : public QObject {
     }
     qint64 instrumento(Familia f, const QVariant &puntos)
     {
-        Fila v{{"grupo_id", _grupo}, {"rubro_base_id", _rubroPuntos}, {"periodo_id", _periodo},
-               {"nombre", "I"}, {"puntos", puntos}};
+        Fila v{{"grupo_id", _grupo},
+               {"rubro_base_id", _rubroPuntos},
+               {"periodo_id", _periodo},
+               {"nombre", "I"},
+               {"puntos", puntos}};
         if (f == Tareas)
             v.insert("porcentaje", 20);
         return insertar(tabla(f), v);
@@ -134,13 +144,20 @@ private slots:
     void init()
     {
         nuevaBase();
-        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2025"}, {"anno", 2025},
+        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2025"},
+                                                            {"anno", 2025},
                                                             {"fecha_inicio", "2025-02-01"},
                                                             {"fecha_fin", "2025-12-15"}});
-        _periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I"}, {"numero", 1},
-                                        {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-05-31"}});
-        _otroPeriodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "II"}, {"numero", 2},
-                                            {"fecha_inicio", "2025-06-01"}, {"fecha_fin", "2025-09-30"}});
+        _periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                        {"nombre", "I"},
+                                        {"numero", 1},
+                                        {"fecha_inicio", "2025-02-01"},
+                                        {"fecha_fin", "2025-05-31"}});
+        _otroPeriodo = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                            {"nombre", "II"},
+                                            {"numero", 2},
+                                            {"fecha_inicio", "2025-06-01"},
+                                            {"fecha_fin", "2025-09-30"}});
         insertar("rubrica", {{"nombre", "Esquema"}});
         _rubroExamen = rubro(30, "Examenes");
         _rubroPuntos = rubro(20, "Tareas");
@@ -232,8 +249,7 @@ private slots:
         const qint64 sinPeso = rubro(0, "Sin peso");
         const qint64 ausente = 999;
         for (qint64 r : {sinPeso, ausente}) {
-            Fila v{{"grupo_id", _grupo}, {"rubro_base_id", r}, {"periodo_id", _periodo}, {"nombre", "I"},
-                   {"puntos", 10}};
+            Fila v{{"grupo_id", _grupo}, {"rubro_base_id", r}, {"periodo_id", _periodo}, {"nombre", "I"}, {"puntos", 10}};
             if (familia == Tareas)
                 v.insert("porcentaje", 0);
             guardar(familia, insertar(tabla(familia), v), _ge1, 5.0);
@@ -257,11 +273,15 @@ private slots:
         const qint64 id = examen(30, 100);
         esperar(Api::guardarEvaluacionExamen(id, _ge1, 40));
         esperar(Api::sincronizarNotaRubroBase(_ge1, _grupo, _periodo, _rubroExamen));
-        QCOMPARE(sql("SELECT observacion FROM evaluacion WHERE grupo_estudiante_id = ?", {_ge1})
-                     .first().value("observacion"), QVariant());
+        QCOMPARE(
+            sql("SELECT observacion FROM evaluacion WHERE grupo_estudiante_id = ?", {_ge1}).first().value("observacion"),
+            QVariant());
         for (int i = 0; i < 2; ++i)
-            insertar("evaluacion", {{"grupo_estudiante_id", _ge2}, {"periodo_id", _periodo},
-                                    {"rubro_id", _rubroExamen}, {"nota", 1}, {"observacion", "a mano"}});
+            insertar("evaluacion", {{"grupo_estudiante_id", _ge2},
+                                    {"periodo_id", _periodo},
+                                    {"rubro_id", _rubroExamen},
+                                    {"nota", 1},
+                                    {"observacion", "a mano"}});
         esperar(Api::guardarEvaluacionExamen(id, _ge2, 90));
         esperar(Api::sincronizarNotaRubroBase(_ge2, _grupo, _periodo, _rubroExamen));
         const Filas filas = sql("SELECT nota, observacion FROM evaluacion WHERE grupo_estudiante_id = ?", {_ge2});
@@ -319,7 +339,8 @@ private slots:
 
     void listasSoloActivasYOrdenadas()
     {
-        const qint64 f2 = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _periodo, "Dos", "2025-03-01T10:00:00", 2, 50));
+        const qint64 f2 = esperar(
+            Api::crearFaseProyecto(_grupo, _rubroPuntos, _periodo, "Dos", "2025-03-01T10:00:00", 2, 50));
         const qint64 f1b = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _periodo, "Uno b", QString(), 1, 50));
         const qint64 f1a = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _otroPeriodo, "Otro", QString(), 1, 50));
         const qint64 borrada = esperar(Api::crearFaseProyecto(_grupo, _rubroPuntos, _periodo, "X", QString(), 0, 50));
@@ -330,7 +351,8 @@ private slots:
         QCOMPARE(fases[1].value("id").toLongLong(), f2);
         QCOMPARE(fases[1].value("fecha_entrega").toString(), QString("2025-03-01T10:00:00"));
         QVERIFY(fases[0].value("fecha_entrega").isNull());
-        QCOMPARE(esperar(Api::obtenerFasesProyecto(_grupo, _otroPeriodo, _rubroPuntos)).first().value("id").toLongLong(), f1a);
+        QCOMPARE(esperar(Api::obtenerFasesProyecto(_grupo, _otroPeriodo, _rubroPuntos)).first().value("id").toLongLong(),
+                 f1a);
         esperar(Api::actualizarFaseProyecto(f2, "Dos bis", QString(), 80));
         const Fila cambiada = sql("SELECT * FROM proyecto_fase WHERE id = ?", {f2}).first();
         QCOMPARE(cambiada.value("nombre").toString(), QString("Dos bis"));
@@ -351,10 +373,11 @@ private slots:
     // parts, periods and groups are left alone.
     void notasSiguenALosExamenes()
     {
-        insertar("evaluacion", {{"grupo_estudiante_id", _geOtroGrupo}, {"periodo_id", _periodo},
-                                {"rubro_id", _rubroExamen}, {"nota", 77}});
-        insertar("evaluacion", {{"grupo_estudiante_id", _ge1}, {"periodo_id", _otroPeriodo},
-                                {"rubro_id", _rubroExamen}, {"nota", 66}});
+        insertar(
+            "evaluacion",
+            {{"grupo_estudiante_id", _geOtroGrupo}, {"periodo_id", _periodo}, {"rubro_id", _rubroExamen}, {"nota", 77}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", _ge1}, {"periodo_id", _otroPeriodo}, {"rubro_id", _rubroExamen}, {"nota", 66}});
         const qint64 a = esperar(Api::crearExamenGrupo(_grupo, _rubroExamen, _periodo, "A", 20, 100));
         for (qint64 ge : {_ge1, _ge2}) { // a new exam gives every student a grade
             QVERIFY(!nota(ge, _rubroExamen).isNull());
@@ -392,8 +415,8 @@ private slots:
     void notasSiguenALosInstrumentos()
     {
         QFETCH(Familia, familia);
-        insertar("evaluacion", {{"grupo_estudiante_id", _ge1}, {"periodo_id", _periodo},
-                                {"rubro_id", _rubroExamen}, {"nota", 88}});
+        insertar("evaluacion",
+                 {{"grupo_estudiante_id", _ge1}, {"periodo_id", _periodo}, {"rubro_id", _rubroExamen}, {"nota", 88}});
         const qint64 primero = crear(familia, 50);
         for (qint64 ge : {_ge1, _ge2}) {
             guardar(familia, primero, ge, 40.0);

@@ -116,8 +116,7 @@ const QMap<QString, Operacion> &operaciones()
          }},
         {"crearFaseProyecto",
          [](const Ids &i, double v) {
-             const qint64 id =
-                 esperar(Api::crearFaseProyecto(i.grupo, i.rubroTareas, i.periodo, "N", QString(), 2, v));
+             const qint64 id = esperar(Api::crearFaseProyecto(i.grupo, i.rubroTareas, i.periodo, "N", QString(), 2, v));
              return "SELECT puntos FROM proyecto_fase WHERE id = " + n(id);
          }},
         {"actualizarFaseProyecto",
@@ -127,8 +126,8 @@ const QMap<QString, Operacion> &operaciones()
          }},
         {"crearEntregaPortafolio",
          [](const Ids &i, double v) {
-             const qint64 id =
-                 esperar(Api::crearEntregaPortafolio(i.grupo, i.rubroTareas, i.periodo, "N", QString(), 2, v));
+             const qint64 id = esperar(
+                 Api::crearEntregaPortafolio(i.grupo, i.rubroTareas, i.periodo, "N", QString(), 2, v));
              return "SELECT puntos FROM portafolio_entrega WHERE id = " + n(id);
          }},
         {"actualizarEntregaPortafolio",
@@ -148,8 +147,8 @@ const QMap<QString, Operacion> &operaciones()
          }},
         {"crearIndicador",
          [](const Ids &i, double v) {
-             const qint64 id = esperar(Api::crearIndicador(i.grupo, i.periodo, std::nullopt, 0, "N", int(v),
-                                                           "2025-03-01", "2025-03-07"));
+             const qint64 id = esperar(
+                 Api::crearIndicador(i.grupo, i.periodo, std::nullopt, 0, "N", int(v), "2025-03-01", "2025-03-07"));
              return "SELECT puntaje_maximo FROM indicador WHERE id = " + n(id);
          }},
     };
@@ -172,16 +171,25 @@ private slots:
     {
         nuevaBase();
         Ids &i = _ids;
-        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2025"}, {"anno", 2025},
-                                                            {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-12-15"}});
-        i.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo}, {"nombre", "I"}, {"numero", 1},
-                                         {"fecha_inicio", "2025-02-01"}, {"fecha_fin", "2025-05-31"}});
+        const qint64 lectivo = insertar("periodo_lectivo", {{"nombre", "Año lectivo 2025"},
+                                                            {"anno", 2025},
+                                                            {"fecha_inicio", "2025-02-01"},
+                                                            {"fecha_fin", "2025-12-15"}});
+        i.periodo = insertar("periodo", {{"periodo_lectivo_id", lectivo},
+                                         {"nombre", "I"},
+                                         {"numero", 1},
+                                         {"fecha_inicio", "2025-02-01"},
+                                         {"fecha_fin", "2025-05-31"}});
         i.rubrica = insertar("rubrica", {{"nombre", "Esquema"}});
         i.rubroExamen = insertar("rubro", {{"rubrica_id", i.rubrica}, {"valor", 30}, {"observaciones", "Examenes"}});
         i.rubroTareas = insertar("rubro", {{"rubrica_id", i.rubrica}, {"valor", 20}, {"observaciones", "Tareas"}});
         const auto grupo = [&] {
-            return insertar("grupo", {{"periodo_lectivo_id", lectivo}, {"docente_id", 1}, {"centro_educativo_id", 1},
-                                      {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", i.rubrica}});
+            return insertar("grupo", {{"periodo_lectivo_id", lectivo},
+                                      {"docente_id", 1},
+                                      {"centro_educativo_id", 1},
+                                      {"materia_id", 1},
+                                      {"seccion_id", 1},
+                                      {"rubrica_id", i.rubrica}});
         };
         i.grupo = grupo();
         i.origen = grupo();
@@ -189,7 +197,10 @@ private slots:
         i.ge = insertar("grupo_estudiante", {{"grupo_id", i.grupo}, {"estudiante_id", i.estudiante}});
         const auto instrumento = [&](const QString &tabla, qint64 grupoId, qint64 rubro, const QString &nombre,
                                      double puntos) {
-            Fila v{{"grupo_id", grupoId}, {"rubro_base_id", rubro}, {"periodo_id", i.periodo}, {"nombre", nombre},
+            Fila v{{"grupo_id", grupoId},
+                   {"rubro_base_id", rubro},
+                   {"periodo_id", i.periodo},
+                   {"nombre", nombre},
                    {"puntos", puntos}};
             if (tabla == "examen_grupo" || tabla == "tarea_grupo")
                 v.insert("porcentaje", 10);
@@ -201,11 +212,18 @@ private slots:
         i.entrega = instrumento("portafolio_entrega", i.grupo, i.rubroTareas, "P", 30);
         instrumento("examen_grupo", i.origen, i.rubroExamen, "Copia", 50);
         instrumento("tarea_grupo", i.origen, i.rubroTareas, "Copia", 10);
-        const qint64 tema = insertar("tema_evaluacion", {{"grupo_id", i.grupo}, {"periodo_id", i.periodo},
-                                                         {"nombre", "Tema"}, {"puntaje_total", 10},
-                                                         {"fecha_inicio", "2025-03-01"}, {"fecha_fin", "2025-03-07"}});
-        i.indicador = insertar("indicador", {{"grupo_id", i.grupo}, {"periodo_id", i.periodo}, {"tema_id", tema},
-                                             {"nombre", "I"}, {"puntaje_maximo", 10}, {"fecha_inicio", "2025-03-01"},
+        const qint64 tema = insertar("tema_evaluacion", {{"grupo_id", i.grupo},
+                                                         {"periodo_id", i.periodo},
+                                                         {"nombre", "Tema"},
+                                                         {"puntaje_total", 10},
+                                                         {"fecha_inicio", "2025-03-01"},
+                                                         {"fecha_fin", "2025-03-07"}});
+        i.indicador = insertar("indicador", {{"grupo_id", i.grupo},
+                                             {"periodo_id", i.periodo},
+                                             {"tema_id", tema},
+                                             {"nombre", "I"},
+                                             {"puntaje_maximo", 10},
+                                             {"fecha_inicio", "2025-03-01"},
                                              {"fecha_fin", "2025-03-07"}});
     }
 

@@ -25,8 +25,13 @@ qint64 contar(const QString &consulta, const QVariantList &args = {})
 
 qint64 grupo(qint64 rubricaId, int activo = 1)
 {
-    return insertar("grupo", {{"periodo_lectivo_id", 1}, {"docente_id", 1}, {"centro_educativo_id", 1},
-                              {"materia_id", 1}, {"seccion_id", 1}, {"rubrica_id", rubricaId}, {"activo", activo}});
+    return insertar("grupo", {{"periodo_lectivo_id", 1},
+                              {"docente_id", 1},
+                              {"centro_educativo_id", 1},
+                              {"materia_id", 1},
+                              {"seccion_id", 1},
+                              {"rubrica_id", rubricaId},
+                              {"activo", activo}});
 }
 
 } // namespace
@@ -49,8 +54,11 @@ private slots:
 
         const Filas lista = esperar(Api::obtenerRubricas());
         QCOMPARE(columna(lista, "id"), (QVariantList{a, b, minuscula}));
-        QCOMPARE(lista.first(), (Fila{{"id", a}, {"nombre", "Diversificada"}, {"activo", 1},
-                                      {"portafolio_modo", QVariant()}, {"proyecto_deshabilitado", 0}}));
+        QCOMPARE(lista.first(), (Fila{{"id", a},
+                                      {"nombre", "Diversificada"},
+                                      {"activo", 1},
+                                      {"portafolio_modo", QVariant()},
+                                      {"proyecto_deshabilitado", 0}}));
         QCOMPARE(esperar(Api::hayRubricas()), true);
 
         esperar(Api::actualizarNombreComponente(b, "Primaria 2025"));
@@ -77,8 +85,8 @@ private slots:
         const Filas partes = esperar(Api::obtenerRubros(r));
         QCOMPARE(columna(partes, "id"), (QVariantList{tareas, examenes, exceso}));
         QCOMPARE(columna(partes, "valor"), (QVariantList{30, 62.5, 40}));
-        QCOMPARE(partes.first(), (Fila{{"id", tareas}, {"rubrica_id", r}, {"valor", 30}, {"activo", 1},
-                                       {"observaciones", "Tareas"}}));
+        QCOMPARE(partes.first(),
+                 (Fila{{"id", tareas}, {"rubrica_id", r}, {"valor", 30}, {"activo", 1}, {"observaciones", "Tareas"}}));
 
         esperar(Api::actualizarSubcomponente(tareas, 20.25, QString("Tareas")));
         esperar(Api::actualizarSubcomponente(examenes, 50));
@@ -133,7 +141,9 @@ private slots:
 
         auto proyecto = [](const char *tabla, qint64 id) {
             return sql(QStringLiteral("SELECT proyecto_deshabilitado AS p FROM %1 WHERE id = ?").arg(tabla), {id})
-                .first().value("p").toInt();
+                .first()
+                .value("p")
+                .toInt();
         };
         esperar(Api::deshabilitarProyectoRubrica(r));
         esperar(Api::deshabilitarProyectoGrupo(g1));
@@ -160,8 +170,9 @@ private slots:
         const qint64 g = grupo(r), otroGrupo = grupo(r);
         auto matricula = [&](qint64 grupoId, const char *nombre, const char *apellido1, const QVariant &apellido2,
                              int activo = 1) {
-            const qint64 e = insertar("estudiante", {{"nombre", nombre}, {"apellido1", apellido1},
-                                                     {"apellido2", apellido2}, {"activo", activo}});
+            const qint64 e = insertar(
+                "estudiante",
+                {{"nombre", nombre}, {"apellido1", apellido1}, {"apellido2", apellido2}, {"activo", activo}});
             return insertar("grupo_estudiante", {{"grupo_id", grupoId}, {"estudiante_id", e}});
         };
         const qint64 vargas = matricula(g, "Ana", "Mora", "Vargas");
@@ -169,27 +180,39 @@ private slots:
         const qint64 inactivo = matricula(g, "Ciro", "Arias", QVariant(), 0);
         const qint64 ajeno = matricula(otroGrupo, "Dina", "Arias", QVariant());
         auto nota = [](qint64 ge, qint64 periodo, qint64 rubro, double n) {
-            return insertar("evaluacion", {{"grupo_estudiante_id", ge}, {"periodo_id", periodo},
-                                           {"rubro_id", rubro}, {"nota", n}, {"observacion", "ok"}});
+            return insertar("evaluacion", {{"grupo_estudiante_id", ge},
+                                           {"periodo_id", periodo},
+                                           {"rubro_id", rubro},
+                                           {"nota", n},
+                                           {"observacion", "ok"}});
         };
         nota(vargas, 1, tareas, 80);
         const qint64 examenVargas = nota(vargas, 1, examenes, 72.5);
         nota(sinSegundo, 1, examenes, 90);
         nota(inactivo, 1, tareas, 50);
-        nota(ajeno, 1, tareas, 100); // another group
-        nota(vargas, 2, tareas, 10); // another period
+        nota(ajeno, 1, tareas, 100);  // another group
+        nota(vargas, 2, tareas, 10);  // another period
         nota(sinSegundo, 1, 999, 70); // a part that no longer exists
 
         const Filas filas = esperar(Api::obtenerEvaluacionesGrupoPeriodo(g, 1));
         QCOMPARE(columna(filas, "grupo_estudiante_id"), (QVariantList{inactivo, sinSegundo, vargas, vargas}));
         const Fila completa = *std::find_if(filas.begin(), filas.end(),
                                             [&](const Fila &f) { return f.value("id").toLongLong() == examenVargas; });
-        QCOMPARE(completa, (Fila{{"id", examenVargas}, {"grupo_estudiante_id", vargas}, {"periodo_id", 1},
-                                 {"rubro_id", examenes}, {"nota", 72.5}, {"observacion", "ok"}, {"valor", 60},
-                                 {"rubro_observaciones", "Examenes"},
-                                 {"estudiante_id", sql("SELECT estudiante_id FROM grupo_estudiante WHERE id = ?",
-                                                       {vargas}).first().value("estudiante_id")},
-                                 {"nombre", "Ana"}, {"apellido1", "Mora"}, {"apellido2", "Vargas"}}));
+        QCOMPARE(
+            completa,
+            (Fila{{"id", examenVargas},
+                  {"grupo_estudiante_id", vargas},
+                  {"periodo_id", 1},
+                  {"rubro_id", examenes},
+                  {"nota", 72.5},
+                  {"observacion", "ok"},
+                  {"valor", 60},
+                  {"rubro_observaciones", "Examenes"},
+                  {"estudiante_id",
+                   sql("SELECT estudiante_id FROM grupo_estudiante WHERE id = ?", {vargas}).first().value("estudiante_id")},
+                  {"nombre", "Ana"},
+                  {"apellido1", "Mora"},
+                  {"apellido2", "Vargas"}}));
 
         // A deleted part's grades drop out; the student's other grades stay.
         esperar(Api::eliminarRubro(tareas));

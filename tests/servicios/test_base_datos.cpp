@@ -14,13 +14,38 @@ using namespace Prueba;
 
 namespace {
 
-const QStringList kTablas = {
-    "estudiante", "docente", "centro_educativo", "materia", "nivel", "seccion", "periodo_lectivo", "periodo",
-    "grupo", "grupo_estudiante", "rubrica", "rubro", "evaluacion", "observacion", "registro_diario",
-    "rubro_registro_config", "periodo_activo_docente", "indicador", "tema_evaluacion", "horario_periodo",
-    "calificacion_indicador", "examen_grupo", "evaluacion_examen", "tarea_grupo", "evaluacion_tarea",
-    "proyecto_fase", "evaluacion_proyecto", "portafolio_evidencia", "portafolio_evidencia_detalle",
-    "bitacora_docente", "portafolio_entrega", "evaluacion_portafolio"};
+const QStringList kTablas = {"estudiante",
+                             "docente",
+                             "centro_educativo",
+                             "materia",
+                             "nivel",
+                             "seccion",
+                             "periodo_lectivo",
+                             "periodo",
+                             "grupo",
+                             "grupo_estudiante",
+                             "rubrica",
+                             "rubro",
+                             "evaluacion",
+                             "observacion",
+                             "registro_diario",
+                             "rubro_registro_config",
+                             "periodo_activo_docente",
+                             "indicador",
+                             "tema_evaluacion",
+                             "horario_periodo",
+                             "calificacion_indicador",
+                             "examen_grupo",
+                             "evaluacion_examen",
+                             "tarea_grupo",
+                             "evaluacion_tarea",
+                             "proyecto_fase",
+                             "evaluacion_proyecto",
+                             "portafolio_evidencia",
+                             "portafolio_evidencia_detalle",
+                             "bitacora_docente",
+                             "portafolio_entrega",
+                             "evaluacion_portafolio"};
 
 // The last columns of the tables that the open completes, as
 // "name type default" read by the sqlite3 shell.
@@ -259,8 +284,8 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("todas las tablas en version 0")
-            << Esquema::sentenciasCreacion().join(";\n") + ";" << "table estudiante already exists";
+        QTest::newRow("todas las tablas en version 0") << Esquema::sentenciasCreacion().join(";\n") + ";"
+                                                       << "table estudiante already exists";
         // The create step fails at the ninth table: the eight before it must
         // not survive.
         QTest::newRow("una tabla en version 0") << "CREATE TABLE grupo (x INTEGER);"

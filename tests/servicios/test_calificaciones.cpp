@@ -87,27 +87,22 @@ private slots:
         QTest::addColumn<QString>("condicion");
         QTest::addColumn<double>("exacta");
         QTest::addColumn<QVariant>("calificada"); // null: none
-        QTest::newRow("30 y 70") << Partes{{30, pctANota(25, 30)}, {70, pctANota(70, 70)}} << 70.0 << 95.0
-                                 << "Aprobado" << 95.0 << QVariant(95.0);
-        QTest::newRow("sin calificar no reescala") << Partes{{40, 100.0}, {60, std::nullopt}} << 70.0 << 40.0
-                                                   << "Reprobado" << 40.0 << QVariant(40.0);
-        QTest::newRow("nada") << Partes{{40, std::nullopt}, {60, std::nullopt}} << 70.0 << 0.0 << "Pendiente"
-                              << 0.0 << QVariant();
-        QTest::newRow("ceros") << Partes{{40, 0.0}, {60, 0.0}} << 70.0 << 0.0 << "Pendiente" << 0.0
-                               << QVariant(0.0);
-        QTest::newRow("mínima cero") << Partes{{40, std::nullopt}} << 0.0 << 0.0 << "Aprobado" << 0.0
-                                     << QVariant();
+        QTest::newRow("30 y 70") << Partes{{30, pctANota(25, 30)}, {70, pctANota(70, 70)}} << 70.0 << 95.0 << "Aprobado"
+                                 << 95.0 << QVariant(95.0);
+        QTest::newRow("sin calificar no reescala")
+            << Partes{{40, 100.0}, {60, std::nullopt}} << 70.0 << 40.0 << "Reprobado" << 40.0 << QVariant(40.0);
+        QTest::newRow("nada") << Partes{{40, std::nullopt}, {60, std::nullopt}} << 70.0 << 0.0 << "Pendiente" << 0.0
+                              << QVariant();
+        QTest::newRow("ceros") << Partes{{40, 0.0}, {60, 0.0}} << 70.0 << 0.0 << "Pendiente" << 0.0 << QVariant(0.0);
+        QTest::newRow("mínima cero") << Partes{{40, std::nullopt}} << 0.0 << 0.0 << "Aprobado" << 0.0 << QVariant();
         QTest::newRow("sin partes") << Partes{} << 70.0 << 0.0 << "Pendiente" << 0.0 << QVariant();
         // 25 of 30 hold 25.000000000000004 points: a plain ceiling gives 26.
         QTest::newRow("25 de 30 sola") << Partes{{30, pctANota(25, 30)}} << 70.0 << 25.0 << "Reprobado" << 25.0
                                        << QVariant(25.0);
-        QTest::newRow("70 con 69.99") << Partes{{70, 100.0}} << 69.99 << 70.0 << "Aprobado" << 70.0
-                                      << QVariant(70.0);
-        QTest::newRow("medio punto sube") << Partes{{100, 0.5}} << 70.0 << 1.0 << "Reprobado" << 0.5
-                                          << QVariant(0.5);
+        QTest::newRow("70 con 69.99") << Partes{{70, 100.0}} << 69.99 << 70.0 << "Aprobado" << 70.0 << QVariant(70.0);
+        QTest::newRow("medio punto sube") << Partes{{100, 0.5}} << 70.0 << 1.0 << "Reprobado" << 0.5 << QVariant(0.5);
         // A grade of a part no longer in the scheme weighs 0.
-        QTest::newRow("parte sin peso") << Partes{{0, 90.0}} << 70.0 << 0.0 << "Pendiente" << 0.0
-                                        << QVariant(0.0);
+        QTest::newRow("parte sin peso") << Partes{{0, 90.0}} << 70.0 << 0.0 << "Pendiente" << 0.0 << QVariant(0.0);
     }
     void notaPeriodo()
     {

@@ -64,13 +64,17 @@ QByteArray libroMinimo(const QByteArray &hoja, const QByteArray &cadenas = {}, c
     };
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    agregar("xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel
-                                   + "\"><sheets>" + indice + "<sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    agregar("xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>" + indice
+                                   + "<sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     agregar("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-            "</Relationships>");
+            "<Relationship Id=\"rId1\" Type=\""
+                + rel
+                + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                  "<Relationship Id=\"rId2\" Type=\""
+                + rel
+                + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                  "</Relationships>");
     agregar("xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + hoja + "</sheetData></worksheet>");
     if (!cadenas.isEmpty())
         agregar("xl/sharedStrings.xml", "<sst " + ns + ">" + cadenas + "</sst>");
@@ -271,13 +275,11 @@ zout.close()
         const QByteArray grande = repetir(fila, 24 * 1024 * 1024 / fila.size());
         const QString libroGrande = QStringLiteral("El libro es demasiado grande para leerlo.");
         const QString hojaGrande = QStringLiteral("La hoja \"Hoja1\" es demasiado grande para leerla.");
-        const QString muchasFilas =
-            QStringLiteral("La hoja \"Hoja1\" tiene más filas de las que admite un libro de Excel.");
+        const QString muchasFilas = QStringLiteral(
+            "La hoja \"Hoja1\" tiene más filas de las que admite un libro de Excel.");
         QTest::newRow("hoja de 24 MiB") << libroMinimo(grande) << libroGrande;
-        QTest::newRow("hoja de 24 MiB que dice ser pequeña") << conTamanoFalso(libroMinimo(grande), 4096)
-                                                             << libroGrande;
-        QTest::newRow("índice de 2 MiB")
-            << libroMinimo(fila, {}, repetir("<a/>", 512 * 1024)) << libroGrande;
+        QTest::newRow("hoja de 24 MiB que dice ser pequeña") << conTamanoFalso(libroMinimo(grande), 4096) << libroGrande;
+        QTest::newRow("índice de 2 MiB") << libroMinimo(fila, {}, repetir("<a/>", 512 * 1024)) << libroGrande;
         QTest::newRow("doscientos mil textos compartidos")
             << libroMinimo("<row><c t=\"s\"><v>0</v></c></row>", repetir("<si/>", 200'001)) << libroGrande;
         QTest::newRow("doscientas mil celdas")
@@ -287,8 +289,7 @@ zout.close()
             << libroMinimo(repetir("<row><c><v>1</v></c></row>", 122) + "<row><c r=\"XFD123\"><v>1</v></c></row>")
             << hojaGrande;
         QTest::newRow("filas sin número tras la última") << libroMinimo("<row r=\"1048576\"/>" + fila) << muchasFilas;
-        QTest::newRow("filas sin número, una tras otra") << libroMinimo(repetir("<row/>", 1048576) + fila)
-                                                          << muchasFilas;
+        QTest::newRow("filas sin número, una tras otra") << libroMinimo(repetir("<row/>", 1048576) + fila) << muchasFilas;
         QTest::newRow("fila de número enorme") << libroMinimo("<row r=\"99999999999\"/>" + fila) << muchasFilas;
         QTest::newRow("celda más larga que las de Excel")
             << libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32768, 'a') + "</t></is></c></row>")
@@ -310,10 +311,9 @@ zout.close()
     // of the format, a text as long as the format allows.
     void enLosLimites()
     {
-        const HojaXlsx h = LibroXlsx::decodificar(
-                               libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a')
-                                           + "</t></is></c></row><row r=\"1048575\"/>"
-                                             "<row><c r=\"XFD1048576\"><v>7</v></c></row>"))
+        const HojaXlsx h = LibroXlsx::decodificar(libroMinimo("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a')
+                                                              + "</t></is></c></row><row r=\"1048575\"/>"
+                                                                "<row><c r=\"XFD1048576\"><v>7</v></c></row>"))
                                .primeraHoja();
         QCOMPARE(h.numeroFilas(), 1048576);
         QCOMPARE(h.numeroColumnas(), 16384);

@@ -32,7 +32,8 @@ QString exportarA(const QString &nombre, const QString &docente = QStringLiteral
     const QString ruta = enDirectorio(nombre);
     esperar(BaseDatos::trabajoSinTransaccion([=] {
         const QString imagen = Respaldo::copiarImagen();
-        Respaldo::escribirArchivo(ruta, Respaldo::cabecera(docente, QFileInfo(imagen).size(), QDateTime::currentDateTime()),
+        Respaldo::escribirArchivo(ruta,
+                                  Respaldo::cabecera(docente, QFileInfo(imagen).size(), QDateTime::currentDateTime()),
                                   imagen);
         QFile::remove(imagen);
     }));
@@ -260,24 +261,24 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         const QByteArray bueno = R"({"app":"rovavad_dirov_tulmera"})";
         QTest::newRow("vacío") << QByteArray() << "Exception: Archivo inválido o corrupto.";
         QTest::newRow("tres bytes") << QByteArray("\0\0\0", 3) << "Exception: Archivo inválido o corrupto.";
-        QTest::newRow("cabecera incompleta") << conCabecera(bueno, QByteArray(), 500)
-                                              << "Exception: Archivo corrupto: metadatos incompletos.";
+        QTest::newRow("cabecera incompleta")
+            << conCabecera(bueno, QByteArray(), 500) << "Exception: Archivo corrupto: metadatos incompletos.";
         QTest::newRow("bit alto") << conCabecera(bueno, img, 0x80000010u)
                                   << "Exception: Archivo corrupto: longitud de metadatos inválida.";
         QTest::newRow("utf-8 inválido") << conCabecera("{\"app\":\"\xff\"}", img)
-                                         << "Exception: Metadatos con texto UTF-8 inválido.";
+                                        << "Exception: Metadatos con texto UTF-8 inválido.";
         QTest::newRow("no es objeto") << conCabecera("[1,2]", img)
-                                       << "Exception: Metadatos inválidos: se esperaba un objeto JSON.";
+                                      << "Exception: Metadatos inválidos: se esperaba un objeto JSON.";
         QTest::newRow("sin app") << conCabecera("{\"version_bd\":14}", img)
-                                  << "Exception: Este archivo no es un backup de Rovavad Dirov TULMERA.";
+                                 << "Exception: Este archivo no es un backup de Rovavad Dirov TULMERA.";
         QTest::newRow("app en mayúsculas") << conCabecera(R"({"app":"ROVAVAD_DIROV_TULMERA"})", img)
-                                            << "Exception: Este archivo no es un backup de Rovavad Dirov TULMERA.";
+                                           << "Exception: Este archivo no es un backup de Rovavad Dirov TULMERA.";
         QTest::newRow("imagen vacía") << conCabecera(bueno, QByteArray())
-                                       << "Exception: Archivo corrupto: base de datos vacía.";
+                                      << "Exception: Archivo corrupto: base de datos vacía.";
         QTest::newRow("imagen cortada") << conCabecera(R"({"app":"rovavad_dirov_tulmera","registros":7})", img)
-                                         << "Exception: Archivo corrupto: la base de datos está incompleta.";
+                                        << "Exception: Archivo corrupto: la base de datos está incompleta.";
         QTest::newRow("imagen de más") << conCabecera(R"({"app":"rovavad_dirov_tulmera","registros":5})", img)
-                                        << "Exception: Archivo corrupto: la base de datos no tiene el tamaño indicado.";
+                                       << "Exception: Archivo corrupto: la base de datos no tiene el tamaño indicado.";
     }
     void rechazos()
     {
@@ -354,8 +355,8 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         const QString ajena = enDirectorio("ajena.db");
         QFile::remove(ajena);
         shell("CREATE TABLE cosa (x); INSERT INTO cosa VALUES (1);", ajena);
-        QTest::newRow("ajena") << leer(ajena)
-                               << "Exception: Archivo inválido o corrupto: no contiene los datos de Rovavad Dirov TULMERA.";
+        QTest::newRow("ajena") << leer(
+            ajena) << "Exception: Archivo inválido o corrupto: no contiene los datos de Rovavad Dirov TULMERA.";
     }
     void imagenRechazadaNoTocaNada()
     {
@@ -402,7 +403,8 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         escribir(imagen, "dos");
         Respaldo::escribirArchivo(ruta, "segundo", imagen);
         QCOMPARE(leer(ruta), QByteArray("segundodos"));
-        QVERIFY_THROWS_EXCEPTION(ErrorTulmera, Respaldo::escribirArchivo(enDirectorio("no/existe/b.tulmera"), "x", imagen));
+        QVERIFY_THROWS_EXCEPTION(ErrorTulmera,
+                                 Respaldo::escribirArchivo(enDirectorio("no/existe/b.tulmera"), "x", imagen));
         // A failed write leaves the earlier file as it was.
         QVERIFY_THROWS_EXCEPTION(ErrorTulmera, Respaldo::escribirArchivo(ruta, "tercero", enDirectorio("no_existe")));
         QCOMPARE(leer(ruta), QByteArray("segundodos"));
@@ -468,8 +470,9 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         for (int n = 1;; ++n) {
             QVERIFY2(n < 50, "la restauración no termina");
             ruta = viejaYNueva();
-            const QStringList strace = {"-f", "-qq", "-o", "/dev/null", "-e",
-                                        "inject=" + llamada + ":signal=SIGKILL:when=" + QString::number(n)};
+            const QStringList strace = {"-f", "-qq",
+                                        "-o", "/dev/null",
+                                        "-e", "inject=" + llamada + ":signal=SIGKILL:when=" + QString::number(n)};
             if (restaurarEnHijo(ruta, -1, strace) == QProcess::NormalExit)
                 break; // no n-th call left: the restore ran whole
             quedaSanaConLoQueHabiaO(QString(), ruta);

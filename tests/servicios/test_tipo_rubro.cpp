@@ -13,21 +13,36 @@ private slots:
         QTest::addColumn<QString>("tipos"); // t(areas) e(xámenes) c(otidiano) p(royecto) f = portafolio, a(sistencia)
         QTest::addColumn<bool>("automatico");
 
-        QTest::newRow("mayúsculas acentuadas") << "EXÁMENES" << "e" << true;
-        QTest::newRow("singular con apellido") << "Examen parcial" << "e" << true;
-        QTest::newRow("sin tilde") << "Examenes" << "e" << true;
-        QTest::newRow("trabajo cotidiano") << "Trabajo cotidiano" << "c" << true;
-        QTest::newRow("asistencia") << "Asistencia" << "a" << true;
-        QTest::newRow("tareas") << "TAREAS cortas" << "t" << true;
-        QTest::newRow("proyecto y portafolio") << "Proyecto o Portafolio" << "pf" << true;
-        QTest::newRow("solo automática: prueba") << "Pruebas cortas" << "" << true;
-        QTest::newRow("solo automática: quiz") << "QUIZ" << "" << true;
-        QTest::newRow("solo automática: trabajo") << "Trabajo extraclase" << "" << true;
-        QTest::newRow("solo automática: prueba corta") << "Prueba corta" << "" << true;
-        QTest::newRow("solo automática: trabajo en clase") << "Trabajo en clase" << "" << true;
-        QTest::newRow("ninguno") << "Concepto" << "" << false;
-        QTest::newRow("tecleada: participación") << "Participación" << "" << false;
-        QTest::newRow("vacío") << "" << "" << false;
+        QTest::newRow("mayúsculas acentuadas") << "EXÁMENES"
+                                               << "e" << true;
+        QTest::newRow("singular con apellido") << "Examen parcial"
+                                               << "e" << true;
+        QTest::newRow("sin tilde") << "Examenes"
+                                   << "e" << true;
+        QTest::newRow("trabajo cotidiano") << "Trabajo cotidiano"
+                                           << "c" << true;
+        QTest::newRow("asistencia") << "Asistencia"
+                                    << "a" << true;
+        QTest::newRow("tareas") << "TAREAS cortas"
+                                << "t" << true;
+        QTest::newRow("proyecto y portafolio") << "Proyecto o Portafolio"
+                                               << "pf" << true;
+        QTest::newRow("solo automática: prueba") << "Pruebas cortas"
+                                                 << "" << true;
+        QTest::newRow("solo automática: quiz") << "QUIZ"
+                                               << "" << true;
+        QTest::newRow("solo automática: trabajo") << "Trabajo extraclase"
+                                                  << "" << true;
+        QTest::newRow("solo automática: prueba corta") << "Prueba corta"
+                                                       << "" << true;
+        QTest::newRow("solo automática: trabajo en clase") << "Trabajo en clase"
+                                                           << "" << true;
+        QTest::newRow("ninguno") << "Concepto"
+                                 << "" << false;
+        QTest::newRow("tecleada: participación") << "Participación"
+                                                 << "" << false;
+        QTest::newRow("vacío") << ""
+                               << "" << false;
         QTest::newRow("nulo") << QString() << "" << false;
     }
     void tipoSegunElNombre()
@@ -35,8 +50,8 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(QString, tipos);
         QFETCH(bool, automatico);
-        const QList<std::pair<TipoRubro, char>> todos{{TipoRubro::Tareas, 't'},   {TipoRubro::Examenes, 'e'},
-                                                      {TipoRubro::Cotidiano, 'c'}, {TipoRubro::Proyecto, 'p'},
+        const QList<std::pair<TipoRubro, char>> todos{{TipoRubro::Tareas, 't'},     {TipoRubro::Examenes, 'e'},
+                                                      {TipoRubro::Cotidiano, 'c'},  {TipoRubro::Proyecto, 'p'},
                                                       {TipoRubro::Portafolio, 'f'}, {TipoRubro::Asistencia, 'a'}};
         for (const auto &[tipo, letra] : todos)
             QVERIFY2(Rubros::esDeTipo(nombre, tipo) == tipos.contains(QLatin1Char(letra)),

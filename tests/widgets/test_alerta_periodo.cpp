@@ -17,16 +17,17 @@ private slots:
         QTest::addColumn<QString>("boton");
         QTest::addColumn<bool>("recordar");
         QTest::addColumn<QString>("borde");
-        QTest::newRow("finalizado hace un día") << "finalizado" << 1 << "Finalizó hace 1 día" << "Cambiar Periodo"
-                                                << false << "#e53935";
-        QTest::newRow("finalizado hace días") << "finalizado" << 12 << "Finalizó hace 12 días" << "Cambiar Periodo"
-                                              << false << "#e53935";
-        QTest::newRow("termina hoy") << "por_terminar" << 0 << "Termina en 0 días" << "Cambiar Ahora" << true
-                                     << "#fb8c00";
-        QTest::newRow("termina mañana") << "por_terminar" << 1 << "Termina en 1 día" << "Cambiar Ahora" << true
-                                        << "#fb8c00";
+        QTest::newRow("finalizado hace un día") << "finalizado" << 1 << "Finalizó hace 1 día"
+                                                << "Cambiar Periodo" << false << "#e53935";
+        QTest::newRow("finalizado hace días") << "finalizado" << 12 << "Finalizó hace 12 días"
+                                              << "Cambiar Periodo" << false << "#e53935";
+        QTest::newRow("termina hoy") << "por_terminar" << 0 << "Termina en 0 días"
+                                     << "Cambiar Ahora" << true << "#fb8c00";
+        QTest::newRow("termina mañana") << "por_terminar" << 1 << "Termina en 1 día"
+                                        << "Cambiar Ahora" << true << "#fb8c00";
         QTest::newRow("no encontrado") << "invalido" << 0 << QString() << "Cambiar Ahora" << false << "#fb8c00";
-        QTest::newRow("otro estado") << "raro" << 2 << "Termina en 2 días" << "Cambiar Ahora" << false << "#fb8c00";
+        QTest::newRow("otro estado") << "raro" << 2 << "Termina en 2 días"
+                                     << "Cambiar Ahora" << false << "#fb8c00";
     }
 
     void segunEstado()
@@ -38,7 +39,8 @@ private slots:
         QFETCH(bool, recordar);
         QFETCH(QString, borde);
         int cambiar = 0, manana = 0;
-        AlertaPeriodo a(estado, "Mensaje del estado", dias, [&] { ++cambiar; }, [&] { ++manana; });
+        AlertaPeriodo a(
+            estado, "Mensaje del estado", dias, [&] { ++cambiar; }, [&] { ++manana; });
         a.resize(700, 160);
         a.show();
         QCOMPARE(a.etiquetaTitulo()->text(), QString("Mensaje del estado"));

@@ -237,7 +237,8 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         estropear(ruta, como);
-        for (const QString &vieja : {QStringLiteral("flecha_desplegable.png"), QStringLiteral("flecha_desplegable-0123456789abcdef.png")}) {
+        for (const QString &vieja :
+             {QStringLiteral("flecha_desplegable.png"), QStringLiteral("flecha_desplegable-0123456789abcdef.png")}) {
             QFile f(dir.filePath(vieja));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(buena);

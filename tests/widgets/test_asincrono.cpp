@@ -18,9 +18,7 @@ struct Bloqueo {
     QFuture<void> trabajo;
     Bloqueo()
     {
-        trabajo = BaseDatos::trabajoSinTransaccion([this] {
-            soltar.wait(false);
-        });
+        trabajo = BaseDatos::trabajoSinTransaccion([this] { soltar.wait(false); });
     }
     ~Bloqueo()
     {

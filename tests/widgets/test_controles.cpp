@@ -38,14 +38,33 @@ private slots:
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("pegado");
         const QString nota = "^\\d{0,3}\\.?\\d{0,2}";
-        QTest::newRow("cabe entero") << nota << "12.34" << "12.34" << "12.34";
-        QTest::newRow("sobra un decimal") << nota << "12.345" << "12.34" << "12.34";
-        QTest::newRow("segundo punto") << nota << "1.2.3" << "1.23" << "1.2";
-        QTest::newRow("letra en medio") << nota << "1a2" << "12" << "1";
-        QTest::newRow("empieza con letra") << nota << "x12" << "12" << "";
-        QTest::newRow("dígitos no ASCII") << "[0-9]*" << "1٣2" << "12" << "1";
-        QTest::newRow("\\d solo ASCII") << "\\d*" << "4٣" << "4" << "4";
-        QTest::newRow("largo máximo") << "[0-9-]{0,5}" << "1-2-345" << "1-2-3" << "1-2-3";
+        QTest::newRow("cabe entero") << nota << "12.34"
+                                     << "12.34"
+                                     << "12.34";
+        QTest::newRow("sobra un decimal") << nota << "12.345"
+                                          << "12.34"
+                                          << "12.34";
+        QTest::newRow("segundo punto") << nota << "1.2.3"
+                                       << "1.23"
+                                       << "1.2";
+        QTest::newRow("letra en medio") << nota << "1a2"
+                                        << "12"
+                                        << "1";
+        QTest::newRow("empieza con letra") << nota << "x12"
+                                           << "12"
+                                           << "";
+        QTest::newRow("dígitos no ASCII") << "[0-9]*"
+                                          << "1٣2"
+                                          << "12"
+                                          << "1";
+        QTest::newRow("\\d solo ASCII") << "\\d*"
+                                        << "4٣"
+                                        << "4"
+                                        << "4";
+        QTest::newRow("largo máximo") << "[0-9-]{0,5}"
+                                      << "1-2-345"
+                                      << "1-2-3"
+                                      << "1-2-3";
     }
     void filtrar()
     {
@@ -60,8 +79,7 @@ private slots:
         campo.clear();
         campo.insert(texto);
         QCOMPARE(campo.text(), pegado);
-        QCOMPARE(FiltroEntrada::filtrar(texto, QRegularExpression(QRegularExpression::anchoredPattern(patron))),
-                 pegado);
+        QCOMPARE(FiltroEntrada::filtrar(texto, QRegularExpression(QRegularExpression::anchoredPattern(patron))), pegado);
     }
 
     void filtroConservaLoEscritoAlEditarEnMedio()
@@ -136,7 +154,7 @@ private slots:
     // Return, the button's own click(); none for a press let go outside.
     void botonConHover_data()
     {
-        QTest::addColumn<int>("forma"); // 0 labelled action, 1 icon action, 2 highlighted
+        QTest::addColumn<int>("forma");    // 0 labelled action, 1 icon action, 2 highlighted
         QTest::addColumn<QSize>("tamano"); // width 0: as wide as its label
         QTest::addColumn<QColor>("reposo");
         QTest::addColumn<QColor>("encima");
@@ -145,8 +163,8 @@ private slots:
         const QColor azul(0x19, 0x76, 0xD2), azulClaro(0x1E, 0x88, 0xE5);
         QTest::newRow("acción con etiqueta") << 0 << QSize(0, 36) << azul << azulClaro << false << 6.0;
         QTest::newRow("acción solo icono") << 1 << QSize(36, 36) << azul << azulClaro << false << 6.0;
-        QTest::newRow("destacado") << 2 << QSize(0, 38) << QColor(0xFF, 0xB3, 0x00) << QColor(0xFF, 0x8F, 0x00)
-                                   << true << 18.0;
+        QTest::newRow("destacado") << 2 << QSize(0, 38) << QColor(0xFF, 0xB3, 0x00) << QColor(0xFF, 0x8F, 0x00) << true
+                                   << 18.0;
     }
 
     void botonConHover()

@@ -58,7 +58,7 @@ private slots:
     void soloCopiarCopia_data()
     {
         QTest::addColumn<Cierre>("cierre");
-        QTest::addColumn<int>("elegido"); // index in the list, -1: none
+        QTest::addColumn<int>("elegido");    // index in the list, -1: none
         QTest::addColumn<qint64>("copiado"); // 0: no copy
         QTest::newRow("copiar el segundo") << Copiar << 1 << qint64(9);
         QTest::newRow("copiar sin elegir") << Copiar << -1 << qint64(0);
@@ -76,8 +76,7 @@ private slots:
         QPointer<QWidget> pantalla = new QWidget();
         v.abrir(pantalla);
         qint64 copia = 0;
-        DialogoCopia::ofrecer(pantalla, textos(), {}, listados(kGrupos),
-                              [&copia](qint64 origen) { copia = origen; });
+        DialogoCopia::ofrecer(pantalla, textos(), {}, listados(kGrupos), [&copia](qint64 origen) { copia = origen; });
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         QPointer<Dialogo> vivo(d);
@@ -122,8 +121,7 @@ private slots:
         auto *pantalla = new QWidget();
         v.abrir(pantalla);
         bool copiado = false;
-        DialogoCopia::ofrecer(pantalla, textos(), {}, listados({}),
-                              [&copiado](qint64) { copiado = true; });
+        DialogoCopia::ofrecer(pantalla, textos(), {}, listados({}), [&copiado](qint64) { copiado = true; });
         ESPERAR_COMPARE(mensaje(), QString("No hay otros grupos."));
         QVERIFY(!Dialogo::activo());
         QVERIFY(!copiado);

@@ -43,15 +43,18 @@ struct Grupos {
 
 Grupos crearGrupos()
 {
-    const qint64 docente =
-        insertar("docente", {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
+    const qint64 docente = insertar("docente",
+                                    {{"cedula", "101"}, {"nombre", "Ana"}, {"apellido1", "Mora"}, {"password", "x"}});
     const qint64 anio = esperar(Api::crearPeriodoLectivo(2026, "Año lectivo 2026", "2026-01-01", "2026-12-31"));
     const qint64 centro = insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
     const qint64 s1 = insertar("seccion", {{"nivel_id", 1}, {"nombre", "1"}});
     const qint64 ciencias = sql("SELECT id FROM materia WHERE nombre = 'Ciencias'").first().value("id").toLongLong();
     const auto grupo = [&](qint64 materia) {
-        return insertar("grupo", {{"periodo_lectivo_id", anio}, {"docente_id", docente},
-                                  {"centro_educativo_id", centro}, {"materia_id", materia}, {"seccion_id", s1}});
+        return insertar("grupo", {{"periodo_lectivo_id", anio},
+                                  {"docente_id", docente},
+                                  {"centro_educativo_id", centro},
+                                  {"materia_id", materia},
+                                  {"seccion_id", s1}});
     };
     Grupos g;
     g.propio = grupo(1);
@@ -102,7 +105,8 @@ QTime elegirHora(Dialogo *d, QFrame *fila, const QTime &hora)
 
 DialogoHorarioGrupo *abrir(Ventana &v, qint64 grupo, bool *guardado)
 {
-    auto *d = new DialogoHorarioGrupo(grupo, "Matemáticas - Primer Ciclo-1", [guardado] { *guardado = true; }, &v);
+    auto *d = new DialogoHorarioGrupo(
+        grupo, "Matemáticas - Primer Ciclo-1", [guardado] { *guardado = true; }, &v);
     d->abrir();
     esperarQue([d] { return boton(d, "Agregar lección"); });
     return d;
@@ -121,16 +125,26 @@ private slots:
     {
         QTest::addColumn<QString>("bloques");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("ninguno") << "" << "Agregá al menos un bloque horario.";
-        QTest::newRow("primer fallo") << "1||1;|08:00|1" << "Bloque 1: ingresá la hora.";
-        QTest::newRow("sin día") << "1|07:00|1;|08:00|1" << "Bloque 2: seleccioná el día.";
-        QTest::newRow("hora en blanco") << "1|   |1" << "Bloque 1: ingresá la hora.";
-        QTest::newRow("coma decimal") << "1|08:00|1,5" << "Bloque 1: duración inválida.";
-        QTest::newRow("cero") << "1|08:00|0" << "Bloque 1: duración inválida.";
-        QTest::newRow("negativa") << "1|08:00|-1" << "Bloque 1: duración inválida.";
-        QTest::newRow("vacía") << "1|08:00|" << "Bloque 1: duración inválida.";
-        QTest::newRow("decimal con punto") << "1|08:00|1.5" << "";
-        QTest::newRow("blancos alrededor") << "1|08:00| 2 " << "";
+        QTest::newRow("ninguno") << ""
+                                 << "Agregá al menos un bloque horario.";
+        QTest::newRow("primer fallo") << "1||1;|08:00|1"
+                                      << "Bloque 1: ingresá la hora.";
+        QTest::newRow("sin día") << "1|07:00|1;|08:00|1"
+                                 << "Bloque 2: seleccioná el día.";
+        QTest::newRow("hora en blanco") << "1|   |1"
+                                        << "Bloque 1: ingresá la hora.";
+        QTest::newRow("coma decimal") << "1|08:00|1,5"
+                                      << "Bloque 1: duración inválida.";
+        QTest::newRow("cero") << "1|08:00|0"
+                              << "Bloque 1: duración inválida.";
+        QTest::newRow("negativa") << "1|08:00|-1"
+                                  << "Bloque 1: duración inválida.";
+        QTest::newRow("vacía") << "1|08:00|"
+                               << "Bloque 1: duración inválida.";
+        QTest::newRow("decimal con punto") << "1|08:00|1.5"
+                                           << "";
+        QTest::newRow("blancos alrededor") << "1|08:00| 2 "
+                                           << "";
     }
 
     void validar()
@@ -170,8 +184,8 @@ private slots:
 
     void bloquesGuardadosYTotal()
     {
-        QCOMPARE(DialogoHorarioGrupo::bloqueDesdeDB({{"dia_semana", 2}, {"hora_inicio", "07:00"},
-                                                     {"duracion_lecciones", 2}})
+        QCOMPARE(DialogoHorarioGrupo::bloqueDesdeDB(
+                     {{"dia_semana", 2}, {"hora_inicio", "07:00"}, {"duracion_lecciones", 2}})
                      .duracion,
                  QString("2.0"));
         QCOMPARE(DialogoHorarioGrupo::bloqueDesdeDB({{"duracion_lecciones", 1.5}}).duracion, QString("1.5"));
@@ -212,7 +226,8 @@ private slots:
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([] { return mensaje().startsWith("Conflicto"); }));
         QCOMPARE(mensaje(),
-                 QString("Conflicto con el grupo \"Primer Ciclo-1 · Ciencias\". No podés dar dos clases al mismo tiempo."));
+                 QString(
+                     "Conflicto con el grupo \"Primer Ciclo-1 · Ciencias\". No podés dar dos clases al mismo tiempo."));
         QCOMPARE(shell("SELECT count(*) FROM horario_periodo WHERE grupo_id = " + QString::number(g.propio)),
                  QString("0"));
 
@@ -224,7 +239,8 @@ private slots:
         QVERIFY(esperarQue([&] { return guardado; }));
         QVERIFY(!Dialogo::activo());
         QCOMPARE(shell("SELECT dia_semana, hora_inicio, duracion_lecciones, activo FROM horario_periodo"
-                       " WHERE grupo_id = " + QString::number(g.propio)),
+                       " WHERE grupo_id = "
+                       + QString::number(g.propio)),
                  QString("2|07:05|2.0|1"));
     }
 

@@ -81,16 +81,17 @@ private slots:
                                     << QStringList{"No entiendo", "luego pregunta"} << false;
         QTest::newRow("más saltos que líneas") << "uno\ndos\ntres" << 2 << 30 * m << QStringList{"uno", "dos…"} << true;
         QTest::newRow("una línea con saltos") << "uno\ndos" << 1 << 30 * m << QStringList{"uno…"} << true;
-        QTest::newRow("párrafo largo") << QString("palabra ").repeated(40).trimmed() << 2 << 12 * m << QStringList() << true;
+        QTest::newRow("párrafo largo") << QString("palabra ").repeated(40).trimmed() << 2 << 12 * m << QStringList()
+                                       << true;
         QTest::newRow("párrafo en tres") << QString("palabra ").repeated(40).trimmed() << 3 << 12 * m << QStringList()
                                          << true;
-        QTest::newRow("palabra más ancha que la etiqueta") << QString("x").repeated(200) << 2 << 8 * m << QStringList()
-                                                           << true;
-        QTest::newRow("párrafo y luego un salto") << QString("palabra ").repeated(6) + "\nfin" << 2 << 12 * m << QStringList()
-                                                  << true;
-        QTest::newRow("cortado tras un blanco") << "palabra " + QString(20, 'M') << 1
-                                                << fm.horizontalAdvance(QStringLiteral("palabra …")) + 1
-                                                << QStringList{"palabra…"} << true;
+        QTest::newRow("palabra más ancha que la etiqueta")
+            << QString("x").repeated(200) << 2 << 8 * m << QStringList() << true;
+        QTest::newRow("párrafo y luego un salto")
+            << QString("palabra ").repeated(6) + "\nfin" << 2 << 12 * m << QStringList() << true;
+        QTest::newRow("cortado tras un blanco")
+            << "palabra " + QString(20, 'M') << 1 << fm.horizontalAdvance(QStringLiteral("palabra …")) + 1
+            << QStringList{"palabra…"} << true;
     }
     void disponer()
     {

@@ -28,7 +28,9 @@ GuardadoDiferido::Guardado escribe(qint64 fila, const QString &valor, QStringLis
     };
     if (avisos) {
         g.alEncolar = [avisos, valor] { avisos->append("encolado " + valor); };
-        g.alTerminar = [avisos, valor](const QString &error) { avisos->append(error.isEmpty() ? "ok " + valor : "error"); };
+        g.alTerminar = [avisos, valor](const QString &error) {
+            avisos->append(error.isEmpty() ? "ok " + valor : "error");
+        };
     }
     return g;
 }
@@ -285,7 +287,7 @@ private slots:
         QVERIFY(mensaje().isEmpty());
         ocupado.release();
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
-                                        " Pulsá Atrás otra vez para salir sin guardar."));
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(!pg.cerrada);
         QCOMPARE(pg.g->fallidos(), 2);
@@ -308,7 +310,7 @@ private slots:
         pg.g->programar(1, 60000, escribe(1, "a"));
         pg.atras();
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
-                                        " Pulsá Atrás otra vez para salir sin guardar."));
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
         pg.g->programar(1, 60000, escribe(1, "c"));
         pg.atras();
         ESPERAR_VERIFY(pg.cerrada);

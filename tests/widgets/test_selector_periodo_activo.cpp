@@ -55,13 +55,15 @@ class TestSelectorPeriodoActivo : public QObject {
 
     void guardarII24()
     {
-        insertar("periodo_activo_docente", {{"docente_id", _docente}, {"periodo_lectivo_id", _l24}, {"periodo_id", _p24b}});
+        insertar("periodo_activo_docente",
+                 {{"docente_id", _docente}, {"periodo_lectivo_id", _l24}, {"periodo_id", _p24b}});
     }
 
     QString guardado()
     {
         return shell(QString("SELECT periodo_lectivo_id || ',' || periodo_id FROM periodo_activo_docente"
-                             " WHERE docente_id = %1").arg(_docente));
+                             " WHERE docente_id = %1")
+                         .arg(_docente));
     }
 
 private slots:
@@ -73,12 +75,16 @@ private slots:
         _cambios = 0;
         _docente = insertar("docente", {{"cedula", "7"}, {"nombre", "Luis"}, {"apellido1", "Mora"}, {"password", "x"}});
         const auto lectivo = [](int anno, int activo) {
-            return insertar("periodo_lectivo", {{"nombre", QString("Curso %1").arg(anno)}, {"anno", anno},
-                                                {"fecha_inicio", "x"}, {"fecha_fin", "y"}, {"activo", activo}});
+            return insertar("periodo_lectivo", {{"nombre", QString("Curso %1").arg(anno)},
+                                                {"anno", anno},
+                                                {"fecha_inicio", "x"},
+                                                {"fecha_fin", "y"},
+                                                {"activo", activo}});
         };
         const auto periodo = [](qint64 l, const QString &n, int numero, const QString &i, const QString &f) {
-            return insertar("periodo", {{"periodo_lectivo_id", l}, {"nombre", n}, {"numero", numero},
-                                        {"fecha_inicio", i}, {"fecha_fin", f}});
+            return insertar(
+                "periodo",
+                {{"periodo_lectivo_id", l}, {"nombre", n}, {"numero", numero}, {"fecha_inicio", i}, {"fecha_fin", f}});
         };
         _l24 = lectivo(2024, 1);
         _l25 = lectivo(2025, 1);

@@ -77,9 +77,8 @@ private slots:
         for (auto it = literal.globalMatch(tema); it.hasNext(); ++tonos) {
             const auto m = it.next();
             const QString valor = (m.captured(2) + m.captured(3) + m.captured(4)).toUpper();
-            QVERIFY2(!porValor.contains(valor),
-                     qPrintable(m.captured(1) + QStringLiteral(" repite ") + valor + QStringLiteral(" de ")
-                                + porValor.value(valor)));
+            QVERIFY2(!porValor.contains(valor), qPrintable(m.captured(1) + QStringLiteral(" repite ") + valor
+                                                           + QStringLiteral(" de ") + porValor.value(valor)));
             porValor.insert(valor, m.captured(1));
         }
         QVERIFY(tonos > 0);
