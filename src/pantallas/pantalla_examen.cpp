@@ -52,9 +52,9 @@ PantallaInstrumento::Textos textos()
     return t;
 }
 
-PantallaInstrumento::Familia familia()
+PantallaInstrumento::Operaciones operaciones()
 {
-    PantallaInstrumento::Familia f;
+    PantallaInstrumento::Operaciones f;
     f.tabla = QStringLiteral("examen_grupo");
     f.listar = [](Conexion &c, qint64 g, qint64 p, qint64 r) { return Api::obtenerExamenesGrupo(c, g, p, r); };
     f.notas = [](Conexion &c, qint64 id) {
@@ -81,8 +81,8 @@ PantallaInstrumento::Familia familia()
 
 PantallaExamen::PantallaExamen(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                                const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre)
-    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia(),
-                          textos())
+    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre,
+                          operaciones(), textos())
 {
     iniciar();
 }

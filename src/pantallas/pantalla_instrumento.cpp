@@ -849,10 +849,11 @@ QColor PantallaInstrumento::colorFecha(const QString &texto, const QDate &hoy)
 
 PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                                          const QString &tituloGrupo, std::optional<qint64> periodoId,
-                                         const QString &periodoNombre, const Familia &familia, const Textos &textos)
+                                         const QString &periodoNombre, const Operaciones &operaciones,
+                                         const Textos &textos)
     : PantallaPestanas(nombreRubro, QStringLiteral("pestanasInstrumento"), {textos.iconoTab1, textos.tab1},
                        {QStringLiteral("edit_note"), QStringLiteral("Ingresar notas")}, QStringLiteral("las notas")),
-      _familia(familia), _t(textos), _grupoId(grupoId), _rubroId(rubroId), _valorRubro(valorRubro),
+      _operaciones(operaciones), _t(textos), _grupoId(grupoId), _rubroId(rubroId), _valorRubro(valorRubro),
       _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId), _periodoNombre(periodoNombre)
 {
     setSubtitulo(tituloGrupo);
@@ -999,7 +1000,7 @@ void PantallaInstrumento::_cargarDatos()
     }
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const std::optional<qint64> periodo = _periodoId, seleccion = _seleccionId;
-    const Familia f = _familia;
+    const Operaciones f = _operaciones;
     struct Datos {
         Filas estudiantes, items;
         std::optional<QMap<qint64, Fila>> notas;
@@ -1033,7 +1034,7 @@ void PantallaInstrumento::_cargarDatos()
 
 void PantallaInstrumento::_cargarNotas(qint64 itemId)
 {
-    const Familia f = _familia;
+    const Operaciones f = _operaciones;
     const int generacion = ++_cargaNotas;
     Asincrono::llamar(
         this, BaseDatos::trabajo([f, itemId](Conexion &c) { return f.notas(c, itemId); }),
@@ -1409,7 +1410,7 @@ void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int de
 void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &obs,
                                      int demora, bool conProgreso)
 {
-    const Familia fam = _familia;
+    const Operaciones fam = _operaciones;
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const std::optional<qint64> periodo = _periodoId;
     GuardadoDiferido::Guardado g;
@@ -1618,7 +1619,7 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
     guardado()->vaciar();
     if (_seleccionId && *_seleccionId == id)
         _seleccionId.reset();
-    const Familia f = _familia;
+    const Operaciones f = _operaciones;
     Asincrono::llamar(
         this, BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }), [this] { _cargarDatos(); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
@@ -1638,7 +1639,7 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
     };
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const double valor = _valorRubro;
-    const Familia f = _familia;
+    const Operaciones f = _operaciones;
     DialogoCopia::ofrecer(
         this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
         [this, grupo, rubro, valor, f](qint64 origen) {

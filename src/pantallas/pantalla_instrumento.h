@@ -34,8 +34,9 @@ class _VistaNotasItem;
 class PantallaInstrumento : public PantallaPestanas {
     Q_OBJECT
 public:
-    // The data operations of a family, all on the worker's connection.
-    struct Familia {
+    // The data operations of one family of instruments (its tables: Familias::Familia),
+    // all on the worker's connection.
+    struct Operaciones {
         QString tabla; // the instrument table (for the copy's candidates)
         Filas (*listar)(Conexion &, qint64 grupoId, qint64 periodoId, qint64 rubroId);
         QMap<qint64, Fila> (*notas)(Conexion &, qint64 itemId); // {"nota","observacion"}
@@ -115,7 +116,7 @@ public:
 protected:
     PantallaInstrumento(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                         const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre,
-                        const Familia &familia, const Textos &textos);
+                        const Operaciones &operaciones, const Textos &textos);
     // Runs the first load; the subclass calls it at the end of its constructor.
     void iniciar();
 
@@ -162,7 +163,7 @@ protected:
     // The empty view: a large icon, a heading, a centred text and the create button.
     void vistaVacia(QVBoxLayout *l, const QString &icono, const QString &titulo, const QString &texto);
 
-    const Familia _familia;
+    const Operaciones _operaciones;
     const Textos _t;
 
 private:

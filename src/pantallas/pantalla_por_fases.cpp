@@ -15,9 +15,9 @@ QString fechaDe(const Fila &item) { return item.value(QStringLiteral("fecha_entr
 
 PantallaPorFases::PantallaPorFases(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                                    const QString &tituloGrupo, std::optional<qint64> periodoId,
-                                   const QString &periodoNombre, const Familia &familia, const Textos &textos,
+                                   const QString &periodoNombre, const Operaciones &operaciones, const Textos &textos,
                                    const Palabras &palabras)
-    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia,
+    : PantallaInstrumento(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, operaciones,
                           textos),
       _p(palabras)
 {

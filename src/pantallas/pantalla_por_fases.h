@@ -26,7 +26,7 @@ public:
 protected:
     PantallaPorFases(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                      const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre,
-                     const Familia &familia, const Textos &textos, const Palabras &palabras);
+                     const Operaciones &operaciones, const Textos &textos, const Palabras &palabras);
 
     void _construirResumen(QVBoxLayout *l) override;
     void _construirVacio(QVBoxLayout *l) override;

@@ -53,9 +53,9 @@ PantallaPorFases::Palabras palabras()
             QStringLiteral("Total portafolio")};
 }
 
-PantallaInstrumento::Familia familia()
+PantallaInstrumento::Operaciones operaciones()
 {
-    PantallaInstrumento::Familia f;
+    PantallaInstrumento::Operaciones f;
     f.tabla = QStringLiteral("portafolio_entrega");
     f.listar = [](Conexion &c, qint64 g, qint64 p, qint64 r) { return Api::obtenerEntregasPortafolio(c, g, p, r); };
     f.notas = [](Conexion &c, qint64 id) { return Api::obtenerDirovEntregaPortafolio(c, id); };
@@ -74,7 +74,7 @@ PantallaInstrumento::Familia familia()
 
 PantallaPortafolio::PantallaPortafolio(qint64 grupoId, qint64 rubroId, double valorRubro, const QString &nombreRubro,
                                        const QString &tituloGrupo, qint64 periodoId, const QString &periodoNombre)
-    : PantallaPorFases(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, familia(),
+    : PantallaPorFases(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre, operaciones(),
                        textos(), palabras())
 {
     iniciar();

@@ -55,9 +55,9 @@ PantallaPorFases::Palabras palabrasProyecto()
             QStringLiteral("Total proyecto")};
 }
 
-PantallaInstrumento::Familia familiaProyecto()
+PantallaInstrumento::Operaciones operacionesProyecto()
 {
-    PantallaInstrumento::Familia f;
+    PantallaInstrumento::Operaciones f;
     f.tabla = QStringLiteral("proyecto_fase");
     f.listar = [](Conexion &c, qint64 g, qint64 p, qint64 r) { return Api::obtenerFasesProyecto(c, g, p, r); };
     f.notas = [](Conexion &c, qint64 id) { return Api::obtenerDirovFase(c, id); };
@@ -78,7 +78,7 @@ PantallaProyecto::PantallaProyecto(qint64 grupoId, qint64 rubroId, double valorR
                                    const QString &tituloGrupo, std::optional<qint64> periodoId,
                                    const QString &periodoNombre)
     : PantallaPorFases(grupoId, rubroId, valorRubro, nombreRubro, tituloGrupo, periodoId, periodoNombre,
-                       familiaProyecto(), textosProyecto(), palabrasProyecto())
+                       operacionesProyecto(), textosProyecto(), palabrasProyecto())
 {
     iniciar();
 }
