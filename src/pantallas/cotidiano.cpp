@@ -6,6 +6,7 @@
 #include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
+#include "widgets/imagenes_campo.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/tema.h"
@@ -489,15 +490,13 @@ private:
     {
         const QString clave =
             QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
-        if (const auto i = _imagenes.constFind(clave); i != _imagenes.constEnd())
-            return *i;
-        if (_imagenes.size() > 256)
-            _imagenes.clear();
         QLineEdit *m = _muestra[error];
-        m->setText(texto);
-        m->setPlaceholderText(pista);
-        m->resize(tam);
-        return *_imagenes.insert(clave, m->grab());
+        return _imagenes.imagen(clave, m->devicePixelRatioF(), true, [&] {
+            m->setText(texto);
+            m->setPlaceholderText(pista);
+            m->resize(tam);
+            return m;
+        });
     }
     // The name elided to `ancho`; the names stay while indicators change.
     QString nombreCabe(const QString &nombre, int ancho) const
@@ -521,7 +520,7 @@ private:
     QFont _fuente, _fuenteLogro, _fuenteError;
     QColor _colorTexto;
     QPixmap _marca;
-    mutable QHash<QString, QPixmap> _imagenes;
+    mutable ImagenesCampo _imagenes{256};
     mutable QHash<QString, QString> _nombres;
     mutable int _anchoNombres = -1;
 };

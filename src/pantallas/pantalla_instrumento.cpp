@@ -7,14 +7,15 @@
 #include "widgets/dialogo_copia.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/flujo.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/imagenes_campo.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
-#include "widgets/flujo.h"
 #include "widgets/tema.h"
 
 #include <QAbstractTableModel>
@@ -540,22 +541,14 @@ private:
         const qreal escala = p->device()->devicePixelRatioF();
         const QString id = QString::number(clave) + QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char(' ')
                            + QString::number(escala) + QLatin1Char(' ') + texto;
-        auto it = _pintados.constFind(id);
-        if (it == _pintados.constEnd()) {
-            // A field drawn once for each look, width and text.
+        // A field drawn once for each look, width and text.
+        p->drawPixmap(r.topLeft(), _pintados.imagen(id, escala, false, [&] {
             QLineEdit *m = muestra(nota, excedido, marcado, habilitado);
             if (m->size() != r.size())
                 m->resize(r.size());
             m->setText(texto);
-            QPixmap imagen(r.size() * escala);
-            imagen.setDevicePixelRatio(escala);
-            imagen.fill(Qt::transparent);
-            m->render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
-            if (_pintados.size() > 2000)
-                _pintados.clear();
-            it = _pintados.insert(id, imagen);
-        }
-        p->drawPixmap(r.topLeft(), *it);
+            return m;
+        }));
     }
 
     // The hidden field that draws one look (kept, a style sheet is costly to apply).
@@ -588,7 +581,7 @@ private:
     int _altoError = 0;
     int _angulo = 0;
     QHash<int, QLineEdit *> _muestras;
-    mutable QHash<QString, QPixmap> _pintados;
+    mutable ImagenesCampo _pintados{2000};
     QPointer<QLineEdit> _editor;
     QPersistentModelIndex _editorIndice;
 };
