@@ -30,8 +30,8 @@ public:
         QPixmap imagen(muestra->size() * escala);
         imagen.setDevicePixelRatio(escala);
         imagen.fill(Qt::transparent);
-        const QWidget::RenderFlags capas =
-            fondo ? QWidget::DrawWindowBackground | QWidget::DrawChildren : QWidget::DrawChildren;
+        const QWidget::RenderFlags capas = fondo ? QWidget::DrawWindowBackground | QWidget::DrawChildren
+                                                 : QWidget::DrawChildren;
         muestra->render(&imagen, QPoint(), QRegion(), capas);
         return *_imagenes.insert(clave, imagen);
     }
