@@ -181,7 +181,8 @@ private slots:
         Ventana v;
         // How long a message stays, measured from before it was shown: a
         // loaded machine can make it stay longer, never shorter (a coarse
-        // timer may end 5 % early).
+        // timer may end 5 % early, and the whole milliseconds read here may
+        // lose one more).
         qint64 duracion = 0;
         const auto medir = [&v, &duracion](const QString &texto, int ms) {
             QElapsedTimer reloj;
@@ -195,9 +196,9 @@ private slots:
             duracion = reloj.elapsed();
         };
         medir("cuatro segundos", -1);
-        QVERIFY2(duracion >= 3800, qPrintable(QString::number(duracion)));
+        QVERIFY2(duracion >= 3799, qPrintable(QString::number(duracion)));
         medir("corto", 300);
-        QVERIFY2(duracion >= 285, qPrintable(QString::number(duracion)));
+        QVERIFY2(duracion >= 284, qPrintable(QString::number(duracion)));
     }
 
     // How a confirmation ends, and what it answers.
