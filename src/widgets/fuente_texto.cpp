@@ -341,23 +341,23 @@ QByteArray copiaSin(const QByteArray &fuente, const QSet<quint32> &quitar, const
     return archivoDe(ts, u32(fuente, 0));
 }
 
-// Registers `datos` as a face of the text font copy.
-bool registrarCopia(const QByteArray &datos)
+// Registers `datos` as a face of `familia`.
+bool registrarCopia(const QByteArray &datos, const QString &familia)
 {
     const int id = QFontDatabase::addApplicationFontFromData(datos);
     if (id < 0)
         return false;
-    if (QFontDatabase::applicationFontFamilies(id).contains(kFamiliaTexto))
+    if (QFontDatabase::applicationFontFamilies(id).contains(familia))
         return true;
     QFontDatabase::removeApplicationFont(id);
     return false;
 }
 
-// Registers the copy kept in `ruta` when it is whole. The file is mapped,
-// not read: the font database keeps using the bytes, which the operating
-// system brings in only as they are used (a replaced file stays mapped as
-// it was).
-bool registrarGuardada(const QString &ruta)
+// Registers the copy of `familia` kept in `ruta` when it is whole. The file
+// is mapped, not read: the font database keeps using the bytes, which the
+// operating system brings in only as they are used (a replaced file stays
+// mapped as it was).
+bool registrarGuardada(const QString &ruta, const QString &familia)
 {
     // Open for as long as the process runs.
     static auto *mapeadas = new QList<QFile *>();
@@ -365,7 +365,7 @@ bool registrarGuardada(const QString &ruta)
     if (f->open(QIODevice::ReadOnly)) {
         const uchar *bytes = f->map(0, f->size());
         const QByteArray datos = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), bytes ? f->size() : 0);
-        if (bytes && integro(datos) && registrarCopia(datos)) {
+        if (bytes && integro(datos) && registrarCopia(datos, familia)) {
             mapeadas->append(f);
             return true;
         }
@@ -399,7 +399,7 @@ FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QSt
         const QString prefijo = QStringLiteral("TulmeraSans-") + QString(estilo).remove(QLatin1Char(' '));
         const QString ruta = cache + QLatin1Char('/') + prefijo + QLatin1Char('-')
                              + ArchivoCache::clave(receta, {fuente, rutaEmoji}) + QStringLiteral(".ttf");
-        if (registrarGuardada(ruta)) {
+        if (registrarGuardada(ruta, kFamiliaTexto)) {
             r.registrada = true;
             continue;
         }
@@ -412,7 +412,7 @@ FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QSt
                 return r;
         }
         const QByteArray copia = copiaSin(f.readAll(), *quitar, estilo);
-        if (copia.isEmpty() || !registrarCopia(copia))
+        if (copia.isEmpty() || !registrarCopia(copia, kFamiliaTexto))
             continue;
         r.registrada = true;
         ++r.hechas;
@@ -430,4 +430,30 @@ QStringList FuenteTexto::familias()
     else
         g_familias = {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Noto Color Emoji")};
     return g_familias;
+}
+
+bool FuenteTexto::registrarIconos(const QString &rutaIconos, const QString &familia, const QString &cache)
+{
+    const QString prefijo = QString(familia).remove(QLatin1Char(' '));
+    const QString ruta = cache + QLatin1Char('/') + prefijo + QLatin1Char('-')
+                         + ArchivoCache::clave(QStringLiteral("iconos 1 ") + familia, {rutaIconos})
+                         + QStringLiteral(".ttf");
+    if (registrarGuardada(ruta, familia))
+        return true;
+    QFile f(rutaIconos);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fuente = f.readAll();
+    QList<Tabla> ts = tablas(fuente);
+    bool nombrada = false;
+    for (Tabla &t : ts)
+        if (t.etiqueta == "name") {
+            t.datos = nombreDe(familia, QStringLiteral("Regular"));
+            nombrada = true;
+        }
+    const QByteArray copia = nombrada ? archivoDe(ts, u32(fuente, 0)) : QByteArray();
+    if (copia.isEmpty() || !registrarCopia(copia, familia))
+        return false;
+    ArchivoCache::guardar(ruta, copia, prefijo + QStringLiteral("-*.ttf"));
+    return true;
 }

@@ -26,4 +26,13 @@ struct Copia {
 // older sources. familias() calls it once with the system's fonts and the
 // application's cache folder.
 Copia registrar(const QString &carpetaTexto, const QString &rutaEmoji, const QString &cache);
+
+// Registers the icon font `rutaIconos` under the family `familia`, from a
+// copy renamed to it that is kept in `cache` (made and written there the
+// first time, as the text font copy is). Under its own name the system's
+// other files of that family (the same font compressed as WOFF2) stand
+// beside it, and the font database may open one of those: a decompression
+// of the whole font the first time an icon is drawn. False when the font
+// cannot be read.
+bool registrarIconos(const QString &rutaIconos, const QString &familia, const QString &cache);
 } // namespace FuenteTexto

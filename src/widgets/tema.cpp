@@ -98,9 +98,10 @@ QString Tema::archivoFlecha(const QString &carpeta)
 QString Tema::familiaIconos()
 {
     if (g_familiaIconos.isEmpty()) {
-        const int id = QFile::exists(kRutaIconos) ? QFontDatabase::addApplicationFont(kRutaIconos) : -1;
-        const QStringList familias = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        g_familiaIconos = familias.isEmpty() ? QStringLiteral("Material Icons") : familias.first();
+        const QString propia = QStringLiteral("Tulmera Iconos");
+        g_familiaIconos = FuenteTexto::registrarIconos(kRutaIconos, propia, ArchivoCache::carpeta())
+                              ? propia
+                              : QStringLiteral("Material Icons");
     }
     return g_familiaIconos;
 }
@@ -357,10 +358,9 @@ void Tema::estilizarEnlace(QPushButton *boton, const QColor &color)
 }
 
 // Qt's own blur, the one QGraphicsDropShadowEffect draws with (exported by
-// Qt Widgets, declared in no public header). With no painter it leaves
-// the blurred image in `blurImage`, at half size when the radius is 4 or more.
-Q_DECL_IMPORT void qt_blurImage(QPainter *p, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
+// Qt Widgets, declared in no public header): this form blurs `blurImage`
+// in place, at its own size, every channel.
+Q_DECL_IMPORT void qt_blurImage(QImage &blurImage, qreal radius, bool quality, int transposed = 0);
 
 namespace {
 // A drop shadow as QGraphicsDropShadowEffect draws it, blurred once: the
@@ -408,42 +408,46 @@ protected:
             _tamano = _widget->size();
             _escala = escala;
         }
-        p->drawImage(area.topLeft(), _sombra);
+        if (_sombra.size() == area.size() * escala) {
+            p->drawImage(area.topLeft(), _sombra);
+        } else {
+            // Kept at half size, as Qt blurs it, and drawn back scaled up in
+            // bands (see sombraDe()).
+            p->save();
+            p->setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRegion recorte = p->hasClipping() ? p->clipRegion() : QRegion(area);
+            for (int y = area.top(); y <= area.bottom(); y += kBanda) {
+                p->setClipRegion(recorte.intersected(QRect(area.left(), y, area.width(), kBanda)));
+                p->drawImage(area, _sombra);
+            }
+            p->restore();
+        }
         drawSource(p);
     }
 
 private:
     // The steps of Qt's drop shadow filter: the widget's alpha moved by the
-    // offset, blurred, filled with the colour. Qt blurs at half size and
-    // draws the result back scaled up; that drawing and the fill go in
-    // bands of 64 rows, because the raster engine hands taller ones to a
-    // thread pool whose start costs far more than the work (same pixels).
+    // offset, blurred, filled with the colour. From a radius of 4 on, Qt
+    // blurs a copy at half size and draws the result back scaled up; here
+    // the widget is drawn straight at that half size, the shadow is kept
+    // so, coloured there, and scaled up only where it is painted. Scaled
+    // drawing goes in bands of 64 rows, because the raster engine hands
+    // taller ones to a thread pool whose start costs far more than the work.
     QImage sombraDe(const QRect &area, qreal escala) const
     {
-        QImage imagen(area.size() * escala, QImage::Format_ARGB32_Premultiplied);
+        const qreal radio = _radio * escala;
+        const int reduccion = radio >= 4 ? 2 : 1;
+        QImage imagen(area.size() * escala / reduccion, QImage::Format_ARGB32_Premultiplied);
         imagen.setDevicePixelRatio(escala);
         imagen.fill(0);
-        _widget->render(&imagen, _desplazamiento - area.topLeft(), QRegion(), QWidget::RenderFlags());
-        QImage borrosa = imagen;
-        qt_blurImage(nullptr, borrosa, _radio * escala, false, true);
-        if (borrosa.size() != imagen.size()) {
-            imagen.fill(0);
-            QPainter p(&imagen);
-            p.scale(2, 2);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRect destino(QPoint(), borrosa.size() / borrosa.devicePixelRatio());
-            for (int y = 0; y < destino.height(); y += kBanda / 2) {
-                p.setClipRect(QRect(0, y, destino.width(), kBanda / 2));
-                p.drawImage(destino, borrosa);
-            }
-        } else {
-            imagen = borrosa;
-        }
         QPainter p(&imagen);
+        p.scale(1.0 / reduccion, 1.0 / reduccion);
+        _widget->render(&p, _desplazamiento - area.topLeft(), QRegion(), QWidget::RenderFlags());
+        p.end();
+        qt_blurImage(imagen, radio / reduccion, false);
+        p.begin(&imagen);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        const QRect todo(QPoint(), imagen.size() / escala);
-        for (int y = 0; y < todo.height(); y += kBanda)
-            p.fillRect(QRect(0, y, todo.width(), qMin(kBanda, todo.height() - y)), _color);
+        p.fillRect(QRect(QPoint(), imagen.size() / escala), _color);
         return imagen;
     }
 

@@ -129,7 +129,8 @@ void aplicar(QApplication &app);
 // `carpeta` cannot be written, empty when neither can.
 QString archivoFlecha(const QString &carpeta);
 
-// The family of the Material icon font ("Material Icons").
+// The family of the Material icon font: "Tulmera Iconos", its copy under a
+// name of its own, or "Material Icons" when that cannot be made.
 QString familiaIconos();
 // A Material icon by its ligature name ("school", "lock", "visibility").
 QIcon icono(const QString &nombre, const QColor &color = kTextoSecundario, int px = 24);

@@ -1,10 +1,14 @@
 // What start-up leaves made: the soft shadow of cards and buttons, blurred
-// once and drawn as Qt's drop shadow draws it; the drop-down arrow and the
+// once and drawn as Qt's drop shadow draws it (within a few levels); the drop-down arrow and the
 // text font copy, kept in the cache folder, made again only when missing,
-// broken or made from other sources, and never rewritten while current.
+// broken or made from other sources, and never rewritten while current; the
+// icon font's copy under a name of its own; the libraries the login window
+// has no use for, left unloaded.
 
 #include "comun/gui.h"
 #include "widgets/fuente_texto.h"
+#include "pantallas/login.h"
+#include "rovavad_dirov_tulmera.h"
 #include "widgets/tema.h"
 
 #include <QDateTime>
@@ -16,15 +20,22 @@
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <zip.h>
 
 using namespace Prueba;
 
 namespace {
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
 const QString kEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+// How far a shadow's pixel may be from Qt's, in levels of 255.
+constexpr int kCasiIgual = 4;
 const QDateTime kAntiguo = QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
 
 // The regions a widget is asked to paint.
@@ -63,6 +74,21 @@ struct Pagina {
     }
     QImage imagen() { return pagina.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
+
+// The largest difference of one colour channel between two images of one
+// size, the whole range when the sizes differ.
+int diferenciaMaxima(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int r = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            r = std::max({r, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return r;
+}
 
 QDateTime cambio(const QString &ruta) { return QFileInfo(ruta).lastModified(); }
 
@@ -123,8 +149,10 @@ class TestArranque : public QObject {
 private slots:
     void initTestCase() { configurarInterfaz(); }
 
-    // The shadow is the one Qt's drop shadow draws, pixel for pixel, at the
-    // first size and after a resize.
+    // The shadow is the one Qt's drop shadow draws, at the first size and
+    // after a resize: Qt blurs at half size a copy of the widget made from
+    // the whole one, this shadow draws the widget at half size, so a pixel
+    // may differ by a few levels.
     void sombraComoLaDeQt_data()
     {
         QTest::addColumn<int>("difuminado");
@@ -152,12 +180,12 @@ private slots:
         Tema::sombrear(nuestra.tarjeta, difuminado, desplazamiento, color);
         Pagina sinSombra(radio, QSize(300, 220));
         const QImage esperada = qt.imagen();
-        QVERIFY(esperada != sinSombra.imagen());
-        QCOMPARE(nuestra.imagen(), esperada);
+        QVERIFY(diferenciaMaxima(esperada, sinSombra.imagen()) > 4 * kCasiIgual);
+        QVERIFY(diferenciaMaxima(nuestra.imagen(), esperada) <= kCasiIgual);
 
         for (Pagina *p : {&qt, &nuestra})
             p->tarjeta->resize(340, 180);
-        QCOMPARE(nuestra.imagen(), qt.imagen());
+        QVERIFY(diferenciaMaxima(nuestra.imagen(), qt.imagen()) <= kCasiIgual);
     }
 
     // Once the card is shown, a repaint inside it paints only around what
@@ -350,6 +378,65 @@ private slots:
             QVERIFY(r.registrada);
             QCOMPARE(r.hechas, 1);
         }
+    }
+
+    // The icon font is registered under a name of its own, from a copy
+    // made once in the cache folder: a later start finds it and writes
+    // nothing. Its icons are the system font's, glyph for glyph.
+    void copiaDeIconos()
+    {
+        const QString iconos = QStringLiteral(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+        if (!QFile::exists(iconos))
+            QSKIP("the system's icon font is missing");
+        QTemporaryDir cache;
+        const QString familia = QStringLiteral("Iconos de Prueba");
+        QVERIFY(FuenteTexto::registrarIconos(iconos, familia, cache.path()));
+        const QStringList hechas = archivos(cache.path(), QStringLiteral("*.ttf"));
+        QCOMPARE(hechas.size(), 1);
+        envejecer(cache.filePath(hechas.first()));
+        QVERIFY(FuenteTexto::registrarIconos(iconos, familia, cache.path()));
+        QCOMPARE(archivos(cache.path(), QStringLiteral("*.ttf")), hechas);
+        QCOMPARE(cambio(cache.filePath(hechas.first())), kAntiguo);
+
+        const int id = QFontDatabase::addApplicationFont(iconos);
+        QVERIFY(id >= 0);
+        const QString original = QFontDatabase::applicationFontFamilies(id).value(0);
+        auto dibujo = [](const QString &f) {
+            QImage img(QSize(120, 40), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            QFont fuente(f);
+            fuente.setPixelSize(28);
+            p.setFont(fuente);
+            p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("school"));
+            return img;
+        };
+        const QImage copia = dibujo(familia);
+        QVERIFY(copia != dibujo(QStringLiteral("DejaVu Sans")));
+        QCOMPARE(copia, dibujo(original));
+        QFontDatabase::removeApplicationFont(id);
+        QVERIFY(!FuenteTexto::registrarIconos(cache.filePath(QStringLiteral("no_existe.ttf")), familia, cache.path()));
+    }
+
+    // The window opens to the login without loading the libraries of the
+    // data file, the workbooks and the passwords; each one is loaded by the
+    // first call to it.
+    void bibliotecasAlUsarlas()
+    {
+        auto cargada = [](const char *nombre) {
+            QFile mapas(QStringLiteral("/proc/self/maps"));
+            return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains(nombre);
+        };
+        auto ventana = abrirVentana();
+        QVERIFY(ventana->findChild<PantallaLogin *>());
+        for (const char *nombre : {"/libsqlite3.so", "/libzip.so", "/libxlsxwriter.so", "/libsodium.so", "/libcrypto.so"})
+            QVERIFY2(!cargada(nombre), nombre);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_error_fini(&error);
+        QVERIFY(cargada("/libzip.so"));
+        QVERIFY(!cargada("/libsqlite3.so"));
     }
 };
 QTEST_MAIN(TestArranque)
