@@ -261,20 +261,28 @@ quint32 sumaDe(QByteArrayView d)
     return suma;
 }
 
-// Whether `f` is whole, as archivoDe() wrote it: every table in the file and
-// matching the checksum of its directory entry.
+// Whether `f` is whole, as archivoDe() wrote it: every table inside the
+// file, which ends where the last one does, and every table but the glyph
+// outlines matching the checksum of its directory entry. The outlines are
+// three quarters of the bytes, and reading them to check them would bring
+// in the whole file at each start; a file is written in one step, so a
+// copy cut short shows in its length.
 bool integro(const QByteArray &f)
 {
     const int n = u16(f, 4);
     if (n == 0 || f.size() < 12 + 16 * n)
         return false;
+    qsizetype fin = 12 + 16 * n;
     for (int i = 0; i < n; ++i) {
         const qsizetype e = 12 + 16 * i;
         const qsizetype inicio = u32(f, e + 8), largo = u32(f, e + 12);
-        if (inicio + largo > f.size() || sumaDe(QByteArrayView(f).sliced(inicio, largo)) != u32(f, e + 4))
+        if (inicio + largo > f.size())
+            return false;
+        fin = qMax(fin, (inicio + largo + 3) / 4 * 4);
+        if (QByteArrayView(f).sliced(e, 4) != "glyf" && sumaDe(QByteArrayView(f).sliced(inicio, largo)) != u32(f, e + 4))
             return false;
     }
-    return true;
+    return fin == f.size();
 }
 
 QByteArray archivoDe(const QList<Tabla> &ts, quint32 version)

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -107,10 +108,18 @@ void estropear(const QString &ruta, const QString &como)
     if (como == QLatin1String("truncado")) {
         QVERIFY(f.resize(f.size() / 2));
     } else if (como == QLatin1String("alterado")) {
+        // A byte in the middle of the character map.
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek(f.size() * 2 / 3));
-        const char c = f.peek(1).at(0);
-        f.write(QByteArray(1, char(c ^ 0x5A)));
+        const QByteArray d = f.readAll();
+        const int tablas = qFromBigEndian<quint16>(d.constData() + 4);
+        qint64 donde = -1;
+        for (int i = 0; i < tablas; ++i)
+            if (d.mid(12 + 16 * i, 4) == "cmap")
+                donde = qFromBigEndian<quint32>(d.constData() + 12 + 16 * i + 8)
+                        + qFromBigEndian<quint32>(d.constData() + 12 + 16 * i + 12) / 2;
+        QVERIFY(donde > 0 && donde < d.size());
+        QVERIFY(f.seek(donde));
+        f.write(QByteArray(1, char(d.at(donde) ^ 0x5A)));
     } else {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("no es un archivo de esta clase");
