@@ -290,7 +290,13 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     area->setFocusPolicy(Qt::NoFocus);
     auto *lienzo = new QWidget();
     lienzo->setObjectName(QStringLiteral("lienzoTarjeta"));
-    lienzo->setStyleSheet(QStringLiteral("#lienzoTarjeta { background: %1; }").arg(css(fondo)));
+    // Filled from its palette, not a style sheet: so it counts as opaque, and
+    // the scroll area's viewport under it is not painted first.
+    lienzo->setAutoFillBackground(true);
+    QPalette paleta = lienzo->palette();
+    paleta.setColor(QPalette::Window, fondo);
+    lienzo->setPalette(paleta);
+    lienzo->setBackgroundRole(QPalette::Window);
     auto *columna = new QVBoxLayout(lienzo);
     columna->setContentsMargins(24, 32, 24, 32);
     auto *fila = new QHBoxLayout();
@@ -374,6 +380,10 @@ class _SombraFija : public QGraphicsEffect {
 public:
     explicit _SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
 
+    // Keeps the shadow in the cache folder as `nombre` (see
+    // Tema::guardarSombra()).
+    void guardarComo(const QString &nombre) { _guardada = nombre; }
+
     void ajustar(int difuminado, int desplazamientoY, const QColor &color)
     {
         _radio = difuminado;
@@ -404,7 +414,7 @@ protected:
         const QRect area = boundingRectFor(QRectF(_widget->rect())).toAlignedRect();
         const qreal escala = p->device() ? p->device()->devicePixelRatioF() : 1.0;
         if (_sombra.isNull() || _tamano != _widget->size() || _escala != escala) {
-            _sombra = sombraDe(area, escala);
+            _sombra = _guardada.isEmpty() ? sombraDe(area, escala) : sombraGuardada(area, escala);
             _tamano = _widget->size();
             _escala = escala;
         }
@@ -436,7 +446,7 @@ private:
     QImage sombraDe(const QRect &area, qreal escala) const
     {
         const qreal radio = _radio * escala;
-        const int reduccion = radio >= 4 ? 2 : 1;
+        const int reduccion = reduccionDe(escala);
         QImage imagen(area.size() * escala / reduccion, QImage::Format_ARGB32_Premultiplied);
         imagen.setDevicePixelRatio(escala);
         imagen.fill(0);
@@ -451,7 +461,47 @@ private:
         return imagen;
     }
 
+    // The shadow kept as `_guardada` when a start before made it for this
+    // very look, size and shadow; made and kept otherwise. The widget's own
+    // painting is what is blurred, so what makes it is in the key: its
+    // class, style sheets and palette, as well as the sizes and the colour.
+    QImage sombraGuardada(const QRect &area, qreal escala) const
+    {
+        const QPalette &paleta = _widget->palette();
+        QString receta = QStringLiteral("sombra 1 %1 %2 %3x%4 %5 %6 %7 %8 %9")
+                             .arg(QLatin1String(qVersion()), QLatin1String(_widget->metaObject()->className()))
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(escala)
+                             .arg(_radio)
+                             .arg(_desplazamiento.y())
+                             .arg(_color.rgba())
+                             .arg(_widget->isEnabled());
+        for (QPalette::ColorRole rol : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::WindowText})
+            receta += QLatin1Char(' ') + QString::number(paleta.color(rol).rgba());
+        receta += QLatin1Char('\n') + _widget->styleSheet() + QLatin1Char('\n') + qApp->styleSheet();
+        const QString ruta = ArchivoCache::carpeta() + QLatin1Char('/') + _guardada + QLatin1Char('-')
+                             + ArchivoCache::clave(receta) + QStringLiteral(".argb");
+        const QSize tamano = area.size() * escala / reduccionDe(escala);
+        QFile f(ruta);
+        if (f.open(QIODevice::ReadOnly) && f.size() == qint64(tamano.width()) * tamano.height() * 4) {
+            QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
+            if (f.read(reinterpret_cast<char *>(imagen.bits()), imagen.sizeInBytes()) == imagen.sizeInBytes()) {
+                imagen.setDevicePixelRatio(escala);
+                return imagen;
+            }
+        }
+        const QImage imagen = sombraDe(area, escala);
+        ArchivoCache::guardar(ruta, QByteArray(reinterpret_cast<const char *>(imagen.constBits()), imagen.sizeInBytes()),
+                              _guardada + QStringLiteral("-*.argb"));
+        return imagen;
+    }
+
+    // How much smaller than the widget the shadow is made (see sombraDe()).
+    int reduccionDe(qreal escala) const { return _radio * escala >= 4 ? 2 : 1; }
+
     static constexpr int kBanda = 64;
+    QString _guardada;
     QWidget *_widget;
     qreal _radio = 1;
     QPoint _desplazamiento;
@@ -470,6 +520,12 @@ void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColo
         w->setGraphicsEffect(sombra);
     }
     sombra->ajustar(difuminado, desplazamientoY, color);
+}
+
+void Tema::guardarSombra(QWidget *w, const QString &nombre)
+{
+    if (auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect()))
+        sombra->guardarComo(nombre);
 }
 
 QString Tema::estiloTarjeta(int radio)

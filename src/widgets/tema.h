@@ -188,6 +188,11 @@ QFrame *bandaDegradada(const QString &nombre, const QColor &desde, const QColor 
 
 // Gives `w` the soft drop shadow of a raised card or button.
 void sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color);
+// Keeps the shadow sombrear() gave `w` in the cache folder, under `nombre`
+// and a key of what makes it, for the next start to read instead of
+// blurring it again: for the one card a start shows, whose look is all in
+// its style sheet. One shadow is kept per name.
+void guardarSombra(QWidget *w, const QString &nombre);
 
 // Style-sheet snippets shared by the screens.
 QString estiloTarjeta(int radio = 12);

@@ -6,6 +6,7 @@
 // has no use for, left unloaded.
 
 #include "comun/gui.h"
+#include "widgets/archivo_cache.h"
 #include "widgets/fuente_texto.h"
 #include "pantallas/login.h"
 #include "rovavad_dirov_tulmera.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <zip.h>
 
 using namespace Prueba;
@@ -221,6 +223,47 @@ private slots:
         tarjeta.rects.clear();
         p.tarjeta->resize(380, 300);
         ESPERAR_VERIFY(tarjeta.rects.contains(p.tarjeta->rect()));
+    }
+
+    // A kept shadow is written once, read by the next start instead of
+    // being blurred again, and made anew when the card's look changes; the
+    // card looks the same whichever way its shadow came.
+    void sombraGuardada()
+    {
+        QTemporaryDir cache;
+        const QByteArray antes = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        const QString carpeta = ArchivoCache::carpeta();
+        auto tarjeta = [](int radio) {
+            auto p = std::make_unique<Pagina>(radio, QSize(300, 220));
+            Tema::sombrear(p->tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
+            return p;
+        };
+        auto guardada = [&](int radio) {
+            auto p = tarjeta(radio);
+            Tema::guardarSombra(p->tarjeta, QStringLiteral("sombra_prueba"));
+            return p;
+        };
+        const QImage hecha = tarjeta(20)->imagen();
+        QCOMPARE(guardada(20)->imagen(), hecha);
+        const QStringList kept = archivos(carpeta, QStringLiteral("sombra_prueba-*.argb"));
+        QCOMPARE(kept.size(), 1);
+        envejecer(carpeta + QLatin1Char('/') + kept.first());
+
+        QCOMPARE(guardada(20)->imagen(), hecha);
+        QCOMPARE(archivos(carpeta, QStringLiteral("sombra_prueba-*.argb")), kept);
+        QCOMPARE(cambio(carpeta + QLatin1Char('/') + kept.first()), kAntiguo);
+
+        const QImage otra = guardada(8)->imagen();
+        QCOMPARE(otra, tarjeta(8)->imagen());
+        QVERIFY(otra != hecha);
+        const QStringList ahora = archivos(carpeta, QStringLiteral("sombra_prueba-*.argb"));
+        QCOMPARE(ahora.size(), 1);
+        QVERIFY(ahora != kept);
+        if (antes.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", antes);
     }
 
     // Setting a shadow again changes the one the widget has (a card that is
