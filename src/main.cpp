@@ -2,10 +2,16 @@
 #include "rovavad_dirov_tulmera.h"
 
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
+    // Fontconfig reads its configuration, some sixty files, while Qt
+    // starts: the first font the application registers would wait for it.
+    std::thread fuentes([] { FcInit(); });
     QApplication app(argc, argv);
+    fuentes.join();
     configurarAplicacion(app);
     atenderFinDeSesion(app);
     RovavadDirovTulmera ventana;

@@ -76,7 +76,8 @@ RovavadDirovTulmera::RovavadDirovTulmera() : _navegador(new Navegador(this))
     setMinimumSize(1024, 768);
     setCentralWidget(_navegador);
     BarraMensajes::registrarVentana(this);
-    _navegador->setFabricaInicio([] { return new PantallaLogin(); });
+    // Made inside the navigator: added to it, it is not reparented and styled again.
+    _navegador->setFabricaInicio([this] { return new PantallaLogin(_navegador); });
     _navegador->irAlInicio();
 }
 

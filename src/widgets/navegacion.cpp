@@ -102,57 +102,73 @@ void Navegador::irAlInicio()
 
 // ---------------------------------------------------------------- Pantalla
 
-Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra)
-    : QWidget(padre), _barra(new QWidget(this)), _titulo(Tema::etiquetaPlana(titulo)), _subtitulo(Tema::etiquetaPlana()),
-      _volver(new QToolButton()), _acciones(new QHBoxLayout()), _cuerpo(new QVBoxLayout())
+Pantalla::Pantalla(const QString &titulo, QWidget *padre, bool conBarra) : QWidget(padre), _cuerpo(new QVBoxLayout())
 {
     setAttribute(Qt::WA_StyledBackground, true);
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-
-    _barra->setObjectName(QStringLiteral("barraPantalla"));
-    _barra->setAttribute(Qt::WA_StyledBackground, true);
-    _barra->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::css(Tema::kPrimario)));
-    _barra->setMinimumHeight(56);
-    auto *lb = new QHBoxLayout(_barra);
-    lb->setContentsMargins(8, 4, 12, 4);
-    lb->setSpacing(8);
-    _volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 24));
-    _volver->setIconSize(QSize(24, 24));
-    _volver->setAutoRaise(true);
-    _volver->setCursor(Qt::PointingHandCursor);
-    _volver->setToolTip(QStringLiteral("Atrás"));
-    _volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
-                                          " QToolButton:hover, QToolButton:focus { background: %1; }")
-                               .arg(Tema::cssAlfa(Qt::white, 40)));
-    connect(_volver, &QToolButton::clicked, this, &Pantalla::volver);
-    auto *titulos = new QVBoxLayout();
-    titulos->setSpacing(0);
-    _titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
-    _subtitulo->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 210)));
-    _subtitulo->hide();
-    titulos->addWidget(_titulo);
-    titulos->addWidget(_subtitulo);
-    lb->addWidget(_volver);
-    lb->addLayout(titulos, 1);
-    lb->addLayout(_acciones);
-    raiz->addWidget(_barra);
-    _barra->setVisible(conBarra);
     raiz->addLayout(_cuerpo, 1);
+    // A page without the bar (the login) makes it only if asked for it.
+    if (conBarra || !titulo.isEmpty())
+        _hacerBarra(titulo, conBarra);
 }
 
-void Pantalla::setTitulo(const QString &titulo) { _titulo->setText(titulo); }
-QString Pantalla::titulo() const { return _titulo->text(); }
+Pantalla::Barra &Pantalla::_laBarra() const
+{
+    if (!_b.barra)
+        const_cast<Pantalla *>(this)->_hacerBarra(QString(), false);
+    return const_cast<Barra &>(_b);
+}
+
+void Pantalla::_hacerBarra(const QString &titulo, bool visible)
+{
+    _b.barra = new QWidget(this);
+    _b.titulo = Tema::etiquetaPlana(titulo);
+    _b.subtitulo = Tema::etiquetaPlana();
+    _b.volver = new QToolButton();
+    _b.acciones = new QHBoxLayout();
+    _b.barra->setObjectName(QStringLiteral("barraPantalla"));
+    _b.barra->setAttribute(Qt::WA_StyledBackground, true);
+    _b.barra->setStyleSheet(QStringLiteral("#barraPantalla { background: %1; }").arg(Tema::css(Tema::kPrimario)));
+    _b.barra->setMinimumHeight(56);
+    auto *lb = new QHBoxLayout(_b.barra);
+    lb->setContentsMargins(8, 4, 12, 4);
+    lb->setSpacing(8);
+    _b.volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 24));
+    _b.volver->setIconSize(QSize(24, 24));
+    _b.volver->setAutoRaise(true);
+    _b.volver->setCursor(Qt::PointingHandCursor);
+    _b.volver->setToolTip(QStringLiteral("Atrás"));
+    _b.volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
+                                            " QToolButton:hover, QToolButton:focus { background: %1; }")
+                                 .arg(Tema::cssAlfa(Qt::white, 40)));
+    connect(_b.volver, &QToolButton::clicked, this, &Pantalla::volver);
+    auto *titulos = new QVBoxLayout();
+    titulos->setSpacing(0);
+    _b.titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
+    _b.subtitulo->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 210)));
+    _b.subtitulo->hide();
+    titulos->addWidget(_b.titulo);
+    titulos->addWidget(_b.subtitulo);
+    lb->addWidget(_b.volver);
+    lb->addLayout(titulos, 1);
+    lb->addLayout(_b.acciones);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, _b.barra);
+    _b.barra->setVisible(visible);
+}
+
+void Pantalla::setTitulo(const QString &titulo) { _laBarra().titulo->setText(titulo); }
+QString Pantalla::titulo() const { return _b.titulo ? _b.titulo->text() : QString(); }
 
 void Pantalla::setSubtitulo(const QString &subtitulo)
 {
-    _subtitulo->setText(subtitulo);
-    _subtitulo->setVisible(!subtitulo.isEmpty());
+    _laBarra().subtitulo->setText(subtitulo);
+    _laBarra().subtitulo->setVisible(!subtitulo.isEmpty());
 }
 
-void Pantalla::setVolverVisible(bool visible) { _volver->setVisible(visible); }
+void Pantalla::setVolverVisible(bool visible) { _laBarra().volver->setVisible(visible); }
 
 void Pantalla::volver()
 {

@@ -60,10 +60,10 @@ public:
     explicit Pantalla(const QString &titulo = QString(), QWidget *padre = nullptr, bool conBarra = true);
 
     QVBoxLayout *cuerpo() const { return _cuerpo; }
-    QHBoxLayout *accionesBarra() const { return _acciones; }
-    QWidget *barra() const { return _barra; }
-    QLabel *etiquetaTitulo() const { return _titulo; }
-    QToolButton *botonVolver() const { return _volver; }
+    QHBoxLayout *accionesBarra() const { return _laBarra().acciones; }
+    QWidget *barra() const { return _laBarra().barra; }
+    QLabel *etiquetaTitulo() const { return _laBarra().titulo; }
+    QToolButton *botonVolver() const { return _laBarra().volver; }
     void setTitulo(const QString &titulo);
     QString titulo() const;
     // Shows a subtitle under the title.
@@ -103,11 +103,18 @@ private:
     };
     FocoRetenido _foco;
 
-    QWidget *_barra;
-    QLabel *_titulo;
-    QLabel *_subtitulo;
-    QToolButton *_volver;
-    QHBoxLayout *_acciones;
+    // The title bar, made with the page or, on a page without it, when
+    // first asked for (hidden then).
+    struct Barra {
+        QWidget *barra = nullptr;
+        QLabel *titulo = nullptr;
+        QLabel *subtitulo = nullptr;
+        QToolButton *volver = nullptr;
+        QHBoxLayout *acciones = nullptr;
+    };
+    Barra _b;
+    Barra &_laBarra() const;
+    void _hacerBarra(const QString &titulo, bool visible);
     QVBoxLayout *_cuerpo;
     AntesDeVolver _antesDeVolver;
     bool _volviendo = false;
