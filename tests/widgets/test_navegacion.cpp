@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(v.actual()->titulo(), QString("Inicio"));
     }
 
+    // A page made without the title bar has none; asked for it (its title,
+    // its back button) it gets one, still hidden; a page with a title has
+    // it from the start, shown or not as asked.
+    void barraDeTitulo()
+    {
+        Pantalla sinBarra(QString(), nullptr, false);
+        QVERIFY(!sinBarra.findChild<QToolButton *>());
+        QCOMPARE(sinBarra.titulo(), QString());
+        sinBarra.setTitulo(QStringLiteral("Título"));
+        QCOMPARE(sinBarra.titulo(), QStringLiteral("Título"));
+        QVERIFY(sinBarra.botonVolver());
+        QCOMPARE(sinBarra.barra(), sinBarra.botonVolver()->parentWidget());
+        sinBarra.show();
+        QVERIFY(!sinBarra.barra()->isVisible());
+
+        Pantalla conTitulo(QStringLiteral("Grupos"), nullptr, false);
+        QCOMPARE(conTitulo.titulo(), QStringLiteral("Grupos"));
+        Pantalla conBarra(QStringLiteral("Grupos"));
+        conBarra.show();
+        QVERIFY(conBarra.barra()->isVisible());
+        QCOMPARE(conBarra.layout()->itemAt(0)->widget(), conBarra.barra());
+    }
+
     void irAlInicioVaciaLaPila()
     {
         Ventana v;
