@@ -97,7 +97,9 @@ void guardar(benchmark::State &estado, bool soloSql)
             agregar->click();
             Interfaz::hasta([p, antes] { return !Dialogo::activo() && !p->recargando() && p->entradas().size() > antes; },
                             "la entrada en la lista");
-            p->grab();
+            // The page as the window repaints it once the dialog has gone
+            // (a grab would paint the whole page a second time).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             entradas = p->entradas().size();
         }
         estado.PauseTiming();

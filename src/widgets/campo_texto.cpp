@@ -82,8 +82,8 @@ private:
 };
 
 CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *padre)
-    : QWidget(padre), _etiqueta(etiqueta), _marco(new _MarcoCampo(this)), _icono(new QLabel()),
-      _edicion(new QLineEdit()), _sufijos(new QHBoxLayout()), _lineaError(Tema::etiquetaPlana())
+    : QWidget(padre), _etiqueta(etiqueta), _marco(new _MarcoCampo(this)), _icono(new QLabel(_marco)),
+      _edicion(new QLineEdit(_marco)), _sufijos(new QHBoxLayout())
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -110,13 +110,6 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
     _sufijos->setSpacing(0);
     fila->addLayout(_sufijos);
     raiz->addWidget(_marco);
-
-    _lineaError->setWordWrap(true);
-    _lineaError->setContentsMargins(14, 0, 14, 0);
-    _lineaError->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kError)));
-    _lineaError->hide();
-    raiz->addWidget(_lineaError);
 
     setFocusProxy(_edicion);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -227,8 +220,19 @@ bool CampoTexto::validar()
 void CampoTexto::setError(const QString &mensaje)
 {
     _error = mensaje;
-    _lineaError->setText(mensaje);
-    _lineaError->setVisible(!mensaje.isEmpty());
+    // The line under the field is made with its first message.
+    if (!_lineaError && !mensaje.isEmpty()) {
+        _lineaError = Tema::etiquetaPlana(QString(), this);
+        _lineaError->setWordWrap(true);
+        _lineaError->setContentsMargins(14, 0, 14, 0);
+        _lineaError->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kError)));
+        layout()->addWidget(_lineaError);
+    }
+    if (_lineaError) {
+        _lineaError->setText(mensaje);
+        _lineaError->setVisible(!mensaje.isEmpty());
+    }
     _actualizarEstado();
 }
 

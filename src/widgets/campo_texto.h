@@ -76,7 +76,7 @@ private:
     QHBoxLayout *_sufijos;
     QToolButton *_ojo = nullptr;
     QLabel *_sufijo = nullptr;
-    QLabel *_lineaError;
+    QLabel *_lineaError = nullptr;
     QString _error;
     QColor _colorIcono;
     Validador _validador;

@@ -161,9 +161,8 @@ CuerpoConCarga crearCuerpoConCarga(QVBoxLayout *destino)
 }
 
 BotonOcupado::BotonOcupado(const QString &texto, QWidget *padre, const QColor &colorAnillo)
-    : QPushButton(texto, padre), _texto(texto), _anillo(new AnilloProgreso(20, colorAnillo, this))
+    : QPushButton(texto, padre), _texto(texto), _colorAnillo(colorAnillo)
 {
-    _anillo->hide();
 }
 
 void BotonOcupado::setTextoNormal(const QString &texto)
@@ -186,12 +185,18 @@ void BotonOcupado::setOcupado(bool ocupado)
     _ocupado = ocupado;
     setEnabled(!ocupado);
     setText(ocupado ? QString() : _texto);
-    _anillo->setVisible(ocupado);
-    _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
+    // The ring is made the first time the button is busy.
+    if (ocupado && !_anillo)
+        _anillo = new AnilloProgreso(20, _colorAnillo, this);
+    if (_anillo) {
+        _anillo->setVisible(ocupado);
+        _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
+    }
 }
 
 void BotonOcupado::resizeEvent(QResizeEvent *e)
 {
     QPushButton::resizeEvent(e);
-    _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
+    if (_anillo)
+        _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
 }

@@ -104,7 +104,8 @@ protected:
 private:
     QString _texto;
     bool _ocupado = false;
-    AnilloProgreso *_anillo;
+    QColor _colorAnillo;
+    AnilloProgreso *_anillo = nullptr;
     QSize _tamanoConTexto;
     QSize _minimoConTexto;
 };
