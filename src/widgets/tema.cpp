@@ -440,9 +440,10 @@ private:
     // offset, blurred, filled with the colour. From a radius of 4 on, Qt
     // blurs a copy at half size and draws the result back scaled up; here
     // the widget is drawn straight at that half size, the shadow is kept
-    // so, coloured there, and scaled up only where it is painted. Scaled
-    // drawing goes in bands of 64 rows, because the raster engine hands
-    // taller ones to a thread pool whose start costs far more than the work.
+    // so, coloured there, and scaled up only where it is painted. The fill
+    // and the scaled drawing go in bands of 64 rows, because the raster
+    // engine hands taller ones to a thread pool whose start costs far more
+    // than the work.
     QImage sombraDe(const QRect &area, qreal escala) const
     {
         const qreal radio = _radio * escala;
@@ -457,7 +458,9 @@ private:
         qt_blurImage(imagen, radio / reduccion, false);
         p.begin(&imagen);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(QRect(QPoint(), imagen.size() / escala), _color);
+        const QRect todo(QPoint(), imagen.size() / escala);
+        for (int y = 0; y < todo.height(); y += kBanda)
+            p.fillRect(QRect(0, y, todo.width(), qMin(kBanda, todo.height() - y)), _color);
         return imagen;
     }
 
