@@ -330,6 +330,18 @@ QSet<quint32> delEmoji(const QString &rutaEmoji)
     return r;
 }
 
+// Gives the font of the tables `ts` the names of `familia` in `estilo`;
+// false when it has no name table.
+bool renombrar(QList<Tabla> &ts, const QString &familia, const QString &estilo)
+{
+    for (Tabla &t : ts)
+        if (t.etiqueta == "name") {
+            t.datos = nombreDe(familia, estilo);
+            return true;
+        }
+    return false;
+}
+
 // `fuente` without the characters of `quitar`, named `kFamiliaTexto` in
 // `estilo`; empty when `fuente` does not read as a font.
 QByteArray copiaSin(const QByteArray &fuente, const QSet<quint32> &quitar, const QString &estilo)
@@ -340,13 +352,18 @@ QByteArray copiaSin(const QByteArray &fuente, const QSet<quint32> &quitar, const
         return {};
     for (quint32 c : quitar)
         m.remove(c);
-    for (Tabla &t : ts) {
+    for (Tabla &t : ts)
         if (t.etiqueta == "cmap")
             t.datos = cmapDe(m);
-        else if (t.etiqueta == "name")
-            t.datos = nombreDe(kFamiliaTexto, estilo);
-    }
+    renombrar(ts, kFamiliaTexto, estilo);
     return archivoDe(ts, u32(fuente, 0));
+}
+
+// Where the copy named `prefijo` of the sources and making of `clave` is
+// kept in `cache`.
+QString rutaCopia(const QString &cache, const QString &prefijo, const QString &clave)
+{
+    return cache + QLatin1Char('/') + prefijo + QLatin1Char('-') + clave + QStringLiteral(".ttf");
 }
 
 // Registers `datos` as a face of `familia`.
@@ -405,8 +422,7 @@ FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QSt
             continue;
         // Named after the face, the sources and the making.
         const QString prefijo = QStringLiteral("TulmeraSans-") + QString(estilo).remove(QLatin1Char(' '));
-        const QString ruta = cache + QLatin1Char('/') + prefijo + QLatin1Char('-')
-                             + ArchivoCache::clave(receta, {fuente, rutaEmoji}) + QStringLiteral(".ttf");
+        const QString ruta = rutaCopia(cache, prefijo, ArchivoCache::clave(receta, {fuente, rutaEmoji}));
         if (registrarGuardada(ruta, kFamiliaTexto)) {
             r.registrada = true;
             continue;
@@ -443,9 +459,8 @@ QStringList FuenteTexto::familias()
 bool FuenteTexto::registrarIconos(const QString &rutaIconos, const QString &familia, const QString &cache)
 {
     const QString prefijo = QString(familia).remove(QLatin1Char(' '));
-    const QString ruta = cache + QLatin1Char('/') + prefijo + QLatin1Char('-')
-                         + ArchivoCache::clave(QStringLiteral("iconos 1 ") + familia, {rutaIconos})
-                         + QStringLiteral(".ttf");
+    const QString ruta = rutaCopia(cache, prefijo,
+                                   ArchivoCache::clave(QStringLiteral("iconos 1 ") + familia, {rutaIconos}));
     if (registrarGuardada(ruta, familia))
         return true;
     QFile f(rutaIconos);
@@ -453,13 +468,8 @@ bool FuenteTexto::registrarIconos(const QString &rutaIconos, const QString &fami
         return false;
     const QByteArray fuente = f.readAll();
     QList<Tabla> ts = tablas(fuente);
-    bool nombrada = false;
-    for (Tabla &t : ts)
-        if (t.etiqueta == "name") {
-            t.datos = nombreDe(familia, QStringLiteral("Regular"));
-            nombrada = true;
-        }
-    const QByteArray copia = nombrada ? archivoDe(ts, u32(fuente, 0)) : QByteArray();
+    const QByteArray copia = renombrar(ts, familia, QStringLiteral("Regular")) ? archivoDe(ts, u32(fuente, 0))
+                                                                               : QByteArray();
     if (copia.isEmpty() || !registrarCopia(copia, familia))
         return false;
     ArchivoCache::guardar(ruta, copia, prefijo + QStringLiteral("-*.ttf"));
