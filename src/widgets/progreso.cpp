@@ -188,15 +188,19 @@ void BotonOcupado::setOcupado(bool ocupado)
     // The ring is made the first time the button is busy.
     if (ocupado && !_anillo)
         _anillo = new AnilloProgreso(20, _colorAnillo, this);
-    if (_anillo) {
+    if (_anillo)
         _anillo->setVisible(ocupado);
-        _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
-    }
+    _centrarAnillo();
 }
 
 void BotonOcupado::resizeEvent(QResizeEvent *e)
 {
     QPushButton::resizeEvent(e);
+    _centrarAnillo();
+}
+
+void BotonOcupado::_centrarAnillo()
+{
     if (_anillo)
         _anillo->move((width() - _anillo->width()) / 2, (height() - _anillo->height()) / 2);
 }

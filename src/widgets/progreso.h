@@ -102,6 +102,8 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    void _centrarAnillo();
+
     QString _texto;
     bool _ocupado = false;
     QColor _colorAnillo;
