@@ -351,6 +351,7 @@ Conexion *BaseDatos::_inicializarBD()
         throw ErrorSqlite(mensaje, codigo);
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kEsperaBloqueoMs);
     auto *c = new Conexion(db);
     ++g_aperturas;
     try {

@@ -113,6 +113,9 @@ public:
     static BaseDatos &instancia();
 
     static constexpr const char *kNombreArchivo = "rovavad_dirov_tulmera.db";
+    // How long a statement waits for a lock held by another process (a
+    // second reader of the file, a backup program) before it fails.
+    static constexpr int kEsperaBloqueoMs = 5000;
     // The databases folder: a fixed folder below the working directory.
     static QString carpeta();
     static QString rutaArchivo();
