@@ -85,6 +85,7 @@ int sqlite3_bind_text64(sqlite3_stmt *a0, int a1, const char *a2, sqlite3_uint64
 {
     return DE(biblioteca<kSqlite>, sqlite3_bind_text64)(a0, a1, a2, a3, a4, a5);
 }
+int sqlite3_busy_timeout(sqlite3 *a0, int a1) { return DE(biblioteca<kSqlite>, sqlite3_busy_timeout)(a0, a1); }
 sqlite3_int64 sqlite3_changes64(sqlite3 *a0) { return DE(biblioteca<kSqlite>, sqlite3_changes64)(a0); }
 int sqlite3_clear_bindings(sqlite3_stmt *a0) { return DE(biblioteca<kSqlite>, sqlite3_clear_bindings)(a0); }
 int sqlite3_close_v2(sqlite3 *a0) { return DE(biblioteca<kSqlite>, sqlite3_close_v2)(a0); }
