@@ -71,9 +71,11 @@ public:
     }
 
     // Text wrapped to `ancho_` (at words, inside a word only when it alone is
-    // too wide); answers its height. Paints only when `pintar`.
+    // too wide); answers its height. Paints only when `pintar`. With
+    // `maxLineas` it takes at most that many lines, the last one ending in
+    // "…" when the text goes on.
     double parrafo(double x, double y, double ancho_, const QString &t, const QFont &f, const QColor &color,
-                   Qt::Alignment alineacion, bool pintar = true)
+                   Qt::Alignment alineacion, bool pintar = true, int maxLineas = 0)
     {
         QTextLayout capa(t, f, _d);
         QTextOption opcion(alineacion);
@@ -81,15 +83,36 @@ public:
         capa.setTextOption(opcion);
         capa.beginLayout();
         double alto_ = 0;
+        int lineas = 0;
+        bool cortado = false;
         for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+            if (maxLineas > 0 && lineas == maxLineas) {
+                cortado = true;
+                break;
+            }
             linea.setLineWidth(ancho_ * _k);
             linea.setPosition(QPointF(0, alto_));
             alto_ += linea.height();
+            ++lineas;
         }
         capa.endLayout();
         if (pintar && !t.isEmpty()) {
             _p.setPen(color);
-            capa.draw(&_p, QPointF(x * _k, y * _k));
+            if (!cortado) {
+                capa.draw(&_p, QPointF(x * _k, y * _k));
+            } else {
+                // The lines before the last as laid out; the last one holds
+                // the rest of the text, cut to the width with "…".
+                for (int i = 0; i + 1 < lineas; ++i)
+                    capa.lineAt(i).draw(&_p, QPointF(x * _k, y * _k));
+                const QTextLine ultima = capa.lineAt(lineas - 1);
+                QString resto = t.mid(ultima.textStart());
+                resto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                const QString visible = recortar(f, resto, ancho_);
+                const double libre = ancho_ - ancho(f, visible);
+                const double dx = alineacion & Qt::AlignHCenter ? libre / 2 : alineacion & Qt::AlignRight ? libre : 0;
+                texto(x + dx, y + ultima.y() / _k, visible, f, color);
+            }
         }
         return t.isEmpty() ? alto(f) : alto_ / _k;
     }
@@ -134,15 +157,20 @@ private:
 QString numero0(double v) { return Formato::numero(v, 0); }
 QString numero1(double v) { return Formato::numero(v, 1); }
 
+// The most lines a name takes on a card (a student's, a group's title),
+// cut with "…" beyond: the grades always have their room.
+constexpr int kLineasNombre = 3;
+
 // A bold label followed by its value, which wraps within what the label
-// leaves of `ancho`; answers the height. Paints only when `pintar`.
+// leaves of `ancho`, in at most kLineasNombre lines; answers the height.
+// Paints only when `pintar`.
 double etiquetado(Lienzo &l, double x, double y, double ancho, const QString &etiqueta, const QString &valor,
                   const QFont &negrita, const QFont &normal, bool pintar)
 {
     const double w = l.ancho(negrita, etiqueta);
     if (pintar)
         l.texto(x, y, etiqueta, negrita, Tema::kTexto);
-    const double h = l.parrafo(x + w, y, ancho - w, valor, normal, Tema::kTexto, Qt::AlignLeft, pintar);
+    const double h = l.parrafo(x + w, y, ancho - w, valor, normal, Tema::kTexto, Qt::AlignLeft, pintar, kLineasNombre);
     return qMax(l.alto(negrita), h);
 }
 
@@ -265,16 +293,18 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         const QFont f20 = l.fuente(20, true), f14 = l.fuente(14);
         const QString titulo = QStringLiteral("REPORTE DE CALIFICACIONES ANUALES");
         const double h1 = l.parrafo(0, 0, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft, false);
-        const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Qt::white, Qt::AlignLeft, false);
+        const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Qt::white, Qt::AlignLeft, false,
+                                    kLineasNombre);
         const double h = 16 + h1 + 4 + h2 + 16;
         bloques.push_back({0, h, [&, f20, f14, h, h1, titulo](double y) {
                                l.caja(QRectF(x0, y, ancho, h), 8, Tema::kPrimario, QColor(), 0);
                                l.parrafo(x0 + 20, y + 16, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft);
                                l.parrafo(x0 + 20, y + 16 + h1 + 4, ancho - 40, datos.tituloGrupo, f14, Qt::white,
-                                         Qt::AlignLeft);
+                                         Qt::AlignLeft, true, kLineasNombre);
                            }});
     }
-    // Student and date. The whole name, wrapped after its label as needed.
+    // Student and date. The name, wrapped after its label in up to
+    // kLineasNombre lines.
     const QFont f12b = l.fuente(12, true), f12 = l.fuente(12);
     const QString fecha = fechaEmision.toString(QStringLiteral("yyyy-MM-dd"));
     {
@@ -360,7 +390,8 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     const double yPie = abajo - hPie;
     const double abajoContenido = yPie - 8;
     const double hTituloSeguido = l.parrafo(0, 0, ancho, titulo, f12bTitulo, Tema::kPrimario, Qt::AlignLeft, false);
-    const double hGrupoSeguido = l.parrafo(0, 0, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft, false);
+    const double hGrupoSeguido = l.parrafo(0, 0, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft, false,
+                                           kLineasNombre);
     const double hNombreSeguido = etiquetado(l, 0, 0, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b,
                                              f12, false);
     const double hSeguido = hTituloSeguido + 4 + hGrupoSeguido + 4 + hNombreSeguido + 8 + 1;
@@ -368,7 +399,7 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         double yc = arriba;
         l.parrafo(x0, yc, ancho, titulo, f12bTitulo, Tema::kPrimario, Qt::AlignLeft);
         yc += hTituloSeguido + 4;
-        l.parrafo(x0, yc, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft);
+        l.parrafo(x0, yc, ancho, datos.tituloGrupo, f11Grupo, Tema::kTexto, Qt::AlignLeft, true, kLineasNombre);
         yc += hGrupoSeguido + 4;
         etiquetado(l, x0, yc, ancho, QStringLiteral("Estudiante: "), r.nombreCompleto, f12b, f12, true);
         yc += hNombreSeguido + 8;
@@ -486,6 +517,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
         QFont fuente;
         Qt::Alignment alineacion = Qt::AlignLeft;
         double padH = kPad;
+        int lineas = 0; // the most it takes (0: all it needs)
     };
     struct FilaTabla {
         std::vector<Celda> celdas;
@@ -494,6 +526,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     const auto tc = [&](const QString &t, Qt::Alignment al = Qt::AlignLeft, const QFont *f = nullptr) {
         return Celda{t, f ? *f : f9, al, kPad};
     };
+    const auto nombre = [&](const QString &t) { return Celda{t, f9, Qt::AlignLeft, kPad, kLineasNombre}; };
     std::vector<FilaTabla> filas;
     {
         FilaTabla grupo;
@@ -517,7 +550,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
         FilaTabla f;
         const auto it = datos.resultados.constFind(e.value(QStringLiteral("id")).toLongLong());
         if (it != datos.resultados.constEnd()) {
-            f.celdas.push_back(tc(s(it->nombreCompleto)));
+            f.celdas.push_back(nombre(s(it->nombreCompleto)));
             for (int i = 0; i < n; ++i)
                 f.celdas.push_back(
                     tc(i < it->dirovPorPeriodo.size() ? entero(it->dirovPorPeriodo.at(i).notaFinal) : QString(),
@@ -527,7 +560,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
                 tc(it->aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), Qt::AlignHCenter));
         } else {
             const QString apellido = e.value(QStringLiteral("apellido1")).toString();
-            f.celdas.push_back(tc(apellido.isEmpty() ? QStringLiteral("-") : s(apellido)));
+            f.celdas.push_back(nombre(apellido.isEmpty() ? QStringLiteral("-") : s(apellido)));
             for (int i = 1; i < int(anchos.size()); ++i)
                 f.celdas.push_back(tc(QString()));
         }
@@ -537,7 +570,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
         for (size_t i = 0; i < f.celdas.size(); ++i) {
             const Celda &c = f.celdas[i];
             const double h = l.parrafo(0, 0, anchos[i] - 2 * c.padH, c.texto, c.fuente, Tema::kTexto, c.alineacion,
-                                       false);
+                                       false, c.lineas);
             f.alto = qMax(f.alto, h + 2 * kPad);
         }
     }
@@ -572,7 +605,7 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
             for (size_t c = 0; c < f.celdas.size(); ++c) {
                 const Celda &celda = f.celdas[c];
                 l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente, Tema::kTexto,
-                          celda.alineacion);
+                          celda.alineacion, true, celda.lineas);
                 l.caja(QRectF(x, y, anchos[c], f.alto), 0, QColor(), Tema::kGris500, 0.5);
                 x += anchos[c];
             }

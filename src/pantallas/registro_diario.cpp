@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,8 +21,6 @@
 #include <QLabel>
 #include <QAbstractTableModel>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -33,6 +30,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,53 +62,55 @@ QString nombreDe(const Fila &e)
 } // namespace
 
 // The save button: icon and label, a ring while saving, a check just after;
-// blue, orange under the pointer while no save runs; the label fades in.
+// blue, orange under the pointer while no save runs. A change of state
+// cross-fades the old label into the new one. The button paints its icon
+// and label itself, at the opacity of the fade, so its shadow is its only
+// effect: an opacity effect on a child of a widget with a shadow paints
+// nothing while it animates.
 class _BotonGuardarRegistros : public QPushButton {
 public:
     enum class Estado { Normal, Guardando, Guardado };
     static constexpr int kAncho = 320, kAlto = 55;
+    static constexpr int kFundidoMs = 300;
+
+    // How far the shadow reaches below the button, under the pointer (the
+    // stronger one): the column keeps that much free under it.
+    static int sombraDebajo() { return kDifuminadoResaltado + kBajadaResaltado; }
 
     explicit _BotonGuardarRegistros(QWidget *padre = nullptr) : QPushButton(padre)
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
         setFixedSize(kAncho, kAlto);
-        auto *contenido = _contenido = new QWidget(this);
-        contenido->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *l = new QHBoxLayout(contenido);
-        l->setContentsMargins(16, 0, 16, 0);
-        l->setSpacing(10);
-        l->addStretch();
-        _anillo = new AnilloProgreso(18, Qt::white);
-        l->addWidget(_anillo, 0, Qt::AlignVCenter);
-        _icono = new QLabel();
-        _icono->setFixedSize(22, 22);
-        l->addWidget(_icono, 0, Qt::AlignVCenter);
-        _texto = Tema::etiquetaPlana();
-        _texto->setObjectName(QStringLiteral("textoGuardar"));
-        QFont f = _texto->font();
-        f.setPixelSize(16);
-        f.setBold(true);
-        _texto->setFont(f);
-        _texto->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->addWidget(_texto, 0, Qt::AlignVCenter);
-        l->addStretch();
-        _aplicar(false);
+        _anillo = new AnilloProgreso(kAnillo, Qt::white, this);
+        _fundido = new QVariantAnimation(this);
+        _fundido->setDuration(kFundidoMs);
+        _fundido->setStartValue(0.0);
+        _fundido->setEndValue(1.0);
+        connect(_fundido, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            _mezcla = v.toDouble();
+            _colocarAnillo();
+            update();
+        });
+        _aplicar();
     }
 
     void setEstado(Estado e)
     {
         if (e == _estado)
             return;
+        _anterior = _estado;
         _estado = e;
-        _aplicar(true);
+        _fundido->stop();
+        _mezcla = 0.0;
+        _aplicar();
+        _fundido->start();
     }
     Estado estado() const { return _estado; }
-    QString texto() const { return _texto->text(); }
+    QString texto() const { return textoDe(_estado); }
     bool resaltado() const { return _hover && _estado != Estado::Guardando; }
 
 protected:
-    // The label and icon are drawn by the fading row on top; the button's
-    // own text is kept for its accessible name only.
+    // The button's own text is kept for its accessible name only.
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter p(this);
@@ -119,11 +119,9 @@ protected:
         o.text.clear();
         o.icon = QIcon();
         p.drawControl(QStyle::CE_PushButton, o);
-    }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QPushButton::resizeEvent(e);
-        _contenido->setGeometry(rect());
+        if (_mezcla < 1.0)
+            _pintarEtiqueta(p, _anterior, 1.0 - _mezcla);
+        _pintarEtiqueta(p, _estado, _mezcla);
     }
     void enterEvent(QEnterEvent *e) override
     {
@@ -139,45 +137,67 @@ protected:
     }
 
 private:
-    void _aplicar(bool fundir)
+    static constexpr int kDifuminado = 12, kBajada = 3;
+    static constexpr int kDifuminadoResaltado = 24, kBajadaResaltado = 6;
+    static constexpr int kIcono = 22, kAnillo = 18, kSeparacion = 10;
+
+    static QString textoDe(Estado e)
     {
-        _anillo->setVisible(_estado == Estado::Guardando);
-        _icono->setVisible(_estado != Estado::Guardando);
-        _icono->setPixmap(
-            Tema::icono(_estado == Estado::Guardado ? QStringLiteral("check_circle") : QStringLiteral("save"),
-                        Qt::white, 22)
-                .pixmap(22, 22));
-        _texto->setText(_estado == Estado::Normal      ? QStringLiteral("Guardar registros")
-                        : _estado == Estado::Guardando ? QStringLiteral("Guardando...")
-                                                       : QStringLiteral("Guardando....."));
-        setText(_texto->text());
-        setCursor(_estado == Estado::Guardando ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        _pintar();
-        if (fundir)
-            _fundir();
+        return e == Estado::Normal      ? QStringLiteral("Guardar registros")
+               : e == Estado::Guardando ? QStringLiteral("Guardando...")
+                                        : QStringLiteral("Guardando.....");
     }
-    // The row fades in through an effect that lives only while it fades:
-    // an effect kept on the row drew it from a stale place after the
-    // button took its final size.
-    void _fundir()
+    QFont _fuente() const
     {
-        if (_fundido)
-            _fundido->stop();
-        auto *opacidad = new QGraphicsOpacityEffect(_contenido);
-        opacidad->setOpacity(0.0);
-        _contenido->setGraphicsEffect(opacidad); // deletes the previous one, with its animation
-        _fundido = new QPropertyAnimation(opacidad, "opacity", opacidad);
-        _fundido->setDuration(300);
-        _fundido->setStartValue(0.0);
-        _fundido->setEndValue(1.0);
-        // Removed once the animation (a child of the effect) has returned.
-        connect(_fundido, &QPropertyAnimation::finished, this, [this, opacidad = QPointer(opacidad)] {
-            QTimer::singleShot(0, this, [this, opacidad] {
-                if (opacidad && _contenido->graphicsEffect() == opacidad)
-                    _contenido->setGraphicsEffect(nullptr);
-            });
-        });
-        _fundido->start();
+        QFont f = font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        return f;
+    }
+    // The row of a state, centred: its mark (icon or ring) and its label.
+    QRect _marca(Estado e) const
+    {
+        const int lado = e == Estado::Guardando ? kAnillo : kIcono;
+        const int ancho = lado + kSeparacion + QFontMetrics(_fuente()).horizontalAdvance(textoDe(e));
+        return {(width() - ancho) / 2, (height() - lado) / 2, lado, lado};
+    }
+    void _pintarEtiqueta(QPainter &p, Estado e, double opacidad)
+    {
+        if (opacidad <= 0.0)
+            return;
+        p.save();
+        p.setOpacity(opacidad);
+        const QRect marca = _marca(e);
+        // The ring is a child that turns by itself: _colocarAnillo() gives
+        // it the same opacity.
+        if (e != Estado::Guardando) {
+            const QString icono = e == Estado::Guardado ? QStringLiteral("check_circle") : QStringLiteral("save");
+            Tema::icono(icono, Qt::white, kIcono).paint(&p, marca);
+        }
+        p.setFont(_fuente());
+        p.setPen(Qt::white);
+        const QRect texto(marca.right() + 1 + kSeparacion, 0, width() - marca.right() - 1 - kSeparacion, height());
+        p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textoDe(e));
+        p.restore();
+    }
+    // Shows the ring where the saving state's row has it, at that row's
+    // opacity in the fade.
+    void _colocarAnillo()
+    {
+        const double opacidad = _estado == Estado::Guardando     ? _mezcla
+                                : _anterior == Estado::Guardando ? 1.0 - _mezcla
+                                                                 : 0.0;
+        _anillo->setGeometry(_marca(Estado::Guardando));
+        _anillo->setOpacidad(opacidad);
+        _anillo->setVisible(opacidad > 0.0);
+    }
+    void _aplicar()
+    {
+        setText(textoDe(_estado));
+        setCursor(_estado == Estado::Guardando ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        _colocarAnillo();
+        _pintar();
+        update();
     }
     void _pintar()
     {
@@ -189,17 +209,16 @@ private:
                                        " min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px; }")
                             .arg(kAncho)
                             .arg(kAlto));
-        Tema::sombrear(this, resaltado() ? 24 : 12, resaltado() ? 6 : 3,
+        Tema::sombrear(this, resaltado() ? kDifuminadoResaltado : kDifuminado, resaltado() ? kBajadaResaltado : kBajada,
                        resaltado() ? Tema::translucido(Qt::black, 90) : Tema::translucido(Qt::black, 50));
     }
 
     Estado _estado = Estado::Normal;
+    Estado _anterior = Estado::Normal;
+    double _mezcla = 1.0; // how far the fade from _anterior has gone: 1 once it has ended
     bool _hover = false;
-    QWidget *_contenido;
     AnilloProgreso *_anillo;
-    QLabel *_icono;
-    QLabel *_texto;
-    QPointer<QPropertyAnimation> _fundido;
+    QVariantAnimation *_fundido;
 };
 
 // ---------------------------------------------------------------- block table
@@ -887,6 +906,9 @@ void PantallaRegistroDiario::_reconstruir()
         connect(_botonGuardar, &QPushButton::clicked, this, &PantallaRegistroDiario::_guardarAsistencia);
         col->addSpacing(8);
         col->addWidget(_botonGuardar, 0, Qt::AlignHCenter);
+        // The column ends there when the page is full; its shadow is drawn
+        // within the column.
+        col->addSpacing(_BotonGuardarRegistros::sombraDebajo());
     }
     col->addStretch();
     _area->setWidget(pagina);

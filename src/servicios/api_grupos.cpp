@@ -511,11 +511,12 @@ void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
         for (const Fila &b : bloques) {
             const qint64 dia = Numeros::aEntero(b.value(QStringLiteral("dia_semana")));
             const QString hora = texto(b, "hora_inicio");
+            const double duracion = Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")));
+            Comprobar::duracion(duracion);
             const Fila valores{{QStringLiteral("grupo_id"), grupoId},
                                {QStringLiteral("dia_semana"), dia},
                                {QStringLiteral("hora_inicio"), hora},
-                               {QStringLiteral("duracion_lecciones"),
-                                Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")))},
+                               {QStringLiteral("duracion_lecciones"), duracion},
                                {QStringLiteral("activo"), 1}};
             escrituras.append({valores, tomarGuardado(dia, hora)});
         }

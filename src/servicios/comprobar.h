@@ -1,8 +1,8 @@
 #pragma once
 // The one check of every number that the services store: a score, a
-// maximum, a weight or a minimum grade. A value that is no finite number, or
-// that lies outside its bounds, is refused with ErrorPrograma before anything
-// is written.
+// maximum, a weight, a minimum grade or a lesson block's length. A value
+// that is no finite number, or that lies outside its bounds, is refused with
+// ErrorPrograma before anything is written.
 
 #include "errores.h"
 
@@ -41,5 +41,7 @@ inline void notaMinima(double v) { numero(v, QStringLiteral("La nota mínima"), 
 inline void porcentaje(double v) { numero(v, QStringLiteral("El porcentaje"), 0.0); }
 // An instrument's maximum points: above 0, with no upper bound.
 inline void puntos(double v) { numero(v, QStringLiteral("El valor en puntos"), 0.0, kSinLimite, true); }
+// A lesson block's length in lessons: above 0, a fraction allowed.
+inline void duracion(double v) { numero(v, QStringLiteral("La duración"), 0.0, kSinLimite, true); }
 
 } // namespace Comprobar

@@ -69,7 +69,12 @@ std::optional<double> DialogoHorarioGrupo::leerDuracion(const QString &texto)
     const QString t = texto.trimmed();
     if (!decimal.match(t).hasMatch())
         return std::nullopt;
-    return t.toDouble();
+    // Too many digits read as no number (an infinity or nothing).
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
 }
 
 QString DialogoHorarioGrupo::normalizarHora(const QString &hora)

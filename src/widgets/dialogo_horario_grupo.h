@@ -38,7 +38,8 @@ public:
     // A block from a horario_periodo row (a stored 2 lessons reads "2.0").
     static Bloque bloqueDesdeDB(const Fila &fila);
     // The number of lessons of a typed text (point as decimal separator,
-    // blanks around allowed), or none when it does not read as one.
+    // blanks around allowed), or none when it does not read as a finite
+    // number.
     static std::optional<double> leerDuracion(const QString &texto);
     // A start time written as "HH:mm" ("7:05" -> "07:05"); other text trimmed.
     static QString normalizarHora(const QString &hora);

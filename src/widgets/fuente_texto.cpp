@@ -309,11 +309,33 @@ QByteArray archivoDe(const QList<Tabla> &ts, quint32 version)
     return r + cuerpo;
 }
 
-// Whether a symbol the emoji font has is left to it: the technical,
-// miscellaneous symbol and dingbat blocks, and the arrows and stars of U+2B00.
+// The characters the emoji font draws that are left to it (those of these
+// ranges it has): every emoji. The signs of running text that it also
+// draws stay with the text font: digits, "#", "*", the blank, "©", "®",
+// "™" and the joiners.
+constexpr std::pair<quint32, quint32> kRangosEmoji[] = {
+    {0x203C, 0x203C},   // ‼
+    {0x2049, 0x2049},   // ⁉
+    {0x2139, 0x2139},   // ℹ
+    {0x2190, 0x21FF},   // arrows: ↔ to ↙, ↩, ↪
+    {0x2300, 0x23FF},   // technical: ⌚, ⌛, ⏩ to ⏺
+    {0x24C2, 0x24C2},   // Ⓜ
+    {0x25A0, 0x25FF},   // geometric shapes: ▪, ▫, ▶, ◀, ◻ to ◾
+    {0x2600, 0x27BF},   // miscellaneous symbols and dingbats: ☀, ⚠, ✅, ❌
+    {0x2900, 0x297F},   // supplemental arrows: ⤴, ⤵
+    {0x2B00, 0x2BFF},   // arrows and stars: ⬅, ⬛, ⭐, ⭕
+    {0x3030, 0x3030},   // 〰
+    {0x303D, 0x303D},   // 〽
+    {0x3297, 0x3299},   // ㊗, ㊙
+    {0x1F000, 0x1FAFF}, // mahjong and cards to symbols and pictographs extended-A: 🀄, 😀, 🚀, 🟢, 🤔, 🫠
+};
+
 bool bloqueEmoji(quint32 c)
 {
-    return (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF);
+    for (const auto &[desde, hasta] : kRangosEmoji)
+        if (c >= desde && c <= hasta)
+            return true;
+    return false;
 }
 
 // The symbols the emoji font draws itself, from its character map.
@@ -406,7 +428,7 @@ QStringList g_familias;
 FuenteTexto::Copia FuenteTexto::registrar(const QString &carpetaTexto, const QString &rutaEmoji, const QString &cache)
 {
     // The version of the making below: a change to it makes every copy anew.
-    const QString receta = QStringLiteral("copia 1");
+    const QString receta = QStringLiteral("copia 2");
     const QList<QPair<QString, QString>> caras{{QStringLiteral("DejaVuSans.ttf"), QStringLiteral("Regular")},
                                                {QStringLiteral("DejaVuSans-Bold.ttf"), QStringLiteral("Bold")},
                                                {QStringLiteral("DejaVuSans-Oblique.ttf"), QStringLiteral("Oblique")},

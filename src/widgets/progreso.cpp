@@ -30,6 +30,14 @@ void AnilloProgreso::setColor(const QColor &color)
     update();
 }
 
+void AnilloProgreso::setOpacidad(double opacidad)
+{
+    if (opacidad == _opacidad)
+        return;
+    _opacidad = opacidad;
+    update();
+}
+
 QSize AnilloProgreso::sizeHint() const { return {_diametro, _diametro}; }
 
 void AnilloProgreso::showEvent(QShowEvent *) { _timer->start(); }
@@ -39,6 +47,7 @@ void AnilloProgreso::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(_opacidad);
     const qreal grosor = qMax(2.0, _diametro / 10.0);
     QPen pen(_color, grosor, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);

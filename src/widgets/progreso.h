@@ -16,6 +16,9 @@ class AnilloProgreso : public QWidget {
 public:
     explicit AnilloProgreso(int diametro = 36, const QColor &color = Tema::kPrimario, QWidget *padre = nullptr);
     void setColor(const QColor &color);
+    // Draws the ring at `opacidad` (0..1): for a ring inside a label that
+    // fades, which paints itself at the same opacity.
+    void setOpacidad(double opacidad);
     QSize sizeHint() const override;
 
 protected:
@@ -26,6 +29,7 @@ protected:
 private:
     int _diametro;
     QColor _color;
+    double _opacidad = 1.0;
     int _angulo = 0;
     QTimer *_timer;
 };

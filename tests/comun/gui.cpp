@@ -220,6 +220,8 @@ void ContadorMensajes::_manejar(QtMsgType tipo, const QMessageLogContext &ctx, c
 {
     if (_actual && msg.startsWith(QStringLiteral("💬 ")))
         _actual->_textos.append(msg.mid(QStringLiteral("💬 ").size()));
+    if (_actual && (tipo == QtWarningMsg || tipo == QtCriticalMsg))
+        _actual->_avisos.append(msg);
     if (_actual && _actual->_anterior)
         _actual->_anterior(tipo, ctx, msg);
 }

@@ -113,19 +113,22 @@ void cerrarDialogos();
 // The text of the message bar.
 QString mensaje();
 
-// Counts the messages shown in the message bar while it lives (they are
-// also written to the console).
+// Counts the messages shown in the message bar while it lives, and keeps
+// the warnings Qt prints meanwhile (both are also written to the console).
 class ContadorMensajes {
 public:
     ContadorMensajes();
     ~ContadorMensajes();
     int cuantos(const QString &texto) const { return int(_textos.count(texto)); }
+    // Qt's warnings and critical messages, one a line.
+    QString avisos() const { return _avisos.join(QLatin1Char('\n')); }
 
 private:
     static void _manejar(QtMsgType tipo, const QMessageLogContext &ctx, const QString &msg);
     static inline ContadorMensajes *_actual = nullptr;
     QtMessageHandler _anterior = nullptr;
     QStringList _textos;
+    QStringList _avisos;
 };
 
 } // namespace Prueba

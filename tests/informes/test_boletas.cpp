@@ -102,6 +102,44 @@ QString siguiente(const QString &texto, const QString &parte)
     return QString();
 }
 
+// The text of the document as pdftotext writes it, not normalised.
+QString crudo(const QString &ruta) { return correr("pdftotext", {"-enc", "UTF-8", ruta, "-"}); }
+
+// The words of the document that reach below the top of the foot, the
+// line that starts with the word `pie` (after pdftotext -bbox, in points
+// from the page's top); the foot's own words are not counted.
+QStringList bajoElPie(const QString &ruta, const QString &pie)
+{
+    const QString xhtml = correr("pdftotext", {"-bbox", ruta, "-"});
+    static const QRegularExpression palabra("<word [^>]*yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]*)</word>");
+    struct Palabra {
+        double arriba, abajo;
+        QString texto;
+    };
+    QList<Palabra> palabras;
+    double techo = -1;
+    for (const QRegularExpressionMatch &m : palabra.globalMatch(xhtml)) {
+        palabras.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+        if (m.captured(3) == pie && techo < 0)
+            techo = palabras.last().arriba;
+    }
+    if (techo < 0)
+        return {QStringLiteral("(sin pie)")};
+    QStringList r;
+    for (const Palabra &p : palabras)
+        if (qAbs(p.arriba - techo) > 1 && p.abajo > techo)
+            r.append(p.texto);
+    return r;
+}
+
+// The text between `desde` and `hasta`, its blanks squeezed.
+QString entre(const QString &texto, const QString &desde, const QString &hasta)
+{
+    const qsizetype i = texto.indexOf(desde);
+    const qsizetype j = texto.indexOf(hasta, i + desde.size());
+    return i < 0 || j < 0 ? QString() : texto.mid(i + desde.size(), j - i - desde.size()).simplified();
+}
+
 QJsonObject leerLibro(const QString &ruta)
 {
     static const char *kScript = R"(
@@ -295,6 +333,57 @@ private slots:
         QVERIFY(dos.contains("III Trimestre"));
         QVERIFY(dos.contains("PROMEDIO ANUAL"));
         QVERIFY(dos.contains("Rovavad de Dirov TULMERA"));
+    }
+
+    // A name of some 2,500 characters takes three lines at most, cut with
+    // "…", on both cards: the grades are there, on one page, and no text
+    // reaches below the foot.
+    void nombreMuyLargo_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("palabras") << QString("Ana ").repeated(625).trimmed();
+        QTest::newRow("una palabra") << QString(2500, 'a');
+    }
+    void nombreMuyLargo()
+    {
+        QFETCH(QString, nombre);
+        const GrupoPromedios g = crearGrupoPromedios(3);
+        const qint64 largo = matricular(g, nombre, "Zeta");
+        const qint64 corto = matricular(g, "Luis", "Alfaro");
+        for (qint64 m : {largo, corto})
+            for (qint64 p : g.periodos)
+                calificar(m, p, g.rubros.first(), 80);
+        const DatosBoletas d = datosDe(g);
+        const qint64 id = d.estudiantes.last().value("id").toLongLong();
+        QVERIFY(d.resultados.value(id).nombreCompleto.size() > 2500);
+
+        const QString individual = guardarPdf(Boletas::pdfIndividual(d, id, QDate(2026, 11, 20)), "individual.pdf");
+        QCOMPARE(paginas(individual), 1);
+        const QString ind = texto(individual);
+        // As typed: texto() writes "…" as three points.
+        const QString mostrado = entre(crudo(individual), "Estudiante:", "Fecha de emisión:");
+        QVERIFY2(mostrado.startsWith("Zeta a") || mostrado.startsWith("Zeta Ana"), qPrintable(mostrado));
+        QVERIFY2(mostrado.endsWith(QChar(0x2026)), qPrintable(mostrado));
+        QVERIFY2(mostrado.size() < 300, qPrintable(QString::number(mostrado.size())));
+        QCOMPARE(linea(ind, "Fecha de emisión:"), QString("Fecha de emisión: 2026-11-20"));
+        for (const char *periodo : {"I Trimestre", "II Trimestre", "III Trimestre"})
+            QCOMPARE(linea(ind, QString(periodo) + " "), QString(periodo) + " 80.0 / 100");
+        QCOMPARE(ind.simplified().count("Examenes (100.0%) 80 → 80.0 pts"), 3);
+        QVERIFY(ind.contains("PROMEDIO ANUAL"));
+        QCOMPARE(ind.count("80.0 / 100"), 4); // three periods and the annual average
+        QVERIFY(ind.contains("APROBADO"));
+        QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
+        QCOMPARE(bajoElPie(individual, "Rovavad"), QStringList());
+
+        const QString grupal = guardarPdf(Boletas::pdfGrupal(d), "grupal.pdf");
+        QCOMPARE(paginas(grupal), 1);
+        const QString gr = texto(grupal);
+        QCOMPARE(linea(gr, "Alfaro"), QString("Alfaro Luis 80 80 80 80 Aprobado"));
+        QVERIFY2(linea(gr, "Zeta").endsWith("80 80 80 80 Aprobado"), qPrintable(linea(gr, "Zeta")));
+        QCOMPARE(crudo(grupal).count(QChar(0x2026)), 1);
+        QVERIFY(gr.size() < 2000);
+        QVERIFY(linea(gr, "Firma del docente:").endsWith("Pagina 1 de 1"));
+        QCOMPARE(bajoElPie(grupal, "Firma"), QStringList());
     }
 
     void tarjetaIndividualSinRubrica()

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QVariantAnimation>
 #include <QtTest>
 
 using namespace Prueba;
@@ -480,8 +481,10 @@ private slots:
         QVERIFY(tildada(p, b.inscripciones[0], "participo"));
     }
 
-    // The save button keeps its 320 × 55 with the label in its middle, and
-    // its states stay clear of the message bar, the page scrolled down.
+    // The save button keeps its 320 × 55 with the label in its middle, its
+    // shadow whole under it, and its states stay clear of the message bar,
+    // the page scrolled down. Its labels cross-fade: one is always drawn,
+    // and no warning is printed.
     void botonGuardarYBarra()
     {
         configurarInterfaz(); // the application's style sheet, whose button rule shrank it
@@ -499,24 +502,42 @@ private slots:
         auto *guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
         QVERIFY(guardar);
         ESPERAR_COMPARE(guardar->size(), QSize(320, 55));
-        auto *texto = guardar->findChild<QLabel *>(QStringLiteral("textoGuardar"));
-        QVERIFY(qAbs(enVentana(texto).center().y() - enVentana(guardar).center().y()) <= 1);
-        // And drawn there: the white of the icon and label sits in the middle.
-        auto centroBlanco = [](QWidget *w) {
-            const QImage img = w->grab().toImage();
+        // The button as the window draws it, with its shadow, and the white
+        // of its icon and label: the rows between the first and the last
+        // pixel lighter than `claridad`, in the middle half of its width.
+        auto enPantalla = [&v](QWidget *w, int margen) {
+            return v.grab(enVentana(w).adjusted(-margen, -margen, margen, margen)).toImage();
+        };
+        auto filasClaras = [&](QWidget *w, int claridad) {
+            const QImage img = enPantalla(w, 0);
             int arriba = img.height(), abajo = -1;
             for (int y = 0; y < img.height(); ++y)
                 for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
-                    if (QColor(img.pixel(x, y)).lightness() > 230) {
+                    if (QColor(img.pixel(x, y)).lightness() > claridad) {
                         arriba = std::min(arriba, y);
                         abajo = std::max(abajo, y);
                     }
-            return abajo < 0 ? -1.0 : (arriba + abajo) / 2.0 / img.devicePixelRatio();
+            return std::pair(arriba / img.devicePixelRatio(), abajo / img.devicePixelRatio());
         };
-        QVERIFY2(qAbs(centroBlanco(guardar) - 27.5) <= 3, qPrintable(QString::number(centroBlanco(guardar))));
+        const auto [arriba, abajo] = filasClaras(guardar, 230);
+        QVERIFY2(abajo >= 0 && qAbs((arriba + abajo) / 2 - 27.5) <= 3,
+                 qPrintable(QStringLiteral("%1 a %2").arg(arriba).arg(abajo)));
+        // The shadow shows below the button's foot, where the page ends.
+        {
+            const QImage img = enPantalla(guardar, 40);
+            const qreal r = img.devicePixelRatio();
+            const int y = int((40 + 55 + 4) * r);
+            const QColor fondo = img.pixel(int(2 * r), y), bajo = img.pixel(img.width() / 2, y);
+            QVERIFY2(bajo.lightness() < fondo.lightness() - 6,
+                     qPrintable(
+                         QStringLiteral("%1 bajo el botón, %2 el fondo").arg(bajo.lightness()).arg(fondo.lightness())));
+        }
 
+        ContadorMensajes consola;
         pulsar(guardar);
         ESPERAR_VERIFY(boton(p, "Guardando....."));
+        // The fade has just begun: a label is drawn, the old one or the new.
+        QVERIFY(filasClaras(guardar, 160).second >= 0);
         QCOMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
         guardar = p->findChild<QPushButton *>(QStringLiteral("botonGuardarRegistros"));
         QCOMPARE(guardar->size(), QSize(320, 55));
@@ -527,6 +548,12 @@ private slots:
                      QStringLiteral("botón %1, barra %2").arg(enVentana(guardar).bottom()).arg(enVentana(barra).top())));
         QVERIFY(enVentana(guardar).bottom() <= enVentana(area->viewport()).bottom()); // in sight
         ESPERAR_VERIFY(boton(p, "Guardar registros"));
+        QVERIFY(filasClaras(guardar, 160).second >= 0);
+        // The fade back has ended (it lasts 300 ms) with nothing printed.
+        auto *fundido = guardar->findChild<QVariantAnimation *>();
+        QVERIFY(fundido);
+        ESPERAR_VERIFY(fundido->state() == QAbstractAnimation::Stopped);
+        QVERIFY2(consola.avisos().isEmpty(), qPrintable(consola.avisos()));
     }
 
     // One block with one student looks like the other cases: the strip and

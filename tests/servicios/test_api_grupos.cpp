@@ -3,8 +3,10 @@
 
 #include "comun/entorno.h"
 #include "servicios/api.h"
+#include "servicios/errores.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace Prueba;
 
@@ -562,6 +564,47 @@ private slots:
                                                     {Fila{{"dia_semana", "1"}, {"hora_inicio", "07:00"}}}, propio)));
         QVERIFY_THROWS_EXCEPTION(ErrorPrograma, esperar(Api::obtenerConflictosHorario(
                                                     {Fila{{"dia_semana", 1.5}, {"hora_inicio", "07:00"}}}, propio)));
+    }
+
+    // A block's length is a number of lessons above 0, a fraction allowed;
+    // any other is refused before anything is written, with the message of
+    // every stored number.
+    void duracionDelBloque_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("duracion");
+        QTest::addColumn<QString>("error"); // empty: stored
+        QTest::newRow("+Inf") << inf << "La duración no es un número válido";
+        QTest::newRow("-Inf") << -inf << "La duración no es un número válido";
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "La duración no es un número válido";
+        QTest::newRow("-5") << -5.0 << "La duración debe ser mayor que 0";
+        QTest::newRow("0") << 0.0 << "La duración debe ser mayor que 0";
+        QTest::newRow("media lección") << 0.5 << "";
+        QTest::newRow("dos") << 2.0 << "";
+    }
+    void duracionDelBloque()
+    {
+        QFETCH(double, duracion);
+        QFETCH(QString, error);
+        const qint64 g = grupo(docente("1"), lectivo(2025), "Español", seccion7("1"));
+        esperar(Api::guardarHorarioGrupo({bloque(1, "07:00", 1)}, g));
+        const Filas antes = esperar(Api::obtenerHorarioGrupo(g));
+        // The stored block is given again with the new length, beside a new one.
+        const Filas bloques{bloque(1, "07:00", duracion), bloque(2, "08:00", duracion)};
+        if (error.isEmpty()) {
+            esperar(Api::guardarHorarioGrupo(bloques, g));
+            QCOMPARE(columna(esperar(Api::obtenerHorarioGrupo(g)), "duracion_lecciones"),
+                     (QVariantList{duracion, duracion}));
+            return;
+        }
+        QString mensaje;
+        try {
+            esperar(Api::guardarHorarioGrupo(bloques, g));
+        } catch (const ErrorPrograma &e) {
+            mensaje = e.mensaje();
+        }
+        QCOMPARE(mensaje, error);
+        QCOMPARE(esperar(Api::obtenerHorarioGrupo(g)), antes);
     }
 
     void guardarHorarioConservaLosBloquesQueSiguen()

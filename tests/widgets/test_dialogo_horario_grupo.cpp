@@ -141,6 +141,10 @@ private slots:
                                   << "Bloque 1: duración inválida.";
         QTest::newRow("vacía") << "1|08:00|"
                                << "Bloque 1: duración inválida.";
+        // Read as a double, more digits than it holds give an infinity.
+        QTest::newRow("demasiados dígitos") << "1|08:00|" + QString(400, '9') << "Bloque 1: duración inválida.";
+        QTest::newRow("demasiados decimales") << "1|08:00|0." + QString(400, '0') + "1"
+                                              << "Bloque 1: duración inválida.";
         QTest::newRow("decimal con punto") << "1|08:00|1.5"
                                            << "";
         QTest::newRow("blancos alrededor") << "1|08:00| 2 "
@@ -242,6 +246,28 @@ private slots:
                        " WHERE grupo_id = "
                        + QString::number(g.propio)),
                  QString("2|07:05|2.0|1"));
+    }
+
+    // A length with more digits than a number holds is refused by the
+    // dialog, which sends nothing.
+    void duracionEnormeNoSeEnvia()
+    {
+        const Grupos g = crearGrupos();
+        Ventana v;
+        bool guardado = false;
+        DialogoHorarioGrupo *d = abrir(v, g.propio, &guardado);
+        pulsar(boton(d, "Agregar lección"));
+        QVERIFY(esperarQue([d] { return filas(d).size() == 1; }));
+        QFrame *fila = filas(d).first();
+        elegirDia(fila, 3);
+        elegirHora(d, fila, QTime(9, 0));
+        escribir(fila->findChild<QLineEdit *>(), QString(400, '9'));
+        pulsar(boton(d, "Guardar"));
+        ESPERAR_COMPARE(mensaje(), QString("Bloque 1: duración inválida."));
+        asentar();
+        QVERIFY(!guardado);
+        QVERIFY(Dialogo::activo());
+        QCOMPARE(shell("SELECT count(*) FROM horario_periodo"), QString("0"));
     }
 
     // The marks can be older than the data: the save checks again first,

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
@@ -88,28 +89,82 @@ private slots:
         delete d;
     }
 
-    // "⚠️" and "✅" come from the colour emoji font, the words around them
-    // from the text font.
+    // Emoji come from the colour emoji font and are drawn in colour, from
+    // every block ("⚠️" with its form selector U+FE0F, which draws nothing);
+    // words and the signs of running text (©, ®, ™) from the text font.
+    void emojiEnColor_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("emoji");
+        const QList<QPair<const char *, QString>> emoji{
+            {"advertencia", QStringLiteral("⚠")},
+            {"con selector", QStringLiteral("⚠️")},
+            {"dingbat", QStringLiteral("✅")},
+            {"emoticono", QStringLiteral("😀")},
+            {"pictograma", QStringLiteral("🍎")},
+            {"transporte", QStringLiteral("🚀")},
+            {"formas extendidas", QStringLiteral("🟢")},
+            {"suplementarios", QStringLiteral("🤔")},
+            {"extendidos A", QStringLiteral("🫠")},
+            {"mahjong", QStringLiteral("🀄")},
+            {"naipe", QStringLiteral("🃏")},
+            {"letra encerrada", QStringLiteral("🅰")},
+            {"exclamación doble", QStringLiteral("‼")},
+            {"información", QStringLiteral("ℹ")},
+            {"flecha", QStringLiteral("↔")},
+            {"flecha curva", QStringLiteral("⤴")},
+            {"estrella", QStringLiteral("⭐")},
+        };
+        for (const auto &[nombre, texto] : emoji)
+            QTest::newRow(nombre) << texto << true;
+        QTest::newRow("palabra") << QStringLiteral("Aviso") << false;
+        QTest::newRow("copyright") << QStringLiteral("©") << false;
+        QTest::newRow("registrada") << QStringLiteral("®") << false;
+        QTest::newRow("marca") << QStringLiteral("™") << false;
+        QTest::newRow("flecha de texto") << QStringLiteral("→") << false;
+    }
     void emojiEnColor()
     {
+        QFETCH(QString, texto);
+        QFETCH(bool, emoji);
         const QStringList familias = FuenteTexto::familias();
+        QCOMPARE(familias.value(0), QStringLiteral("Tulmera Sans"));
         QCOMPARE(familias.value(1), QStringLiteral("Noto Color Emoji"));
-        const auto fuenteDe = [](const QString &texto) {
-            QTextLayout capa(texto, QApplication::font());
-            capa.beginLayout();
-            capa.createLine();
-            capa.endLayout();
-            QStringList r;
-            for (const QGlyphRun &run : capa.glyphRuns())
-                r << run.rawFont().familyName();
-            return r.join(QLatin1Char('+'));
-        };
-        // The symbol itself (its form selector U+FE0F draws nothing).
-        QCOMPARE(fuenteDe(QStringLiteral("⚠")), QStringLiteral("Noto Color Emoji"));
-        QVERIFY(fuenteDe(QStringLiteral("⚠️")).contains(QStringLiteral("Noto Color Emoji")));
-        QCOMPARE(fuenteDe(QStringLiteral("✅")), QStringLiteral("Noto Color Emoji"));
-        QCOMPARE(fuenteDe(QStringLiteral("Aviso")), familias.first());
-        QCOMPARE(familias.first(), QStringLiteral("Tulmera Sans"));
+        QTextLayout capa(texto, QApplication::font());
+        capa.beginLayout();
+        capa.createLine();
+        capa.endLayout();
+        // The first character comes from the emoji font (a selector after
+        // it may come from either).
+        const int primero = texto.at(0).isHighSurrogate() ? 2 : 1;
+        QStringList fuentes;
+        for (const QGlyphRun &run : capa.glyphRuns(0, primero))
+            fuentes << run.rawFont().familyName();
+        QCOMPARE(fuentes, QStringList{emoji ? familias.at(1) : familias.at(0)});
+        // Drawn in black on white, in the application's font: the pixels
+        // with a colour of their own.
+        QFont fuente = QApplication::font();
+        fuente.setPixelSize(40);
+        QImage imagen(160, 80, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::white);
+        {
+            QPainter p(&imagen);
+            p.setFont(fuente);
+            p.setPen(Qt::black);
+            p.drawText(imagen.rect(), Qt::AlignCenter, texto);
+        }
+        int tinta = 0, coloreados = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x) {
+                const QColor c = imagen.pixelColor(x, y);
+                tinta += c.value() < 200 || c.hsvSaturation() > 80;
+                coloreados += c.hsvSaturation() > 80 && c.value() > 60;
+            }
+        QVERIFY2(tinta > 40, qPrintable(QString::number(tinta)));
+        if (emoji)
+            QVERIFY2(coloreados > 100, qPrintable(QStringLiteral("%1 de %2").arg(coloreados).arg(tinta)));
+        else
+            QCOMPARE(coloreados, 0);
     }
 };
 QTEST_MAIN(TestPresentacion)
