@@ -43,7 +43,7 @@ int hijo(int argc, char *argv[])
     g.escritura = [](Conexion &c) {
         c.ejecutar(QStringLiteral("INSERT INTO prueba_diferida (fila, valor) VALUES (1, ?)"), {QString(kValor)});
     };
-    guardado->programar(1, 60000, std::move(g));
+    guardado->programar({1, 1}, 60000, std::move(g));
     const bool conDialogo = argc > 2 && qstrcmp(argv[2], "--con-dialogo") == 0;
     QTimer::singleShot(0, pagina, [pagina, conDialogo] {
         std::puts("listo");
