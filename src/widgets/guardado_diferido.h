@@ -17,7 +17,8 @@
 // and while one has failed they are tried again every few seconds by
 // themselves. With vigilarSalida() the page's back arrow flushes first and
 // keeps the page open while saves fail, telling the teacher; a second press
-// leaves.
+// leaves. The application window asks before it closes while any fail
+// (textoNoGuardadosTodos()).
 
 #include "servicios/base_datos.h"
 

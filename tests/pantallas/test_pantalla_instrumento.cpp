@@ -2,8 +2,9 @@
 // with its refusals in order, scores typed and their grades stored, the
 // homework mark above the maximum, the phase grade by points, copying from
 // another group, and nothing typed lost when the screen closes, nor while the
-// database refuses it (kept under its item, tried again by itself); in the
-// score table, Tab from field to field and a save that redraws only its row.
+// database refuses it (kept under its item, tried again by itself, asked
+// about when the window closes); in the score table, Tab from field to field
+// and a save that redraws only its row.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -11,6 +12,7 @@
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
+#include "rovavad_dirov_tulmera.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/filtro_entrada.h"
@@ -1118,6 +1120,73 @@ private slots:
         pulsar(Prueba::boton(p, boton));
         QVERIFY(esperarQue([&] { return mensaje() == texto; }));
         QVERIFY(!Dialogo::activo());
+    }
+
+    // ------------------------------------------------------------ the application window
+
+    // Closing the window writes the score still waiting for its pause, then,
+    // while scores fail, asks with how many students: "Reintentar" tries
+    // them again (asking again while they fail) and closes once they are
+    // written; "Salir sin guardar" closes without them; Escape keeps the
+    // window. (Last: the window sets up the whole application's look.)
+    void cerrarLaVentanaConNotasFallidas_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("reintentar") << "Reintentar";
+        QTest::newRow("salir sin guardar") << "Salir sin guardar";
+        QTest::newRow("escape") << "Escape";
+    }
+    void cerrarLaVentanaConNotasFallidas()
+    {
+        QFETCH(QString, respuesta);
+        const Grupo g = grupo(30, "Examenes", 3);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        const qint64 a = g.matriculas[0], b = g.matriculas[2];
+        negarEscrituras("evaluacion_examen");
+        auto w = abrirVentana();
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        w->navegador()->apilar(p);
+        QVERIFY(esperarQue([p] { return !p->cargando(); }));
+        seleccionar(p, e);
+        esperarCampos(p, a);
+        esperarCampos(p, b);
+        escribir(campoNota(p, a), "41");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        escribir(campoNota(p, b), "7.5"); // still waiting for its pause
+        QCOMPARE(p->guardadosPendientes(), 2);
+
+        const QString pregunta = "No se pudieron guardar las notas de 2 estudiantes.";
+        QStringList vistas;
+        alAbrirse([&](Dialogo *d) {
+            vistas << (muestra(d, pregunta) ? pregunta : QString("otra"));
+            if (respuesta == "Escape") {
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            pulsar(boton(d, respuesta));
+            if (respuesta != "Reintentar")
+                return;
+            // Still refused: asked again; the database takes them now.
+            alAbrirse([&](Dialogo *otra) {
+                vistas << (muestra(otra, pregunta) ? pregunta : QString("otra"));
+                escribirDeNuevo();
+                pulsar(boton(otra, "Reintentar"));
+            });
+        });
+        w->close();
+        QVERIFY(w->isVisible());
+        const QString notas = "SELECT grupo_estudiante_id, nota FROM evaluacion_examen ORDER BY 1";
+        if (respuesta == "Escape") {
+            ESPERAR_COMPARE(vistas, QStringList{pregunta});
+            asentar();
+            QVERIFY(w->isVisible());
+            QVERIFY(!Dialogo::activo());
+            QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+            return;
+        }
+        ESPERAR_VERIFY_PLAZO(!w->isVisible(), 20000);
+        QCOMPARE(vistas, respuesta == "Reintentar" ? (QStringList{pregunta, pregunta}) : QStringList{pregunta});
+        QCOMPARE(notaGuardada(notas), respuesta == "Reintentar" ? QString("%1|41.0\n%2|7.5").arg(a).arg(b) : QString());
     }
 };
 
