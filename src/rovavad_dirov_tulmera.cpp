@@ -1,11 +1,14 @@
 #include "rovavad_dirov_tulmera.h"
 #include "pantallas/login.h"
+#include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 void configurarAplicacion(QApplication &app)
@@ -43,6 +47,27 @@ void alRecibirSenal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_tubo[1], &c, 1);
     errno = guardado;
 }
+
+// Between two tries of the saves that fail while the program ends.
+constexpr int kPausaReintentoMs = 200;
+
+// The session ends: quitting closes the window without a question (Qt asks
+// every window to close before it quits, and a refusal would stop it).
+bool g_finDeSesion = false;
+
+// Writes what is pending and tries the failed saves again until they are
+// written or `plazo` has run out, then quits.
+void salirTrasGuardar(std::shared_ptr<QElapsedTimer> plazo)
+{
+    GuardadoDiferido::vaciarTodos(QCoreApplication::instance(), [plazo] {
+        if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty() || plazo->hasExpired(BaseDatos::kEsperaBloqueoMs)) {
+            g_finDeSesion = true;
+            QCoreApplication::quit();
+            return;
+        }
+        QTimer::singleShot(kPausaReintentoMs, QCoreApplication::instance(), [plazo] { salirTrasGuardar(plazo); });
+    });
+}
 } // namespace
 
 void atenderFinDeSesion(QApplication &app)
@@ -56,7 +81,14 @@ void atenderFinDeSesion(QApplication &app)
         char basura[64];
         while (::read(g_tubo[0], basura, sizeof basura) > 0) {
         }
-        QCoreApplication::quit();
+        // A signal that comes again while the saves are tried changes nothing.
+        static bool saliendo = false;
+        if (saliendo)
+            return;
+        saliendo = true;
+        auto plazo = std::make_shared<QElapsedTimer>();
+        plazo->start();
+        salirTrasGuardar(plazo);
     });
     for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction antes {};
@@ -103,6 +135,43 @@ void RovavadDirovTulmera::changeEvent(QEvent *e)
         auto *cambio = static_cast<QWindowStateChangeEvent *>(e);
         if (cambio->oldState() & Qt::WindowMinimized || !(windowState() & Qt::WindowMinimized))
             QTimer::singleShot(0, this, &RovavadDirovTulmera::_maximizar);
+    }
+}
+
+void RovavadDirovTulmera::closeEvent(QCloseEvent *e)
+{
+    if (_cerrar || g_finDeSesion || (!_esperandoCierre && !GuardadoDiferido::hayPorGuardar())) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    // The window stays until the saves are written or the teacher decides.
+    e->ignore();
+    if (_esperandoCierre)
+        return;
+    _esperandoCierre = true;
+    GuardadoDiferido::vaciarTodos(this, [this] { _decidirCierre(); });
+}
+
+void RovavadDirovTulmera::_decidirCierre()
+{
+    const QString noGuardados = GuardadoDiferido::textoNoGuardadosTodos();
+    if (noGuardados.isEmpty()) {
+        _cerrar = true;
+        close();
+        return;
+    }
+    DetallesConfirmacion detalles;
+    detalles.iconoTitulo = QStringLiteral("error");
+    const int respuesta = preguntar(this, noGuardados, QString(), QStringLiteral("Reintentar"),
+                                    QStringLiteral("Salir sin guardar"), Tema::kError, detalles);
+    if (respuesta == Dialogo::Rechazado) {
+        GuardadoDiferido::vaciarTodos(this, [this] { _decidirCierre(); });
+        return;
+    }
+    _esperandoCierre = false;
+    if (respuesta == Dialogo::Aceptado) {
+        _cerrar = true;
+        close();
     }
 }
 

@@ -18,11 +18,20 @@ public:
 protected:
     void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    // Closing writes what is pending first; while saves fail the teacher is
+    // asked: "Reintentar" tries them again (and closes once they are
+    // written), "Salir sin guardar" closes; Escape keeps the window open.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void _maximizar();
+    void _decidirCierre();
     Navegador *_navegador;
     bool _listo = false;
+    // The closing was decided: the next close event goes through.
+    bool _cerrar = false;
+    // The closing waits for saves, or for the teacher's answer.
+    bool _esperandoCierre = false;
 };
 
 // The application-wide set-up before the window: locale, translations, theme.
@@ -30,9 +39,10 @@ class QApplication;
 void configurarAplicacion(QApplication &app);
 
 // The end of the session asked from outside goes the normal way: SIGTERM,
-// SIGINT and SIGHUP quit the application as closing its window does (the
-// screens queue what is pending, the database worker writes it all before
-// the process ends, exit status 0); a signal the process was started
-// ignoring (nohup) stays ignored. The desktop's log-out request writes every
-// pending save before it is answered.
+// SIGINT and SIGHUP quit the application without a question (what is
+// pending is written first, saves that fail are tried again for up to
+// BaseDatos::kEsperaBloqueoMs, the database worker writes it all before the
+// process ends, exit status 0); a signal the process was started ignoring
+// (nohup) stays ignored. The desktop's log-out request writes every pending
+// save before it is answered.
 void atenderFinDeSesion(QApplication &app);

@@ -1054,13 +1054,22 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
     for (const Fila &e : std::as_const(_estudiantes)) {
         const qint64 ge = Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
         const Fila n = notas.value(ge);
-        const QVariant v = n.value(QStringLiteral("nota"));
+        QVariant v = n.value(QStringLiteral("nota"));
+        QString observacion = n.value(QStringLiteral("observacion")).toString();
+        // A save of this item that failed shows what it will write, marked.
+        const GuardadoDiferido::Clave clave{_seleccionId.value_or(0), ge};
+        if (guardado()->fallido(clave)) {
+            const QVariantList sinGuardar = guardado()->valor(clave).toList();
+            v = sinGuardar.value(0);
+            observacion = sinGuardar.value(1).toString();
+            _guardando.insert(ge, false);
+        }
         std::optional<double> nota;
         if (!v.isNull() && v.isValid())
             nota = Numeros::aDouble(v);
         _dirov.insert(ge, nota);
         _almacenado.insert(ge, nota);
-        _observaciones.insert(ge, n.value(QStringLiteral("observacion")).toString());
+        _observaciones.insert(ge, observacion);
         _textosNota.insert(ge, nota ? corto(*nota) : QString());
     }
     _notasCargadas = true;
@@ -1346,7 +1355,7 @@ void PantallaInstrumento::_onNotaChanged(qint64 ge)
     const qint64 itemId = *_seleccionId;
     const double maximo = maximoDe(item);
     const bool teniaPendiente = _observacionSinGuardar.contains(ge);
-    guardado()->cancelar(ge);
+    guardado()->cancelar({itemId, ge});
 
     const std::optional<double> valor = FiltroEntrada::leerDecimal(texto);
     const bool valido = texto.isEmpty() || valor;
@@ -1379,7 +1388,7 @@ void PantallaInstrumento::_onObservacionChanged(qint64 ge)
     if (!_seleccionId)
         return;
     _observacionSinGuardar.insert(ge);
-    guardado()->cancelar(ge);
+    guardado()->cancelar({*_seleccionId, ge});
     _programarObservacion(ge, *_seleccionId, kDemoraObservacion);
 }
 
@@ -1413,7 +1422,12 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
         if (periodo)
             fam.sincronizar(c, ge, grupo, *periodo, rubro);
     };
-    g.alEncolar = [this, ge, nota, conProgreso] {
+    g.valor = QVariantList{nota ? QVariant(*nota) : QVariant(), obs};
+    // The row's state on the screen is the shown item's: a save of another
+    // item (tried again by itself) leaves it alone.
+    g.alEncolar = [this, itemId, ge, nota, conProgreso] {
+        if (_seleccionId != itemId)
+            return;
         _almacenado.insert(ge, nota);
         _observacionSinGuardar.remove(ge);
         if (conProgreso) {
@@ -1421,7 +1435,9 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
             _refrescarFila(ge);
         }
     };
-    g.alTerminar = [this, ge, conProgreso](const QString &error) {
+    g.alTerminar = [this, itemId, ge, conProgreso](const QString &error) {
+        if (_seleccionId != itemId)
+            return;
         // A failed remark turns the row red like a failed score; written
         // when tried again, it takes the red mark away.
         if (error.isEmpty() && !conProgreso) {
@@ -1434,7 +1450,7 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
         _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
         _refrescarFila(ge);
     };
-    guardado()->programar(ge, demora, std::move(g));
+    guardado()->programar({itemId, ge}, demora, std::move(g));
 }
 
 // ================================================================ items
@@ -1609,12 +1625,18 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
                    QStringLiteral("¿Eliminar ") + comillas(nombre) + QStringLiteral("?\n") + _t.pieEliminar))
         return;
     const qint64 id = Numeros::aEntero(item.value(QStringLiteral("id")));
+    // What was typed is written first; once the item is gone, its saves
+    // that failed go with it.
     guardado()->vaciar();
     if (_seleccionId && *_seleccionId == id)
         _seleccionId.reset();
     const Operaciones f = _operaciones;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }), [this] { _cargarDatos(); },
+        this, BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
+        [this, id] {
+            guardado()->cancelarItem(id);
+            _cargarDatos();
+        },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }
 

@@ -103,7 +103,8 @@ public:
     QModelIndex indiceNotas(qint64 grupoEstudianteId, int columna) const;
     // Whether the enrolment's score can be typed: its row is listed and the scores are read.
     bool notaEditable(qint64 grupoEstudianteId) const;
-    // The save status of a row: true while saving, false after a failure.
+    // The save status of a row of the item shown: true while saving, false
+    // after a failure (kept while the save waits to be tried again).
     std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
     // What a tap on the item's chip does.
     void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }

@@ -264,7 +264,13 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
     for (const Fila &e : std::as_const(_estudiantes)) {
         const qint64 ge = idDe(e, "grupo_estudiante_id");
         FilaAnotacion &f = _filaDe(ge);
-        const QString nota = notas.value(ge);
+        QString nota = notas.value(ge);
+        // A note of this evidence that failed shows as it was typed, marked.
+        const GuardadoDiferido::Clave clave{_seleccionId.value_or(0), ge};
+        if (guardado()->fallido(clave)) {
+            nota = guardado()->valor(clave).toString();
+            _guardando.insert(ge, false);
+        }
         if (f.campo->toPlainText() != nota)
             f.campo->setPlainText(nota);
         _refrescarMarca(ge);
@@ -301,29 +307,39 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
     if (_llenando || !_anotacionesCargadas || !_seleccionId)
         return;
     const qint64 evidencia = *_seleccionId;
-    const QString recortada = _filaDe(ge).campo->toPlainText().trimmed();
+    const QString escrita = _filaDe(ge).campo->toPlainText();
+    const QString recortada = escrita.trimmed();
     GuardadoDiferido::Guardado g;
     g.escritura = [evidencia, ge, recortada](Conexion &c) {
         Api::guardarAnotacionEvidencia(c, evidencia, ge, recortada.isEmpty() ? QString() : recortada);
     };
-    g.alEncolar = [this, ge] {
+    g.valor = escrita;
+    // The marks on the rows are the shown evidence's: a note of another
+    // evidence (tried again by itself) leaves them alone.
+    g.alEncolar = [this, ge, evidencia] {
+        if (_seleccionId != evidencia)
+            return;
         _guardando.insert(ge, true);
         _refrescarMarca(ge);
     };
-    g.alTerminar = [this, ge, evidencia](const QString &error) {
+    auto contado = std::make_shared<bool>(false);
+    g.alTerminar = [this, ge, evidencia, contado](const QString &error) {
         if (_seleccionId != evidencia) {
-            // Saved for an evidence no longer shown: only a failure is told.
-            if (!error.isEmpty())
+            // Saved for an evidence no longer shown: only a failure is told,
+            // once (it is tried again by itself).
+            if (!error.isEmpty() && !*contado)
                 BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
+            *contado = *contado || !error.isEmpty();
             return;
         }
+        *contado = *contado || !error.isEmpty();
         if (error.isEmpty())
             _guardando.remove(ge);
         else
             _guardando.insert(ge, false);
         _refrescarMarca(ge);
     };
-    guardado()->programar(ge, kDemoraAnotacion, std::move(g));
+    guardado()->programar({evidencia, ge}, kDemoraAnotacion, std::move(g));
 }
 
 // ================================================================ evidences
@@ -453,10 +469,9 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
                        + QStringLiteral("?\nSe borrarán todas las anotaciones de estudiantes.")))
         return;
     const qint64 id = idDe(evidencia);
+    // The notes pending for it go with it.
+    guardado()->cancelarItem(id);
     if (_seleccionId && *_seleccionId == id) {
-        // The notes pending for it go with it.
-        for (const Fila &e : std::as_const(_estudiantes))
-            guardado()->cancelar(idDe(e, "grupo_estudiante_id"));
         _seleccionId.reset();
         _anotacionesCargadas = false;
         _guardando.clear();

@@ -301,6 +301,13 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
                const QColor &color, const DetallesConfirmacion &detalles)
 {
+    return preguntar(origen, titulo, mensaje, QStringLiteral("Cancelar"), textoConfirmar, color, detalles)
+           == Dialogo::Aceptado;
+}
+
+int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoOtro,
+              const QString &textoConfirmar, const QColor &color, const DetallesConfirmacion &detalles)
+{
     Dialogo d(origen, titulo);
     d.setAncho(420, 560);
     if (!detalles.iconoTitulo.isEmpty()) {
@@ -312,28 +319,31 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
                                               detalles.colorIconoTitulo.isValid() ? detalles.colorIconoTitulo : color));
         QLabel *t = Tema::etiquetaPlana(titulo);
         t->setObjectName(QStringLiteral("tituloConfirmacion"));
+        t->setWordWrap(true);
         t->setStyleSheet(QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
         cabeza->addWidget(t, 1);
         d.contenido()->addLayout(cabeza);
     }
     // A word too long for the card (a long name) is cut, the whole message
     // in the tooltip: the card stays within the window.
-    QFont fuente = d.font();
-    fuente.setPixelSize(14);
-    bool recortado = false;
-    QLabel *texto = Tema::etiquetaPlana(recortarPalabras(mensaje, fuente, 400, &recortado));
-    if (recortado)
-        texto->setToolTip(Tema::ayudaPlana(mensaje));
-    texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
-    d.contenido()->addWidget(texto);
+    if (!mensaje.isEmpty()) {
+        QFont fuente = d.font();
+        fuente.setPixelSize(14);
+        bool recortado = false;
+        QLabel *texto = Tema::etiquetaPlana(recortarPalabras(mensaje, fuente, 400, &recortado));
+        if (recortado)
+            texto->setToolTip(Tema::ayudaPlana(mensaje));
+        texto->setWordWrap(true);
+        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
+        d.contenido()->addWidget(texto);
+    }
     if (detalles.detalle)
         d.contenido()->addWidget(detalles.detalle);
-    QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
+    QPushButton *otro = d.agregarBotonTexto(textoOtro);
     QPushButton *si = d.agregarBotonRelleno(textoConfirmar, color);
     if (!detalles.iconoConfirmar.isEmpty())
         si->setIcon(Tema::icono(detalles.iconoConfirmar, Qt::white, 18));
-    QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
+    QObject::connect(otro, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
-    return d.exec() == Dialogo::Aceptado;
+    return d.exec();
 }

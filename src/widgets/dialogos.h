@@ -102,3 +102,11 @@ struct DetallesConfirmacion {
 };
 bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoConfirmar,
                const QColor &color, const DetallesConfirmacion &detalles);
+
+// The same question with its other answer named `textoOtro` (in place of
+// "Cancelar"), the message left out when empty: answers how it closed, Dialogo::Aceptado by the coloured
+// button, Dialogo::Rechazado by the other one, Dialogo::SinRespuesta by
+// Escape or a click outside the card.
+int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoOtro,
+              const QString &textoConfirmar, const QColor &color,
+              const DetallesConfirmacion &detalles = DetallesConfirmacion());

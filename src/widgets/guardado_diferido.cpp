@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace {
 // Every live instance, for the flush before the session ends.
@@ -24,12 +25,22 @@ QString noGuardados(const QString &que, int n)
 }
 } // namespace
 
-GuardadoDiferido::GuardadoDiferido(QObject *duenno) : QObject(duenno) { instancias().append(this); }
+GuardadoDiferido::GuardadoDiferido(QObject *duenno) : QObject(duenno), _reintento(new QTimer(this))
+{
+    instancias().append(this);
+    _reintento->setSingleShot(true);
+    _reintento->setInterval(kReintentoMs);
+    connect(_reintento, &QTimer::timeout, this, &GuardadoDiferido::_reintentar);
+}
 
 GuardadoDiferido::~GuardadoDiferido()
 {
     instancias().removeOne(this);
     _encolarTodos(false);
+    // Whoever waits for every instance stops waiting for this one.
+    const auto esperando = std::move(_esperando);
+    for (const auto &f : esperando)
+        f();
 }
 
 void GuardadoDiferido::vaciarTodosYEsperar()
@@ -39,122 +50,224 @@ void GuardadoDiferido::vaciarTodosYEsperar()
     BaseDatos::esperarTrabajos();
 }
 
+void GuardadoDiferido::vaciarTodos(QObject *contexto, std::function<void()> listo)
+{
+    // One count for each instance with results to come, and one for this
+    // call: the last to end posts `listo`.
+    auto faltan = std::make_shared<int>(1);
+    auto uno = [faltan, contexto = QPointer<QObject>(contexto), listo = std::move(listo)] {
+        if (--*faltan == 0 && contexto)
+            QMetaObject::invokeMethod(contexto.data(), listo, Qt::QueuedConnection);
+    };
+    for (GuardadoDiferido *g : std::as_const(instancias())) {
+        g->vaciar();
+        if (g->_enCurso > 0) {
+            ++*faltan;
+            g->_esperando.append(uno);
+        }
+    }
+    uno();
+}
+
+QString GuardadoDiferido::textoNoGuardadosTodos()
+{
+    // The instances that name their rows alike are told together, each
+    // student once.
+    QStringList ques;
+    QHash<QString, QSet<qint64>> filas;
+    for (const GuardadoDiferido *g : std::as_const(instancias())) {
+        if (g->_fallidos.isEmpty())
+            continue;
+        if (!filas.contains(g->_que))
+            ques.append(g->_que);
+        filas[g->_que].unite(g->filasFallidas());
+    }
+    QStringList frases;
+    for (const QString &que : std::as_const(ques))
+        frases.append(noGuardados(que, int(filas.value(que).size())) + QLatin1Char('.'));
+    return frases.join(QLatin1Char(' '));
+}
+
+bool GuardadoDiferido::hayPorGuardar()
+{
+    return std::any_of(instancias().cbegin(), instancias().cend(),
+                       [](const GuardadoDiferido *g) { return !g->_pendientes.isEmpty() || g->_enCurso > 0; });
+}
+
 QString GuardadoDiferido::textoNoGuardados(int n) const { return noGuardados(_que, n); }
 
-void GuardadoDiferido::programar(qint64 fila, int demoraMs, Guardado guardado)
+QSet<qint64> GuardadoDiferido::filasFallidas() const
 {
-    ++_generacion[fila];
-    _fallidos.remove(fila);
+    QSet<qint64> filas;
+    for (const Clave &c : _fallidos)
+        filas.insert(c.fila);
+    return filas;
+}
+
+void GuardadoDiferido::programar(Clave clave, int demoraMs, Guardado guardado)
+{
+    ++_generacion[clave];
+    _fallidos.remove(clave);
     _avisado = false;
-    _pendientes.insert(fila, std::move(guardado));
-    QTimer *&t = _timers[fila];
+    _pendientes.insert(clave, std::move(guardado));
+    QTimer *&t = _timers[clave];
     if (!t) {
         t = new QTimer(this);
         t->setSingleShot(true);
-        connect(t, &QTimer::timeout, this, [this, fila] { vaciar(fila); });
+        connect(t, &QTimer::timeout, this, [this, clave] { vaciar(clave); });
     }
     t->start(demoraMs);
 }
 
-void GuardadoDiferido::cancelar(qint64 fila)
+void GuardadoDiferido::cancelar(Clave clave)
 {
-    ++_generacion[fila];
-    _fallidos.remove(fila);
-    _pendientes.remove(fila);
-    if (QTimer *t = _timers.value(fila))
+    ++_generacion[clave];
+    _fallidos.remove(clave);
+    _pendientes.remove(clave);
+    if (QTimer *t = _timers.value(clave))
         t->stop();
+}
+
+void GuardadoDiferido::cancelarItem(qint64 item)
+{
+    QList<Clave> claves;
+    for (auto it = _generacion.cbegin(); it != _generacion.cend(); ++it)
+        if (it.key().item == item)
+            claves.append(it.key());
+    for (const Clave &c : std::as_const(claves))
+        cancelar(c);
 }
 
 void GuardadoDiferido::vaciar() { _encolarTodos(true); }
 
-void GuardadoDiferido::_alTerminarFila(qint64 fila, quint64 generacion, const Guardado &g, const QString &error)
+void GuardadoDiferido::vaciar(Clave clave)
 {
-    // A failed save waits for the next flush, unless the row was typed into
+    if (!_pendientes.contains(clave))
+        return;
+    // The failed saves go along: the database that took this one may take them.
+    QList<Clave> claves = _fallidos.values();
+    if (!_fallidos.contains(clave))
+        claves.append(clave);
+    _encolarClaves(std::move(claves), true);
+}
+
+void GuardadoDiferido::_reintentar() { _encolarClaves(_fallidos.values(), true); }
+
+void GuardadoDiferido::_alTerminarClave(Clave clave, quint64 generacion, const Guardado &g, const QString &error)
+{
+    // A failed save waits for the next try, unless the row was typed into
     // (or cancelled) since it was queued: then the newer input rules.
-    if (!error.isEmpty() && _generacion.value(fila) == generacion && !_pendientes.contains(fila)) {
-        _pendientes.insert(fila, g);
-        _fallidos.insert(fila);
+    if (!error.isEmpty() && _generacion.value(clave) == generacion && !_pendientes.contains(clave)) {
+        _pendientes.insert(clave, g);
+        _fallidos.insert(clave);
     }
     if (g.alTerminar)
         g.alTerminar(error);
 }
 
+QString GuardadoDiferido::_avisoSalida() const
+{
+    return textoNoGuardados(int(filasFallidas().size()))
+           + QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar.");
+}
+
 void GuardadoDiferido::_terminado()
 {
-    if (--_enCurso > 0 || !_alQuedarLibre)
+    if (--_enCurso > 0)
+        return;
+    // The back arrow's notice, while it shows, counts what still fails; it
+    // goes once everything is written.
+    if (!_aviso.isEmpty() && BarraMensajes::textoActual() == _aviso) {
+        if (_fallidos.isEmpty()) {
+            BarraMensajes::ocultar();
+            _aviso.clear();
+        } else if (_avisoSalida() != _aviso) {
+            _aviso = _avisoSalida();
+            BarraMensajes::error(_pagina, _aviso);
+        }
+    }
+    if (_fallidos.isEmpty()) {
+        _reintento->stop();
+        _avisado = false;
+    } else if (!_reintento->isActive()) {
+        _reintento->start();
+    }
+    const auto esperando = std::move(_esperando);
+    _esperando.clear();
+    for (const auto &f : esperando)
+        f();
+    if (!_alQuedarLibre)
         return;
     auto alQuedarLibre = std::move(_alQuedarLibre);
     _alQuedarLibre = nullptr;
     alQuedarLibre();
 }
 
-void GuardadoDiferido::_encolarTodos(bool conAvisos)
-{
-    QList<qint64> filas = _pendientes.keys();
-    std::sort(filas.begin(), filas.end());
-    _encolarFilas(filas, conAvisos);
-}
+void GuardadoDiferido::_encolarTodos(bool conAvisos) { _encolarClaves(_pendientes.keys(), conAvisos); }
 
-void GuardadoDiferido::vaciar(qint64 fila)
+void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
 {
-    if (_pendientes.contains(fila))
-        _encolarFilas({fila}, true);
-}
-
-void GuardadoDiferido::_encolarFilas(const QList<qint64> &filas, bool conAvisos)
-{
-    if (filas.isEmpty())
+    claves.erase(std::remove_if(claves.begin(), claves.end(), [this](const Clave &c) { return !_pendientes.contains(c); }),
+                 claves.end());
+    if (claves.isEmpty())
         return;
-    // The rows' saves in one job: one commit for all of them, each row in
-    // its own savepoint, so that a failing row leaves the others written.
+    std::sort(claves.begin(), claves.end());
+    // The saves in one job: one commit for all of them, each in its own
+    // savepoint, so that a failing one leaves the others written.
     QList<std::function<void(Conexion &)>> escrituras;
     QList<Guardado> avisos;
     QList<quint64> generaciones;
-    for (qint64 f : filas) {
-        Guardado g = _pendientes.take(f);
-        _fallidos.remove(f);
-        if (QTimer *t = _timers.value(f))
+    for (const Clave &c : std::as_const(claves)) {
+        Guardado g = _pendientes.take(c);
+        _fallidos.remove(c);
+        if (QTimer *t = _timers.value(c))
             t->stop();
         escrituras.append(g.escritura);
         avisos.append(std::move(g));
-        generaciones.append(_generacion.value(f));
+        generaciones.append(_generacion.value(c));
     }
     const QString que = _que;
-    QFuture<QHash<qint64, QString>> futuro = BaseDatos::trabajo([filas, escrituras, conAvisos, que](Conexion &c) {
-        QHash<qint64, QString> errores;
-        for (int i = 0; i < filas.size(); ++i) {
-            if (!escrituras[i])
-                continue;
-            try {
-                c.transaccion([&] { escrituras[i](c); });
-            } catch (const std::exception &e) {
-                errores.insert(filas[i], textoDeError(e));
+    QFuture<QStringList> futuro = BaseDatos::trabajo([claves, escrituras, conAvisos, que](Conexion &c) {
+        // One text per save: empty when it was written.
+        QStringList errores;
+        QSet<qint64> filasFallidas;
+        for (int i = 0; i < claves.size(); ++i) {
+            QString error;
+            if (escrituras[i]) {
+                try {
+                    c.transaccion([&] { escrituras[i](c); });
+                } catch (const std::exception &e) {
+                    error = textoDeError(e);
+                    filasFallidas.insert(claves[i].fila);
+                }
             }
+            errores.append(error);
         }
         // The owner is gone: the console is all that is left to tell.
-        if (!conAvisos && !errores.isEmpty())
-            qWarning().noquote() << "❌ " + noGuardados(que, int(errores.size())) + ": "
-                                        + errores.value(*std::find_if(filas.cbegin(), filas.cend(),
-                                                                      [&](qint64 f) { return errores.contains(f); }));
+        if (!conAvisos && !filasFallidas.isEmpty())
+            qWarning().noquote() << "❌ " + noGuardados(que, int(filasFallidas.size())) + ": "
+                                        + *std::find_if(errores.cbegin(), errores.cend(),
+                                                        [](const QString &e) { return !e.isEmpty(); });
         return errores;
     });
     if (!conAvisos)
         return;
-    for (const Guardado &g : avisos)
+    for (const Guardado &g : std::as_const(avisos))
         if (g.alEncolar)
             g.alEncolar();
     ++_enCurso;
     // Dies with its owner: a screen closed meanwhile is never touched.
     Asincrono::llamar(
         this, futuro,
-        [this, filas, avisos, generaciones](const QHash<qint64, QString> &errores) {
-            for (int i = 0; i < filas.size(); ++i)
-                _alTerminarFila(filas[i], generaciones[i], avisos[i], errores.value(filas[i]));
+        [this, claves, avisos, generaciones](const QStringList &errores) {
+            for (int i = 0; i < claves.size(); ++i)
+                _alTerminarClave(claves[i], generaciones[i], avisos[i], errores.value(i));
             _terminado();
         },
-        [this, filas, avisos, generaciones](const QString &error) {
-            for (int i = 0; i < filas.size(); ++i)
-                _alTerminarFila(filas[i], generaciones[i], avisos[i], error.isEmpty() ? QStringLiteral("Error") : error);
+        [this, claves, avisos, generaciones](const QString &error) {
+            for (int i = 0; i < claves.size(); ++i)
+                _alTerminarClave(claves[i], generaciones[i], avisos[i],
+                                 error.isEmpty() ? QStringLiteral("Error") : error);
             _terminado();
         });
 }
@@ -181,14 +294,13 @@ void GuardadoDiferido::_alVolver(std::function<void(bool)> listo)
     }
     vaciar();
     auto alFinal = [this, listo = std::move(listo)] {
-        const int n = fallidos();
-        if (n == 0) {
+        if (_fallidos.isEmpty()) {
             listo(true);
             return;
         }
         _avisado = true;
-        BarraMensajes::error(_pagina,
-                             textoNoGuardados(n) + QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar."));
+        _aviso = _avisoSalida();
+        BarraMensajes::error(_pagina, _aviso);
         listo(false);
     };
     if (_enCurso == 0)

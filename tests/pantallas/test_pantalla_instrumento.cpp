@@ -1,8 +1,10 @@
 // The four instrument screens on their shared base: exams made in the dialog
 // with its refusals in order, scores typed and their grades stored, the
 // homework mark above the maximum, the phase grade by points, copying from
-// another group, and nothing typed lost when the screen closes; in the score
-// table, Tab from field to field and a save that redraws only its row.
+// another group, and nothing typed lost when the screen closes, nor while the
+// database refuses it (kept under its item, tried again by itself, asked
+// about when the window closes); in the score table, Tab from field to field
+// and a save that redraws only its row.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -10,9 +12,11 @@
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
+#include "rovavad_dirov_tulmera.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/pestanas.h"
@@ -184,6 +188,16 @@ QString texto(QWidget *raiz, const QString &nombre)
 }
 
 QString notaGuardada(const QString &consulta) { return shell(consulta).trimmed(); }
+
+// From the sqlite3 shell, as another program would: the table refuses every
+// new score (`cuando`: only those it holds) until escribirDeNuevo().
+void negarEscrituras(const QString &tabla, const QString &cuando = QString())
+{
+    shell("CREATE TRIGGER bloqueo BEFORE INSERT ON " + tabla + (cuando.isEmpty() ? QString() : " WHEN " + cuando)
+          + " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+}
+// The shell waits for a save of the program that may be running.
+void escribirDeNuevo() { shell("PRAGMA busy_timeout = 5000; DROP TRIGGER bloqueo;"); }
 
 CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
 
@@ -563,6 +577,73 @@ private slots:
         QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
         QCOMPARE(notaGuardada("SELECT grupo_estudiante_id, observacion FROM evaluacion_tarea"),
                  QString("%1|Entregó tarde").arg(a));
+    }
+
+    // A score the database refuses stays under its exam: the student's row
+    // under another exam shows no mark, and typing there neither replaces
+    // nor drops it; back on its exam the row shows it, marked; once the
+    // database takes writes again, the next score typed writes it too.
+    void falloQuedaEnSuItem()
+    {
+        const Grupo g = grupo(30, "Examenes", 2);
+        const qint64 p1 = item(Examen, g, "Parcial 1", 50, 10);
+        const qint64 p2 = item(Examen, g, "Parcial 2", 50, 10);
+        const qint64 a = g.matriculas[0], b = g.matriculas[1];
+        negarEscrituras("evaluacion_examen", QString("NEW.examen_grupo_id = %1").arg(p1));
+        const QString notasDe = "SELECT grupo_estudiante_id, nota FROM evaluacion_examen WHERE examen_grupo_id = %1"
+                                " ORDER BY 1";
+        Ventana v;
+        auto *p = abrirEnNotas(v, Examen, g, 30, "Examenes", p1);
+        escribir(campoNota(p, a), "41");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+
+        seleccionar(p, p2);
+        esperarCampos(p, a);
+        asentar(); // the flush before the selection tried it again, and it failed
+        QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(celda(p, a, PantallaInstrumento::kColNota), QString());
+        escribir(campoNota(p, a), "30");
+        ESPERAR_COMPARE_PLAZO(notaGuardada(QString(notasDe).arg(p2)), QString("%1|30.0").arg(a), 10000);
+        // Another row's save takes the failed one along, which fails again
+        // under its own exam only.
+        escribir(campoNota(p, b), "25");
+        ESPERAR_COMPARE_PLAZO(notaGuardada(QString(notasDe).arg(p2)), QString("%1|30.0\n%2|25.0").arg(a).arg(b), 10000);
+        asentar();
+        QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(p->guardadosPendientes(), 1);
+
+        seleccionar(p, p1);
+        esperarCampos(p, a);
+        QCOMPARE(celda(p, a, PantallaInstrumento::kColNota), QString("41"));
+        QCOMPARE(celda(p, a, PantallaInstrumento::kColCalificacion), QString("82"));
+        QCOMPARE(p->estadoGuardado(a), std::optional<bool>(false));
+        QCOMPARE(notaGuardada(QString(notasDe).arg(p1)), QString());
+
+        escribirDeNuevo();
+        escribir(campoNota(p, b), "20");
+        ESPERAR_COMPARE_PLAZO(notaGuardada(QString(notasDe).arg(p1)), QString("%1|41.0\n%2|20.0").arg(a).arg(b), 10000);
+        ESPERAR_COMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(p->guardadosPendientes(), 0);
+        QCOMPARE(notaGuardada(QString(notasDe).arg(p2)), QString("%1|30.0\n%2|25.0").arg(a).arg(b));
+    }
+
+    // A failed score is tried again a few seconds later by itself: once the
+    // database takes it, it is written and its mark goes.
+    void falloSeReintentaSolo()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        const qint64 a = g.matriculas[0];
+        negarEscrituras("evaluacion_examen");
+        Ventana v;
+        auto *p = abrirEnNotas(v, Examen, g, 30, "Examenes", e);
+        escribir(campoNota(p, a), "41");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        escribirDeNuevo();
+        ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT grupo_estudiante_id, nota FROM evaluacion_examen"),
+                              QString("%1|41.0").arg(a), GuardadoDiferido::kReintentoMs + 10000);
+        ESPERAR_COMPARE(p->estadoGuardado(a), std::optional<bool>());
+        QCOMPARE(p->guardadosPendientes(), 0);
     }
 
     void eliminarSeleccionado()
@@ -1039,6 +1120,73 @@ private slots:
         pulsar(Prueba::boton(p, boton));
         QVERIFY(esperarQue([&] { return mensaje() == texto; }));
         QVERIFY(!Dialogo::activo());
+    }
+
+    // ------------------------------------------------------------ the application window
+
+    // Closing the window writes the score still waiting for its pause, then,
+    // while scores fail, asks with how many students: "Reintentar" tries
+    // them again (asking again while they fail) and closes once they are
+    // written; "Salir sin guardar" closes without them; Escape keeps the
+    // window. (Last: the window sets up the whole application's look.)
+    void cerrarLaVentanaConNotasFallidas_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("reintentar") << "Reintentar";
+        QTest::newRow("salir sin guardar") << "Salir sin guardar";
+        QTest::newRow("escape") << "Escape";
+    }
+    void cerrarLaVentanaConNotasFallidas()
+    {
+        QFETCH(QString, respuesta);
+        const Grupo g = grupo(30, "Examenes", 3);
+        const qint64 e = item(Examen, g, "Parcial", 50, 30);
+        const qint64 a = g.matriculas[0], b = g.matriculas[2];
+        negarEscrituras("evaluacion_examen");
+        auto w = abrirVentana();
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        w->navegador()->apilar(p);
+        QVERIFY(esperarQue([p] { return !p->cargando(); }));
+        seleccionar(p, e);
+        esperarCampos(p, a);
+        esperarCampos(p, b);
+        escribir(campoNota(p, a), "41");
+        ESPERAR_COMPARE_PLAZO(p->estadoGuardado(a), std::optional<bool>(false), 10000);
+        escribir(campoNota(p, b), "7.5"); // still waiting for its pause
+        QCOMPARE(p->guardadosPendientes(), 2);
+
+        const QString pregunta = "No se pudieron guardar las notas de 2 estudiantes.";
+        QStringList vistas;
+        alAbrirse([&](Dialogo *d) {
+            vistas << (muestra(d, pregunta) ? pregunta : QString("otra"));
+            if (respuesta == "Escape") {
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            pulsar(boton(d, respuesta));
+            if (respuesta != "Reintentar")
+                return;
+            // Still refused: asked again; the database takes them now.
+            alAbrirse([&](Dialogo *otra) {
+                vistas << (muestra(otra, pregunta) ? pregunta : QString("otra"));
+                escribirDeNuevo();
+                pulsar(boton(otra, "Reintentar"));
+            });
+        });
+        w->close();
+        QVERIFY(w->isVisible());
+        const QString notas = "SELECT grupo_estudiante_id, nota FROM evaluacion_examen ORDER BY 1";
+        if (respuesta == "Escape") {
+            ESPERAR_COMPARE(vistas, QStringList{pregunta});
+            asentar();
+            QVERIFY(w->isVisible());
+            QVERIFY(!Dialogo::activo());
+            QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+            return;
+        }
+        ESPERAR_VERIFY_PLAZO(!w->isVisible(), 20000);
+        QCOMPARE(vistas, respuesta == "Reintentar" ? (QStringList{pregunta, pregunta}) : QStringList{pregunta});
+        QCOMPARE(notaGuardada(notas), respuesta == "Reintentar" ? QString("%1|41.0\n%2|7.5").arg(a).arg(b) : QString());
     }
 };
 

@@ -356,6 +356,49 @@ private slots:
         QCOMPARE(v.nav->actual() == p, false);
     }
 
+    // A note the database refuses stays under its evidence: the student's
+    // row under another evidence shows no mark, and a note typed there is
+    // written without replacing it; back on its evidence the row shows it
+    // as typed, marked, and the next note written takes it along.
+    void notaFallidaQuedaEnSuEvidencia()
+    {
+        const Grupo g = crearGrupo(2);
+        const qint64 primera = evidencia(g, "Primera", "2030-03-05");
+        const qint64 segunda = evidencia(g, "Segunda", "2030-03-01");
+        const qint64 ge = g.matriculas[0], otro = g.matriculas[1];
+        shell(QString("CREATE TRIGGER bloqueo BEFORE INSERT ON portafolio_evidencia_detalle WHEN NEW.evidencia_id = %1"
+                      " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;")
+                  .arg(primera));
+        Ventana v;
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, primera, ge);
+        teclear(p->campoAnotacion(ge), "Muy bien");
+        ESPERAR_COMPARE_PLAZO(marca(p, ge), 2, 10000);
+
+        tocar(p, "chipEvidencia", segunda);
+        esperarNotas(p, ge);
+        asentar(); // the flush before the selection tried it again, and it failed
+        QCOMPARE(marca(p, ge), 0);
+        teclear(p->campoAnotacion(ge), "Otra");
+        ESPERAR_COMPARE_PLAZO(nota(segunda, ge), QString("Otra"), 10000);
+        teclear(p->campoAnotacion(otro), "Bien");
+        ESPERAR_COMPARE_PLAZO(nota(segunda, otro), QString("Bien"), 10000);
+        asentar();
+        QCOMPARE(marca(p, ge), 0);
+        QCOMPARE(p->guardadosPendientes(), 1);
+
+        elegirEnNotas(p, primera, ge);
+        QCOMPARE(p->campoAnotacion(ge)->toPlainText(), QString("Muy bien"));
+        QCOMPARE(marca(p, ge), 2);
+        QCOMPARE(filasDe(primera), 0);
+        shell("PRAGMA busy_timeout = 5000; DROP TRIGGER bloqueo;");
+        teclear(p->campoAnotacion(otro), "Regular");
+        ESPERAR_COMPARE_PLAZO(nota(primera, ge), QString("Muy bien"), 10000);
+        ESPERAR_COMPARE(marca(p, ge), 0);
+        QCOMPARE(nota(primera, otro), QString("Regular"));
+        QCOMPARE(nota(segunda, ge), QString("Otra"));
+    }
+
     // A blank title is refused with the dialog open; a blank description is
     // stored as none.
     void dialogoDeEvidencia()

@@ -1,8 +1,9 @@
-// The delayed save of a row: the last value typed wins, a cancelled save is
-// never written, and flushing or destroying the owner queues what is pending
-// with what was captured when it was typed. A failed save stays pending and
-// is tried again at every flush; the back arrow of a page writes first and
-// keeps the page while saves fail.
+// The delayed save of a row of an item: the last value typed wins, a
+// cancelled save is never written, and flushing or destroying the owner
+// queues what is pending with what was captured when it was typed. A failed
+// save stays pending under its item and row and is tried again by every save
+// queued after it; the back arrow of a page writes first and keeps the page
+// while saves fail.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -23,6 +24,7 @@ namespace {
 GuardadoDiferido::Guardado escribe(qint64 fila, const QString &valor, QStringList *avisos = nullptr)
 {
     GuardadoDiferido::Guardado g;
+    g.valor = valor;
     g.escritura = [fila, valor](Conexion &c) {
         c.ejecutar(QStringLiteral("INSERT OR REPLACE INTO prueba_diferida (fila, valor) VALUES (?, ?)"), {fila, valor});
     };
@@ -102,11 +104,11 @@ private slots:
         QObject duenno;
         auto *g = new GuardadoDiferido(&duenno);
         QStringList avisos;
-        g->programar(2, 60000, escribe(2, "b"));
-        g->programar(1, 60000, escribe(1, "primero"));
-        g->programar(1, 60000, escribe(1, "a", &avisos));
-        g->programar(3, 60000, escribe(3, "c"));
-        g->cancelar(3);
+        g->programar({1, 2}, 60000, escribe(2, "b"));
+        g->programar({1, 1}, 60000, escribe(1, "primero"));
+        g->programar({1, 1}, 60000, escribe(1, "a", &avisos));
+        g->programar({1, 3}, 60000, escribe(3, "c"));
+        g->cancelar({1, 3});
         QCOMPARE(g->pendientes(), 2);
         g->vaciar();
         QCOMPARE(g->pendientes(), 0);
@@ -119,7 +121,7 @@ private slots:
     {
         QObject duenno;
         auto *g = new GuardadoDiferido(&duenno);
-        g->programar(7, 10, escribe(7, "x"));
+        g->programar({1, 7}, 10, escribe(7, "x"));
         ESPERAR_COMPARE(filas(), QString("7|x"));
         QCOMPARE(g->pendientes(), 0);
     }
@@ -130,7 +132,7 @@ private slots:
         {
             QObject duenno;
             auto *g = new GuardadoDiferido(&duenno);
-            g->programar(4, 60000, escribe(4, "al cerrar", &avisos));
+            g->programar({1, 4}, 60000, escribe(4, "al cerrar", &avisos));
         }
         BaseDatos::esperarTrabajos();
         QCOMPARE(filas(), QString("4|al cerrar"));
@@ -145,8 +147,8 @@ private slots:
         GuardadoDiferido::Guardado f;
         f.escritura = [](Conexion &c) { c.ejecutar(QStringLiteral("INSERT INTO no_existe VALUES (1)")); };
         f.alTerminar = [&error](const QString &e) { error = e; };
-        g->programar(1, 60000, std::move(f));
-        g->vaciar(1);
+        g->programar({1, 1}, 60000, std::move(f));
+        g->vaciar({1, 1});
         ESPERAR_VERIFY(!error.isEmpty());
     }
 
@@ -158,18 +160,18 @@ private slots:
         QObject duenno;
         auto *g = new GuardadoDiferido(&duenno);
         QStringList avisos;
-        g->programar(1, 10, escribe(1, "a", &avisos));
-        g->programar(2, 10, escribe(2, "b"));
+        g->programar({1, 1}, 10, escribe(1, "a", &avisos));
+        g->programar({1, 2}, 10, escribe(2, "b"));
         ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "error"}));
         ESPERAR_COMPARE(filas(), QString("2|b")); // row 2's save may still be running
-        QVERIFY(g->fallido(1));
-        QVERIFY(g->pendiente(1));
+        QVERIFY(g->fallido({1, 1}));
+        QVERIFY(g->pendiente({1, 1}));
         QCOMPARE(g->fallidos(), 1);
 
         g->vaciar(); // fails again: still kept
         ESPERAR_COMPARE(avisos.size(), 4);
         QCOMPARE(avisos.last(), QString("error"));
-        QVERIFY(g->fallido(1));
+        QVERIFY(g->fallido({1, 1}));
 
         desbloquear();
         g->vaciar();
@@ -187,21 +189,113 @@ private slots:
         QObject duenno;
         auto *g = new GuardadoDiferido(&duenno);
         QStringList avisos;
-        g->programar(1, 60000, escribe(1, "a", &avisos));
+        g->programar({1, 1}, 60000, escribe(1, "a", &avisos));
         g->vaciar();
-        g->programar(1, 60000, escribe(1, "b", &avisos));
+        g->programar({1, 1}, 60000, escribe(1, "b", &avisos));
         ESPERAR_COMPARE(avisos, (QStringList{"encolado a", "error"}));
-        QVERIFY(!g->fallido(1));
+        QVERIFY(!g->fallido({1, 1}));
         g->vaciar();
         ESPERAR_COMPARE(avisos.last(), QString("ok b"));
         QCOMPARE(filas(), QString("1|b"));
 
-        g->programar(2, 10, escribe(2, "a", &avisos));
+        g->programar({1, 2}, 10, escribe(2, "a", &avisos));
         ESPERAR_COMPARE(avisos.last(), QString("error"));
-        QVERIFY(g->fallido(2));
-        g->cancelar(2);
-        QVERIFY(!g->pendiente(2));
+        QVERIFY(g->fallido({1, 2}));
+        g->cancelar({1, 2});
+        QVERIFY(!g->pendiente({1, 2}));
         QCOMPARE(g->fallidos(), 0);
+    }
+
+    // A save belongs to its item and row: typing the same row of another
+    // item neither replaces nor drops a failed save, which keeps what it
+    // holds; a student counts once however many of their saves fail; a save
+    // queued once the database takes writes again takes the failed ones
+    // along; an item deleted drops its saves, queued ones too.
+    void cadaItemGuardaLoSuyo()
+    {
+        bloquear("a");
+        QObject duenno;
+        auto *g = new GuardadoDiferido(&duenno);
+        g->programar({1, 5}, 10, escribe(15, "a"));
+        ESPERAR_VERIFY(g->fallido({1, 5}));
+        g->programar({2, 5}, 10, escribe(25, "b"));
+        g->programar({2, 6}, 10, escribe(26, "a"));
+        ESPERAR_COMPARE(filas(), QString("25|b"));
+        ESPERAR_COMPARE(g->fallidos(), 2);
+        QVERIFY(g->fallido({1, 5}));
+        QCOMPARE(g->valor({1, 5}), QVariant("a"));
+        g->programar({3, 5}, 10, escribe(35, "a"));
+        ESPERAR_COMPARE(g->fallidos(), 3);
+        QCOMPARE(g->filasFallidas(), (QSet<qint64>{5, 6}));
+        QCOMPARE(GuardadoDiferido::textoNoGuardadosTodos(),
+                 QString("No se pudieron guardar los cambios de 2 estudiantes."));
+        g->cancelar({2, 6});
+        QCOMPARE(GuardadoDiferido::textoNoGuardadosTodos(),
+                 QString("No se pudieron guardar los cambios de 1 estudiante."));
+
+        // Item 3 goes while its save is being tried again: its failure is not kept.
+        g->vaciar();
+        g->cancelarItem(3);
+        QVERIFY(!g->pendiente({3, 5}));
+        ESPERAR_VERIFY(!g->enCurso());
+        QVERIFY(!g->fallido({3, 5}));
+        QVERIFY(g->fallido({1, 5}));
+
+        desbloquear();
+        g->programar({4, 7}, 10, escribe(47, "c"));
+        ESPERAR_COMPARE(filas(), QString("15|a\n25|b\n47|c"));
+        QCOMPARE(g->fallidos(), 0);
+        QCOMPARE(g->pendientes(), 0);
+        QVERIFY(GuardadoDiferido::textoNoGuardadosTodos().isEmpty());
+    }
+
+    // The texts of every instance together: those that name their rows
+    // alike are told in one sentence, each student once.
+    void textoDeTodos()
+    {
+        bloquear();
+        Pagina notas, otras, anotaciones;
+        anotaciones.g->vigilarSalida(anotaciones.p, "las anotaciones");
+        notas.g->programar({1, 1}, 10, escribe(1, "a"));
+        notas.g->programar({1, 2}, 10, escribe(2, "b"));
+        otras.g->programar({7, 2}, 10, escribe(3, "c"));
+        otras.g->programar({7, 3}, 10, escribe(4, "d"));
+        anotaciones.g->programar({1, 1}, 10, escribe(5, "e"));
+        ESPERAR_COMPARE(notas.g->fallidos() + otras.g->fallidos() + anotaciones.g->fallidos(), 5);
+        QCOMPARE(GuardadoDiferido::textoNoGuardadosTodos(),
+                 QString("No se pudieron guardar las notas de 3 estudiantes."
+                         " No se pudieron guardar las anotaciones de 1 estudiante."));
+    }
+
+    // Flushing every instance answers once the results are in, after the
+    // call has returned; an owner that goes meanwhile is not waited for.
+    void vaciarTodosAvisaAlTerminar()
+    {
+        QObject contexto;
+        auto *a = new QObject();
+        auto *ga = new GuardadoDiferido(a);
+        QObject b;
+        auto *gb = new GuardadoDiferido(&b);
+        ga->programar({1, 1}, 60000, escribe(1, "a"));
+        gb->programar({1, 2}, 60000, escribe(2, "b"));
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        int avisos = 0;
+        GuardadoDiferido::vaciarTodos(&contexto, [&avisos] { ++avisos; });
+        QVERIFY(ga->enCurso() && gb->enCurso());
+        delete a;
+        procesarEventos();
+        QCOMPARE(avisos, 0);
+        ocupado.release();
+        ESPERAR_COMPARE(avisos, 1);
+        QCOMPARE(filas(), QString("1|a\n2|b"));
+        asentar();
+        QCOMPARE(avisos, 1);
+
+        // Nothing to write: it answers all the same, later.
+        GuardadoDiferido::vaciarTodos(&contexto, [&avisos] { ++avisos; });
+        QCOMPARE(avisos, 1);
+        ESPERAR_COMPARE(avisos, 2);
     }
 
     // Destroying the owner tries a failed save once more; what still fails
@@ -221,8 +315,8 @@ private slots:
             QObject duenno;
             auto *g = new GuardadoDiferido(&duenno);
             QStringList avisos;
-            g->programar(1, 10, escribe(1, "uno", &avisos));
-            g->programar(2, 10, escribe(2, "dos", &avisos));
+            g->programar({1, 1}, 10, escribe(1, "uno", &avisos));
+            g->programar({1, 2}, 10, escribe(2, "dos", &avisos));
             ESPERAR_COMPARE(g->fallidos(), 2);
             if (seRecupera)
                 desbloquear();
@@ -239,8 +333,8 @@ private slots:
         QObject a, b;
         auto *ga = new GuardadoDiferido(&a);
         auto *gb = new GuardadoDiferido(&b);
-        ga->programar(1, 60000, escribe(1, "a"));
-        gb->programar(2, 60000, escribe(2, "b"));
+        ga->programar({1, 1}, 60000, escribe(1, "a"));
+        gb->programar({1, 2}, 60000, escribe(2, "b"));
         GuardadoDiferido::vaciarTodosYEsperar();
         QCOMPARE(filas(), QString("1|a\n2|b"));
         QCOMPARE(ga->pendientes() + gb->pendientes(), 0);
@@ -255,7 +349,7 @@ private slots:
         QVERIFY(pg.cerrada);
 
         Pagina otra;
-        otra.g->programar(1, 60000, escribe(1, "a"));
+        otra.g->programar({1, 1}, 60000, escribe(1, "a"));
         otra.atras();
         ESPERAR_VERIFY(otra.cerrada);
         QCOMPARE(filas(), QString("1|a"));
@@ -276,8 +370,8 @@ private slots:
         bloquear();
         Pagina pg;
         QStringList avisos;
-        pg.g->programar(1, 60000, escribe(1, "a", &avisos));
-        pg.g->programar(2, 60000, escribe(2, "b", &avisos));
+        pg.g->programar({1, 1}, 60000, escribe(1, "a", &avisos));
+        pg.g->programar({1, 2}, 60000, escribe(2, "b", &avisos));
         // The worker is held busy: pressing again while the saves wait does nothing.
         QSemaphore ocupado;
         BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
@@ -302,16 +396,43 @@ private slots:
         QCOMPARE(filas(), seRecupera ? QString("1|a\n2|b") : QString());
     }
 
+    // While the back arrow's notice shows, it counts what still fails, and
+    // it goes once every failed save has been written by a later save.
+    void elAvisoSigueALosFallidos()
+    {
+        bloquear();
+        Pagina pg;
+        pg.g->programar({1, 1}, 60000, escribe(1, "a"));
+        pg.g->programar({1, 2}, 60000, escribe(2, "b"));
+        pg.atras();
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
+        desbloquear();
+        bloquear("b");
+        pg.g->programar({1, 3}, 10, escribe(3, "c"));
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(filas(), QString("1|a\n3|c"));
+        desbloquear();
+        pg.g->programar({1, 4}, 10, escribe(4, "d"));
+        ESPERAR_COMPARE(filas(), QString("1|a\n2|b\n3|c\n4|d"));
+        ESPERAR_VERIFY(mensaje().isEmpty());
+        QVERIFY(!pg.cerrada);
+        // Nothing left to write: the back arrow leaves at once.
+        pg.atras();
+        QVERIFY(pg.cerrada);
+    }
+
     // Typing after the notice makes the next press write again first.
     void atrasDespuesDeTeclearOtraVez()
     {
         bloquear("a");
         Pagina pg;
-        pg.g->programar(1, 60000, escribe(1, "a"));
+        pg.g->programar({1, 1}, 60000, escribe(1, "a"));
         pg.atras();
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 1 estudiante."
                                            " Pulsá Atrás otra vez para salir sin guardar."));
-        pg.g->programar(1, 60000, escribe(1, "c"));
+        pg.g->programar({1, 1}, 60000, escribe(1, "c"));
         pg.atras();
         ESPERAR_VERIFY(pg.cerrada);
         QCOMPARE(filas(), QString("1|c"));
