@@ -27,13 +27,26 @@ void Conexion::liberarSentencias()
     _sentencias.clear();
 }
 
-void Conexion::_fallar() const
+void Conexion::_fallar()
 {
-    throw ErrorSqlite(QString::fromUtf8(sqlite3_errmsg(_db)), sqlite3_extended_errcode(_db));
+    const ErrorSqlite error(QString::fromUtf8(sqlite3_errmsg(_db)), sqlite3_extended_errcode(_db));
+    // Some failures make SQLite roll back the whole transaction by itself
+    // (a full disk, an I/O error, RAISE(ROLLBACK) in a trigger): what a job
+    // ran after catching one would commit statement by statement.
+    if (_profundidad > 0 && sqlite3_get_autocommit(_db))
+        _perdida = true;
+    throw error;
+}
+
+void Conexion::_exigirVigente() const
+{
+    if (_perdida)
+        throw ErrorSqlite(QString::fromUtf8(sqlite3_errstr(SQLITE_ABORT_ROLLBACK)), SQLITE_ABORT_ROLLBACK);
 }
 
 sqlite3_stmt *Conexion::_preparar(const QString &sql)
 {
+    _exigirVigente();
     auto it = _sentencias.constFind(sql);
     if (it != _sentencias.constEnd()) {
         sqlite3_reset(*it);
@@ -171,6 +184,7 @@ qint64 Conexion::ejecutar(const QString &sql, const QVariantList &args)
 
 void Conexion::ejecutarScript(const QString &sql)
 {
+    _exigirVigente();
     char *error = nullptr;
     if (sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         sqlite3_free(error);
@@ -232,32 +246,48 @@ bool Conexion::enTransaccion() const { return sqlite3_get_autocommit(_db) == 0; 
 
 QString Conexion::_abrirSavepoint()
 {
-    const QString nombre = QStringLiteral("sp%1").arg(++_profundidad);
-    try {
-        ejecutar(QStringLiteral("SAVEPOINT ") + nombre);
-    } catch (...) {
-        --_profundidad;
-        throw;
-    }
+    const QString nombre = QStringLiteral("sp%1").arg(_profundidad + 1);
+    ejecutar(QStringLiteral("SAVEPOINT ") + nombre);
+    ++_profundidad;
     return nombre;
 }
 
 void Conexion::_liberarSavepoint(const QString &nombre)
 {
-    try {
-        ejecutar(QStringLiteral("RELEASE ") + nombre);
-    } catch (...) {
-        _deshacerSavepoint(nombre);
-        throw;
-    }
+    // The outermost RELEASE is the commit. Refused (SQLITE_BUSY: another
+    // process still reads the file when the busy timeout runs out), it
+    // leaves the transaction open; transaccion() then rolls it back.
+    ejecutar(QStringLiteral("RELEASE ") + nombre);
     --_profundidad;
 }
 
 void Conexion::_deshacerSavepoint(const QString &nombre)
 {
-    // ROLLBACK TO keeps the savepoint open; RELEASE then closes it.
-    sqlite3_exec(_db, ("ROLLBACK TO " + nombre + "; RELEASE " + nombre).toUtf8().constData(), nullptr, nullptr, nullptr);
-    --_profundidad;
+    if (--_profundidad <= 0) {
+        // The outermost savepoint began the transaction: all of it goes. Its
+        // RELEASE after ROLLBACK TO would be a commit again, refused as the
+        // first one may have been.
+        deshacerTransaccion();
+        return;
+    }
+    // ROLLBACK TO keeps the savepoint open; RELEASE then closes it. When
+    // the transaction is gone already, or this fails, nothing of it may be
+    // committed any more.
+    if (_perdida || sqlite3_get_autocommit(_db)
+        || sqlite3_exec(_db, ("ROLLBACK TO " + nombre + "; RELEASE " + nombre).toUtf8().constData(), nullptr, nullptr,
+                        nullptr)
+               != SQLITE_OK)
+        _perdida = true;
+}
+
+void Conexion::deshacerTransaccion()
+{
+    _profundidad = 0;
+    _perdida = false;
+    // A rollback is not refused for another process's lock; after an
+    // automatic rollback there is nothing left to roll back.
+    if (!sqlite3_get_autocommit(_db))
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- BaseDatos
@@ -290,6 +320,25 @@ QThreadPool *BaseDatos::grupo()
 void BaseDatos::esperarTrabajos() { grupo()->waitForDone(); }
 
 void BaseDatos::_iniciar(std::function<void()> tarea) { grupo()->start(std::move(tarea)); }
+
+bool BaseDatos::_deshacerTransaccionAbierta()
+{
+    if (!g_conexion || !g_conexion->enTransaccion())
+        return false;
+    g_conexion->deshacerTransaccion();
+    // A connection that cannot leave its transaction is closed, which rolls
+    // it back; the next job opens the file again.
+    if (g_conexion->enTransaccion())
+        cerrar();
+    return true;
+}
+
+void BaseDatos::_exigirAutocommit()
+{
+    if (_deshacerTransaccionAbierta())
+        throw ErrorPrograma(
+            QStringLiteral("El trabajo terminó con una transacción abierta: se deshizo y no se guardó nada."));
+}
 
 QString BaseDatos::carpeta() { return QDir::current().absoluteFilePath(QStringLiteral("databases")); }
 

@@ -70,7 +70,14 @@ public:
     qint64 ultimoId() const;
 
     // Runs `cuerpo` inside a transaction (a savepoint when one is already
-    // open): all of it is committed, or nothing when it throws.
+    // open): all of it is committed, or nothing when it throws. A commit
+    // that cannot be made (another process reading the file past the busy
+    // timeout) rolls the whole transaction back and throws its error.
+    // When a failure has rolled back the whole transaction under an open
+    // savepoint (SQLite does so on a full disk, an I/O error or
+    // RAISE(ROLLBACK); or the savepoint itself could not be rolled back),
+    // every later statement fails until the outermost level has ended,
+    // failing too: the rest of the work never commits piece by piece.
     template <typename F>
     auto transaccion(F &&cuerpo) -> std::invoke_result_t<F>
     {
@@ -90,6 +97,9 @@ public:
         }
     }
     bool enTransaccion() const;
+    // Rolls back the open transaction, whatever opened it, and forgets its
+    // savepoints (between jobs; transaccion() rolls back its own).
+    void deshacerTransaccion();
 
     // Forgets the prepared statements (before closing the connection).
     void liberarSentencias();
@@ -97,14 +107,18 @@ public:
 private:
     sqlite3_stmt *_preparar(const QString &sql);
     void _vincular(sqlite3_stmt *st, const QVariantList &args);
-    [[noreturn]] void _fallar() const;
+    [[noreturn]] void _fallar();
+    void _exigirVigente() const;
     QString _abrirSavepoint();
     void _liberarSavepoint(const QString &nombre);
     void _deshacerSavepoint(const QString &nombre);
 
     sqlite3 *_db;
     QHash<QString, sqlite3_stmt *> _sentencias;
+    // Open savepoints of transaccion(); the outermost one began the transaction.
     int _profundidad = 0;
+    // The transaction is gone while savepoints are still open (see transaccion).
+    bool _perdida = false;
 };
 
 class BaseDatos {
@@ -176,15 +190,23 @@ private:
         auto promesa = std::make_shared<QPromise<R>>();
         QFuture<R> futuro = promesa->future();
         promesa->start();
+        // Every job leaves the connection in autocommit: one that ends with
+        // a transaction still open has it rolled back and fails.
         _iniciar([promesa, f = std::move(f)]() mutable {
             try {
-                if constexpr (std::is_void_v<R>)
+                if constexpr (std::is_void_v<R>) {
                     f();
-                else
-                    promesa->addResult(f());
+                    _exigirAutocommit();
+                } else {
+                    R r = f();
+                    _exigirAutocommit();
+                    promesa->addResult(std::move(r));
+                }
             } catch (const QException &e) {
+                _deshacerTransaccionAbierta();
                 promesa->setException(e);
             } catch (...) {
+                _deshacerTransaccionAbierta();
                 promesa->setException(std::current_exception());
             }
             promesa->finish();
@@ -192,6 +214,8 @@ private:
         return futuro;
     }
     static void _iniciar(std::function<void()> tarea);
+    static bool _deshacerTransaccionAbierta();
+    static void _exigirAutocommit();
     static Conexion *_inicializarBD();
     static void _recuperarCopiaPrevia();
     static void _crearTablas(Conexion &c, int version);

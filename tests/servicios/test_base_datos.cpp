@@ -1,5 +1,8 @@
-// The database file: creation, reopening, older files, failed opens and the
-// single shared open.
+// The database file: creation, reopening, older files, failed opens, the
+// single shared open, and jobs against another process that holds the file:
+// a lock held briefly is waited for, a commit that cannot be made is rolled
+// back whole and fails, and the connection is back in autocommit after
+// every job, whatever failed.
 
 #include "comun/entorno.h"
 #include "servicios/base_datos.h"
@@ -7,8 +10,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace Prueba;
 
@@ -115,6 +122,73 @@ void archivoDesdeSql(const QString &sql)
 }
 
 int version() { return sql("PRAGMA user_version").first().value("user_version").toInt(); }
+
+// The sqlite3 shell as another process on the database file, holding what
+// `sentencias` began (a read transaction, a write lock) until soltar().
+class OtroProceso {
+public:
+    explicit OtroProceso(const QString &sentencias)
+    {
+        _p.start(QStringLiteral("sqlite3"), {BaseDatos::rutaArchivo()});
+        _p.write((sentencias + QStringLiteral("\nSELECT 'tomado';\n")).toUtf8());
+    }
+    ~OtroProceso() { soltar(); }
+    // Whether the shell ran the statements without an error, and so holds
+    // what they took.
+    bool tomado()
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!_salida.contains("tomado") && _p.state() != QProcess::NotRunning && reloj.elapsed() < 30000) {
+            _p.waitForReadyRead(100);
+            _salida += _p.readAllStandardOutput();
+        }
+        return _salida.contains("tomado") && _p.readAllStandardError().isEmpty();
+    }
+    // The shell ends, its transaction with it.
+    void soltar()
+    {
+        if (_p.state() == QProcess::NotRunning)
+            return;
+        _p.closeWriteChannel();
+        _p.waitForFinished(30000);
+    }
+
+private:
+    QProcess _p;
+    QByteArray _salida;
+};
+
+QFuture<void> guardarMateria(const QString &nombre)
+{
+    return BaseDatos::trabajo(
+        [nombre](Conexion &c) { c.ejecutar(QStringLiteral("INSERT INTO materia (nombre) VALUES (?)"), {nombre}); });
+}
+
+// The subjects beyond the 13 seeded ones, as the shell reads them.
+QString materiasNuevas()
+{
+    return shell("SELECT group_concat(nombre, '|') FROM (SELECT nombre FROM materia WHERE id > 13)");
+}
+
+bool enAutocommit()
+{
+    return esperar(BaseDatos::trabajoSinTransaccion([] { return !BaseDatos::database().enTransaccion(); }));
+}
+
+// The failure of a job, as its code and text.
+template <typename T>
+std::pair<int, QString> falloDe(QFuture<T> f)
+{
+    try {
+        esperar(f);
+    } catch (const ErrorSqlite &e) {
+        return {e.codigo(), e.texto()};
+    } catch (const ErrorTulmera &e) {
+        return {-1, e.texto()};
+    }
+    return {0, QStringLiteral("(sin fallo)")};
+}
 
 } // namespace
 
@@ -348,6 +422,146 @@ private slots:
             QVERIFY(e.texto().contains("docente.cedula"));
             QVERIFY(e.texto().contains("2067"));
         }
+    }
+
+    void commitRechazadoSeDeshaceEntero()
+    {
+        // The rollback journal, in which a reader holds a commit back (in
+        // WAL it would not).
+        QCOMPARE(sql("PRAGMA journal_mode").first().value("journal_mode").toString(), QString("delete"));
+        // The commit gives up after a tenth of a second here, not after the
+        // real wait; the next open sets that again.
+        esperar(BaseDatos::trabajoSinTransaccion([] { sqlite3_busy_timeout(BaseDatos::database().bruta(), 100); }));
+
+        OtroProceso lector("BEGIN; SELECT count(*) FROM materia;");
+        QVERIFY(lector.tomado());
+        // The first save, and the next one, which must not nest in a
+        // transaction the first left open and report success.
+        for (const char *nombre : {"Robótica", "Astronomía"}) {
+            const auto [codigo, texto] = falloDe(guardarMateria(nombre));
+            QCOMPARE(codigo, SQLITE_BUSY);
+            QCOMPARE(texto, QString("database is locked (code 5)"));
+            QVERIFY(enAutocommit());
+        }
+        // The file is not kept from other readers meanwhile.
+        QCOMPARE(shell("SELECT count(*) FROM materia"), QString("13"));
+        lector.soltar();
+
+        esperar(guardarMateria("Geología"));
+        // In the file at once, and after the program has ended.
+        QCOMPARE(materiasNuevas(), QString("Geología"));
+        esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
+        QCOMPARE(materiasNuevas(), QString("Geología"));
+        QVERIFY(!QFile::exists(BaseDatos::rutaArchivo() + "-journal"));
+    }
+
+    void bloqueoBreveSeEspera()
+    {
+        version();
+        OtroProceso escritor("BEGIN IMMEDIATE;");
+        QVERIFY(escritor.tomado());
+        const QFuture<void> f = guardarMateria("Robótica");
+        // Held for a second, then released.
+        bool seguia = false;
+        QTimer reloj;
+        reloj.setSingleShot(true);
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            seguia = !f.isFinished();
+            escritor.soltar();
+        });
+        reloj.start(1000);
+        esperar(f);
+        QVERIFY(seguia);
+        QCOMPARE(materiasNuevas(), QString("Robótica"));
+    }
+
+    void bloqueoLargoFallaSinDejarNada()
+    {
+        version();
+        OtroProceso escritor("BEGIN EXCLUSIVE;");
+        QVERIFY(escritor.tomado());
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto [codigo, texto] = falloDe(BaseDatos::trabajo([](Conexion &c) {
+            c.ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
+            c.ejecutar("INSERT INTO nivel (nombre, orden, activo) VALUES ('Preescolar', 0, 1)");
+        }));
+        QCOMPARE(codigo, SQLITE_BUSY);
+        QCOMPARE(texto, QString("database is locked (code 5)"));
+        // After the whole wait.
+        QVERIFY2(reloj.elapsed() >= BaseDatos::kEsperaBloqueoMs * 9 / 10, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY(enAutocommit());
+        escritor.soltar();
+        QCOMPARE(materiasNuevas(), QString());
+        QCOMPARE(shell("SELECT count(*) FROM nivel"), QString("15"));
+        // The connection goes on.
+        esperar(guardarMateria("Geología"));
+        QCOMPARE(materiasNuevas(), QString("Geología"));
+    }
+
+    // SQLite rolls the whole transaction back by itself on some failures
+    // (RAISE(ROLLBACK) here; a full disk, an I/O error): a job that catches
+    // the failure and goes on must not commit the rest statement by
+    // statement, nor report success.
+    void transaccionDeshechaNoSigueSuelta_data()
+    {
+        QTest::addColumn<bool>("anidada");
+        QTest::addColumn<bool>("callaTodo");
+        QTest::newRow("en un savepoint anidado") << true << false;
+        QTest::newRow("en un savepoint anidado, todo callado") << true << true;
+        QTest::newRow("en la transacción del trabajo") << false << false;
+        QTest::newRow("en la transacción del trabajo, todo callado") << false << true;
+    }
+    void transaccionDeshechaNoSigueSuelta()
+    {
+        QFETCH(bool, anidada);
+        QFETCH(bool, callaTodo);
+        ejecutar("CREATE TRIGGER deshace BEFORE INSERT ON materia WHEN NEW.nombre = 'X'"
+                 " BEGIN SELECT RAISE(ROLLBACK, 'deshecho'); END");
+        QString primero;
+        const auto [codigo, texto] = falloDe(BaseDatos::trabajo([&](Conexion &c) {
+            const auto insertar = [&c](const char *nombre) {
+                c.ejecutar("INSERT INTO materia (nombre) VALUES (?)", {QString::fromUtf8(nombre)});
+            };
+            insertar("Antes");
+            try {
+                if (anidada)
+                    c.transaccion([&] { insertar("X"); });
+                else
+                    insertar("X");
+            } catch (const ErrorSqlite &e) {
+                primero = e.texto();
+            }
+            try {
+                insertar("Después");
+            } catch (const ErrorSqlite &) {
+                if (!callaTodo)
+                    throw;
+            }
+        }));
+        QCOMPARE(materiasNuevas(), QString());
+        QVERIFY(enAutocommit());
+        QCOMPARE(primero, QString("deshecho (code 1811)"));
+        QCOMPARE(codigo, SQLITE_ABORT_ROLLBACK);
+        QCOMPARE(texto, QString("abort due to ROLLBACK (code 516)"));
+        esperar(guardarMateria("Geología"));
+        QCOMPARE(materiasNuevas(), QString("Geología"));
+    }
+
+    void trabajoQueDejaUnaTransaccionAbiertaFalla()
+    {
+        version();
+        const auto [codigo, texto] = falloDe(BaseDatos::trabajoSinTransaccion([] {
+            BaseDatos::database().ejecutar("BEGIN");
+            BaseDatos::database().ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
+        }));
+        QCOMPARE(codigo, -1);
+        QCOMPARE(texto,
+                 QString("Exception: El trabajo terminó con una transacción abierta: se deshizo y no se guardó nada."));
+        QVERIFY(enAutocommit());
+        QCOMPARE(materiasNuevas(), QString());
+        esperar(guardarMateria("Geología"));
+        QCOMPARE(materiasNuevas(), QString("Geología"));
     }
 
     void trabajoFallidoNoDejaNada()
