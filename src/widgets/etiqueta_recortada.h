@@ -10,6 +10,10 @@
 class QAbstractItemView;
 class QHelpEvent;
 
+// The widest a chip's title grows (the selectors of evidences and of
+// instruments); a longer title is cut.
+inline constexpr int kAnchoTituloChip = 320;
+
 class EtiquetaRecortada : public QLabel {
     Q_OBJECT
 public:
