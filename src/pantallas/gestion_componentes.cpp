@@ -6,6 +6,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -46,6 +47,18 @@ constexpr qint64 kCompleto = Calificaciones::kCentesimasCompleto;
 
 // A percentage shown as a whole number, ties up (12.5 -> "13").
 QString entero(double x) { return Formato::numero(x, 0); }
+
+// The split's refusal of a share that leaves the donor nothing.
+QString errorNoMenor(double pctDonante)
+{
+    return QStringLiteral("El porcentaje del proyecto debe ser menor al del subcomponente seleccionado (")
+           + entero(pctDonante) + QStringLiteral("%).");
+}
+
+// The split dialog's narrowest card, and the width its texts get there
+// (the card's margins taken off).
+constexpr int kAnchoReparto = 440;
+constexpr int kAnchoTextoReparto = kAnchoReparto - 48;
 
 double valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
@@ -1025,7 +1038,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     : Dialogo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
 {
     setObjectName(QStringLiteral("dialogoRepartir"));
-    setAncho(440, 520);
+    setAncho(kAnchoReparto, 520);
     setIconoTitulo(QStringLiteral("call_split"), Tema::kAdvertencia);
     contenido()->addWidget(Tema::parrafo(QStringLiteral("El componente ya está al 100%. Elegí qué subcomponente cede "
                                                         "porcentaje al Proyecto."),
@@ -1058,17 +1071,39 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     auto *lv = new QVBoxLayout(_vistaPrevia);
     lv->setContentsMargins(14, 10, 14, 10);
     lv->setSpacing(4);
-    _lineaDonante = Tema::etiquetaPlana();
+    // A long name is cut: the line never widens the card.
+    _lineaDonante = new EtiquetaRecortada();
     _lineaDonante->setObjectName(QStringLiteral("lineaDonante"));
     _lineaProyecto = new QLabel();
     _lineaProyecto->setObjectName(QStringLiteral("lineaProyecto"));
     lv->addWidget(_lineaDonante);
     lv->addWidget(_lineaProyecto);
     contenido()->addWidget(_vistaPrevia);
+    _pintarVistaPrevia(true);
 
     _etiquetaError = Tema::parrafo(QString(), QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kError)));
     _etiquetaError->setObjectName(QStringLiteral("errorReparto"));
     contenido()->addWidget(_etiquetaError);
+
+    // The preview and the error line come and go as the teacher chooses and
+    // types: their room is kept from the start (the preview's two lines, the
+    // lines of the longest error on the narrowest card), so that neither the
+    // field nor the buttons move.
+    for (QLabel *l : {_lineaDonante, _lineaProyecto}) {
+        l->ensurePolished();
+        l->setText(QStringLiteral("Proyecto: 100%"));
+        l->setMinimumHeight(l->sizeHint().height());
+        l->clear();
+    }
+    _etiquetaError->ensurePolished();
+    _etiquetaError->setText(errorNoMenor(100));
+    _etiquetaError->setMinimumHeight(_etiquetaError->heightForWidth(kAnchoTextoReparto));
+    _etiquetaError->clear();
+    for (QWidget *w : {static_cast<QWidget *>(_vistaPrevia), static_cast<QWidget *>(_etiquetaError)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
 
     QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *confirmar = agregarBotonRelleno(QStringLiteral("Confirmar"), Tema::kAdvertencia);
@@ -1105,14 +1140,7 @@ void _DialogoRepartirPorcentaje::_actualizar()
     const double pct = _pctProyecto();
     const bool vista = _rubroSeleccionado && pct > 0;
     if (vista) {
-        const bool alcanza = centesimas(_pctSub()) - centesimas(pct) > 0;
-        const QColor color = alcanza ? Tema::kExito : Tema::kError;
-        _vistaPrevia->setProperty("alcanza", alcanza);
-        _vistaPrevia->setStyleSheet(
-            QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
-                           " border-radius: 10px; }"
-                           " QLabel { color: %3; font-size: 14px; background: transparent; }")
-                .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)), Tema::css(color.darker(125))));
+        _pintarVistaPrevia(centesimas(_pctSub()) - centesimas(pct) > 0);
         _lineaDonante->setText(nombreVisible(*_rubroSeleccionado) + QStringLiteral(" quedará en: ")
                                + entero(_nuevoPctSub()) + QStringLiteral("%"));
         _lineaProyecto->setText(QStringLiteral("Proyecto: ") + entero(pct) + QStringLiteral("%"));
@@ -1121,6 +1149,17 @@ void _DialogoRepartirPorcentaje::_actualizar()
     _etiquetaError->setText(_error);
     _etiquetaError->setVisible(!_error.isEmpty());
     ajustarTamano();
+}
+
+void _DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
+{
+    const QColor color = alcanza ? Tema::kExito : Tema::kError;
+    _vistaPrevia->setProperty("alcanza", alcanza);
+    _vistaPrevia->setStyleSheet(
+        QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
+                       " border-radius: 10px; }"
+                       " QLabel { color: %3; font-size: 14px; background: transparent; }")
+            .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)), Tema::css(color.darker(125))));
 }
 
 void _DialogoRepartirPorcentaje::_validarYConfirmar()
@@ -1133,8 +1172,7 @@ void _DialogoRepartirPorcentaje::_validarYConfirmar()
     else if (!leido || pct <= 0)
         _error = QStringLiteral("Ingresá un porcentaje válido.");
     else if (centesimas(pct) >= centesimas(_pctSub()))
-        _error = QStringLiteral("El porcentaje del proyecto debe ser menor al del subcomponente seleccionado (")
-                 + entero(_pctSub()) + QStringLiteral("%).");
+        _error = errorNoMenor(_pctSub());
     if (!_error.isEmpty()) {
         _actualizar();
         return;

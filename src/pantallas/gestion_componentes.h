@@ -113,6 +113,8 @@ private:
     void _elegir(const Fila &rubro);
     // Redraws the options, the preview and the error.
     void _actualizar();
+    // The preview's colours: green when the donor keeps some weight, else red.
+    void _pintarVistaPrevia(bool alcanza);
 
     Filas _rubrosDonantes;
     std::optional<Fila> _rubroSeleccionado;

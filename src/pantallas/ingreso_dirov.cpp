@@ -30,7 +30,6 @@
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolTip>
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -443,18 +442,13 @@ public:
     {
         if (e->type() != QEvent::ToolTip || tipoDe(i) != Tipo::Nombre)
             return QStyledItemDelegate::helpEvent(e, vista, op, i);
-        const QString nombre = i.data().toString();
-        if (nombreVisible(op.rect, nombre) != nombre)
-            QToolTip::showText(e->globalPos(), Tema::ayudaPlana(nombre), vista->viewport(), op.rect);
-        else
-            QToolTip::hideText();
-        return true;
+        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectoNombre(op.rect).width());
     }
 
     // The name as the cell shows it: cut with "…" to its width.
     QString nombreVisible(const QRect &celda, const QString &nombre) const
     {
-        return QFontMetrics(_fuenteNombre).elidedText(nombre, Qt::ElideRight, rectoNombre(celda).width());
+        return lineaRecortada(nombre, _fuenteNombre, rectoNombre(celda).width());
     }
 
     QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override

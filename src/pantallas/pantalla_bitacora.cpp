@@ -19,6 +19,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -131,7 +132,8 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     _minusculas.reserve(estudiantes.size());
     _ids.reserve(estudiantes.size());
     for (const Fila &e : estudiantes) {
-        _nombres << _nombreCompleto(e);
+        // As the field and the box show them.
+        _nombres << Formato::textoVisible(_nombreCompleto(e));
         _minusculas << _nombres.last().toLower();
         _ids << e.value(QStringLiteral("id")).toLongLong();
     }
@@ -145,24 +147,35 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     _botonLimpiar = _campo->agregarBotonSufijo(QStringLiteral("close"), QStringLiteral("Limpiar"));
     l->addWidget(_campo);
 
+    // The box is a list laid over whatever lies under the field, as a
+    // completer's: it takes no room in the layout, so neither the field nor
+    // the buttons below it move when it appears. It lives in the dialog
+    // (or the window) over the field; the field keeps the keyboard.
     _modelo = new _ModeloSugerencias(&_nombres, this);
-    _lista = new QListView();
+    _lista = new QListView(this);
     _lista->setObjectName(QStringLiteral("sugerencias"));
     _lista->setModel(_modelo);
+    _lista->setItemDelegate(new DelegadoRecortado(_lista));
     _lista->setUniformItemSizes(true);
     _lista->setIconSize(QSize(20, 20));
     _lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _lista->setSelectionMode(QAbstractItemView::SingleSelection);
     _lista->setFocusPolicy(Qt::NoFocus);
+    _lista->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _lista->setCursor(Qt::PointingHandCursor);
     _lista->setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 8px;"
                                          " font-size: 14px; }"
                                          " QListView::item { padding: 8px 6px; border-bottom: 1px solid %1;"
                                          " color: %2; }"
-                                         " QListView::item:hover { background: %3; }")
+                                         " QListView::item:hover, QListView::item:selected { background: %3;"
+                                         " color: %2; }")
                               .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro)));
     _lista->hide();
-    l->addWidget(_lista);
+    // A click on the box leaves the keyboard in the field, as a completer's.
+    _lista->setFocusProxy(_campo->edicion());
+    _campo->edicion()->installEventFilter(this);
 
     for (int i = 0; i < _ids.size(); ++i)
         if (_seleccionadoId && _ids.at(i) == *_seleccionadoId) {
@@ -177,6 +190,12 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     connect(_campo, &CampoTexto::textoCambiado, this, &_AutocompleteEstudiante::_onChanged);
     connect(_botonLimpiar, &QToolButton::clicked, this, &_AutocompleteEstudiante::_limpiar);
     connect(_lista, &QListView::clicked, this, [this](const QModelIndex &i) { _seleccionar(i.row()); });
+}
+
+_AutocompleteEstudiante::~_AutocompleteEstudiante()
+{
+    // Laid over another widget, the box is not among this one's children.
+    delete _lista.data();
 }
 
 QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
@@ -249,18 +268,100 @@ void _AutocompleteEstudiante::_limpiar()
 
 void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
 {
-    if (mostrar) {
-        const int fila = qMax(_lista->sizeHintForRow(0), 20);
-        const int marco = 2 * _lista->frameWidth();
-        _lista->setFixedHeight(qMin(200, fila * int(_sugerencias.size()) + marco));
-    }
-    const bool cambia = mostrar != _mostrarSugerencias;
     _mostrarSugerencias = mostrar;
-    _lista->setVisible(mostrar);
-    if (mostrar)
-        _lista->scrollToTop();
-    if (cambia || mostrar)
-        emit tamanoCambiado();
+    if (!mostrar) {
+        _lista->hide();
+        return;
+    }
+    _colocarCaja();
+    _lista->setCurrentIndex(QModelIndex());
+    _lista->show();
+    _lista->raise();
+    _lista->scrollToTop();
+}
+
+QWidget *_AutocompleteEstudiante::_anfitrion() const
+{
+    // The dialog the field is in covers the window: the box goes over it.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<Dialogo *>(w))
+            return w;
+    return window();
+}
+
+void _AutocompleteEstudiante::_colocarCaja()
+{
+    QWidget *anfitrion = _anfitrion();
+    if (_lista->parentWidget() != anfitrion) {
+        _lista->setParent(anfitrion);
+        anfitrion->installEventFilter(this);
+    }
+    const int fila = qMax(_lista->sizeHintForRow(0), 20);
+    const int marco = 2 * _lista->frameWidth();
+    const int alto = qMin(200, fila * int(_sugerencias.size()) + marco);
+    // Under the field; over it when the window has no room below.
+    const QPoint arriba = _campo->mapTo(anfitrion, QPoint(0, 0));
+    int y = arriba.y() + _campo->height() + 2;
+    if (y + alto > anfitrion->height() - 8 && arriba.y() - 2 - alto >= 8)
+        y = arriba.y() - 2 - alto;
+    _lista->setGeometry(arriba.x(), y, _campo->width(), alto);
+}
+
+bool _AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == _campo->edicion()) {
+        if (ev->type() == QEvent::KeyPress && _mostrarSugerencias) {
+            // The keys of a completer: arrows and pages move through the
+            // names, Enter takes the marked one, Escape closes the box.
+            const int tecla = static_cast<QKeyEvent *>(ev)->key();
+            const int n = int(_sugerencias.size());
+            const int actual = _lista->currentIndex().isValid() ? _lista->currentIndex().row() : -1;
+            const int pagina = qMax(1, _lista->viewport()->height() / qMax(1, _lista->sizeHintForRow(0)));
+            int nueva = -2;
+            switch (tecla) {
+            case Qt::Key_Down: nueva = qMin(actual + 1, n - 1); break;
+            case Qt::Key_Up: nueva = qMax(actual - 1, 0); break;
+            case Qt::Key_PageDown: nueva = qMin(actual + pagina, n - 1); break;
+            case Qt::Key_PageUp: nueva = qMax(actual - pagina, 0); break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (actual < 0)
+                    return false;
+                _seleccionar(actual);
+                return true;
+            case Qt::Key_Escape: _mostrarCaja(false); return true;
+            default: return false;
+            }
+            _lista->setCurrentIndex(_modelo->index(nueva, 0));
+            _lista->scrollTo(_lista->currentIndex());
+            return true;
+        }
+        if (ev->type() == QEvent::FocusOut) {
+            // The teacher went on to another control: the box closes, as a
+            // completer's does; the window losing the focus leaves it.
+            const Qt::FocusReason razon = static_cast<QFocusEvent *>(ev)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && _mostrarSugerencias)
+                _mostrarCaja(false);
+        }
+    } else if (obj == _lista->parentWidget() && ev->type() == QEvent::Resize && _mostrarSugerencias) {
+        // The dialog is placed again: the box follows the field once it has.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_mostrarSugerencias)
+                    _colocarCaja();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void _AutocompleteEstudiante::hideEvent(QHideEvent *e)
+{
+    // A closed dialog leaves no box behind.
+    if (_mostrarSugerencias)
+        _mostrarCaja(false);
+    QWidget::hideEvent(e);
 }
 
 void _AutocompleteEstudiante::_actualizarIcono()
@@ -362,7 +463,6 @@ public:
         _picker = new _AutocompleteEstudiante(
             estudiantes, _estudiante, [this](std::optional<qint64> id) { _estudiante = id; },
             QStringLiteral("Estudiante (opcional)"), QStringLiteral("— Sin estudiante —"));
-        connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
         contenido()->addWidget(_picker);
 
         _periodo = comboPeriodos(contenido(), QStringLiteral("Período (opcional)"), QStringLiteral("— Sin período —"),
@@ -473,7 +573,6 @@ public:
         _picker = new _AutocompleteEstudiante(
             estudiantes, _copia.estudiante, [this](std::optional<qint64> id) { _copia.estudiante = id; },
             QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
-        connect(_picker, &_AutocompleteEstudiante::tamanoCambiado, this, &Dialogo::ajustarTamano);
         contenido()->addWidget(_picker);
 
         _periodo = comboPeriodos(contenido(), QStringLiteral("Período"), QStringLiteral("— Todos —"), periodos);

@@ -7,6 +7,7 @@
 #include "widgets/navegacion.h"
 
 #include <QDate>
+#include <QListView>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -14,7 +15,6 @@
 class BotonFlotante;
 class CampoTexto;
 class QLabel;
-class QListView;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -23,7 +23,8 @@ class _ModeloSugerencias;
 
 // A student field that searches as you type: the students whose name
 // contains the typed text (ignoring case, not accents) show in a box under
-// it; a click chooses one. Typing again, or the clear button, chooses nobody.
+// it, laid over what lies below; a click chooses one, or the arrows and
+// Enter. Typing again, or the clear button, chooses nobody.
 class _AutocompleteEstudiante : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     _AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
                             AlSeleccionar onSeleccionado, const QString &etiqueta, const QString &textoVacio,
                             QWidget *padre = nullptr);
+    ~_AutocompleteEstudiante() override;
 
     std::optional<qint64> seleccionadoId() const { return _seleccionadoId; }
     bool mostrandoSugerencias() const { return _mostrarSugerencias; }
@@ -44,9 +46,9 @@ public:
     // filters dialog's "Limpiar".
     void _limpiar();
 
-signals:
-    // The suggestion box appeared or went away.
-    void tamanoCambiado();
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void hideEvent(QHideEvent *e) override;
 
 private:
     // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
@@ -55,6 +57,10 @@ private:
     void _onChanged(const QString &texto);
     void _seleccionar(int fila);
     void _mostrarCaja(bool mostrar);
+    // The widget the box is laid over (the dialog, else the window), and
+    // the box's place there under the field.
+    QWidget *_anfitrion() const;
+    void _colocarCaja();
     void _actualizarIcono();
 
     QStringList _nombres;    // by position in `estudiantes`
@@ -67,7 +73,7 @@ private:
     bool _eligiendo = false; // the text is being set by a choice
     CampoTexto *_campo;
     QToolButton *_botonLimpiar;
-    QListView *_lista;
+    QPointer<QListView> _lista; // laid over the dialog or the window
     _ModeloSugerencias *_modelo;
 };
 

@@ -6,6 +6,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_copia.h"
 #include "widgets/dialogo_trabajo.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/flujo.h"
 #include "widgets/formato.h"
@@ -90,9 +91,12 @@ public:
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(14, 8, 14, 8);
         l->setSpacing(2);
-        _titulo = Tema::etiquetaFuente(titulo, 13, Tema::kTexto, true);
+        // As the evidences' chips: a long name is cut with "…" and shown
+        // whole in its tooltip.
+        _titulo = new EtiquetaRecortada(titulo);
+        Tema::estilizarEtiqueta(_titulo, 13, Tema::kTexto, true);
+        _titulo->setMaximumWidth(kAnchoTituloChip);
         _titulo->setObjectName(QStringLiteral("tituloChip"));
-        _titulo->setTextFormat(Qt::PlainText);
         _detalle = Tema::etiquetaFuente(detalle, 12, colorDetalle);
         _detalle->setObjectName(QStringLiteral("detalleChip"));
         _detalle->setTextFormat(Qt::PlainText);
@@ -1134,10 +1138,10 @@ void PantallaInstrumento::_construirTab1()
         auto *textos = new QVBoxLayout();
         textos->setSpacing(4);
         const QString nombre = item.value(QStringLiteral("nombre")).toString();
-        auto *titulo = Tema::etiquetaEstilo(
-            nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre,
-            QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
-        titulo->setToolTip(Tema::ayudaPlana(nombre));
+        // A long name is cut with "…" and shown whole in its tooltip.
+        auto *titulo = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
+        titulo->setObjectName(QStringLiteral("tituloItem"));
+        titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
         titulo->setMinimumWidth(50);
         titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         textos->addWidget(titulo);
@@ -1233,8 +1237,8 @@ void PantallaInstrumento::_construirTabla()
         lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Qt::white));
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
-    auto *titulo = Tema::etiquetaEstilo(_tituloTabla(item, posicionDe(*_seleccionId)),
-                                        QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    auto *titulo = new EtiquetaRecortada(_tituloTabla(item, posicionDe(*_seleccionId)));
+    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);

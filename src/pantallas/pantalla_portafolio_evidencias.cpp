@@ -41,9 +41,6 @@ using Tema::css;
 // Why the note fields stay disabled after a failed read.
 const QString kMotivoSinAnotaciones = QStringLiteral("No se pudieron leer las anotaciones; no se pueden editar. ");
 
-// The widest title a chip shows before cutting it.
-constexpr int kAnchoTituloChip = 320;
-
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
 // A label whose size and colour come from its font and palette: cheaper than
@@ -651,7 +648,6 @@ QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia
     if (!descripcion.isEmpty()) {
         auto *desc = new EtiquetaVariasLineas(descripcion, 2);
         desc->setObjectName(QStringLiteral("descripcionTarjeta"));
-        desc->setToolTip(Tema::ayudaPlana(descripcion));
         colorear(desc, Tema::kTextoSecundario);
         QFont fuente = desc->font();
         fuente.setPixelSize(13);
@@ -900,9 +896,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
         _filasLayout->removeWidget(f.fila);
         _filasLayout->insertWidget(i, f.fila);
         marcar(f.fila, "par", i % 2 == 1);
-        const QString nombre = texto(e, "nombre_completo");
-        f.nombre->setText(nombre);
-        f.nombre->setToolTip(Tema::ayudaPlana(nombre));
+        f.nombre->setText(texto(e, "nombre_completo"));
         f.fila->show();
         _refrescarMarca(ge);
         ++i;
@@ -925,7 +919,9 @@ PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_fila
     auto *l = new QHBoxLayout(f.fila);
     l->setContentsMargins(16, 6, 12, 6);
     l->setSpacing(12);
-    f.nombre = Tema::etiquetaFuente(QString(), 14, Tema::kTexto);
+    // A long name is cut with "…" and shown whole in its tooltip.
+    f.nombre = new EtiquetaRecortada();
+    Tema::estilizarEtiqueta(f.nombre, 14, Tema::kTexto);
     f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(f.nombre, 2, Qt::AlignVCenter);

@@ -719,8 +719,10 @@ void PantallaPromedioFinal::_generarExcel()
     Asincrono::llamar(
         this, QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); }),
         [this](const QString &ruta) {
-            BarraMensajes::mostrar(this, QStringLiteral("Excel guardado en: ") + ruta, TipoMensaje::Exito,
-                                   BarraMensajes::Opciones{6000, QStringLiteral("check_circle"), false, {}});
+            // A long folder is cut in its middle: the file's name still shows.
+            BarraMensajes::mostrar(
+                this, QStringLiteral("Excel guardado en: ") + ruta, TipoMensaje::Exito,
+                BarraMensajes::Opciones{6000, QStringLiteral("check_circle"), false, {}, false, Qt::ElideMiddle});
         },
         [this](const QString &e) {
             qWarning().noquote() << QStringLiteral("Error generando Excel: ") + e;

@@ -3,6 +3,7 @@
 #include "servicios/errores.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -362,6 +364,8 @@ public:
         _fuenteNombre.setPixelSize(14);
     }
 
+    static QRect rectNombre(const QRect &celda) { return celda.adjusted(4, 2, -10, -2); }
+
     QRect rectMarca(const QRect &celda) const
     {
         return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, _tamMarca, celda);
@@ -384,10 +388,12 @@ public:
         }
         p->save();
         if (i.column() == kColNombre) {
+            // One line, cut with "…": the whole name is in its tooltip.
+            const QRect r = rectNombre(op.rect);
             p->setFont(_fuenteNombre);
             p->setPen(Tema::kTexto);
-            p->drawText(op.rect.adjusted(4, 2, -10, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                        i.data().toString());
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                        lineaRecortada(i.data().toString(), _fuenteNombre, r.width()));
         } else if (i.column() == kColObservaciones) {
             const QRect caja = cajaObservacion(op.rect);
             p->setRenderHint(QPainter::Antialiasing);
@@ -411,6 +417,13 @@ public:
             }
         }
         p->restore();
+    }
+
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
+    {
+        if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
+            return QStyledItemDelegate::helpEvent(e, vista, op, i);
+        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
     }
 
     bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op, const QModelIndex &i) override
@@ -921,8 +934,10 @@ QWidget *PantallaRegistroDiario::_buildHeader()
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(8);
-    auto *titulo = Tema::etiquetaFuente(_tituloGrupo, 20, Tema::kTexto, true);
-    titulo->setWordWrap(true);
+    // Two lines at most, a long subject broken anywhere and cut with "…"
+    // (whole in its tooltip): the card never grows past the page.
+    auto *titulo = new EtiquetaVariasLineas(_tituloGrupo, 2);
+    Tema::estilizarEtiqueta(titulo, 20, Tema::kTexto, true);
     l->addWidget(titulo);
     for (const auto &[icono, texto] : {std::pair<QString, QString>(QStringLiteral("school"), _centro),
                                        std::pair<QString, QString>(QStringLiteral("calendar_today"), _periodos)}) {

@@ -1,11 +1,34 @@
 #include "etiqueta_recortada.h"
+#include "formato.h"
 #include "tema.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
+
+namespace {
+
+// A new text or font changes what fits.
+bool cambiaLoQueCabe(const QEvent *e)
+{
+    return e->type() == QEvent::FontChange || e->type() == QEvent::Polish || e->type() == QEvent::Show;
+}
+
+// The whole text in the label's tooltip while it is drawn cut, none
+// otherwise. A hidden label shows no tooltip: it is set once it shows.
+void ponerAyuda(QLabel *l, bool recortada)
+{
+    const QString ayuda = recortada ? Tema::ayudaPlana(l->text()) : QString();
+    if (l->toolTip() != ayuda)
+        l->setToolTip(ayuda);
+}
+
+} // namespace
 
 EtiquetaRecortada::EtiquetaRecortada(const QString &texto, QWidget *padre) : QLabel(texto, padre)
 {
@@ -19,17 +42,19 @@ QSize EtiquetaRecortada::minimumSizeHint() const
     return {qMin(s.width(), fontMetrics().horizontalAdvance(QStringLiteral("Mmm…"))), s.height()};
 }
 
-QString EtiquetaRecortada::_visible() const
+QString EtiquetaRecortada::mostrado() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(Formato::textoVisible(text()), Qt::ElideRight, contentsRect().width());
 }
 
-bool EtiquetaRecortada::recortada() const { return _visible() != text(); }
+bool EtiquetaRecortada::recortada() const { return mostrado() != Formato::textoVisible(text()); }
 
 void EtiquetaRecortada::paintEvent(QPaintEvent *)
 {
+    // A new text is painted before anything else tells of it.
+    _actualizarAyuda();
     QPainter p(this);
-    style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), _visible(),
+    style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), mostrado(),
                           foregroundRole());
 }
 
@@ -41,23 +66,19 @@ void EtiquetaRecortada::resizeEvent(QResizeEvent *e)
 
 bool EtiquetaRecortada::event(QEvent *e)
 {
-    // A new text or font changes what fits.
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::Polish || e->type() == QEvent::Show)
+    if (cambiaLoQueCabe(e))
         _actualizarAyuda();
     return QLabel::event(e);
 }
 
 void EtiquetaRecortada::_actualizarAyuda()
 {
-    // A hidden label shows no tooltip: it is set once the label shows.
     if (!isVisible())
         return;
     // Asked at every resize: the text is measured once, then only compared.
     if (_medida.texto != text() || _medida.fuente != font())
-        _medida = {text(), font(), fontMetrics().horizontalAdvance(text())};
-    const QString ayuda = _medida.ancho > contentsRect().width() ? Tema::ayudaPlana(text()) : QString();
-    if (toolTip() != ayuda)
-        setToolTip(ayuda);
+        _medida = {text(), font(), fontMetrics().horizontalAdvance(Formato::textoVisible(text()))};
+    ponerAyuda(this, _medida.ancho > contentsRect().width());
 }
 
 EtiquetaVariasLineas::EtiquetaVariasLineas(const QString &texto, int lineas, QWidget *padre)
@@ -70,11 +91,14 @@ EtiquetaVariasLineas::EtiquetaVariasLineas(const QString &texto, int lineas, QWi
     setSizePolicy(p);
 }
 
-QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fuente, int ancho, int maximo)
+QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fuente, int ancho, int maximo,
+                                           bool *recortado)
 {
+    if (recortado)
+        *recortado = false;
+    QString t = Formato::textoVisible(texto);
     if (ancho <= 0)
-        return {texto};
-    QString t = texto;
+        return {t};
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout capa(t, fuente);
     QTextOption opcion;
@@ -110,6 +134,8 @@ QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fu
         while (!ultima.isEmpty() && ultima.back().isSpace())
             ultima.chop(1);
         lineas.last() = ultima + puntos;
+        if (recortado)
+            *recortado = true;
     }
     return lineas;
 }
@@ -121,9 +147,30 @@ const QStringList &EtiquetaVariasLineas::_disponer(int ancho) const
         _cache.ancho = ancho;
         _cache.texto = text();
         _cache.fuente = font();
-        _cache.lineas = disponer(_cache.texto, _cache.fuente, ancho, _lineas);
+        _cache.lineas = disponer(_cache.texto, _cache.fuente, ancho, _lineas, &_cache.recortado);
     }
     return _cache.lineas;
+}
+
+QStringList EtiquetaVariasLineas::lineas() const { return _disponer(contentsRect().width()); }
+
+bool EtiquetaVariasLineas::recortada() const
+{
+    _disponer(contentsRect().width());
+    return _cache.recortado;
+}
+
+bool EtiquetaVariasLineas::event(QEvent *e)
+{
+    if (cambiaLoQueCabe(e))
+        _actualizarAyuda();
+    return QLabel::event(e);
+}
+
+void EtiquetaVariasLineas::_actualizarAyuda()
+{
+    if (isVisible())
+        ponerAyuda(this, recortada());
 }
 
 int EtiquetaVariasLineas::heightForWidth(int ancho) const
@@ -138,7 +185,7 @@ QSize EtiquetaVariasLineas::sizeHint() const
     const QMargins m = contentsMargins();
     // The text is measured once, then only compared.
     if (_medida.texto != text() || _medida.fuente != font())
-        _medida = {text(), font(), fontMetrics().horizontalAdvance(text())};
+        _medida = {text(), font(), fontMetrics().horizontalAdvance(Formato::textoVisible(text()))};
     return {qMin(_medida.ancho, 400) + m.left() + m.right(), heightForWidth(width() > 0 ? width() : 400)};
 }
 
@@ -158,6 +205,7 @@ void EtiquetaVariasLineas::resizeEvent(QResizeEvent *e)
         _lineasAlAncho = lineas;
         updateGeometry();
     }
+    _actualizarAyuda();
 }
 
 void EtiquetaVariasLineas::paintEvent(QPaintEvent *)
@@ -173,17 +221,17 @@ void EtiquetaVariasLineas::paintEvent(QPaintEvent *)
     }
 }
 
-QString recortarPalabras(const QString &texto, const QFont &fuente, int ancho, bool *recortado)
+QString recortarPalabras(const QString &texto, const QFont &fuente, int ancho, bool *recortado, Qt::TextElideMode modo)
 {
     const QFontMetrics fm(fuente);
     QString resultado;
     bool algo = false;
     // Words and the blanks between them, kept as they are.
     static const QRegularExpression partes(QStringLiteral("\\s+|\\S+"));
-    for (auto it = partes.globalMatch(texto); it.hasNext();) {
+    for (auto it = partes.globalMatch(Formato::textoVisible(texto)); it.hasNext();) {
         const QString parte = it.next().captured();
         if (!parte.at(0).isSpace() && fm.horizontalAdvance(parte) > ancho) {
-            resultado += fm.elidedText(parte, Qt::ElideRight, ancho);
+            resultado += fm.elidedText(parte, modo, ancho);
             algo = true;
         } else {
             resultado += parte;
@@ -192,4 +240,66 @@ QString recortarPalabras(const QString &texto, const QFont &fuente, int ancho, b
     if (recortado)
         *recortado = algo;
     return resultado;
+}
+
+QString lineaRecortada(const QString &texto, const QFont &fuente, int ancho, bool *recortado)
+{
+    const QString visible = Formato::textoVisible(texto);
+    const QString linea = QFontMetrics(fuente).elidedText(visible, Qt::ElideRight, ancho);
+    if (recortado)
+        *recortado = linea != visible;
+    return linea;
+}
+
+bool ayudaDeCelda(QHelpEvent *e, QAbstractItemView *vista, const QRect &celda, const QString &texto, bool recortado)
+{
+    if (recortado)
+        QToolTip::showText(e->globalPos(), Tema::ayudaPlana(texto), vista->viewport(), celda);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+bool ayudaDeCelda(QHelpEvent *e, QAbstractItemView *vista, const QRect &celda, const QString &texto,
+                  const QFont &fuente, int ancho)
+{
+    bool recortado = false;
+    lineaRecortada(texto, fuente, ancho, &recortado);
+    return ayudaDeCelda(e, vista, celda, texto, recortado);
+}
+
+QSize DelegadoRecortado::sizeHint(const QStyleOptionViewItem &op, const QModelIndex &i) const
+{
+    // No width of its own: the row takes the list's, and the style cuts
+    // the text to it.
+    return {0, QStyledItemDelegate::sizeHint(op, i).height()};
+}
+
+void DelegadoRecortado::initStyleOption(QStyleOptionViewItem *op, const QModelIndex &i) const
+{
+    QStyledItemDelegate::initStyleOption(op, i);
+    op->text = Formato::textoVisible(op->text);
+    op->textElideMode = Qt::ElideRight;
+}
+
+bool DelegadoRecortado::recortado(const QAbstractItemView *vista, const QModelIndex &i) const
+{
+    QStyleOptionViewItem op;
+    op.initFrom(vista->viewport());
+    op.rect = vista->visualRect(i);
+    op.font = vista->font();
+    initStyleOption(&op, i);
+    const QWidget *w = vista;
+    const QRect texto = w->style()->subElementRect(QStyle::SE_ItemViewItemText, &op, w);
+    // The style leaves a margin on each side of the text.
+    const int margen = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    return op.fontMetrics.horizontalAdvance(op.text) > texto.width() - 2 * margen;
+}
+
+bool DelegadoRecortado::helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op,
+                                  const QModelIndex &i)
+{
+    if (e->type() != QEvent::ToolTip || !i.isValid())
+        return QStyledItemDelegate::helpEvent(e, vista, op, i);
+    return ayudaDeCelda(e, vista, op.rect, i.data().toString(), recortado(vista, i));
 }

@@ -2,6 +2,7 @@
 
 #include "asincrono.h"
 #include "boton_con_hover.h"
+#include "etiqueta_recortada.h"
 #include "flujo.h"
 #include "formato.h"
 #include "formulario.h"
@@ -94,10 +95,15 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     // Title and texts, and the actions under them across the row's width.
     auto *textos = new QVBoxLayout();
     textos->setSpacing(4);
-    QLabel *titulo = etiqueta(DatosGrupo::tituloCompleto(grupo),
-                              QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto)));
+    // Two lines at most, a word too long for the row broken anywhere: a long
+    // subject never widens the card past the window; what is left over is
+    // cut with "…" and shown whole in its tooltip.
+    auto *titulo = new EtiquetaVariasLineas(DatosGrupo::tituloCompleto(grupo), 2);
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
-    titulo->setWordWrap(true);
+    Tema::estilizarEtiqueta(titulo, 15, Tema::kTexto);
+    QFont negrita = titulo->font();
+    negrita.setWeight(QFont::DemiBold);
+    titulo->setFont(negrita);
     textos->addWidget(titulo);
     auto *sub = new QHBoxLayout();
     sub->setSpacing(0);

@@ -2,6 +2,7 @@
 #include "servicios/numeros.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,4 +63,21 @@ QString Formato::numeroConDecimal(double valor, int decimalesMaximos)
 {
     const QString t = numeroCompacto(valor, decimalesMaximos);
     return t.contains(QLatin1Char('.')) ? t : numero(valor, 1);
+}
+
+QString Formato::textoVisible(const QString &texto)
+{
+    const auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+    };
+    // Nearly every text has none: it is answered as it is, not copied.
+    if (std::none_of(texto.cbegin(), texto.cend(), control))
+        return texto;
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (!control(c))
+            r += c;
+    return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Formatters shared by every screen: dates with fixed patterns and Spanish
-// names, and numbers whose ties round up.
+// names, numbers whose ties round up, and outside text as it is drawn.
 
 #include <QDate>
 #include <QDateTime>
@@ -38,4 +38,10 @@ QString numero(double valor, int decimales);
 QString numeroCompacto(double valor, int decimalesMaximos);
 // Like numeroCompacto() but with at least one decimal: (30, 2) -> "30.0", (12.5, 2) -> "12.5".
 QString numeroConDecimal(double valor, int decimalesMaximos);
+
+// `texto` as the screens draw it: without the control characters a name or
+// a note may carry from a pasted cell or an imported sheet (C0 but line
+// breaks and tabs, DEL and C1), which the fonts draw as boxes. Only what is
+// shown changes; what is stored stays as it was.
+QString textoVisible(const QString &texto);
 } // namespace Formato

@@ -1,4 +1,5 @@
 #include "mensajes.h"
+#include "etiqueta_recortada.h"
 #include "progreso.h"
 #include "tema.h"
 
@@ -96,7 +97,7 @@ void BarraMensajes::elevar()
         g_barra->raise();
 }
 
-QString BarraMensajes::textoActual() { return g_barra && g_barra->isVisible() ? g_barra->_texto->text() : QString(); }
+QString BarraMensajes::textoActual() { return g_barra && g_barra->isVisible() ? g_barra->_completo : QString(); }
 
 TipoMensaje BarraMensajes::tipoActual() { return g_barra ? g_barra->_tipo : TipoMensaje::Normal; }
 
@@ -104,8 +105,9 @@ void BarraMensajes::_mostrar(const QString &texto, TipoMensaje tipo, const Opcio
 {
     _tipo = tipo;
     _fondo = opciones.color.isValid() ? opciones.color : colorDe(tipo);
+    _completo = texto;
+    _opciones = opciones;
     _texto->setTextFormat(opciones.enriquecido ? Qt::RichText : Qt::PlainText);
-    _texto->setText(texto);
     _icono->setText(opciones.icono);
     _icono->setVisible(!opciones.icono.isEmpty());
     _anillo->setVisible(opciones.anillo);
@@ -122,6 +124,21 @@ void BarraMensajes::_colocar()
     if (!v)
         return;
     const int ancho = qMin(v->width() - 32, 720);
+    if (!_opciones.enriquecido) {
+        // The text's line: the bar less its margins and what stands before the text.
+        const QMargins m = layout()->contentsMargins();
+        int linea = ancho - m.left() - m.right();
+        for (QWidget *antes : {static_cast<QWidget *>(_anillo), static_cast<QWidget *>(_icono)})
+            if (!antes->isHidden())
+                linea -= antes->sizeHint().width() + layout()->spacing();
+        _texto->ensurePolished();
+        bool recortado = false;
+        _texto->setText(recortarPalabras(_completo, _texto->font(), linea, &recortado, _opciones.recorte));
+        _texto->setToolTip(recortado ? Tema::ayudaPlana(_completo) : QString());
+    } else {
+        _texto->setText(_completo);
+        _texto->setToolTip(QString());
+    }
     const int alto = qMax(48,
                           layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho) : sizeHint().height());
     setGeometry((v->width() - ancho) / 2, v->height() - alto - 24, ancho, alto);

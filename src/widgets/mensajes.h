@@ -28,6 +28,10 @@ public:
         // The text is rich text, made by the caller (outside text in it
         // through toHtmlEscaped()); otherwise it shows as plain text.
         bool enriquecido = false;
+        // Where a word of plain text too wide for a line of the bar is cut
+        // with "…" (a path: in its middle, so that its file name's end
+        // shows); the whole text is then in the bar's tooltip.
+        Qt::TextElideMode recorte = Qt::ElideRight;
     };
 
     // Shows `texto` on the window of `origen` (the application window when
@@ -46,7 +50,8 @@ public:
     // The window that owns the bar (set by the application window).
     static void registrarVentana(QWidget *ventana);
 
-    // What is shown now (empty when nothing is): for tests and diagnostics.
+    // What is shown now (empty when nothing is), whole also when a word of
+    // it is drawn cut: for tests and diagnostics.
     static QString textoActual();
     static TipoMensaje tipoActual();
     static QColor colorDe(TipoMensaje tipo);
@@ -64,6 +69,8 @@ private:
     AnilloProgreso *_anillo;
     QLabel *_texto;
     QTimer *_timer;
+    QString _completo; // the text as given
+    Opciones _opciones;
     TipoMensaje _tipo = TipoMensaje::Normal;
     QColor _fondo;
 };

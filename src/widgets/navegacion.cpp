@@ -1,4 +1,5 @@
 #include "navegacion.h"
+#include "etiqueta_recortada.h"
 #include "tema.h"
 
 #include <QApplication>
@@ -124,8 +125,10 @@ Pantalla::Barra &Pantalla::_laBarra() const
 void Pantalla::_hacerBarra(const QString &titulo, bool visible)
 {
     _b.barra = new QWidget(this);
-    _b.titulo = Tema::etiquetaPlana(titulo);
-    _b.subtitulo = Tema::etiquetaPlana();
+    // A long group title (a subject of many words) is cut with "…", whole
+    // in its tooltip: the bar never widens the window.
+    _b.titulo = new EtiquetaRecortada(titulo);
+    _b.subtitulo = new EtiquetaRecortada();
     _b.volver = new QToolButton();
     _b.acciones = new QHBoxLayout();
     _b.barra->setObjectName(QStringLiteral("barraPantalla"));

@@ -1,5 +1,6 @@
 #include "tema.h"
 #include "archivo_cache.h"
+#include "formato.h"
 #include "fuente_texto.h"
 
 #include <QApplication>
@@ -252,12 +253,14 @@ void Tema::estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool
 QLabel *Tema::textoPlano(QLabel *l)
 {
     l->setTextFormat(Qt::PlainText);
+    if (const QString visible = Formato::textoVisible(l->text()); visible.size() != l->text().size())
+        l->setText(visible);
     return l;
 }
 
 QString Tema::ayudaPlana(const QString &texto)
 {
-    return texto.isEmpty() ? QString() : Qt::convertFromPlainText(texto, Qt::WhiteSpaceNormal);
+    return texto.isEmpty() ? QString() : Qt::convertFromPlainText(Formato::textoVisible(texto), Qt::WhiteSpaceNormal);
 }
 
 QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio)

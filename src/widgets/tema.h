@@ -140,7 +140,8 @@ QLabel *etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidge
 // Its text is plain: a name holding "<b>" shows as typed.
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre = nullptr);
 // A label that shows `texto` as plain text (names, notes: whatever the
-// teacher or a workbook typed), with no style of its own.
+// teacher or a workbook typed), without control characters
+// (Formato::textoVisible), with no style of its own.
 QLabel *etiquetaPlana(const QString &texto = QString(), QWidget *padre = nullptr);
 // A plain-text label with the style sheet `estilo` as given (none when
 // empty): what its parents' style sheets say of labels still applies.
@@ -158,10 +159,11 @@ QLabel *etiquetaNombrada(const QString &texto, const char *nombre, QWidget *padr
 QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false);
 // Gives `etiqueta` that look.
 void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
-// Makes `l` show its text as plain text; answers `l`.
+// Makes `l` show its text as plain text, without control characters; answers `l`.
 QLabel *textoPlano(QLabel *l);
 // `texto` as a tooltip shows it: as typed, markup included (a tooltip
-// otherwise guesses rich text). Empty stays empty.
+// otherwise guesses rich text), without control characters. Empty stays
+// empty.
 QString ayudaPlana(const QString &texto);
 // A Material icon of `px` in `color` on a `lado` square of `fondo` with corners of `radio`.
 QLabel *iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio);

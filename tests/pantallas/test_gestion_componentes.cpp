@@ -515,27 +515,41 @@ private slots:
         QCOMPARE(error->text(), QString("Seleccioná un subcomponente."));
         elegirDonante(r, "Examenes");
         QVERIFY(!error->isVisible());
-        // The error line and the preview make the dialog taller below:
-        // "Confirmar" stays under the pointer.
+        // The room of the error line and of the preview is kept from the
+        // start: neither "Confirmar", "Cancelar" nor the field move as they
+        // come and go, with the longest error too.
         QAbstractButton *confirmar = boton(r, "Confirmar");
-        QCoreApplication::processEvents();
-        const QPoint dondeConfirmar = confirmar->mapTo(r, QPoint());
-        const int arriba = confirmar->parentWidget()->y();
+        const QList<QWidget *> fijos{confirmar, boton(r, "Cancelar"), pct};
+        const auto lugares = [&fijos] {
+            QList<QPoint> l;
+            for (QWidget *w : fijos)
+                l << w->mapToGlobal(QPoint());
+            return l;
+        };
+        asentar();
+        const QList<QPoint> antes = lugares();
         for (const QString &malo : {QString("abc"), QString("-5"), QString("0")}) {
             escribir(pct, malo);
             pulsar(boton(r, "Confirmar"));
             QCOMPARE(error->text(), QString("Ingresá un porcentaje válido."));
+            asentar();
+            QCOMPARE(lugares(), antes);
         }
         escribir(pct, "40");
         QVERIFY(vista->isVisible());
-        ESPERAR_VERIFY(confirmar->mapTo(r, QPoint()).y() > dondeConfirmar.y());
-        QCOMPARE(confirmar->parentWidget()->y(), arriba);
-        QCOMPARE(confirmar->mapTo(r, QPoint()).x(), dondeConfirmar.x());
+        asentar();
+        QCOMPARE(lugares(), antes);
         QCOMPARE(vista->property("alcanza").toBool(), false);
         QCOMPARE(textoDe(r, "lineaDonante"), QString("Examenes quedará en: 0%"));
         pulsar(boton(r, "Confirmar"));
         QCOMPARE(error->text(),
                  QString("El porcentaje del proyecto debe ser menor al del subcomponente seleccionado (40%)."));
+        QVERIFY(vista->isVisible() && error->isVisible());
+        asentar();
+        QCOMPARE(lugares(), antes);
+        // Both fit in the room kept for them: nothing is cut.
+        QVERIFY(error->height() >= error->heightForWidth(error->width()));
+        QVERIFY(vista->height() >= vista->sizeHint().height());
         escribir(pct, " 15 ");
         QVERIFY(!error->isVisible());
         QCOMPARE(vista->property("alcanza").toBool(), true);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -655,6 +656,85 @@ private slots:
         QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
         elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "ana");
         ESPERAR_COMPARE(d->findChild<_AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
+    }
+
+    // At 1024 × 768 the suggestions lie over the dialog, under the field:
+    // neither the field nor the buttons move when they come or go, nor
+    // after the date picker. The arrows and Enter choose as a click does;
+    // Escape and leaving the field close the box, the dialog stays.
+    void sugerenciasSobreElDialogo()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        Ventana v;
+        v.resize(1024, 768);
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        Dialogo *d = abrirDialogoEntrada(p);
+        QVERIFY(d);
+        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        QLineEdit *campo = picker->campo()->edicion();
+        QListView *lista = picker->lista();
+        const QList<QWidget *> fijos{campo, boton(d, "Agregar"), boton(d, "Cancelar"),
+                                     d->findChild<QWidget *>("periodo")};
+        const auto lugares = [&fijos] {
+            QList<QPoint> r;
+            for (QWidget *w : fijos)
+                r << w->mapToGlobal(QPoint(0, 0));
+            return r;
+        };
+        const auto abrirCaja = [&](const QString &texto) {
+            escribir(campo, texto);
+            return esperarQue([picker, lista] { return picker->mostrandoSugerencias() && lista->isVisible(); });
+        };
+        asentar();
+        const QList<QPoint> antes = lugares();
+
+        QVERIFY(abrirCaja("o"));
+        QCOMPARE(picker->sugerencias(), (QStringList{"Rojas Ana", "Soto Luis"}));
+        asentar();
+        QCOMPARE(lugares(), antes);
+        const QRect caja(lista->mapTo(&v, QPoint(0, 0)), lista->size());
+        QVERIFY(QRect(0, 0, 1024, 768).contains(caja));
+        QVERIFY(caja.top() >= picker->campo()->mapTo(&v, QPoint(0, picker->campo()->height())).y());
+        QCOMPARE(caja.width(), picker->campo()->width());
+
+        // Keyboard: down twice, up once, down again, Enter.
+        for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down})
+            QTest::keyClick(campo, tecla);
+        QCOMPARE(lista->currentIndex().row(), 1);
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(picker->seleccionadoId(), std::optional<qint64>(g.luis));
+        QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
+        QVERIFY(!picker->mostrandoSugerencias() && !lista->isVisible());
+        QCOMPARE(Dialogo::activo(), d);
+        asentar();
+        QCOMPARE(lugares(), antes);
+
+        // Escape closes the box only; Tab to the next control closes it too.
+        QVERIFY(abrirCaja("ana"));
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QVERIFY(!lista->isVisible());
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(picker->campo()->texto(), QString("ana"));
+        QVERIFY(abrirCaja("ana"));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        ESPERAR_VERIFY(!lista->isVisible());
+        QCOMPARE(Dialogo::activo(), d);
+
+        // After the date picker, nothing moves either; the mouse chooses.
+        elegirFecha(d, d->findChild<QPushButton *>("fecha"), QDate(2024, 3, 5), "Seleccionar fecha");
+        asentar();
+        QCOMPARE(lugares(), antes);
+        elegirEstudiante(picker, "ana");
+        ESPERAR_COMPARE(picker->seleccionadoId(), std::optional<qint64>(g.ana));
+        QVERIFY(!lista->isVisible());
+        asentar();
+        QCOMPARE(lugares(), antes);
+        // A box left open goes with the dialog.
+        QVERIFY(abrirCaja("o"));
+        QPointer<QListView> restos(lista);
+        pulsar(boton(d, "Cancelar"));
+        ESPERAR_VERIFY(!Dialogo::activo());
+        QVERIFY(!restos || !restos->isVisible());
     }
 
     void buscarEstudiante_data()

@@ -7,6 +7,7 @@
 #include "pantallas/promedio_final.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/tema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -318,6 +320,44 @@ private slots:
         QVERIFY(QFileInfo(ruta).size() > 1000);
         // Only the workbook is left in the folder: no temporary file.
         QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{"Dirov_Matemáticas_7_-_1_2026.xlsx"});
+    }
+
+    // A Downloads folder too long for a line of the message bar at
+    // 1024 × 768: the message cuts the folder in its middle and keeps the
+    // file name's end; the whole path is in the bar's tooltip.
+    void excelEnUnaCarpetaLarga()
+    {
+        GrupoPromedios g = crearGrupoPromedios(3);
+        calificar(matricular(g, "Ana", "Mora"), g.periodos.first(), g.rubros.first(), 90);
+        const QString carpeta = directorio() + "/" + QString("Descargas_del_año_lectivo_").repeated(6) + "fin";
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+        QVERIFY(QDir().mkpath(QFileInfo(dirs).path()));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + carpeta.toUtf8() + "\"\n");
+        dirs.close();
+        const auto quitar = qScopeGuard([&dirs] { dirs.remove(); });
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), carpeta);
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, g);
+
+        pulsar(boton(p, "Exportar a Excel"));
+        const QString ruta = carpeta + "/Dirov_Matemáticas_7_-_1_2026.xlsx";
+        ESPERAR_COMPARE(mensaje(), "Excel guardado en: " + ruta);
+        QVERIFY(QFileInfo::exists(ruta));
+        QLabel *texto = nullptr;
+        for (QLabel *l : v.findChildren<QLabel *>())
+            if (l->isVisible() && l->text().startsWith("Excel guardado en: "))
+                texto = l;
+        QVERIFY(texto);
+        const QString visto = texto->text();
+        const QString camino = visto.mid(QString("Excel guardado en: ").size());
+        QVERIFY2(camino.contains(QChar(0x2026)), qPrintable(visto));
+        QVERIFY2(camino.startsWith(directorio() + "/Descargas_"), qPrintable(visto));
+        QVERIFY2(camino.endsWith("_-_1_2026.xlsx"), qPrintable(visto));
+        QVERIFY(texto->fontMetrics().horizontalAdvance(camino) <= texto->width());
+        QVERIFY(texto->mapTo(&v, QPoint(texto->width(), 0)).x() <= 1024);
+        QCOMPARE(texto->toolTip(), Tema::ayudaPlana(mensaje()));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "pantallas/promedio_final.h"
 #include "pantallas/registro_diario.h"
 #include "servicios/api.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/mensajes.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -286,6 +288,57 @@ QString ayudaEn(QAbstractItemView *vista, const QModelIndex &i)
 }
 
 const QString kApellidoLargo = QString(QStringLiteral("Larguísimo")).repeated(12); // 120 characters
+const QString kItemLargo = QString(QStringLiteral("Comprensión ")).repeated(17).left(200);
+const QString kMateriaLarga = QString(QStringLiteral("Matemática")).repeated(30); // 300, no blank
+
+// The places a long outside text is cut in, for the table of cases.
+enum class Lugar { HojaEvidencias, Asistencia, Sugerencia, ChipItem, TituloTabla, TarjetaItem, TarjetaGrupo, Barra };
+
+// What a place shows of a long text: the text drawn (empty where a view's
+// delegate paints it), its tooltip, and where it lies in the window.
+struct Corte {
+    QString mostrado;
+    QString ayuda;
+    QRect zona;
+    QString completo;
+};
+
+QRect enLaVentana(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+Corte deEtiqueta(EtiquetaRecortada *e)
+{
+    if (!e || !esperarQue([e] { return e->isVisible() && e->recortada(); }))
+        return {};
+    return {e->mostrado(), e->toolTip(), enLaVentana(e), e->text()};
+}
+
+// The visible one-line label named `nombre` under `raiz` whose text holds `parte`.
+EtiquetaRecortada *etiquetaCon(QWidget *raiz, const char *nombre, const QString &parte)
+{
+    EtiquetaRecortada *r = nullptr;
+    esperarQue([&] {
+        for (EtiquetaRecortada *e : raiz->findChildren<EtiquetaRecortada *>(QLatin1String(nombre))) {
+            if (e->isVisible() && e->text().contains(parte))
+                r = e;
+        }
+        return r != nullptr;
+    });
+    return r;
+}
+
+// The rows of ink of a painted cell: a text of one line takes no more than
+// one line's height.
+int altoDeTinta(const QImage &imagen)
+{
+    int arriba = imagen.height(), abajo = -1;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (qGray(imagen.pixel(x, y)) < 160) {
+                arriba = qMin(arriba, y);
+                abajo = qMax(abajo, y);
+            }
+    return abajo < arriba ? 0 : abajo - arriba + 1;
+}
 
 } // namespace
 
@@ -538,6 +591,206 @@ private slots:
             QVERIFY2(filaNombre.top() < chip.center().y() && chip.center().y() < filaNombre.top() + 46,
                      qPrintable(columna->model()->index(f, 0).data().toString()));
         }
+    }
+
+    // A control character in a name (a BEL pasted with it, a C1 from an old
+    // sheet) is not drawn as a box: the labels, the tooltips and a painted
+    // cell show the name without it, while the file keeps it as typed.
+    void caracteresDeControl()
+    {
+        const QString conControl = QStringLiteral("Ana") + QChar(0x07) + QStringLiteral("Lucía") + QChar(0x85);
+        const QString limpio = QStringLiteral("AnaLucía");
+        std::unique_ptr<QLabel> plana(Tema::etiquetaPlana(conControl));
+        QCOMPARE(plana->text(), limpio);
+        QCOMPARE(Tema::ayudaPlana(conControl), Tema::ayudaPlana(limpio));
+        QCOMPARE(EtiquetaVariasLineas::disponer(conControl, plana->font(), 300, 2), QStringList{limpio});
+        const auto pintada = [](QWidget *w) {
+            w->resize(240, 30);
+            return w->grab().toImage();
+        };
+        EtiquetaRecortada con(conControl), sin(limpio);
+        QCOMPARE(con.text(), conControl);
+        QCOMPARE(con.mostrado(), limpio);
+        QVERIFY(!con.recortada());
+        QCOMPARE(pintada(&con), pintada(&sin));
+        EtiquetaVariasLineas variasCon(conControl, 2), variasSin(limpio, 2);
+        QCOMPARE(pintada(&variasCon), pintada(&variasSin));
+
+        // On the screens, read from the file.
+        const Datos d = crearDatos();
+        const qint64 e = insertar("estudiante", {{"nombre", conControl}, {"apellido1", "Vega"}});
+        insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", e}});
+        Ventana v;
+        auto *lista = new PantallaEstudiantesGrupo(d.grupo, d.titulo, kCentro, QStringLiteral("I Periodo"));
+        v.abrir(lista);
+        EtiquetaRecortada *nombre = etiquetaCon(lista, "nombreEstudiante", QStringLiteral("Vega"));
+        QVERIFY(nombre);
+        QVERIFY2(nombre->mostrado().startsWith(limpio + QStringLiteral(" Vega")), qPrintable(nombre->mostrado()));
+        auto *registro = new PantallaRegistroDiario(d.grupo, d.docente, d.titulo, kCentro, QStringLiteral("I Periodo"));
+        v.abrir(registro);
+        QTableView *tabla = nullptr;
+        ESPERAR_VERIFY((tabla = [&]() -> QTableView * {
+            for (QTableView *t : registro->findChildren<QTableView *>(QStringLiteral("tablaBloque")))
+                if (t->isVisible() && filaCon(t, QStringLiteral("Vega")).isValid())
+                    return t;
+            return nullptr;
+        }()));
+        const QModelIndex celda = filaCon(tabla, QStringLiteral("Vega"));
+        QVERIFY(celda.data().toString().contains(QChar(0x07)));
+        QCOMPARE(pintarCelda(tabla, celda, celda.data().toString()),
+                 pintarCelda(tabla, celda, celda.data().toString().remove(QChar(0x07)).remove(QChar(0x85))));
+        QCOMPARE(shell(QStringLiteral("SELECT nombre = 'Ana' || char(7) || 'Lucía' || char(133) FROM estudiante"
+                                      " WHERE id = %1")
+                           .arg(e)),
+                 QStringLiteral("1"));
+    }
+
+    // At 1024 × 768 every place that shows a long name, an item's name or
+    // a subject cuts it to one line (two on the group's card) with "…",
+    // keeps it within the window and shows it whole in its tooltip.
+    void textosLargosCortados_data()
+    {
+        QTest::addColumn<int>("cual");
+        QTest::newRow("hoja de notas de una evidencia") << int(Lugar::HojaEvidencias);
+        QTest::newRow("fila de asistencia") << int(Lugar::Asistencia);
+        QTest::newRow("sugerencia de la bitácora") << int(Lugar::Sugerencia);
+        QTest::newRow("chip de un examen") << int(Lugar::ChipItem);
+        QTest::newRow("título de la tabla de notas") << int(Lugar::TituloTabla);
+        QTest::newRow("tarjeta del examen") << int(Lugar::TarjetaItem);
+        QTest::newRow("tarjeta del grupo") << int(Lugar::TarjetaGrupo);
+        QTest::newRow("barra de una pantalla del grupo") << int(Lugar::Barra);
+    }
+    void textosLargosCortados()
+    {
+        QFETCH(int, cual);
+        const auto lugar = Lugar(cual);
+        const Datos d = crearDatos();
+        const qint64 largo = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", kApellidoLargo}});
+        insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", largo}});
+        ejecutar("UPDATE examen_grupo SET nombre = ?", {kItemLargo});
+        ejecutar("UPDATE materia SET nombre = ?", {kMateriaLarga});
+        const QString titulo = kMateriaLarga + QStringLiteral(" - 7-1");
+        Ventana v;
+        v.resize(1024, 768);
+        Corte c;
+        switch (lugar) {
+        case Lugar::HojaEvidencias: {
+            auto *p = new PantallaPortafolioEvidencias(d.grupo, d.periodo, QStringLiteral("I Periodo"), titulo);
+            v.abrir(p);
+            const qint64 ev = sql("SELECT id FROM portafolio_evidencia").value(0).value("id").toLongLong();
+            QWidget *chip = nullptr;
+            ESPERAR_VERIFY((chip = [&]() -> QWidget * {
+                p->mostrarPestana(1);
+                for (QWidget *w : p->findChildren<QWidget *>(QStringLiteral("chipEvidencia")))
+                    if (w->isVisible() && w->property("evidenciaId").toLongLong() == ev)
+                        return w;
+                return nullptr;
+            }()));
+            QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() / 2, 8));
+            c = deEtiqueta(etiquetaCon(p, "nombreEstudiante", kApellidoLargo));
+            break;
+        }
+        case Lugar::Asistencia: {
+            auto *p = new PantallaRegistroDiario(d.grupo, d.docente, titulo, kCentro, QStringLiteral("I Periodo"));
+            v.abrir(p);
+            QTableView *tabla = nullptr;
+            ESPERAR_VERIFY((tabla = [&]() -> QTableView * {
+                for (QTableView *t : p->findChildren<QTableView *>(QStringLiteral("tablaBloque")))
+                    if (t->isVisible() && filaCon(t, kApellidoLargo).isValid())
+                        return t;
+                return nullptr;
+            }()));
+            const QModelIndex celda = filaCon(tabla, kApellidoLargo);
+            c = {QString(), ayudaEn(tabla, celda), enVentana(tabla, celda), celda.data().toString()};
+            // One line of ink, as a short name takes.
+            const int linea = altoDeTinta(pintarCelda(tabla, celda, QStringLiteral("Larguísimo Ana")));
+            QVERIFY(linea > 0);
+            QVERIFY(altoDeTinta(pintarCelda(tabla, celda, c.completo)) < 2 * linea);
+            break;
+        }
+        case Lugar::Sugerencia: {
+            auto *p = new PantallaBitacora(d.docente, d.periodo);
+            v.abrir(p);
+            ESPERAR_VERIFY(!p->cargando() && boton(p, QStringLiteral("Nueva entrada")));
+            pulsar(boton(p, QStringLiteral("Nueva entrada")));
+            Dialogo *dlg = esperarDialogo();
+            QVERIFY(dlg);
+            auto *picker = dlg->findChild<_AutocompleteEstudiante *>();
+            escribir(picker->campo()->edicion(), QStringLiteral("larguísimo"));
+            QListView *lista = picker->lista();
+            ESPERAR_VERIFY(lista->isVisible() && lista->model()->rowCount() == 1);
+            const QModelIndex fila = lista->model()->index(0, 0);
+            auto *delegado = dynamic_cast<DelegadoRecortado *>(lista->itemDelegate());
+            QVERIFY(delegado && delegado->recortado(lista, fila));
+            QCOMPARE(lista->horizontalScrollBar()->maximum(), 0);
+            c = {QString(), ayudaEn(lista, fila), enLaVentana(lista), fila.data().toString()};
+            break;
+        }
+        case Lugar::Barra:
+        case Lugar::ChipItem:
+        case Lugar::TituloTabla:
+        case Lugar::TarjetaItem: {
+            auto *examen = new PantallaExamen(d.grupo, d.examenes, 40, QStringLiteral("Examenes"), titulo, d.periodo,
+                                              QStringLiteral("I Periodo"));
+            v.abrir(examen);
+            ESPERAR_VERIFY(!examen->cargando());
+            if (lugar == Lugar::Barra) {
+                EtiquetaRecortada *sub = nullptr;
+                for (EtiquetaRecortada *e : examen->findChildren<EtiquetaRecortada *>())
+                    if (e->text() == titulo)
+                        sub = e;
+                c = deEtiqueta(sub);
+                break;
+            }
+            if (lugar == Lugar::TarjetaItem) {
+                c = deEtiqueta(etiquetaCon(examen, "tituloItem", kItemLargo));
+                break;
+            }
+            examen->mostrarPestana(1);
+            EtiquetaRecortada *chip = etiquetaCon(examen, "tituloChip", kItemLargo);
+            QVERIFY(chip);
+            if (lugar == Lugar::ChipItem) {
+                c = deEtiqueta(chip);
+                c.zona = enLaVentana(chip->parentWidget());
+                break;
+            }
+            QTest::mouseClick(chip->parentWidget(), Qt::LeftButton);
+            c = deEtiqueta(etiquetaCon(examen, "tituloTabla", kItemLargo));
+            break;
+        }
+        case Lugar::TarjetaGrupo: {
+            auto *panel = new PantallaDashboard(d.docente, QStringLiteral("Ana Mora"), QStringLiteral("ana@correo.cr"));
+            v.abrir(panel);
+            ESPERAR_VERIFY(!panel->cargando() && panel->findChild<QWidget *>(QStringLiteral("desplegable")));
+            desplegarTodo(panel);
+            EtiquetaVariasLineas *t = nullptr;
+            ESPERAR_VERIFY((t = [&]() -> EtiquetaVariasLineas * {
+                for (auto *e : panel->findChildren<EtiquetaVariasLineas *>(QStringLiteral("tituloGrupo")))
+                    if (e->isVisible() && e->recortada())
+                        return e;
+                return nullptr;
+            }()));
+            QVERIFY(t->lineas().size() == 2);
+            c = {t->lineas().last(), t->toolTip(), enLaVentana(t->parentWidget()), t->text()};
+            for (QScrollArea *a : panel->findChildren<QScrollArea *>())
+                if (a->isVisible())
+                    QCOMPARE(a->horizontalScrollBar()->maximum(), 0);
+            break;
+        }
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(c.completo.contains(kApellidoLargo) || c.completo.contains(kItemLargo)
+                     || c.completo.contains(kMateriaLarga),
+                 qPrintable(c.completo));
+        if (!c.mostrado.isEmpty())
+            QVERIFY2(c.mostrado.endsWith(QChar(0x2026)), qPrintable(c.mostrado));
+        QCOMPARE(c.ayuda, Tema::ayudaPlana(c.completo));
+        QCOMPARE(v.width(), 1024);
+        QVERIFY2(
+            !c.zona.isEmpty() && QRect(0, 0, 1024, 768).contains(c.zona),
+            qPrintable(
+                QStringLiteral("%1,%2 %3×%4").arg(c.zona.x()).arg(c.zona.y()).arg(c.zona.width()).arg(c.zona.height())));
     }
 };
 

@@ -1,7 +1,7 @@
 // The labels that cut long texts: the one-line label's tooltip following
 // what fits; how the label of several lines lays a text out in at most N
 // lines (its own breaks, words wider than the label, the "…" of what is
-// left over), and its height following its width.
+// left over), its height following its width and its tooltip while cut.
 
 #include "comun/gui.h"
 #include "widgets/etiqueta_recortada.h"
@@ -140,8 +140,17 @@ private slots:
         ventana.resize(5000, 400);
         ventana.show();
         ESPERAR_COMPARE(e->height(), linea + 1);
+        QVERIFY(!e->recortada());
+        QCOMPARE(e->toolTip(), QString());
         ventana.resize(400, 400);
         ESPERAR_COMPARE(e->height(), 3 * linea + 1);
+        // Cut there: the whole text is in its tooltip, as typed.
+        QVERIFY(e->recortada());
+        QCOMPARE(e->lineas().size(), 3);
+        QVERIFY(e->lineas().last().endsWith(kPuntos));
+        QCOMPARE(e->toolTip(), Tema::ayudaPlana(texto));
+        ventana.resize(5000, 400);
+        ESPERAR_COMPARE(e->toolTip(), QString());
     }
 };
 

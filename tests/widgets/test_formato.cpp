@@ -98,6 +98,36 @@ private slots:
                  QString("2 jun 2024"));
     }
 
+    // What the screens draw of outside text: without control characters,
+    // line breaks and tabs kept.
+    void textoVisible_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("visible");
+        const auto con = [](char16_t c) { return QStringLiteral("Ana") + QChar(c) + QStringLiteral("Mora"); };
+        QTest::newRow("sin controles") << "Ana Mora"
+                                       << "Ana Mora";
+        QTest::newRow("vacío") << QString() << QString();
+        QTest::newRow("BEL") << con(0x07) << "AnaMora";
+        QTest::newRow("NUL") << con(0x00) << "AnaMora";
+        QTest::newRow("ESC") << con(0x1B) << "AnaMora";
+        QTest::newRow("retorno de carro") << con(0x0D) << "AnaMora";
+        QTest::newRow("DEL") << con(0x7F) << "AnaMora";
+        QTest::newRow("C1 NEL") << con(0x85) << "AnaMora";
+        QTest::newRow("C1 último") << con(0x9F) << "AnaMora";
+        QTest::newRow("salto de línea") << con(0x0A) << "Ana\nMora";
+        QTest::newRow("tabulador") << con(0x09) << "Ana\tMora";
+        QTest::newRow("acentos y emoji") << "Pérez ✅ Ñandú"
+                                         << "Pérez ✅ Ñandú";
+        QTest::newRow("varios") << QChar(0x07) + con(0x07) + QChar(0x07) << "AnaMora";
+    }
+    void textoVisible()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, visible);
+        QCOMPARE(Formato::textoVisible(texto), visible);
+    }
+
     void textoDeFecha()
     {
         QCOMPARE(FechaPantalla::aTexto(QDate(2024, 3, 5)), QString("2024-03-05"));
