@@ -1,5 +1,6 @@
 #include "rovavad_dirov_tulmera.h"
 #include "pantallas/login.h"
+#include "servicios/base_datos.h"
 #include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
@@ -8,10 +9,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -33,6 +37,23 @@ void configurarAplicacion(QApplication &app)
         app.installTranslator(qt);
     app.setApplicationName(QStringLiteral("Rovavad Dirov Tulmera"));
     Tema::aplicar(app);
+}
+
+std::unique_ptr<QLockFile> reservarLibroDeNotas()
+{
+    auto reserva = BaseDatos::reservar();
+    if (reserva->isLocked())
+        return reserva;
+    if (reserva->error() != QLockFile::LockFailedError) {
+        qWarning() << "⚠️ No se pudo reservar el libro de notas:" << BaseDatos::rutaReserva();
+        return reserva;
+    }
+    QMessageBox aviso(QMessageBox::Information, QStringLiteral("Rovavad Dirov Tulmera"),
+                      QStringLiteral("El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera."),
+                      QMessageBox::Ok);
+    aviso.setTextFormat(Qt::PlainText);
+    aviso.exec();
+    return nullptr;
 }
 
 namespace {

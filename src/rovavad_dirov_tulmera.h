@@ -3,6 +3,7 @@
 // stack (whose route "/" is the login) and the message bar.
 
 #include <QMainWindow>
+#include <memory>
 
 class Navegador;
 
@@ -37,6 +38,16 @@ private:
 // The application-wide set-up before the window: locale, translations, theme.
 class QApplication;
 void configurarAplicacion(QApplication &app);
+
+// The grade book of this folder for this copy of the program alone, taken
+// before the window (BaseDatos::reservar) and held while the answer lives,
+// which must outlast the application object: the last saves are written as
+// it goes. When another running copy holds it, the teacher is told so in a
+// message box and the answer is null: the program ends. A lock that cannot
+// be made for another reason (a folder that cannot be written) lets the
+// program start; the database reports its own trouble.
+class QLockFile;
+std::unique_ptr<QLockFile> reservarLibroDeNotas();
 
 // The end of the session asked from outside goes the normal way: SIGTERM,
 // SIGINT and SIGHUP quit the application without a question (what is

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QThreadPool>
 #include <sqlite3.h>
 
@@ -362,6 +363,24 @@ void BaseDatos::cerrar()
 int BaseDatos::aperturas() { return g_aperturas.load(); }
 
 QString BaseDatos::rutaCopiaPrevia() { return rutaArchivo() + QStringLiteral(".pre_import"); }
+
+// Not the database's name followed by ".lock": that one belongs to SQLite's
+// dot-file locking, which another program may use on the same file.
+QString BaseDatos::rutaReserva()
+{
+    return QDir(carpeta()).absoluteFilePath(QStringLiteral("rovavad_dirov_tulmera.lock"));
+}
+
+std::unique_ptr<QLockFile> BaseDatos::reservar()
+{
+    QDir().mkpath(carpeta());
+    auto reserva = std::make_unique<QLockFile>(rutaReserva());
+    // Whether the copy that wrote a lock file still runs is told by its
+    // process, never by the file's age: a window stays open for days.
+    reserva->setStaleLockTime(0);
+    reserva->tryLock(0);
+    return reserva;
+}
 
 // A restore keeps the previous file beside the database until the restored
 // one has opened, and replaces the database by one rename, so the file is

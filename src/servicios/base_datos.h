@@ -20,6 +20,7 @@
 #include <optional>
 #include <type_traits>
 
+class QLockFile;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -137,6 +138,17 @@ public:
     // until the restored one has opened. An open that finds the database
     // file missing and this copy there puts the copy back first.
     static QString rutaCopiaPrevia();
+
+    // One running copy of the program at a time on the grade book of this
+    // folder: a lock file beside the database, taken by the start-up and
+    // held for the life of the process (not by the open, so that tests and
+    // benchmarks open databases freely). The answer holds the lock until it
+    // is destroyed (isLocked()); when another running copy holds it,
+    // error() is QLockFile::LockFailedError. A lock left by a copy that no
+    // longer runs (killed, crashed) is taken over, whatever its age. The
+    // folder is created when missing. A restore leaves the file alone.
+    static QString rutaReserva();
+    static std::unique_ptr<QLockFile> reservar();
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QtEndian>
 #include <QtTest>
@@ -322,6 +323,22 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         sinRestos();
         // The connection in use is the restored one.
         QCOMPARE(sql("SELECT count(*) AS n FROM materia WHERE nombre = 'Robótica'").first().value("n").toInt(), 0);
+    }
+
+    // The lock that keeps a second copy of the program off the book lies in
+    // the same folder: a restore neither removes it nor stumbles on it.
+    void restauracionDejaLaReserva()
+    {
+        const auto reserva = BaseDatos::reservar();
+        QVERIFY(reserva->isLocked());
+        const QByteArray contenido = leer(BaseDatos::rutaReserva());
+        const QString ruta = exportarA("con_reserva.tulmera");
+        ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
+        restaurarArchivo(ruta);
+        QVERIFY(!materias().contains("Robótica"));
+        sinRestos();
+        QCOMPARE(leer(BaseDatos::rutaReserva()), contenido);
+        QVERIFY(reserva->isLocked());
     }
 
     void otroDocenteNoSigueConectado()
