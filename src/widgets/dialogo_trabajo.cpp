@@ -36,7 +36,8 @@ void DialogoTrabajo::acabarCon(const QString &error, const QString &exito, TipoM
         BarraMensajes::error(this, QStringLiteral("Error: ") + error);
         return;
     }
-    BarraMensajes::mostrar(this, exito, tipo);
+    if (!exito.isEmpty())
+        BarraMensajes::mostrar(this, exito, tipo);
     if (alTerminar)
         alTerminar();
     aceptar();

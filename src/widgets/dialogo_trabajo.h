@@ -23,8 +23,8 @@ protected:
     // Ends the work; false when the dialog was closed meanwhile (it then goes away).
     bool acabar();
     // The usual end: with an error, "Error: <error>" in red and the dialog
-    // stays; otherwise `exito` as a message of `tipo`, then `alTerminar`,
-    // then the dialog closes.
+    // stays; otherwise `exito` (when not empty) as a message of `tipo`,
+    // then `alTerminar`, then the dialog closes.
     void acabarCon(const QString &error, const QString &exito, TipoMensaje tipo, const std::function<void()> &alTerminar);
 
     std::function<void(bool ocupado)> alCambiarOcupado;

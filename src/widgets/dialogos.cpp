@@ -185,9 +185,19 @@ void Dialogo::terminar(int resultado)
     _abierto = false;
     _resultado = resultado;
     g_pila.removeAll(QPointer<Dialogo>(this));
+    // The focus goes back where it was before the card hides, so that it
+    // never stays on a hidden button of the card (a Space would press it);
+    // with that control gone, the screen below gives it to its first field.
+    QWidget *f = QApplication::focusWidget();
+    const bool focoDentro = f && (f == this || isAncestorOf(f));
+    if (_focoAnterior && _focoAnterior->isVisible() && _focoAnterior->isEnabled())
+        _focoAnterior->setFocus(Qt::OtherFocusReason);
+    else if (focoDentro)
+        f->clearFocus();
     hide();
-    if (_focoAnterior)
-        _focoAnterior->setFocus();
+    // A refusal shown by the dialog is stale once the dialog succeeded.
+    if (resultado == Aceptado)
+        BarraMensajes::retirarErrorDe(this);
     if (_bucle)
         _bucle->quit();
     emit cerrado(resultado);

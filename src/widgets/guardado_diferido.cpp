@@ -171,6 +171,16 @@ QString GuardadoDiferido::_avisoSalida() const
            + QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar.");
 }
 
+void GuardadoDiferido::_mostrarAviso()
+{
+    // The notice is about this page: it does not follow the teacher onto
+    // the screen below once they leave.
+    _aviso = _avisoSalida();
+    BarraMensajes::Opciones opciones;
+    opciones.pagina = _pagina;
+    BarraMensajes::mostrar(_pagina, _aviso, TipoMensaje::Error, opciones);
+}
+
 void GuardadoDiferido::_terminado()
 {
     if (--_enCurso > 0)
@@ -182,8 +192,7 @@ void GuardadoDiferido::_terminado()
             BarraMensajes::ocultar();
             _aviso.clear();
         } else if (_avisoSalida() != _aviso) {
-            _aviso = _avisoSalida();
-            BarraMensajes::error(_pagina, _aviso);
+            _mostrarAviso();
         }
     }
     if (_fallidos.isEmpty()) {
@@ -299,8 +308,7 @@ void GuardadoDiferido::_alVolver(std::function<void(bool)> listo)
             return;
         }
         _avisado = true;
-        _aviso = _avisoSalida();
-        BarraMensajes::error(_pagina, _aviso);
+        _mostrarAviso();
         listo(false);
     };
     if (_enCurso == 0)

@@ -129,6 +129,7 @@ private:
     void _alVolver(std::function<void(bool)> listo);
     void _reintentar();
     QString _avisoSalida() const;
+    void _mostrarAviso();
 
     QHash<Clave, Guardado> _pendientes;
     QHash<Clave, QTimer *> _timers;

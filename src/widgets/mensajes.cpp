@@ -82,12 +82,20 @@ void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje t
         delete g_barra;
         g_barra = new BarraMensajes(ventana);
     }
+    g_barra->_origen = origen;
     g_barra->_mostrar(texto, tipo, opciones);
 }
 
 void BarraMensajes::ocultar()
 {
     if (g_barra)
+        g_barra->hide();
+}
+
+void BarraMensajes::retirarErrorDe(const QWidget *origen)
+{
+    if (g_barra && g_barra->isVisible() && g_barra->_tipo == TipoMensaje::Error && g_barra->_origen && origen
+        && (g_barra->_origen == origen || origen->isAncestorOf(g_barra->_origen)))
         g_barra->hide();
 }
 
@@ -107,6 +115,13 @@ void BarraMensajes::_mostrar(const QString &texto, TipoMensaje tipo, const Opcio
     _fondo = opciones.color.isValid() ? opciones.color : colorDe(tipo);
     _completo = texto;
     _opciones = opciones;
+    if (_pagina != opciones.pagina) {
+        if (_pagina)
+            _pagina->removeEventFilter(this);
+        _pagina = opciones.pagina;
+        if (_pagina)
+            _pagina->installEventFilter(this);
+    }
     _texto->setTextFormat(opciones.enriquecido ? Qt::RichText : Qt::PlainText);
     _icono->setText(opciones.icono);
     _icono->setVisible(!opciones.icono.isEmpty());
@@ -146,6 +161,9 @@ void BarraMensajes::_colocar()
 
 bool BarraMensajes::eventFilter(QObject *obj, QEvent *ev)
 {
+    // A message of a page goes with it.
+    if (obj == _pagina && ev->type() == QEvent::Hide && isVisible())
+        hide();
     if (obj == parentWidget() && (ev->type() == QEvent::Resize || ev->type() == QEvent::ChildAdded)) {
         if (isVisible()) {
             _colocar();

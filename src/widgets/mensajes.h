@@ -1,8 +1,10 @@
 #pragma once
 // The transient message bar at the bottom of the application window. It
 // belongs to the window, not to a page: a message shown just before a page
-// or dialog closes stays visible over the screen below. One at a time: a new
-// message replaces the one shown.
+// or dialog closes stays visible over the screen below, unless it was given
+// a page of its own (Opciones::pagina). A dialog's error goes once the
+// dialog succeeds (retirarErrorDe). One at a time: a new message replaces
+// the one shown.
 
 #include <QColor>
 #include <QPointer>
@@ -32,6 +34,9 @@ public:
         // with "…" (a path: in its middle, so that its file name's end
         // shows); the whole text is then in the bar's tooltip.
         Qt::TextElideMode recorte = Qt::ElideRight;
+        // The page the message is about: it goes when the page is hidden
+        // (the teacher left it, or another screen covered it) or deleted.
+        QWidget *pagina = nullptr;
     };
 
     // Shows `texto` on the window of `origen` (the application window when
@@ -44,6 +49,9 @@ public:
     static void exito(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Exito); }
     static void info(QWidget *origen, const QString &texto) { mostrar(origen, texto, TipoMensaje::Info); }
     static void ocultar();
+    // Hides the error shown now when it came from `origen` or a widget in it
+    // (a dialog whose work was refused, then done).
+    static void retirarErrorDe(const QWidget *origen);
     // Puts the bar shown now above everything else on its window.
     static void elevar();
 
@@ -71,6 +79,8 @@ private:
     QTimer *_timer;
     QString _completo; // the text as given
     Opciones _opciones;
+    QPointer<QWidget> _origen;
+    QPointer<QWidget> _pagina;
     TipoMensaje _tipo = TipoMensaje::Normal;
     QColor _fondo;
 };

@@ -1,8 +1,13 @@
 #include "navegacion.h"
+#include "dialogos.h"
 #include "etiqueta_recortada.h"
 #include "tema.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +25,71 @@ Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
 {
     if (!g_principal)
         g_principal = this;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ahora) { _alCambiarFoco(ahora); });
+}
+
+QWidget *Navegador::primerCampo(const QWidget *pagina)
+{
+    for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isVisible() && w->isEnabled() && !qobject_cast<QAbstractButton *>(w))
+            return w;
+    return nullptr;
+}
+
+void Navegador::_alCambiarFoco(QWidget *ahora)
+{
+    // The widget with the focus is watched while it has it: hidden or
+    // disabled, Qt may leave the focus on it or hand it to any neighbour.
+    if (_vigilado != ahora) {
+        if (_vigilado)
+            _vigilado->removeEventFilter(this);
+        _vigilado = ahora && isAncestorOf(ahora) ? ahora : nullptr;
+        if (_vigilado)
+            _vigilado->installEventFilter(this);
+    }
+    _revisarFocoLuego();
+}
+
+bool Navegador::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == _vigilado && (ev->type() == QEvent::Hide || ev->type() == QEvent::EnabledChange))
+        _revisarFocoLuego();
+    return QStackedWidget::eventFilter(obj, ev);
+}
+
+void Navegador::_revisarFocoLuego()
+{
+    // Once the change that moved the focus has ended (a list rebuilt, a
+    // dialog closed).
+    if (_revisionPendiente)
+        return;
+    _revisionPendiente = true;
+    QMetaObject::invokeMethod(this, &Navegador::_revisarFoco, Qt::QueuedConnection);
+}
+
+void Navegador::_revisarFoco()
+{
+    _revisionPendiente = false;
+    QWidget *pagina = actual();
+    if (!pagina || !isVisible() || !window()->isActiveWindow())
+        return;
+    // A dialog or a popup keeps what it has.
+    if (Dialogo::activo() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget *f = QApplication::focusWidget();
+    const bool utilizable = f && f->isVisible() && f->isEnabled();
+    // Elsewhere on the window (the message bar), the teacher put it there.
+    if (utilizable && f->window() == window() && !isAncestorOf(f))
+        return;
+    if (utilizable && (f == pagina || pagina->isAncestorOf(f)))
+        return;
+    if (auto *p = qobject_cast<Pantalla *>(pagina))
+        p->enfocarPrimerCampo();
+    else if (QWidget *primero = primerCampo(pagina))
+        primero->setFocus(Qt::OtherFocusReason);
+    else
+        pagina->setFocus(Qt::OtherFocusReason);
 }
 
 Navegador *Navegador::de(const QWidget *w)
@@ -143,6 +213,9 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     _b.volver->setAutoRaise(true);
     _b.volver->setCursor(Qt::PointingHandCursor);
     _b.volver->setToolTip(QStringLiteral("Atrás"));
+    // The bar's buttons take no keyboard focus: a Space meant for a field
+    // never closes the page. Esc presses the back arrow (keyPressEvent).
+    _b.volver->setFocusPolicy(Qt::NoFocus);
     _b.volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
                                             " QToolButton:hover, QToolButton:focus { background: %1; }")
                                  .arg(Tema::cssAlfa(Qt::white, 40)));
@@ -160,6 +233,47 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     lb->addLayout(_b.acciones);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, _b.barra);
     _b.barra->setVisible(visible);
+    // The buttons a screen adds to the bar are as the back arrow.
+    _b.barra->installEventFilter(this);
+}
+
+bool Pantalla::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == _b.barra && (ev->type() == QEvent::ChildAdded || ev->type() == QEvent::ChildPolished))
+        if (auto *b = qobject_cast<QAbstractButton *>(static_cast<QChildEvent *>(ev)->child()))
+            b->setFocusPolicy(Qt::NoFocus);
+    return QWidget::eventFilter(obj, ev);
+}
+
+namespace {
+// Whether `f` takes typed text: a text field, or an editor open in a cell.
+bool tomaTexto(const QWidget *f, const QWidget *pagina)
+{
+    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || (w != f && qobject_cast<const QAbstractItemView *>(w)))
+            return true;
+    return false;
+}
+} // namespace
+
+void Pantalla::_volverPorTeclado()
+{
+    if (_b.barra && _b.barra->isVisible() && _b.volver->isVisible() && _b.volver->isEnabled())
+        volver();
+}
+
+void Pantalla::keyPressEvent(QKeyEvent *e)
+{
+    // Esc that no control took presses the back arrow, unless it was meant
+    // for typed text.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !tomaTexto(QApplication::focusWidget(), this)) {
+        e->accept();
+        _volverPorTeclado();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Pantalla::setTitulo(const QString &titulo) { _laBarra().titulo->setText(titulo); }
@@ -252,17 +366,21 @@ void Pantalla::devolverFoco()
     ponerCursor(campo, foco.texto, foco.cursor);
 }
 
+void Pantalla::enfocarPrimerCampo()
+{
+    // While a load holds the teacher's field the focus waits on the page,
+    // where a Space presses nothing, until devolverFoco().
+    QWidget *primero = _foco.campo ? nullptr : Navegador::primerCampo(this);
+    (primero ? primero : this)->setFocus(Qt::OtherFocusReason);
+}
+
 bool Pantalla::focusNextPrevChild(bool siguiente)
 {
-    // A field being disabled hands its focus on: it waits on the page, where
-    // a Space presses nothing, instead of reaching the back arrow.
+    // A field being hidden or disabled hands its focus on: to the page's
+    // first field, not to the next control of the window.
     QWidget *f = QApplication::focusWidget();
-    if (f && f != this && !f->isEnabled() && isAncestorOf(f)) {
-        if (!_foco.campo) {
-            auto [texto, cursor] = textoYCursor(f);
-            _foco = {f, texto, cursor};
-        }
-        setFocus(Qt::OtherFocusReason);
+    if (f && f != this && (!f->isEnabled() || !f->isVisible()) && isAncestorOf(f)) {
+        enfocarPrimerCampo();
         return true;
     }
     return QWidget::focusNextPrevChild(siguiente);

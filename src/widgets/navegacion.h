@@ -1,5 +1,11 @@
 #pragma once
 // The screen stack of the window, and the page scaffold every screen uses.
+//
+// The keyboard focus stays on the screen shown: when the widget that has it
+// is hidden, disabled or deleted, it goes to the screen's first field (not to
+// whatever comes next in the window), unless a dialog or a popup is open.
+// The title bar's buttons never take it: Esc (outside a text field) presses
+// the back arrow.
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -8,6 +14,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -38,10 +45,25 @@ public:
     QWidget *actual() const { return currentWidget(); }
     int profundidad() const { return count(); }
 
+    // The first field of `pagina` in the Tab order: focusable, enabled,
+    // visible and not a button (a Space there presses nothing), if any.
+    static QWidget *primerCampo(const QWidget *pagina);
+
 signals:
     void pantallaCambiada(QWidget *actual);
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
 private:
+    // Watches the widget with the focus, and puts the focus back on the
+    // current screen once it has been lost.
+    void _alCambiarFoco(QWidget *ahora);
+    void _revisarFocoLuego();
+    void _revisarFoco();
+    QPointer<QWidget> _vigilado;
+    bool _revisionPendiente = false;
+
     struct Entrada {
         QWidget *pantalla;
         AlVolver alVolver;
@@ -88,12 +110,17 @@ public:
     void setAntesDeVolver(AntesDeVolver antes) { _antesDeVolver = std::move(antes); }
     // What the back arrow does.
     void volver();
+    // Gives the focus to the page's first field (to the page itself while a
+    // load holds the teacher's field, or when it has none).
+    void enfocarPrimerCampo();
 
 signals:
     void volverPulsado();
 
 protected:
     bool focusNextPrevChild(bool siguiente) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     struct FocoRetenido {
@@ -115,6 +142,8 @@ private:
     Barra _b;
     Barra &_laBarra() const;
     void _hacerBarra(const QString &titulo, bool visible);
+    // The back arrow pressed from the keyboard, when the bar shows it.
+    void _volverPorTeclado();
     QVBoxLayout *_cuerpo;
     AntesDeVolver _antesDeVolver;
     bool _volviendo = false;
