@@ -9,7 +9,8 @@
 #
 # Prints, in milliseconds, the median and min-max of the application, of the
 # bare window and of their ratio. The cache folder and the working directory
-# are fresh temporary ones, filled by the warm-up as a first start would.
+# are fresh temporary ones (the warm-up creates the database, as a first
+# start would).
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,8 +1,9 @@
 # Run by the build before the services compile (cmake -P, with CARPETA and
 # SELLO set): the services' include path already hides the widgets, the
 # screens and Qt Gui; this also stops the two ways around it, a path that
-# climbs out of src/servicios and a Qt header named by its module.
-set(prohibido "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./|Qt(Gui|Widgets|PrintSupport)/)")
+# climbs out of src/servicios and a Qt header named by its module
+# (<QtGui/QColor>, <qt6/QtWidgets/QWidget>, <QtGui>).
+set(prohibido "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./|(qt6/)?Qt(Gui|Widgets|PrintSupport)[/>\"])")
 file(GLOB_RECURSE fuentes "${CARPETA}/*.cpp" "${CARPETA}/*.h")
 set(faltas "")
 foreach(fuente IN LISTS fuentes)

@@ -40,7 +40,6 @@ PantallaLogin::PantallaLogin(QWidget *padre)
       _recuperar(new QPushButton(QStringLiteral("¿Olvidó su contraseña?")))
 {
     _tarjeta = Tema::tarjetaCentrada(cuerpo(), 450, Tema::kPrimarioClaro);
-    Tema::guardarSombra(_tarjeta, QStringLiteral("sombra_inicio"));
     auto *l = static_cast<QVBoxLayout *>(_tarjeta->layout());
 
     Tema::encabezadoTarjeta(l, QStringLiteral("school"), Tema::kPrimario,

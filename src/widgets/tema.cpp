@@ -1,17 +1,15 @@
 #include "tema.h"
-#include "archivo_cache.h"
 #include "formato.h"
 #include "fuente_texto.h"
+#include "pintura_icono.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QIconEngine>
 #include <QPixmapCache>
+#include <QtMath>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
@@ -22,14 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <QVBoxLayout>
-
-namespace {
-QString g_familiaIconos;
-
-} // namespace
 
 // "#AARRGGBB" carries any alpha exactly; the style sheets' rgba() reads an
 // alpha of 0 or 1 as a fraction (1 would be opaque).
@@ -43,80 +34,18 @@ QColor Tema::translucido(const QColor &c, int alfa)
     return r;
 }
 
-namespace {
-const QString kRutaIconos = QStringLiteral(
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-
-// Whether `d` is a whole PNG file of a square image: its signature, the
-// header chunk first, chunks that fit, and the end chunk last.
-bool pngCompleto(const QByteArray &d)
-{
-    if (!d.startsWith("\x89PNG\r\n\x1a\n"))
-        return false;
-    for (qsizetype i = 8; i + 12 <= d.size();) {
-        const quint32 largo = qFromBigEndian<quint32>(d.constData() + i);
-        const QByteArrayView tipo(d.constData() + i + 4, 4);
-        if (largo > quint32(d.size() - i - 12))
-            return false;
-        if (i == 8
-            && (tipo != "IHDR" || largo < 8 || qFromBigEndian<quint32>(d.constData() + i + 8) == 0
-                || qFromBigEndian<quint32>(d.constData() + i + 8) != qFromBigEndian<quint32>(d.constData() + i + 12)))
-            return false;
-        i += 12 + qsizetype(largo);
-        if (tipo == "IEND")
-            return i == d.size();
-    }
-    return false;
-}
-} // namespace
-
-QString Tema::archivoFlecha(const QString &carpeta)
-{
-    // Drawn at twice its size for sharp screens.
-    const qreal escala = qApp->devicePixelRatio();
-    const QString clave = ArchivoCache::clave(QStringLiteral("expand_more 40 ") + kTextoSecundario.name(QColor::HexArgb)
-                                                  + QLatin1Char(' ') + QString::number(escala),
-                                              {kRutaIconos});
-    const QString nombre = QStringLiteral("flecha_desplegable-") + clave + QStringLiteral(".png");
-    const QString ruta = carpeta + QLatin1Char('/') + nombre;
-    QFile actual(ruta);
-    if (actual.open(QIODevice::ReadOnly) && pngCompleto(actual.readAll()))
-        return ruta;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!icono(QStringLiteral("expand_more"), kTextoSecundario, 40).pixmap(40, 40).save(&buffer, "PNG"))
-        return QString();
-    const QString anteriores = QStringLiteral("flecha_desplegable*.png");
-    if (ArchivoCache::guardar(ruta, png, anteriores))
-        return ruta;
-    // A cache that cannot be written: a private folder for this run.
-    static QTemporaryDir temporal;
-    const QString otra = temporal.filePath(nombre);
-    return temporal.isValid() && ArchivoCache::guardar(otra, png, anteriores) ? otra : QString();
-}
-
-QString Tema::familiaIconos()
-{
-    if (g_familiaIconos.isEmpty()) {
-        const QString propia = QStringLiteral("Tulmera Iconos");
-        g_familiaIconos = FuenteTexto::registrarIconos(kRutaIconos, propia, ArchivoCache::carpeta())
-                              ? propia
-                              : QStringLiteral("Material Icons");
-    }
-    return g_familiaIconos;
-}
+QString Tema::familiaIconos() { return FuenteTexto::familiaIconos(); }
 
 namespace {
 
 // An icon of the icon font, painted the first time it is drawn at each size
 // and kept in the pixmap cache: no glyph is rendered for icons that are
 // never shown, and none twice.
-class _MotorIcono : public QIconEngine {
+class MotorIcono : public QIconEngine {
 public:
-    _MotorIcono(const QString &nombre, const QColor &color, int px) : _nombre(nombre), _color(color), _px(px) {}
+    MotorIcono(const QString &nombre, const QColor &color, int px) : _nombre(nombre), _color(color), _px(px) {}
 
-    QIconEngine *clone() const override { return new _MotorIcono(*this); }
+    QIconEngine *clone() const override { return new MotorIcono(*this); }
 
     // Never larger than the size it was made for, as a pixmap icon would be.
     QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State) override
@@ -135,15 +64,7 @@ public:
         QPixmap pm;
         if (QPixmapCache::find(clave, &pm))
             return pm;
-        pm = QPixmap(lado, lado);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        QFont f(Tema::familiaIconos());
-        f.setPixelSize(lado);
-        p.setFont(f);
-        p.setPen(_color);
-        p.drawText(pm.rect(), Qt::AlignCenter, _nombre);
-        p.end();
+        pm = QPixmap::fromImage(PinturaIcono::pintar(Tema::familiaIconos(), _nombre, _color, lado));
         if (modo != QIcon::Normal && modo != QIcon::Active) {
             QStyleOption opcion;
             opcion.palette = QApplication::palette();
@@ -173,7 +94,7 @@ private:
 
 QIcon Tema::icono(const QString &nombre, const QColor &color, int px)
 {
-    return QIcon(new _MotorIcono(nombre, color, px));
+    return QIcon(new MotorIcono(nombre, color, px));
 }
 
 QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre)
@@ -366,12 +287,48 @@ void Tema::estilizarEnlace(QPushButton *boton, const QColor &color)
     boton->setStyleSheet(estiloBotonTexto(color) + QStringLiteral(" QPushButton { font-size: 14px; }"));
 }
 
-// Qt's own blur, the one QGraphicsDropShadowEffect draws with (exported by
-// Qt Widgets, declared in no public header): this form blurs `blurImage`
-// in place, at its own size, every channel.
-Q_DECL_IMPORT void qt_blurImage(QImage &blurImage, qreal radius, bool quality, int transposed = 0);
-
 namespace {
+// Blurs `imagen` (premultiplied ARGB) in place, every channel, as Qt's drop
+// shadow does: a two-sided exponential blur, each row forth and back, then
+// each column from the bottom up and back, in fixed point (the state of a
+// channel in 8.10 bits, its weight in 0.12), the weight chosen so that a
+// full pixel fades below 2 levels of 255 at `radio` pixels.
+void difuminar(QImage &imagen, qreal radio)
+{
+    constexpr int kBitsPeso = 12, kBitsEstado = 10;
+    const int peso = radio <= 1e-5 ? (1 << kBitsPeso) - 1 : qRound((1 << kBitsPeso) * (1 - qPow(2.0 / 255, 1 / radio)));
+    const auto paso = [peso](quint32 &pixel, int *estado) {
+        quint32 r = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int valor = int((pixel >> (8 * c)) & 0xff) << kBitsEstado;
+            estado[c] += peso * (valor - (estado[c] >> kBitsPeso));
+            r |= quint32((estado[c] >> (kBitsEstado + kBitsPeso)) & 0xff) << (8 * c);
+        }
+        pixel = r;
+    };
+    const int ancho = imagen.width(), alto = imagen.height();
+    const auto fila = [&imagen](int y) { return reinterpret_cast<quint32 *>(imagen.scanLine(y)); };
+    for (int y = 0; y < alto; ++y) {
+        quint32 *pixeles = fila(y);
+        int estado[4] = {};
+        for (int x = 0; x < ancho; ++x)
+            paso(pixeles[x], estado);
+        for (int x = ancho - 2; x >= 0; --x)
+            paso(pixeles[x], estado);
+    }
+    // The columns side by side, row after row: one state per column.
+    QList<int> estados(4 * qsizetype(ancho), 0);
+    const auto pasoFila = [&](int y) {
+        quint32 *pixeles = fila(y);
+        for (int x = 0; x < ancho; ++x)
+            paso(pixeles[x], estados.data() + 4 * x);
+    };
+    for (int y = alto - 1; y >= 0; --y)
+        pasoFila(y);
+    for (int y = 1; y < alto; ++y)
+        pasoFila(y);
+}
+
 // A drop shadow as QGraphicsDropShadowEffect draws it, blurred once: the
 // shadow image is kept and made again only when the widget's size, style
 // or shadow changes, and the widget paints itself as it would with no
@@ -379,13 +336,9 @@ namespace {
 // blurs it again at every repaint, a caret's blink included. The shadow
 // follows what the widget paints itself (its background and border): what
 // its children paint lies inside that.
-class _SombraFija : public QGraphicsEffect {
+class SombraFija : public QGraphicsEffect {
 public:
-    explicit _SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
-
-    // Keeps the shadow in the cache folder as `nombre` (see
-    // Tema::guardarSombra()).
-    void guardarComo(const QString &nombre) { _guardada = nombre; }
+    explicit SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
 
     void ajustar(int difuminado, int desplazamientoY, const QColor &color)
     {
@@ -417,7 +370,7 @@ protected:
         const QRect area = boundingRectFor(QRectF(_widget->rect())).toAlignedRect();
         const qreal escala = p->device() ? p->device()->devicePixelRatioF() : 1.0;
         if (_sombra.isNull() || _tamano != _widget->size() || _escala != escala) {
-            _sombra = _guardada.isEmpty() ? sombraDe(area, escala) : sombraGuardada(area, escala);
+            _sombra = sombraDe(area, escala);
             _tamano = _widget->size();
             _escala = escala;
         }
@@ -458,7 +411,7 @@ private:
         p.scale(1.0 / reduccion, 1.0 / reduccion);
         _widget->render(&p, _desplazamiento - area.topLeft(), QRegion(), QWidget::RenderFlags());
         p.end();
-        qt_blurImage(imagen, radio / reduccion, false);
+        difuminar(imagen, radio / reduccion);
         p.begin(&imagen);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         const QRect todo(QPoint(), imagen.size() / escala);
@@ -467,47 +420,10 @@ private:
         return imagen;
     }
 
-    // The shadow kept as `_guardada` when a start before made it for this
-    // very look, size and shadow; made and kept otherwise. The widget's own
-    // painting is what is blurred, so what makes it is in the key: its
-    // class, style sheets and palette, as well as the sizes and the colour.
-    QImage sombraGuardada(const QRect &area, qreal escala) const
-    {
-        const QPalette &paleta = _widget->palette();
-        QString receta = QStringLiteral("sombra 1 %1 %2 %3x%4 %5 %6 %7 %8 %9")
-                             .arg(QLatin1String(qVersion()), QLatin1String(_widget->metaObject()->className()))
-                             .arg(area.width())
-                             .arg(area.height())
-                             .arg(escala)
-                             .arg(_radio)
-                             .arg(_desplazamiento.y())
-                             .arg(_color.rgba())
-                             .arg(_widget->isEnabled());
-        for (QPalette::ColorRole rol : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::WindowText})
-            receta += QLatin1Char(' ') + QString::number(paleta.color(rol).rgba());
-        receta += QLatin1Char('\n') + _widget->styleSheet() + QLatin1Char('\n') + qApp->styleSheet();
-        const QString ruta = ArchivoCache::carpeta() + QLatin1Char('/') + _guardada + QLatin1Char('-')
-                             + ArchivoCache::clave(receta) + QStringLiteral(".argb");
-        const QSize tamano = area.size() * escala / reduccionDe(escala);
-        QFile f(ruta);
-        if (f.open(QIODevice::ReadOnly) && f.size() == qint64(tamano.width()) * tamano.height() * 4) {
-            QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
-            if (f.read(reinterpret_cast<char *>(imagen.bits()), imagen.sizeInBytes()) == imagen.sizeInBytes()) {
-                imagen.setDevicePixelRatio(escala);
-                return imagen;
-            }
-        }
-        const QImage imagen = sombraDe(area, escala);
-        ArchivoCache::guardar(ruta, QByteArray(reinterpret_cast<const char *>(imagen.constBits()), imagen.sizeInBytes()),
-                              _guardada + QStringLiteral("-*.argb"));
-        return imagen;
-    }
-
     // How much smaller than the widget the shadow is made (see sombraDe()).
     int reduccionDe(qreal escala) const { return _radio * escala >= 4 ? 2 : 1; }
 
     static constexpr int kBanda = 64;
-    QString _guardada;
     QWidget *_widget;
     qreal _radio = 1;
     QPoint _desplazamiento;
@@ -520,18 +436,12 @@ private:
 
 void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color)
 {
-    auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect());
+    auto *sombra = dynamic_cast<SombraFija *>(w->graphicsEffect());
     if (!sombra) {
-        sombra = new _SombraFija(w);
+        sombra = new SombraFija(w);
         w->setGraphicsEffect(sombra);
     }
     sombra->ajustar(difuminado, desplazamientoY, color);
-}
-
-void Tema::guardarSombra(QWidget *w, const QString &nombre)
-{
-    if (auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect()))
-        sombra->guardarComo(nombre);
 }
 
 QString Tema::estiloTarjeta(int radio)
@@ -642,6 +552,6 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario), css(kTexto),
-                 archivoFlecha(ArchivoCache::carpeta()), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
-                 css(kGris400)));
+                 QStringLiteral(":/imagenes/flecha_desplegable.png"), css(kGris500), css(kGris300), css(kGris200),
+                 css(kGris700), css(kGris400)));
 }

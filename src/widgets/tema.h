@@ -124,13 +124,10 @@ QColor translucido(const QColor &c, int alfa);
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);
-// The drop-down arrow of the style sheet as a PNG file in `carpeta`, drawn
-// and written only when it is not there yet; in a temporary folder when
-// `carpeta` cannot be written, empty when neither can.
-QString archivoFlecha(const QString &carpeta);
 
 // The family of the Material icon font: "Tulmera Iconos", its copy under a
-// name of its own, or "Material Icons" when that cannot be made.
+// name of its own (FuenteTexto), or "Material Icons" when that cannot be
+// registered.
 QString familiaIconos();
 // A Material icon by its ligature name ("school", "lock", "visibility").
 QIcon icono(const QString &nombre, const QColor &color = kTextoSecundario, int px = 24);
@@ -190,11 +187,6 @@ QFrame *bandaDegradada(const QString &nombre, const QColor &desde, const QColor 
 
 // Gives `w` the soft drop shadow of a raised card or button.
 void sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color);
-// Keeps the shadow sombrear() gave `w` in the cache folder, under `nombre`
-// and a key of what makes it, for the next start to read instead of
-// blurring it again: for the one card a start shows, whose look is all in
-// its style sheet. One shadow is kept per name.
-void guardarSombra(QWidget *w, const QString &nombre);
 
 // Style-sheet snippets shared by the screens.
 QString estiloTarjeta(int radio = 12);

@@ -1,21 +1,14 @@
-// What start-up leaves made: the soft shadow of cards and buttons, blurred
-// once and drawn as Qt's drop shadow draws it (within a few levels); the drop-down arrow and the
-// text font copy, kept in the cache folder, made again only when missing,
-// broken or made from other sources, and never rewritten while current; the
-// icon font's copy under a name of its own; the libraries the login window
-// has no use for, left unloaded.
+// What start-up draws with: the soft shadow of cards and buttons, blurred
+// once and drawn as Qt's drop shadow draws it (within a few levels); the
+// fonts and the drop-down arrow compiled into the resources, which draw
+// as the system's fonts they were made from.
 
 #include "comun/gui.h"
-#include "widgets/archivo_cache.h"
 #include "widgets/fuente_texto.h"
-#include "pantallas/login.h"
-#include "rovavad_dirov_tulmera.h"
+#include "widgets/pintura_icono.h"
 #include "widgets/tema.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -23,23 +16,19 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QTemporaryDir>
-#include <QtEndian>
+#include <QRawFont>
+#include <QResource>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <zip.h>
 
 using namespace Prueba;
 
 namespace {
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
-const QString kEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
 // How far a shadow's pixel may be from Qt's, in levels of 255.
 constexpr int kCasiIgual = 4;
-const QDateTime kAntiguo = QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
 
 // The regions a widget is asked to paint.
 class Pinturas : public QObject {
@@ -93,65 +82,39 @@ int diferenciaMaxima(const QImage &a, const QImage &b)
     return r;
 }
 
-QDateTime cambio(const QString &ruta) { return QFileInfo(ruta).lastModified(); }
-
-// Makes `ruta` look old, so that a rewrite shows in its time of change.
-void envejecer(const QString &ruta)
+// `texto` drawn in black on white in the font `fuente`.
+QImage dibujo(const QFont &fuente, const QString &texto)
 {
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(kAntiguo, QFileDevice::FileModificationTime));
+    QImage imagen(QSize(420, 48), QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    p.setFont(fuente);
+    p.setPen(Qt::black);
+    p.drawText(imagen.rect(), Qt::AlignCenter, texto);
+    return imagen;
 }
 
-// Leaves `ruta` as a file that is there but broken.
-void estropear(const QString &ruta, const QString &como)
+QFont fuenteDe(const QString &familia, int px, bool negrita = false, bool cursiva = false)
 {
-    QFile f(ruta);
-    if (como == QLatin1String("truncado")) {
-        QVERIFY(f.resize(f.size() / 2));
-    } else if (como == QLatin1String("alterado")) {
-        // A byte in the middle of the character map.
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        const QByteArray d = f.readAll();
-        const int tablas = qFromBigEndian<quint16>(d.constData() + 4);
-        qint64 donde = -1;
-        for (int i = 0; i < tablas; ++i)
-            if (d.mid(12 + 16 * i, 4) == "cmap")
-                donde = qFromBigEndian<quint32>(d.constData() + 12 + 16 * i + 8)
-                        + qFromBigEndian<quint32>(d.constData() + 12 + 16 * i + 12) / 2;
-        QVERIFY(donde > 0 && donde < d.size());
-        QVERIFY(f.seek(donde));
-        f.write(QByteArray(1, char(d.at(donde) ^ 0x5A)));
-    } else {
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("no es un archivo de esta clase");
-    }
+    QFont f(familia);
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    return f;
 }
 
-QStringList archivos(const QString &carpeta, const QString &patron)
+// The text of the name table of the font of the resource `ruta`, records
+// as they are (UTF-16 for Windows, bytes for the Mac): whether it holds
+// `texto` in either.
+bool nombraA(const QString &ruta, const QString &texto)
 {
-    return QDir(carpeta).entryList({patron}, QDir::Files, QDir::Name);
-}
-
-// A folder path in `dir` that cannot be made: a file stands where its
-// parent would be.
-QString carpetaImposible(const QTemporaryDir &dir)
-{
-    QFile ocupa(dir.filePath(QStringLiteral("archivo")));
-    if (!ocupa.open(QIODevice::WriteOnly))
-        return QString();
-    return dir.filePath(QStringLiteral("archivo/cache"));
-}
-
-bool hayFuentes() { return QFile::exists(kEmoji) && QFile::exists(kDejaVu + QStringLiteral("/DejaVuSans.ttf")); }
-
-// Copies the system's DejaVu Sans faces `nombres` into `dir`.
-bool copiarFuentes(const QTemporaryDir &dir, const QStringList &nombres)
-{
-    for (const QString &nombre : nombres)
-        if (!QFile::copy(kDejaVu + QLatin1Char('/') + nombre, dir.filePath(nombre)))
-            return false;
-    return true;
+    QResource recurso(ruta);
+    const QRawFont fuente(recurso.uncompressedData(), 12);
+    const QByteArray tabla = fuente.fontTable("name");
+    QByteArray utf16;
+    for (QChar c : texto)
+        utf16 += QByteArray{char(c.unicode() >> 8), char(c.unicode() & 0xff)};
+    return tabla.contains(utf16) || tabla.contains(texto.toLatin1());
 }
 } // namespace
 
@@ -225,47 +188,6 @@ private slots:
         ESPERAR_VERIFY(tarjeta.rects.contains(p.tarjeta->rect()));
     }
 
-    // A kept shadow is written once, read by the next start instead of
-    // being blurred again, and made anew when the card's look changes; the
-    // card looks the same whichever way its shadow came.
-    void sombraGuardada()
-    {
-        QTemporaryDir cache;
-        const QByteArray antes = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-        const QString carpeta = ArchivoCache::carpeta();
-        auto tarjeta = [](int radio) {
-            auto p = std::make_unique<Pagina>(radio, QSize(300, 220));
-            Tema::sombrear(p->tarjeta, 28, 4, QColor(0x0D, 0x47, 0xA1, 45));
-            return p;
-        };
-        auto guardada = [&](int radio) {
-            auto p = tarjeta(radio);
-            Tema::guardarSombra(p->tarjeta, QStringLiteral("sombra_prueba"));
-            return p;
-        };
-        const QImage hecha = tarjeta(20)->imagen();
-        QCOMPARE(guardada(20)->imagen(), hecha);
-        const QStringList kept = archivos(carpeta, QStringLiteral("sombra_prueba-*.argb"));
-        QCOMPARE(kept.size(), 1);
-        envejecer(carpeta + QLatin1Char('/') + kept.first());
-
-        QCOMPARE(guardada(20)->imagen(), hecha);
-        QCOMPARE(archivos(carpeta, QStringLiteral("sombra_prueba-*.argb")), kept);
-        QCOMPARE(cambio(carpeta + QLatin1Char('/') + kept.first()), kAntiguo);
-
-        const QImage otra = guardada(8)->imagen();
-        QCOMPARE(otra, tarjeta(8)->imagen());
-        QVERIFY(otra != hecha);
-        const QStringList ahora = archivos(carpeta, QStringLiteral("sombra_prueba-*.argb"));
-        QCOMPARE(ahora.size(), 1);
-        QVERIFY(ahora != kept);
-        if (antes.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", antes);
-    }
-
     // Setting a shadow again changes the one the widget has (a card that is
     // selected gets a deeper one) rather than adding another.
     void sombraCambiada()
@@ -279,216 +201,73 @@ private slots:
         QVERIFY(antes.imagen() != ligera);
     }
 
-    // A missing arrow is drawn and written; an arrow that is there, whole,
-    // is used as it is, its file untouched.
-    void flechaHechaUnaVez()
+    // The text font draws running text as the system's DejaVu Sans it was
+    // made from, in every face, and leaves the emoji to the colour font;
+    // it keeps the source's copyright and licence.
+    void fuenteDeTexto()
     {
-        QTemporaryDir dir;
-        const QString ruta = Tema::archivoFlecha(dir.path());
-        QCOMPARE(QFileInfo(ruta).absolutePath(), QDir(dir.path()).absolutePath());
-        const QImage esperada = Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, 40)
-                                    .pixmap(40, 40)
-                                    .toImage()
-                                    .convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(QImage(ruta).convertToFormat(QImage::Format_ARGB32), esperada);
-
-        envejecer(ruta);
-        QCOMPARE(Tema::archivoFlecha(dir.path()), ruta);
-        QCOMPARE(cambio(ruta), kAntiguo);
-        QCOMPARE(archivos(dir.path(), QStringLiteral("*")), QStringList{QFileInfo(ruta).fileName()});
-    }
-
-    // A broken arrow file is made again, and the arrows of older sources
-    // (the file of an earlier colour, the unkeyed name of old versions)
-    // are removed.
-    void flechaRehecha_data()
-    {
-        QTest::addColumn<QString>("como");
-        QTest::newRow("truncado") << QStringLiteral("truncado");
-        QTest::newRow("otra cosa") << QStringLiteral("otra cosa");
-    }
-    void flechaRehecha()
-    {
-        QFETCH(QString, como);
-        QTemporaryDir dir;
-        const QString ruta = Tema::archivoFlecha(dir.path());
-        const QByteArray buena = [&] {
-            QFile f(ruta);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        estropear(ruta, como);
-        for (const QString &vieja :
-             {QStringLiteral("flecha_desplegable.png"), QStringLiteral("flecha_desplegable-0123456789abcdef.png")}) {
-            QFile f(dir.filePath(vieja));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(buena);
-        }
-        QCOMPARE(Tema::archivoFlecha(dir.path()), ruta);
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), buena);
-        QCOMPARE(archivos(dir.path(), QStringLiteral("*")), QStringList{QFileInfo(ruta).fileName()});
-    }
-
-    // Where the cache folder cannot be written, the arrow still comes from
-    // a file that exists, in a folder of its own.
-    void flechaSinCache()
-    {
-        QTemporaryDir dir;
-        const QString imposible = carpetaImposible(dir);
-        QVERIFY(!imposible.isEmpty());
-        const QString ruta = Tema::archivoFlecha(imposible);
-        QVERIFY(!ruta.isEmpty());
-        QVERIFY(!ruta.startsWith(imposible));
-        QCOMPARE(QImage(ruta).size(), QSize(40, 40) * qApp->devicePixelRatio());
-    }
-
-    // The text font copy: made and kept on the first start, only registered
-    // on the next ones (its files untouched); a face whose source changed
-    // is made again, and its older copy removed.
-    void copiaDeFuente()
-    {
-        if (!hayFuentes())
-            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
-        QTemporaryDir fuentes, cache;
-        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")}));
-
-        FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
-        QVERIFY(r.registrada);
-        QCOMPARE(r.hechas, 2);
-        const QStringList hechas = archivos(cache.path(), QStringLiteral("*.ttf"));
-        QCOMPARE(hechas.size(), 2);
-        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Tulmera Sans")));
-        for (const QString &nombre : hechas)
-            envejecer(cache.filePath(nombre));
-
-        r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
-        QVERIFY(r.registrada);
-        QCOMPARE(r.hechas, 0);
-        QCOMPARE(archivos(cache.path(), QStringLiteral("*.ttf")), hechas);
-        for (const QString &nombre : hechas)
-            QCOMPARE(cambio(cache.filePath(nombre)), kAntiguo);
-
-        // The bold source is replaced by a newer file.
-        QFile negrita(fuentes.filePath(QStringLiteral("DejaVuSans-Bold.ttf")));
-        QVERIFY(negrita.open(QIODevice::ReadWrite));
-        QVERIFY(negrita.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
-        negrita.close();
-        r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
-        QCOMPARE(r.hechas, 1);
-        const QStringList ahora = archivos(cache.path(), QStringLiteral("*.ttf"));
-        QCOMPARE(ahora.size(), 2);
-        const QString regular = archivos(cache.path(), QStringLiteral("TulmeraSans-Regular-*.ttf")).value(0);
-        QVERIFY(hechas.contains(regular));
-        const QString bold = archivos(cache.path(), QStringLiteral("TulmeraSans-Bold-*.ttf")).value(0);
-        QVERIFY(!bold.isEmpty() && !hechas.contains(bold));
-        QCOMPARE(cambio(cache.filePath(regular)), kAntiguo);
-    }
-
-    // A kept copy that is broken is made again, whole.
-    void copiaDeFuenteRota_data()
-    {
-        QTest::addColumn<QString>("como");
-        QTest::newRow("truncado") << QStringLiteral("truncado");
-        QTest::newRow("alterado") << QStringLiteral("alterado");
-        QTest::newRow("otra cosa") << QStringLiteral("otra cosa");
-    }
-    void copiaDeFuenteRota()
-    {
-        QFETCH(QString, como);
-        if (!hayFuentes())
-            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
-        QTemporaryDir fuentes, cache;
-        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf")}));
-        QCOMPARE(FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path()).hechas, 1);
-        const QString ruta = cache.filePath(archivos(cache.path(), QStringLiteral("*.ttf")).value(0));
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray buena = f.readAll();
-        f.close();
-
-        estropear(ruta, como);
-        const FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, cache.path());
-        QVERIFY(r.registrada);
-        QCOMPARE(r.hechas, 1);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), buena);
-    }
-
-    // With a cache folder that cannot be written the copy is still made and
-    // registered, every time.
-    void copiaDeFuenteSinCache()
-    {
-        if (!hayFuentes())
-            QSKIP("the system's DejaVu Sans or colour emoji font is missing");
-        QTemporaryDir fuentes, dir;
-        QVERIFY(copiarFuentes(fuentes, {QStringLiteral("DejaVuSans.ttf")}));
-        const QString imposible = carpetaImposible(dir);
-        QVERIFY(!imposible.isEmpty());
-        for (int vez = 0; vez < 2; ++vez) {
-            const FuenteTexto::Copia r = FuenteTexto::registrar(fuentes.path(), kEmoji, imposible);
-            QVERIFY(r.registrada);
-            QCOMPARE(r.hechas, 1);
+        const QString familia = FuenteTexto::familias().value(0);
+        QCOMPARE(familia, QStringLiteral("Tulmera Sans"));
+        const QString texto = QStringLiteral("Ñandú: 8,75 → «Año» © fi ffl AV Wa ¿?");
+        for (const bool negrita : {false, true})
+            for (const bool cursiva : {false, true})
+                for (const int px : {11, 13, 15, 22}) {
+                    const QImage nuestra = dibujo(fuenteDe(familia, px, negrita, cursiva), texto);
+                    QVERIFY(nuestra != dibujo(fuenteDe(familia, px, !negrita, cursiva), texto));
+                    QCOMPARE(nuestra, dibujo(fuenteDe(QStringLiteral("DejaVu Sans"), px, negrita, cursiva), texto));
+                }
+        const QRawFont raw = QRawFont::fromFont(fuenteDe(familia, 13));
+        QCOMPARE(raw.familyName(), familia);
+        for (const char32_t emoji : {U'⚠', U'✅', U'⭐', U'⏰', U'😀', U'🫠'})
+            QVERIFY2(!raw.supportsCharacter(emoji), qPrintable(QString::number(emoji, 16)));
+        for (const char32_t letra : {U'A', U'ñ', U'→', U'©', U'™', U'#', U'€'})
+            QVERIFY2(raw.supportsCharacter(letra), qPrintable(QString::number(letra, 16)));
+        for (const char *cara : {"Regular", "Bold", "Oblique", "BoldOblique"}) {
+            const QString ruta = QStringLiteral(":/fuentes/TulmeraSans-") + QLatin1String(cara) + QStringLiteral(".ttf");
+            QVERIFY2(nombraA(ruta, QStringLiteral("Copyright (c) 2003 by Bitstream, Inc.")), cara);
+            QVERIFY2(nombraA(ruta, QStringLiteral("DejaVu changes are in public domain")), cara);
+            QVERIFY2(nombraA(ruta, QStringLiteral("http://dejavu.sourceforge.net/wiki/index.php/License")), cara);
         }
     }
 
-    // The icon font is registered under a name of its own, from a copy
-    // made once in the cache folder: a later start finds it and writes
-    // nothing. Its icons are the system font's, glyph for glyph.
-    void copiaDeIconos()
+    // The icon font, under a name of its own, draws the system font's
+    // icons glyph for glyph; it keeps that font's copyright.
+    void fuenteDeIconos()
     {
         const QString iconos = QStringLiteral(
             "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
         if (!QFile::exists(iconos))
             QSKIP("the system's icon font is missing");
-        QTemporaryDir cache;
-        const QString familia = QStringLiteral("Iconos de Prueba");
-        QVERIFY(FuenteTexto::registrarIconos(iconos, familia, cache.path()));
-        const QStringList hechas = archivos(cache.path(), QStringLiteral("*.ttf"));
-        QCOMPARE(hechas.size(), 1);
-        envejecer(cache.filePath(hechas.first()));
-        QVERIFY(FuenteTexto::registrarIconos(iconos, familia, cache.path()));
-        QCOMPARE(archivos(cache.path(), QStringLiteral("*.ttf")), hechas);
-        QCOMPARE(cambio(cache.filePath(hechas.first())), kAntiguo);
-
+        QCOMPARE(Tema::familiaIconos(), QStringLiteral("Tulmera Iconos"));
         const int id = QFontDatabase::addApplicationFont(iconos);
         QVERIFY(id >= 0);
         const QString original = QFontDatabase::applicationFontFamilies(id).value(0);
-        auto dibujo = [](const QString &f) {
-            QImage img(QSize(120, 40), QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            QFont fuente(f);
-            fuente.setPixelSize(28);
-            p.setFont(fuente);
-            p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("school"));
-            return img;
-        };
-        const QImage copia = dibujo(familia);
-        QVERIFY(copia != dibujo(QStringLiteral("DejaVu Sans")));
-        QCOMPARE(copia, dibujo(original));
+        for (const QString &icono : {QStringLiteral("school"), QStringLiteral("expand_more"), QStringLiteral("lock")}) {
+            const QImage nuestra = dibujo(fuenteDe(Tema::familiaIconos(), 28), icono);
+            QVERIFY(nuestra != dibujo(fuenteDe(QStringLiteral("DejaVu Sans"), 28), icono));
+            QCOMPARE(nuestra, dibujo(fuenteDe(original, 28), icono));
+        }
         QFontDatabase::removeApplicationFont(id);
-        QVERIFY(!FuenteTexto::registrarIconos(cache.filePath(QStringLiteral("no_existe.ttf")), familia, cache.path()));
+        QVERIFY(nombraA(QStringLiteral(":/fuentes/TulmeraIconos.ttf"),
+                        QStringLiteral("Copyright 2018 Google, Inc. All Rights Reserved.")));
     }
 
-    // The window opens to the login without loading the libraries of the
-    // data file, the workbooks and the passwords; each one is loaded by the
-    // first call to it.
-    void bibliotecasAlUsarlas()
+    // The arrow the style sheet shows is the icon as Tema::icono() draws it
+    // now, at each of its two sizes.
+    void flechaDelDesplegable()
     {
-        auto cargada = [](const char *nombre) {
-            QFile mapas(QStringLiteral("/proc/self/maps"));
-            return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains(nombre);
-        };
-        auto ventana = abrirVentana();
-        QVERIFY(ventana->findChild<PantallaLogin *>());
-        for (const char *nombre : {"/libsqlite3.so", "/libzip.so", "/libxlsxwriter.so", "/libsodium.so", "/libcrypto.so"})
-            QVERIFY2(!cargada(nombre), nombre);
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_error_fini(&error);
-        QVERIFY(cargada("/libzip.so"));
-        QVERIFY(!cargada("/libsqlite3.so"));
+        for (const auto &[ruta, lado] : {std::pair{":/imagenes/flecha_desplegable.png", 40},
+                                         std::pair{":/imagenes/flecha_desplegable@2x.png", 80}}) {
+            const QImage esperada = Tema::icono(QStringLiteral("expand_more"), Tema::kTextoSecundario, lado)
+                                        .pixmap(lado, lado)
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(esperada.size(), QSize(lado, lado));
+            // The "@2x" file reads as an image of ratio 2.
+            QImage hecha = QImage(QLatin1String(ruta)).convertToFormat(QImage::Format_ARGB32);
+            hecha.setDevicePixelRatio(1);
+            QCOMPARE(hecha, esperada);
+        }
     }
 };
 QTEST_MAIN(TestArranque)
