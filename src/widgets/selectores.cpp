@@ -4,6 +4,7 @@
 #include "formulario.h"
 #include "tema.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,9 +29,12 @@ std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QD
     // The days of the months before and after in grey (the calendar draws
     // them in the disabled text colour), the month arrows in white on the
     // blue header.
-    QPalette paleta = calendario->palette();
-    paleta.setColor(QPalette::Disabled, QPalette::Text, Tema::kGris500);
-    calendario->setPalette(paleta);
+    if (auto *dias = calendario->findChild<QAbstractItemView *>()) {
+        dias->ensurePolished();
+        QPalette paleta = dias->palette();
+        paleta.setColor(QPalette::Disabled, QPalette::Text, Tema::kGris500);
+        dias->setPalette(paleta);
+    }
     for (const auto &[nombre, icono] :
          {std::pair{"qt_calendar_prevmonth", "chevron_left"}, std::pair{"qt_calendar_nextmonth", "chevron_right"}})
         if (auto *flecha = calendario->findChild<QToolButton *>(QLatin1String(nombre))) {

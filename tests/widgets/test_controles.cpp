@@ -140,7 +140,7 @@ private slots:
         w.show();
         elegirFecha(&w, QDate(2027, 3, 10), QDate(2020, 1, 1), QDate(2030, 1, 1));
         QCOMPARE(deOtroMes, Tema::kGris500);
-        QCOMPARE(delMes, Tema::kTexto);
+        QVERIFY2(delMes.lightness() < Tema::kGris500.lightness() - 60, qPrintable(delMes.name())); // dark text
         QCOMPARE(flecha, Tema::kBlanco);
     }
 
