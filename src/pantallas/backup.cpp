@@ -46,11 +46,12 @@ public:
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
         _etiqueta = Tema::etiquetaPlana(etiqueta);
-        _etiqueta->setStyleSheet(
-            QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
+        Tema::estiloPropio(_etiqueta,
+                           QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
         _subtitulo = Tema::etiquetaPlana(subtitulo);
         _subtitulo->setWordWrap(true);
-        _subtitulo->setStyleSheet(
+        Tema::estiloPropio(
+            _subtitulo,
             QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 200)));
         textos->addWidget(_etiqueta);
         textos->addWidget(_subtitulo);
@@ -114,12 +115,13 @@ public:
         auto *fila = new QHBoxLayout();
         fila->addWidget(new AnilloProgreso(18));
         _paso = Tema::etiquetaPlana();
-        _paso->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;")
-                                 .arg(Tema::css(Tema::kTexto)));
+        Tema::estiloPropio(_paso, QStringLiteral("font-size: 14px; color: %1; background: transparent; border: none;")
+                                      .arg(Tema::css(Tema::kTexto)));
         _porcentaje = new QLabel();
-        _porcentaje->setStyleSheet(
-            QStringLiteral("font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;")
-                .arg(Tema::css(Tema::kPrimario)));
+        Tema::estiloPropio(_porcentaje,
+                           QStringLiteral(
+                               "font-size: 14px; font-weight: bold; color: %1; background: transparent; border: none;")
+                               .arg(Tema::css(Tema::kPrimario)));
         fila->addWidget(_paso, 1);
         fila->addWidget(_porcentaje);
         l->addLayout(fila);
@@ -251,7 +253,7 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
     auto *cabeza = new QHBoxLayout();
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 22, Tema::kPrimario));
     auto *tituloInfo = new QLabel(QStringLiteral("¿Cómo funciona?"));
-    tituloInfo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    Tema::estiloPropio(tituloInfo, QStringLiteral("font-weight: bold; font-size: 15px;"));
     cabeza->addWidget(tituloInfo, 1);
     li->addLayout(cabeza);
     for (const char *linea : {"1. En esta computadora: Exportar → guarda un archivo .tulmera en Descargas",
@@ -313,8 +315,9 @@ void PantallaBackup::_actualizarVista()
                            " QLabel { border: none; background: transparent; }")
                 .arg(Tema::cssAlfa(color, 28), Tema::css(color)));
         _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
-        _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
-        _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
+        Tema::estiloPropio(_iconoMensaje, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+        Tema::estiloPropio(_textoMensaje,
+                           QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
         _textoMensaje->setText(_mensaje);
     }
 }
@@ -511,9 +514,9 @@ QWidget *PantallaBackup::_filaInfo(const QString &etiqueta, const QString &valor
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(0, 2, 0, 2);
     auto *e = Tema::etiquetaPlana(etiqueta);
-    e->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
+    Tema::estiloPropio(e, QStringLiteral("font-weight: 600; background: transparent;"));
     auto *v = Tema::etiquetaPlana(valor);
-    v->setStyleSheet(QStringLiteral("background: transparent;"));
+    Tema::estiloPropio(v, QStringLiteral("background: transparent;"));
     v->setWordWrap(true);
     l->addWidget(e);
     l->addWidget(v, 1);
@@ -527,7 +530,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     auto *titulo = new QHBoxLayout();
     titulo->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 26, Tema::kAdvertencia));
     auto *t = new QLabel(QStringLiteral("Confirmar importación"));
-    t->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    Tema::estiloPropio(t, QStringLiteral("font-size: 20px;"));
     titulo->addWidget(t, 1);
     d.contenido()->addLayout(titulo);
     auto *caja = new QFrame();
@@ -536,7 +539,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
         QStringLiteral("#datosBackup { background: %1; border-radius: 8px; }").arg(Tema::css(Tema::kGris100)));
     auto *lc = new QVBoxLayout(caja);
     auto *encabezado = new QLabel(QStringLiteral("Datos del backup:"));
-    encabezado->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
+    Tema::estiloPropio(encabezado, QStringLiteral("font-weight: bold; background: transparent;"));
     lc->addWidget(encabezado);
     lc->addWidget(_filaInfo(QStringLiteral("Docente:"), textoValor(cabecera.value(QStringLiteral("docente")))));
     lc->addWidget(_filaInfo(QStringLiteral("Fecha:"), textoFecha(cabecera.value(QStringLiteral("fecha")))));
@@ -544,7 +547,8 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addWidget(caja);
     auto *nota = new QLabel(QStringLiteral("Los datos actuales serán reemplazados. Esta acción no se puede deshacer."));
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia.darker(110))));
+    Tema::estiloPropio(nota,
+                       QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia.darker(110))));
     d.contenido()->addWidget(nota);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(QStringLiteral("Sí, importar"), Tema::kAdvertencia);

@@ -116,7 +116,7 @@ void PantallaCentros::_construir()
         texto->setObjectName(QStringLiteral("errorCarga"));
         texto->setWordWrap(true);
         texto->setAlignment(Qt::AlignCenter);
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kError)));
+        Tema::estiloPropio(texto, QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kError)));
         l->addWidget(texto);
     }
     const bool lista = !_cargando && _error.isEmpty();
@@ -134,7 +134,8 @@ void PantallaCentros::_construirLista()
     if (centros.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay centros activos."));
         vacio->setAlignment(Qt::AlignCenter);
-        vacio->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; padding: 32px;").arg(Tema::css(Tema::kGris500)));
+        Tema::estiloPropio(vacio,
+                           QStringLiteral("color: %1; font-size: 15px; padding: 32px;").arg(Tema::css(Tema::kGris500)));
         l->addWidget(vacio);
     }
     for (const Fila &centro : centros) {
@@ -150,10 +151,10 @@ void PantallaCentros::_construirLista()
         textos->setSpacing(2);
         auto *nombre = Tema::etiquetaPlana(centro.value(QStringLiteral("nombre")).toString());
         nombre->setObjectName(QStringLiteral("nombreCentro"));
-        nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
+        Tema::estiloPropio(nombre, QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
         auto *id = new QLabel(QStringLiteral("ID: ") + centro.value(QStringLiteral("id")).toString());
-        id->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px; border: none;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(
+            id, QStringLiteral("color: %1; font-size: 12px; border: none;").arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(id);
         lt->addLayout(textos, 1);

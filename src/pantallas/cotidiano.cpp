@@ -1130,8 +1130,8 @@ void PantallaCotidiano::_refrescarCabeceraIndividual()
         calificados += tieneNota(fila.value(id));
     const QColor color = calificados == _matriz.size() ? Tema::kExito : Tema::kAdvertencia;
     _calificados->setText(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()));
-    const QString estilo = QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
-                                          " font-weight: 700;")
+    const QString estilo = QStringLiteral(".QLabel { background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"
+                                          " font-weight: 700; }")
                                .arg(Tema::cssAlfa(color, 30), Tema::css(color));
     if (_calificados->styleSheet() != estilo)
         _calificados->setStyleSheet(estilo);

@@ -55,7 +55,7 @@ QFrame *divisor()
 {
     auto *f = new QFrame();
     f->setFrameShape(QFrame::HLine);
-    f->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris300)));
+    Tema::estiloPropio(f, QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris300)));
     return f;
 }
 
@@ -326,9 +326,10 @@ void PantallaCrearGrupo::_reconstruir()
 
     auto *cabecera = new QHBoxLayout();
     auto *titulo = new QLabel(QStringLiteral("Complete la información del grupo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     auto *nota = new QLabel(QStringLiteral("(* obligatorios)"));
-    nota->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kGris500)));
+    Tema::estiloPropio(nota, QStringLiteral("font-size: 12px; color: %1;").arg(Tema::css(Tema::kGris500)));
     cabecera->addWidget(titulo);
     cabecera->addWidget(nota, 0, Qt::AlignBottom);
     cabecera->addStretch();
@@ -406,8 +407,8 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     }
     auto *etiqueta = Tema::etiquetaPlana(titulo);
     etiqueta->setObjectName(QStringLiteral("tituloPaso"));
-    etiqueta->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1; background: transparent;")
-                                .arg(completado ? Tema::css(Tema::kPrimarioOscuro) : Tema::css(Tema::kTextoGris)));
+    Tema::estiloPropio(etiqueta, QStringLiteral("font-size: 16px; font-weight: 600; color: %1; background: transparent;")
+                                     .arg(completado ? Tema::css(Tema::kPrimarioOscuro) : Tema::css(Tema::kTextoGris)));
     lc->addWidget(insignia);
     lc->addWidget(etiqueta, 1);
     l->addWidget(cabecera);
@@ -434,7 +435,7 @@ QWidget *PantallaCrearGrupo::_construirBloqueado()
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("lock"), 16, Tema::kGris500));
     auto *t = new QLabel(QStringLiteral("Complete el paso anterior"));
-    t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris500)));
+    Tema::estiloPropio(t, QStringLiteral("color: %1;").arg(Tema::css(Tema::kGris500)));
     l->addWidget(t);
     l->addStretch();
     return w;
@@ -454,7 +455,7 @@ QWidget *PantallaCrearGrupo::_construirSeleccionado(const QString &icono, std::f
     l->addWidget(Tema::etiquetaIcono(icono, 22, Tema::kPrimario));
     auto *nombre = Tema::etiquetaPlana(texto);
     nombre->setObjectName(QStringLiteral("valorElegido"));
-    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; background: transparent;"));
+    Tema::estiloPropio(nombre, QStringLiteral("font-size: 15px; font-weight: 700; background: transparent;"));
     l->addWidget(nombre, 1);
     QToolButton *boton = botonIcono(QStringLiteral("edit"), QStringLiteral("Cambiar"), Tema::kPrimario, 20,
                                     Tema::cssAlfa(Tema::kPrimario, 30));
@@ -565,10 +566,10 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
         auto *nombre = Tema::etiquetaPlana(nombreDe(lectivo));
-        nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
+        Tema::estiloPropio(nombre, QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
         auto *anno = new QLabel(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString());
-        anno->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(anno, QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                     .arg(Tema::css(Tema::kTextoSecundario)));
         textos->addWidget(nombre);
         textos->addWidget(anno);
         lf->addLayout(textos, 1);
@@ -700,11 +701,11 @@ QWidget *PantallaCrearGrupo::_construirSeccionRubrica()
         la->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 22, Tema::kTextoSecundario));
         auto *textos = new QVBoxLayout();
         auto *t1 = new QLabel(QStringLiteral("No hay componentes definidos"));
-        t1->setStyleSheet(
-            QStringLiteral("font-weight: 600; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(t1, QStringLiteral("font-weight: 600; color: %1; background: transparent;")
+                                   .arg(Tema::css(Tema::kTextoSecundario)));
         auto *t2 = new QLabel(QStringLiteral("Puede asignar un componente más tarde"));
-        t2->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kGris600)));
+        Tema::estiloPropio(
+            t2, QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kGris600)));
         textos->addWidget(t1);
         textos->addWidget(t2);
         la->addLayout(textos, 1);

@@ -308,7 +308,7 @@ void PantallaDashboard::_mostrarSelectorPeriodo()
     connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
     auto *texto = Tema::etiquetaPlana(QStringLiteral("Usa el selector de periodo en el encabezado del Panel principal"));
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
+    Tema::estiloPropio(texto, QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
     d->contenido()->addWidget(texto);
     connect(d->agregarBotonTexto(QStringLiteral("Entendido")), &QPushButton::clicked, d, &Dialogo::aceptar);
     d->abrir();
@@ -465,9 +465,9 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
         marca = Tema::etiquetaPlana(QStringLiteral("●"));
         marca->setAlignment(Qt::AlignCenter);
         marca->setFixedSize(28, 28);
-        marca->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 2px solid %1; border-radius: 14px;"
-                                            " font-size: 9px;")
-                                 .arg(Tema::css(Tema::kAdvertencia), Tema::css(Tema::kNaranja50)));
+        Tema::estiloPropio(marca, QStringLiteral("color: %1; background: %2; border: 2px solid %1; border-radius: 14px;"
+                                                 " font-size: 9px;")
+                                      .arg(Tema::css(Tema::kAdvertencia), Tema::css(Tema::kNaranja50)));
     }
     l->addWidget(marca);
     auto *textos = new QVBoxLayout();
@@ -481,9 +481,9 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     if (listo) {
         QLabel *insignia = Tema::etiquetaPlana(QStringLiteral("Listo"));
         insignia->setObjectName(QStringLiteral("insigniaListo"));
-        insignia->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
-                                               " font-size: 11px; font-weight: bold;")
-                                    .arg(Tema::css(Tema::kVerde600)));
+        Tema::estiloPropio(insignia, QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
+                                                    " font-size: 11px; font-weight: bold;")
+                                         .arg(Tema::css(Tema::kVerde600)));
         l->addWidget(insignia);
     }
     return item;

@@ -65,8 +65,8 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     l->setSpacing(6);
     l->addWidget(Tema::etiquetaIcono(icono, 16, Qt::white));
     auto *t = Tema::etiquetaPlana(valor);
-    t->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
+    Tema::estiloPropio(
+        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
     l->addWidget(t, 1);
     return w;
 }
@@ -85,7 +85,8 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     lb->setSpacing(6);
     auto *titulo = Tema::etiquetaPlana(tituloGrupo);
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
-    titulo->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: 700; background: transparent;"));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("color: white; font-size: 24px; font-weight: 700; background: transparent;"));
     lb->addWidget(titulo);
     lb->addWidget(lineaIcono(QStringLiteral("school"), centro));
     lb->addWidget(lineaIcono(QStringLiteral("calendar_today"), periodos));
@@ -208,21 +209,21 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     // button stays in reach.
     auto *etiqueta = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     etiqueta->setObjectName(QStringLiteral("nombreEstudiante"));
-    etiqueta->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
+    Tema::estiloPropio(etiqueta, QStringLiteral("font-size: 15px; font-weight: 600; border: none;"));
     textos->addWidget(etiqueta);
     const QString email = texto(estudiante, "email");
     const QString telefono = texto(estudiante, "telefono");
     if (!email.isEmpty() || !telefono.isEmpty()) {
         auto *segunda = new QWidget();
         segunda->setObjectName(QStringLiteral("contacto"));
-        segunda->setStyleSheet(QStringLiteral("border: none;"));
+        Tema::estiloPropio(segunda, QStringLiteral("border: none;"));
         auto *ls = new QHBoxLayout(segunda);
         ls->setContentsMargins(0, 0, 0, 0);
         ls->setSpacing(4);
         if (!email.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("email"), 14, Tema::kTextoSecundario));
             QLabel *e = Tema::etiquetaPlana();
-            e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
+            Tema::estiloPropio(e, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             e->setMaximumWidth(320);
             e->setText(e->fontMetrics().elidedText(email, Qt::ElideRight, 320));
             e->setToolTip(Tema::ayudaPlana(email));
@@ -233,7 +234,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
         if (!telefono.isEmpty()) {
             ls->addWidget(Tema::etiquetaIcono(QStringLiteral("phone"), 14, Tema::kTextoSecundario));
             auto *t = Tema::etiquetaPlana(telefono);
-            t->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
+            Tema::estiloPropio(t, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
             ls->addWidget(t);
         }
         ls->addStretch();
@@ -361,7 +362,8 @@ void DialogoAgregarEstudiante::_construirLista()
     if (disponibles.isEmpty()) {
         auto *vacio = new QLabel(QStringLiteral("No hay estudiantes disponibles"));
         vacio->setAlignment(Qt::AlignCenter);
-        vacio->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 40px;").arg(Tema::css(Tema::kGris500)));
+        Tema::estiloPropio(vacio,
+                           QStringLiteral("color: %1; font-size: 14px; padding: 40px;").arg(Tema::css(Tema::kGris500)));
         _lista->addWidget(vacio);
     }
     for (const Fila &e : disponibles) {
@@ -385,8 +387,8 @@ void DialogoAgregarEstudiante::_construirLista()
         const QString email = texto(e, "email");
         if (!email.isEmpty()) {
             auto *correo = Tema::etiquetaPlana(email);
-            correo->setStyleSheet(
-                QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
+            Tema::estiloPropio(
+                correo, QStringLiteral("color: %1; font-size: 12px; margin-left: 24px;").arg(Tema::css(Tema::kGris600)));
             textos->addWidget(correo);
         }
         l->addLayout(textos, 1);
@@ -598,7 +600,7 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
     _modeloColumnas = new QStandardItemModel(this);
     for (int i = 0; i < etiquetas.size(); ++i) {
         auto *e = Tema::etiquetaPlana(etiquetas.at(i));
-        e->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoGris)));
+        Tema::estiloPropio(e, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoGris)));
         l->addWidget(e);
         auto *selector = new QComboBox();
         selector->setObjectName(QStringLiteral("columna%1").arg(i));

@@ -248,7 +248,7 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
     lc->addStretch();
     lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     auto *cargando = new QLabel(QStringLiteral("Cargando componentes..."));
-    cargando->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(cargando, QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kTextoSecundario)));
     lc->addSpacing(12);
     lc->addWidget(cargando, 0, Qt::AlignCenter);
     lc->addStretch();
@@ -598,7 +598,8 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
                                        + QStringLiteral("\""));
     nombre->setObjectName(QStringLiteral("nombreAEliminar"));
     nombre->setWordWrap(true);
-    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(nombre,
+                       QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(nombre);
     l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
                       Tema::kError, tinte(Tema::kError, 22)));
@@ -790,8 +791,8 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     auto *textos = new QVBoxLayout();
     textos->setSpacing(3);
     auto *t = Tema::etiquetaPlana(titulo);
-    t->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
-                         .arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(t, QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
+                              .arg(Tema::css(Tema::kTexto)));
     auto *s = Tema::parrafo(
         subtitulo,
         QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
@@ -959,8 +960,8 @@ public:
         _nombre->setObjectName(QStringLiteral("nombreDonante"));
         auto *peso = new QLabel(entero(valorDe(rubro)) + QStringLiteral("%"));
         peso->setObjectName(QStringLiteral("pesoDonante"));
-        peso->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; background: transparent;")
-                                .arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(peso, QStringLiteral("color: %1; font-size: 14px; font-weight: 600; background: transparent;")
+                                     .arg(Tema::css(Tema::kTextoSecundario)));
         l->addWidget(_radio);
         l->addWidget(_nombre, 1);
         l->addWidget(peso);
@@ -1018,11 +1019,11 @@ private:
     void _pintarTexto()
     {
         _radio->setText(_elegido ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));
-        _radio->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg(Tema::css((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario))));
-        _nombre->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
-                .arg(Tema::css(Tema::kTexto), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
+        Tema::estiloPropio(_radio, QStringLiteral("color: %1; background: transparent;")
+                                       .arg(Tema::css((_elegido ? Tema::kAdvertencia : Tema::kTextoSecundario))));
+        Tema::estiloPropio(_nombre,
+                           QStringLiteral("color: %1; font-size: 15px; font-weight: %2; background: transparent;")
+                               .arg(Tema::css(Tema::kTexto), _elegido ? QStringLiteral("700") : QStringLiteral("400")));
     }
 
     Fila _rubro;

@@ -377,12 +377,13 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     auto *textos = new QVBoxLayout();
     textos->setSpacing(6);
     auto *titulo = new QLabel(QStringLiteral("Año lectivo:  %1").arg(anno));
-    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     textos->addWidget(titulo);
     auto *detalle = new QHBoxLayout();
     detalle->setSpacing(8);
     auto *cuenta = new QLabel(QStringLiteral("%1 período%2").arg(n).arg(n == 1 ? "" : "s"));
-    cuenta->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(cuenta, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario)));
     detalle->addWidget(cuenta);
     if (encendido)
         detalle->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Lectivo activo"), Tema::kExito,
@@ -477,15 +478,16 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
     auto *nombre = Tema::etiquetaPlana(periodo.value(QStringLiteral("nombre")).toString());
-    nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; color: %1; background: transparent;")
-                              .arg(habilitado ? Tema::css(Tema::kTexto) : Tema::css(Tema::kGris500)));
+    Tema::estiloPropio(nombre, QStringLiteral("font-size: 15px; font-weight: 600; color: %1; background: transparent;")
+                                   .arg(habilitado ? Tema::css(Tema::kTexto) : Tema::css(Tema::kGris500)));
     textos->addWidget(nombre);
     auto *fechas = new QHBoxLayout();
     fechas->setSpacing(4);
     fechas->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 14, Tema::kTextoSecundario));
     auto *rango = new QLabel(QStringLiteral("%1 → %2").arg(fechaDeFila(periodo.value(QStringLiteral("fecha_inicio"))),
                                                            fechaDeFila(periodo.value(QStringLiteral("fecha_fin")))));
-    rango->setStyleSheet(
+    Tema::estiloPropio(
+        rango,
         QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
     fechas->addWidget(rango);
     fechas->addStretch();
@@ -646,7 +648,7 @@ void dialogoEliminar(QWidget *origen, const QString &titulo, const QString &preg
     d->setAncho(380, 460);
     auto *texto = Tema::etiquetaPlana(pregunta);
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoFuerte)));
+    Tema::estiloPropio(texto, QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoFuerte)));
     d->contenido()->addWidget(texto);
     if (!nota.isEmpty()) {
         d->contenido()->addWidget(avisoTenido(QStringLiteral("notaEliminar"), QStringLiteral("info"), nota,

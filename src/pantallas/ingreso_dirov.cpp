@@ -86,7 +86,7 @@ QVBoxLayout *bajoTitulo(QWidget *w, const QString &titulo)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
     auto *cap = Tema::etiquetaPlana(titulo);
-    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(cap, QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(cap);
     return l;
 }
@@ -1121,11 +1121,11 @@ QWidget *PantallaIngresoDirov::_construirSinRubrica()
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("warning"), 64, Tema::kAdvertencia), 0, Qt::AlignHCenter);
     auto *t = new QLabel(QStringLiteral("Este grupo no tiene componente asignado"));
-    t->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(t, QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     t->setAlignment(Qt::AlignCenter);
     l->addWidget(t);
     auto *s = new QLabel(QStringLiteral("Asigna un componente al grupo para poder ingresar calificaciones"));
-    s->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(s, QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     s->setAlignment(Qt::AlignCenter);
     s->setWordWrap(true);
     l->addWidget(s);
@@ -1141,11 +1141,12 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     l->setSpacing(12);
 
     auto *titulo = new QLabel(QStringLiteral("Registro de calificaciones"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(titulo);
     auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
-    grupo->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(grupo, QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(grupo);
     auto *fila = new QHBoxLayout();
     fila->setSpacing(24);
@@ -1159,7 +1160,7 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
     auto *cap = new QLabel(QStringLiteral("Componente:"));
-    cap->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(cap, QStringLiteral("font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
     lc->addWidget(cap);
     _combo = new QComboBox();
     _combo->setObjectName(QStringLiteral("comboRubro"));
@@ -1220,8 +1221,9 @@ QWidget *PantallaIngresoDirov::_construirSelectorPeriodo()
     lc->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 18, Tema::kPrimario));
     _etiquetaPeriodo = new QLabel();
     _etiquetaPeriodo->setObjectName(QStringLiteral("etiquetaPeriodo"));
-    _etiquetaPeriodo->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; background: transparent; border: none;")
-                                        .arg(Tema::css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(_etiquetaPeriodo,
+                       QStringLiteral("color: %1; font-weight: 600; background: transparent; border: none;")
+                           .arg(Tema::css(Tema::kPrimarioOscuro)));
     lc->addWidget(_etiquetaPeriodo);
     if (activa)
         lc->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_drop_down"), 22, Tema::kPrimario));
@@ -1331,7 +1333,7 @@ void PantallaIngresoDirov::_reconstruirVista()
                 auto *l = new QLabel(QStringLiteral("Seleccione un rubro"));
                 l->setObjectName(QStringLiteral("seleccioneRubro"));
                 l->setAlignment(Qt::AlignCenter);
-                l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kGris600)));
+                Tema::estiloPropio(l, QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kGris600)));
                 _sinRubroElegido = l;
                 _areaVista->addWidget(l, 1);
             }
@@ -1393,17 +1395,19 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     auto *textos = new QVBoxLayout();
     _nombreRubro = new EtiquetaRecortada();
     _nombreRubro->setObjectName(QStringLiteral("nombreRubro"));
-    _nombreRubro->setStyleSheet(
+    Tema::estiloPropio(
+        _nombreRubro,
         QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
     textos->addWidget(_nombreRubro);
     _porcentajeRubro = Tema::etiquetaNombrada(QString(), "porcentajeRubro");
-    _porcentajeRubro->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(_porcentajeRubro, QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     textos->addWidget(_porcentajeRubro);
     lb->addLayout(textos, 1);
     _chipEstudiantes = Tema::etiquetaNombrada(QString(), "chipEstudiantes");
-    _chipEstudiantes->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
-                                                   " padding: 4px 12px;")
-                                        .arg(Tema::css(Tema::kPrimario)));
+    Tema::estiloPropio(_chipEstudiantes,
+                       QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
+                                      " padding: 4px 12px;")
+                           .arg(Tema::css(Tema::kPrimario)));
     lb->addWidget(_chipEstudiantes, 0, Qt::AlignVCenter);
     lt->addWidget(banda);
 
@@ -1476,10 +1480,11 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     lf->setContentsMargins(12, 6, 12, 6);
     lf->addWidget(Tema::etiquetaIcono(QStringLiteral("swipe"), 18, Tema::kPrimario));
     auto *t = new QLabel(QStringLiteral("Desliza horizontalmente para ver todos los subcomponente →"));
-    t->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(t, QStringLiteral("color: %1;").arg(Tema::css(Tema::kPrimarioOscuro)));
     lf->addWidget(t, 1);
     _cuantosRubros = Tema::etiquetaNombrada(QString(), "cuantosRubros");
-    _cuantosRubros->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(_cuantosRubros,
+                       QStringLiteral("color: %1; font-weight: bold;").arg(Tema::css(Tema::kPrimarioOscuro)));
     lf->addWidget(_cuantosRubros);
     l->addWidget(franja);
     _franjaDeslizar = franja;
@@ -1686,7 +1691,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     d->setAncho(380, 460);
     auto *texto = new QLabel(QStringLiteral("Definí el porcentaje mínimo para aprobar este grupo."));
     texto->setWordWrap(true);
-    texto->setStyleSheet(QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(texto, QStringLiteral("color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     d->contenido()->addWidget(texto);
     auto *fila = new QHBoxLayout();
     auto *campo = new CampoTexto(QStringLiteral("Nota mínima"));
@@ -1696,7 +1701,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     campo->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fila->addWidget(campo, 1);
     auto *pct = new QLabel(QStringLiteral("%"));
-    pct->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(pct, QStringLiteral("font-size: 16px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     fila->addWidget(pct);
     d->contenido()->addLayout(fila);
     connect(d->agregarBotonTexto(QStringLiteral("Cancelar")), &QPushButton::clicked, d, &Dialogo::rechazar);

@@ -27,7 +27,7 @@ QFrame *lineaDivisoria()
 {
     auto *l = new QFrame();
     l->setFixedHeight(1);
-    l->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kBorde)));
+    Tema::estiloPropio(l, QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kBorde)));
     return l;
 }
 } // namespace
@@ -65,7 +65,7 @@ PantallaLogin::PantallaLogin(QWidget *padre)
     auto *division = new QHBoxLayout();
     division->setSpacing(12);
     auto *o = new QLabel(QStringLiteral("o"));
-    o->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(o, QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoSecundario)));
     division->addWidget(lineaDivisoria(), 1);
     division->addWidget(o);
     division->addWidget(lineaDivisoria(), 1);

@@ -383,7 +383,8 @@ QHBoxLayout *filaTitulo(const QString &icono, const QString &titulo)
     fila->addWidget(Tema::etiquetaIcono(icono, 24, Tema::kPrimario));
     QLabel *t = Tema::etiquetaPlana(titulo);
     t->setObjectName(QStringLiteral("tituloDialogo"));
-    t->setStyleSheet(QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(
+        t, QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
     fila->addWidget(t, 1);
     return fila;
 }
@@ -641,7 +642,8 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
     _puntoFiltros->setFixedSize(8, 8);
     _puntoFiltros->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _puntoFiltros->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
+    Tema::estiloPropio(_puntoFiltros,
+                       QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
     _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
@@ -879,6 +881,8 @@ void PantallaBitacora::_redibujar()
     _tarjetas->setSpacing(10);
     _tarjetas->addStretch();
     _area = areaDesplazable(lista);
+    // A scroll bar only when the cards do not fit.
+    _area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _contenido->addWidget(_area, 1);
     _construirTarjetas(kTanda);
     connect(_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &PantallaBitacora::_quizasMasTarjetas);
@@ -943,8 +947,8 @@ QWidget *PantallaBitacora::_buildBannerFiltros()
     t->setObjectName(QStringLiteral("textoBanner"));
     _etiquetaBanner = t;
     t->setWordWrap(true);
-    t->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(
+        t, QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
     l->addWidget(t, 1);
     return banner;
 }

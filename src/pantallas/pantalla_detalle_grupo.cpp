@@ -347,10 +347,8 @@ QWidget *PantallaDetalleGrupo::_buildCardStat(const QString &caption, const QStr
     auto *cuadro = Tema::etiquetaIcono(icono, 26, color);
     cuadro->setFixedSize(48, 48);
     cuadro->setAlignment(Qt::AlignCenter);
-    cuadro->setStyleSheet(cuadro->styleSheet()
-                          + QStringLiteral(" background: %1; border: none;"
-                                           " border-radius: 10px;")
-                                .arg(Tema::cssAlfa(color, 28)));
+    Tema::estiloPropio(cuadro, QStringLiteral("color: %1; background: %2; border: none; border-radius: 10px;")
+                                   .arg(Tema::css(color), Tema::cssAlfa(color, 28)));
     l->addWidget(cuadro, 0, Qt::AlignVCenter);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);

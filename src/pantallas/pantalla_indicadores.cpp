@@ -83,9 +83,9 @@ public:
         _insignia->setAlignment(Qt::AlignCenter);
         _insignia->setFixedHeight(24);
         _insignia->setMinimumWidth(32);
-        _insignia->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 0 6px;"
-                                                " font-weight: 700; font-size: 12px;")
-                                     .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
+        Tema::estiloPropio(_insignia, QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 0 6px;"
+                                                     " font-weight: 700; font-size: 12px;")
+                                          .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario)));
         _titulo = Tema::etiquetaEstilo(
             QString(), QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto)));
         eliminar = botonIcono(QStringLiteral("delete_outline"), QStringLiteral("Eliminar indicador"), Tema::kError, 20);
@@ -462,7 +462,7 @@ void PantallaIndicadores::_mostrarModo()
     const QColor color = _editando ? Tema::kAdvertencia : Tema::kPrimario;
     _iconoFormulario->setPixmap(
         Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"), Qt::white, 24).pixmap(24, 24));
-    _iconoFormulario->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(Tema::css(color)));
+    Tema::estiloPropio(_iconoFormulario, QStringLiteral("background: %1; border-radius: 20px;").arg(Tema::css(color)));
     _tituloFormulario->setText(_editando ? QStringLiteral("Editar Tema de Evaluación")
                                          : QStringLiteral("Nuevo tema de evaluación"));
     _lineaEdicion->setVisible(_editando);

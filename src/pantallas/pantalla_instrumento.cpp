@@ -79,12 +79,31 @@ QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLi
 // thicker border, otherwise light grey; it passes from one look to the other
 // over 180 ms. The selector is built anew at each change, so a chip starts
 // from the look its item had and moves to the new one.
+// `texto` after the Material icon `icono` in `color`, both of `px`; `texto`
+// alone when there is no icon.
+QWidget *conIcono(const QString &icono, QLabel *texto, int px, const QColor &color, QLabel **etiqueta = nullptr)
+{
+    if (icono.isEmpty())
+        return texto;
+    auto *fila = new QWidget();
+    auto *l = new QHBoxLayout(fila);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    QLabel *i = Tema::etiquetaIcono(icono, px, color);
+    i->setFixedSize(px, px);
+    if (etiqueta)
+        *etiqueta = i;
+    l->addWidget(i);
+    l->addWidget(texto, 1);
+    return fila;
+}
+
 class _ChipItem : public Pulsable {
 public:
     static constexpr int kDuracionMs = 180;
 
     _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle, const QColor &colorDetalle,
-              bool antes, bool ahora)
+              bool antes, bool ahora, const QString &icono = QString())
         : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle)
     {
         setObjectName(QStringLiteral("chipItem"));
@@ -101,7 +120,7 @@ public:
         _detalle->setObjectName(QStringLiteral("detalleChip"));
         _detalle->setTextFormat(Qt::PlainText);
         l->addWidget(_titulo);
-        l->addWidget(_detalle);
+        l->addWidget(conIcono(icono, _detalle, 14, colorDetalle, &_icono));
         setProperty("duracion", antes != ahora ? kDuracionMs : 0);
         _aplicar(antes ? 1.0 : 0.0);
         if (antes != ahora) {
@@ -142,11 +161,15 @@ private:
         setProperty("progreso", t);
         Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
         Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
+        if (_icono)
+            Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent; border: none;")
+                                           .arg(Tema::css(mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t))));
         update();
     }
 
     QLabel *_titulo;
     QLabel *_detalle;
+    QLabel *_icono = nullptr;
     QColor _colorDetalle;
     double _t = 0.0;
 };
@@ -1112,7 +1135,7 @@ void PantallaInstrumento::_construirTab1()
     _tab1->addWidget(resumen);
     auto *divisor = new QFrame();
     divisor->setFrameShape(QFrame::HLine);
-    divisor->setStyleSheet(QStringLiteral("color: %1;").arg(css(Tema::kBorde)));
+    Tema::estiloPropio(divisor, QStringLiteral("color: %1;").arg(css(Tema::kBorde)));
     _tab1->addWidget(divisor);
 
     if (_items.isEmpty()) {
@@ -1141,7 +1164,8 @@ void PantallaInstrumento::_construirTab1()
         // A long name is cut with "…" and shown whole in its tooltip.
         auto *titulo = new EtiquetaRecortada(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
         titulo->setObjectName(QStringLiteral("tituloItem"));
-        titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
+        Tema::estiloPropio(titulo,
+                           QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(css(Tema::kTexto)));
         titulo->setMinimumWidth(50);
         titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         textos->addWidget(titulo);
@@ -1152,8 +1176,11 @@ void PantallaInstrumento::_construirTab1()
             barra->setValor(_valorRubro > 0 ? pct / _valorRubro : 0.0);
             textos->addWidget(barra);
         }
-        textos->addWidget(Tema::etiquetaEstilo(
-            _lineaTarjeta(item), QStringLiteral("font-size: 13px; color: %1;").arg(css(_colorLineaTarjeta(item)))));
+        textos->addWidget(conIcono(
+            _iconoLinea(),
+            Tema::etiquetaEstilo(_lineaTarjeta(item),
+                                 QStringLiteral("font-size: 13px; color: %1;").arg(css(_colorLineaTarjeta(item)))),
+            15, _colorLineaTarjeta(item)));
         l->addLayout(textos, 1);
         auto *editar = botonIcono(QStringLiteral("edit"), QStringLiteral("Editar"), Tema::kPrimario);
         auto *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError);
@@ -1217,7 +1244,7 @@ void PantallaInstrumento::_construirTab2()
         const qint64 id = Numeros::aEntero(item.value(QStringLiteral("id")));
         const bool sel = _seleccionId && *_seleccionId == id;
         auto *chip = new _ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
-                                   _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel);
+                                   _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel, _iconoLinea());
         chip->setProperty("itemId", id);
         _chips->layout()->addWidget(chip);
     }
@@ -1238,14 +1265,16 @@ void PantallaInstrumento::_construirTabla()
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
     auto *titulo = new EtiquetaRecortada(_tituloTabla(item, posicionDe(*_seleccionId)));
-    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    Tema::estiloPropio(titulo, QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);
     const QString sub = _subtituloTabla(item);
     if (!sub.isEmpty())
-        titulos->addWidget(
-            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+        titulos->addWidget(conIcono(
+            _iconoLinea(),
+            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))),
+            14, Tema::kTextoSobreOscuro));
     lb->addLayout(titulos, 1);
     for (const auto &[caption, valor] : _chipsTabla(item)) {
         // A caption in small light type over its value in bold white.

@@ -133,6 +133,9 @@ protected:
     virtual QString _tituloTabla(const Fila &item, int posicion);
     virtual QString _subtituloTabla(const Fila &item); // empty: none
     virtual QString _iconoTabla() const { return QString(); }
+    // The Material icon before the card's line, the chip's detail and the
+    // table's subtitle, in their colour (a due date's calendar); empty: none.
+    virtual QString _iconoLinea() const { return QString(); }
     virtual QString _columnaNotas(const Fila &item)
     {
         Q_UNUSED(item);

@@ -55,14 +55,12 @@ QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
                          + corto(pctPorItem()) + QStringLiteral("%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
-    c->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(
+        c, QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
     return c;
 }
 
-QString PantallaPorFases::_lineaTarjeta(const Fila &item)
-{
-    return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item));
-}
+QString PantallaPorFases::_lineaTarjeta(const Fila &item) { return _p.fecha + formatearFecha(fechaDe(item)); }
 QColor PantallaPorFases::_colorLineaTarjeta(const Fila &item) { return colorFecha(fechaDe(item)); }
 
 QString PantallaPorFases::_tituloChip(const Fila &item, int posicion)
@@ -70,16 +68,10 @@ QString PantallaPorFases::_tituloChip(const Fila &item, int posicion)
     return _p.etiqueta + QStringLiteral(" ") + QString::number(posicion) + QStringLiteral(" — ")
            + item.value(QStringLiteral("nombre")).toString();
 }
-QString PantallaPorFases::_detalleChip(const Fila &item)
-{
-    return QStringLiteral("📅 ") + formatearFecha(fechaDe(item));
-}
+QString PantallaPorFases::_detalleChip(const Fila &item) { return formatearFecha(fechaDe(item)); }
 QColor PantallaPorFases::_colorDetalleChip(const Fila &item) { return colorFecha(fechaDe(item)); }
 QString PantallaPorFases::_tituloTabla(const Fila &item, int posicion) { return _tituloChip(item, posicion); }
-QString PantallaPorFases::_subtituloTabla(const Fila &item)
-{
-    return QStringLiteral("📅 ") + _p.fecha + formatearFecha(fechaDe(item));
-}
+QString PantallaPorFases::_subtituloTabla(const Fila &item) { return _p.fecha + formatearFecha(fechaDe(item)); }
 
 QList<QPair<QString, QString>> PantallaPorFases::_chipsTabla(const Fila &item)
 {

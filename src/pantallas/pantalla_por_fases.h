@@ -39,6 +39,7 @@ protected:
     QString _tituloTabla(const Fila &item, int posicion) override;
     QString _subtituloTabla(const Fila &item) override;
     QString _iconoTabla() const override { return _p.icono; }
+    QString _iconoLinea() const override { return QStringLiteral("event"); }
     QList<QPair<QString, QString>> _chipsTabla(const Fila &item) override;
     double _porcentajeDe(double nota, const Fila &item) override;
 

@@ -362,7 +362,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
 
     auto *divisor = new QFrame();
     divisor->setFrameShape(QFrame::HLine);
-    divisor->setStyleSheet(QStringLiteral("color: %1;").arg(css(Tema::kBorde)));
+    Tema::estiloPropio(divisor, QStringLiteral("color: %1;").arg(css(Tema::kBorde)));
     d->contenido()->addWidget(divisor);
 
     QDate inicial = editando ? fechaDe(evidencia) : QDate::currentDate();
@@ -561,7 +561,10 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(2, 2, 8, 8);
     _lista->setSpacing(10);
-    l->addWidget(areaDesplazable(contenido, true), 1);
+    // A scroll bar only when the cards do not fit.
+    QScrollArea *area = areaDesplazable(contenido, true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l->addWidget(area, 1);
     agregarPagina(pagina);
 }
 
@@ -841,7 +844,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     QHBoxLayout *lb = banda(QStringLiteral("bandaHoja"), Tema::kPrimario, 10);
     lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
     auto *titulo = new EtiquetaRecortada(texto(actual, "titulo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    Tema::estiloPropio(titulo, QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
     titulo->setObjectName(QStringLiteral("tituloHoja"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lb->addWidget(titulo, 1);

@@ -96,8 +96,8 @@ QWidget *PantallaTareas::_insigniaTarjeta(const Fila &item, int)
                          + QStringLiteral("</div><div style='font-size:10px;'>pts</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
-    c->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 28px;")
-                         .arg(css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(c, QStringLiteral("background: %1; color: %2; border-radius: 28px;")
+                              .arg(css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro)));
     return c;
 }
 

@@ -51,7 +51,6 @@ QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo
     l->setSpacing(4);
     if (!icono.isEmpty()) {
         auto *ic = Tema::etiquetaIcono(icono, 16, color);
-        ic->setStyleSheet(ic->styleSheet() + QStringLiteral(" background: transparent;"));
         l->addWidget(ic);
     }
     l->addWidget(etiqueta(texto, QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(css(color))));
@@ -199,9 +198,9 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     // A long title is cut with "…" (whole in its tooltip): the pill stays in view.
     auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
-    grupo->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;"
-                                        " border: none;")
-                             .arg(Tema::cssAlfa(Qt::white, 200)));
+    Tema::estiloPropio(grupo, QStringLiteral("color: %1; font-size: 14px; background: transparent;"
+                                             " border: none;")
+                                  .arg(Tema::cssAlfa(Qt::white, 200)));
     titulos->addWidget(grupo);
     fila->addLayout(titulos, 1);
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
@@ -469,7 +468,7 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         linea->setSpacing(8);
         auto *punto = new QFrame();
         punto->setFixedSize(8, 8);
-        punto->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
+        Tema::estiloPropio(punto, QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
         linea->addWidget(punto);
         const QString texto = QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTexto));
         const QString nombre = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
@@ -509,8 +508,8 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
                                 QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(css(Tema::kTexto))));
     auto *subtitulo = new EtiquetaRecortada(r.nombreCompleto);
     subtitulo->setObjectName(QStringLiteral("subtituloDesglose"));
-    subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent; border: none;")
-                                 .arg(css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(subtitulo, QStringLiteral("color: %1; font-size: 14px; background: transparent; border: none;")
+                                      .arg(css(Tema::kTextoSecundario)));
     titulos->addWidget(subtitulo);
     cab->addLayout(titulos, 1);
     auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 22);

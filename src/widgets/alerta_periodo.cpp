@@ -63,14 +63,14 @@ AlertaPeriodo::AlertaPeriodo(const QString &estado, const QString &mensaje, int 
     textos->setSpacing(2);
     _titulo = Tema::etiquetaPlana(mensaje);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;").arg(Tema::css(a.texto)));
+    Tema::estiloPropio(_titulo, QStringLiteral("color: %1; font-weight: bold; font-size: 15px; background: transparent;")
+                                    .arg(Tema::css(a.texto)));
     textos->addWidget(_titulo);
     const QString linea = lineaDias(estado, dias);
     if (!linea.isEmpty()) {
         _dias = Tema::etiquetaPlana(linea);
-        _dias->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(a.texto)));
+        Tema::estiloPropio(
+            _dias, QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::css(a.texto)));
         textos->addWidget(_dias);
     }
     fila->addLayout(textos, 1);

@@ -15,12 +15,13 @@ QWidget *crearAvisoSinPeriodo(Pantalla *pagina, const QString &texto, const QStr
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("event_busy"), 64, Tema::kAdvertencia), 0, Qt::AlignCenter);
     auto *titulo = new QLabel(QStringLiteral("Sin período activo"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(titulo, 0, Qt::AlignCenter);
     auto *detalle = Tema::etiquetaPlana(texto);
     detalle->setWordWrap(true);
     detalle->setAlignment(Qt::AlignCenter);
-    detalle->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(detalle, QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     // Added without an alignment, or the layout gives the wrapped text one
     // line's height; the text is centred by the label itself.
     l->addWidget(detalle);

@@ -125,7 +125,14 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
 }
 
 QString CampoTexto::texto() const { return _edicion->text(); }
-void CampoTexto::setTexto(const QString &texto) { _edicion->setText(texto); }
+void CampoTexto::setTexto(const QString &texto)
+{
+    _edicion->setText(texto);
+    // A text put in from outside (a stored one) shows its beginning; while
+    // the teacher types in the field the cursor stays at the end.
+    if (!_edicion->hasFocus())
+        _edicion->home(false);
+}
 
 void CampoTexto::setEtiqueta(const QString &etiqueta)
 {
@@ -186,8 +193,8 @@ void CampoTexto::setSufijo(const QString &sufijo)
         _sufijo = new QLabel(_marco);
         _sufijo->setAttribute(Qt::WA_TransparentForMouseEvents);
         _sufijo->setContentsMargins(4, 0, 8, 0);
-        _sufijo->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(_sufijo, QStringLiteral("color: %1; font-size: 15px; background: transparent;")
+                                        .arg(Tema::css(Tema::kTextoSecundario)));
         _sufijos->insertWidget(0, _sufijo);
     }
     _sufijo->setText(sufijo);
@@ -225,7 +232,8 @@ void CampoTexto::setError(const QString &mensaje)
         _lineaError = Tema::etiquetaPlana(QString(), this);
         _lineaError->setWordWrap(true);
         _lineaError->setContentsMargins(14, 0, 14, 0);
-        _lineaError->setStyleSheet(
+        Tema::estiloPropio(
+            _lineaError,
             QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Tema::css(Tema::kError)));
         layout()->addWidget(_lineaError);
     }
@@ -258,6 +266,6 @@ void CampoTexto::_actualizarEstado()
         color = _colorIcono;
     if (!isEnabled())
         color = Tema::kGris400;
-    _icono->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+    Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
     _marco->update();
 }

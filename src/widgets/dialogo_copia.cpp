@@ -56,10 +56,10 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     _info = Tema::etiquetaPlana();
     _info->setObjectName(QStringLiteral("infoGrupo"));
     _info->setWordWrap(true);
-    _info->setStyleSheet(
-        oDefecto(aspecto.estiloInfo, QStringLiteral("background: %1; color: %2; border-radius: 8px;"
-                                                    " padding: 10px;")
-                                         .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro))));
+    Tema::estiloPropio(_info, oDefecto(aspecto.estiloInfo,
+                                       QStringLiteral("background: %1; color: %2; border-radius: 8px;"
+                                                      " padding: 10px;")
+                                           .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro))));
     _info->hide();
     contenido()->addWidget(_info);
     if (!textos.aviso.isEmpty()) {

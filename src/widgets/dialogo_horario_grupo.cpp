@@ -149,7 +149,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     setAncho(608, 620);
     QLabel *subtitulo = Tema::etiquetaPlana(tituloGrupo);
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
-    subtitulo->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
+    Tema::estiloPropio(subtitulo, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     contenido()->addWidget(subtitulo);
 
     auto *marco = new QWidget();
@@ -184,8 +184,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     le->setSpacing(8);
     for (auto [texto, parte] : {std::pair{"Día", 3}, std::pair{"Hora inicio", 2}, std::pair{"Cantidad de lecciones", 2}}) {
         auto *t = new QLabel(QString::fromUtf8(texto));
-        t->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(
+            t, QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(Tema::css(Tema::kTextoSecundario)));
         le->addWidget(t, parte);
     }
     le->addSpacing(kAnchoEliminar);
@@ -207,10 +207,11 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     auto *lt = new QHBoxLayout(_cajaTotal);
     lt->setContentsMargins(12, 8, 12, 8);
     auto *etiquetaTotal = new QLabel(QStringLiteral("Total por semana:"));
-    etiquetaTotal->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
+    Tema::estiloPropio(etiquetaTotal, QStringLiteral("font-weight: 600; background: transparent;"));
     _total = new QLabel();
     _total->setObjectName(QStringLiteral("totalSemanal"));
-    _total->setStyleSheet(
+    Tema::estiloPropio(
+        _total,
         QStringLiteral("font-weight: 700; color: %1; background: transparent;").arg(Tema::css(Tema::kPrimarioOscuro)));
     lt->addWidget(etiquetaTotal);
     lt->addStretch();

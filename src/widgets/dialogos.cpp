@@ -44,8 +44,8 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
     _titulo->setWordWrap(true);
-    _titulo->setStyleSheet(
-        QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(
+        _titulo, QStringLiteral("font-size: 21px; color: %1; background: transparent;").arg(Tema::css(Tema::kTexto)));
     _titulo->setVisible(!titulo.isEmpty());
     auto *filaTitulo = new QHBoxLayout();
     filaTitulo->setSpacing(10);
@@ -92,7 +92,7 @@ void Dialogo::setIconoTitulo(const QString &icono, const QColor &color)
         fila->insertWidget(0, _iconoTitulo);
     }
     _iconoTitulo->setText(icono);
-    _iconoTitulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+    Tema::estiloPropio(_iconoTitulo, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
 }
 
 void Dialogo::setAncho(int minimo, int maximo)
@@ -330,7 +330,7 @@ int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, co
         QLabel *t = Tema::etiquetaPlana(titulo);
         t->setObjectName(QStringLiteral("tituloConfirmacion"));
         t->setWordWrap(true);
-        t->setStyleSheet(QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
+        Tema::estiloPropio(t, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
         cabeza->addWidget(t, 1);
         d.contenido()->addLayout(cabeza);
     }
@@ -344,7 +344,7 @@ int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, co
         if (recortado)
             texto->setToolTip(Tema::ayudaPlana(mensaje));
         texto->setWordWrap(true);
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
+        Tema::estiloPropio(texto, QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio)));
         d.contenido()->addWidget(texto);
     }
     if (detalles.detalle)

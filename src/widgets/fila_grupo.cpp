@@ -200,9 +200,10 @@ QWidget *FilaGrupo::_lecciones(qint64 grupoId)
     const auto mostrar = [item, reloj, texto](const QString &t) {
         const bool sinHorario = t.contains(QLatin1String("Sin horario"));
         const QColor color = sinHorario ? Tema::kAdvertencia : Tema::kTextoSecundario;
-        reloj->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
-        texto->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
-                                 .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
+        Tema::estiloPropio(reloj, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
+        Tema::estiloPropio(texto,
+                           QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
+                               .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
         texto->setText(t);
         item->setProperty("texto", t);
         reloj->show();

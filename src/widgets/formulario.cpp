@@ -58,8 +58,8 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 14, colorTexto));
     QLabel *t = Tema::etiquetaPlana(texto);
-    t->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
-                         .arg(Tema::css(colorTexto)));
+    Tema::estiloPropio(t, QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
+                              .arg(Tema::css(colorTexto)));
     l->addWidget(t);
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return w;
@@ -101,8 +101,8 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
     l->addWidget(Tema::etiquetaIcono(icono, px, colorIcono));
     QLabel *t = Tema::etiquetaPlana(texto);
     t->setWordWrap(true);
-    t->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto))
-                     + (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
+    Tema::estiloPropio(t, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(colorTexto))
+                              + (tamanoTexto > 0 ? QStringLiteral(" font-size: %1px;").arg(tamanoTexto) : QString()));
     l->addWidget(t, 1);
     return aviso;
 }
@@ -155,11 +155,12 @@ QWidget *avisoVacio(const QString &icono, const QString &titulo, const QString &
     QLabel *t1 = Tema::etiquetaPlana(titulo);
     t1->setAlignment(Qt::AlignCenter);
     t1->setWordWrap(true);
-    t1->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris800)));
+    Tema::estiloPropio(t1,
+                       QStringLiteral("font-size: 20px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kGris800)));
     QLabel *t2 = Tema::etiquetaPlana(linea);
     t2->setAlignment(Qt::AlignCenter);
     t2->setWordWrap(true);
-    t2->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kGris600)));
+    Tema::estiloPropio(t2, QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kGris600)));
     l->addWidget(t1);
     l->addWidget(t2);
     if (flecha)

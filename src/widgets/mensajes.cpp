@@ -41,9 +41,9 @@ BarraMensajes::BarraMensajes(QWidget *ventana)
     QFont fi(Tema::familiaIconos());
     fi.setPixelSize(20);
     _icono->setFont(fi);
-    _icono->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Tema::estiloPropio(_icono, QStringLiteral("color: white; background: transparent;"));
     _texto->setWordWrap(true);
-    _texto->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 14px;"));
+    Tema::estiloPropio(_texto, QStringLiteral("color: white; background: transparent; font-size: 14px;"));
     _texto->setTextInteractionFlags(Qt::NoTextInteraction);
     l->addWidget(_anillo);
     l->addWidget(_icono);

@@ -66,7 +66,7 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
     }
     auto *divisor = new QFrame();
     divisor->setFixedHeight(1);
-    divisor->setStyleSheet(QStringLiteral("background: %1;").arg(Tema::css(Tema::kGris300)));
+    Tema::estiloPropio(divisor, QStringLiteral("background: %1;").arg(Tema::css(Tema::kGris300)));
     l->addSpacing(8);
     l->addWidget(divisor);
     auto *version = new QWidget();

@@ -222,8 +222,9 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     connect(_b.volver, &QToolButton::clicked, this, &Pantalla::volver);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
-    _b.titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20px; background: transparent;"));
-    _b.subtitulo->setStyleSheet(
+    Tema::estiloPropio(_b.titulo, QStringLiteral("color: white; font-size: 20px; background: transparent;"));
+    Tema::estiloPropio(
+        _b.subtitulo,
         QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 210)));
     _b.subtitulo->hide();
     titulos->addWidget(_b.titulo);

@@ -46,7 +46,7 @@ QWidget *PantallaPestanas::avisoSinElementos(const QString &texto, const QString
     l->addStretch();
     l->addWidget(Tema::etiquetaIcono(QStringLiteral("info"), 56, Tema::kPrimario), 0, Qt::AlignCenter);
     QLabel *t = Tema::etiquetaPlana(texto);
-    t->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    Tema::estiloPropio(t, QStringLiteral("font-size: 15px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     l->addWidget(t, 0, Qt::AlignCenter);
     auto *ir = new QPushButton(Tema::icono(_iconoPrimera, Tema::kPrimario, 18), textoBoton);
     ir->setCursor(Qt::PointingHandCursor);

@@ -148,8 +148,8 @@ QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
     l->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
     if (!texto.isEmpty()) {
         QLabel *t = Tema::etiquetaPlana(texto);
-        t->setStyleSheet(QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario)
-                         + QStringLiteral("; font-size: 14px;"));
+        Tema::estiloPropio(t, QStringLiteral("color: ") + Tema::css(Tema::kTextoSecundario)
+                                  + QStringLiteral("; font-size: 14px;"));
         l->addWidget(t, 0, Qt::AlignCenter);
     }
     l->addStretch();

@@ -138,7 +138,7 @@ QWidget *SelectorPeriodoActivo::_construirTarjeta()
                                 Tema::kPrimarioOscuro));
     auto *divisor = new QFrame();
     divisor->setFixedHeight(1);
-    divisor->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kAzul100)));
+    Tema::estiloPropio(divisor, QStringLiteral("background: %1; border: none;").arg(Tema::css(Tema::kAzul100)));
     l->addWidget(divisor);
     auto *segunda = new QHBoxLayout();
     segunda->addWidget(
@@ -191,7 +191,8 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     cabeza->setSpacing(10);
     cabeza->addWidget(Tema::etiquetaIcono(QStringLiteral("school"), 26, Tema::kPrimario));
     auto *titulo = new QLabel(QStringLiteral("Seleccionar período"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 19px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 19px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     cabeza->addWidget(titulo, 1);
     auto *cerrar = new QToolButton();
     cerrar->setObjectName(QStringLiteral("cerrarDialogo"));

@@ -4,6 +4,7 @@
 #include "formulario.h"
 #include "tema.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,21 @@ std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QD
     calendario->setDateRange(minimo, maximo);
     calendario->setSelectedDate(qBound(minimo, inicial.isValid() ? inicial : QDate::currentDate(), maximo));
     calendario->setMinimumSize(320, 260);
+    // The days of the months before and after in grey (the calendar draws
+    // them in the disabled text colour), the month arrows in white on the
+    // blue header.
+    if (auto *dias = calendario->findChild<QAbstractItemView *>()) {
+        dias->ensurePolished();
+        QPalette paleta = dias->palette();
+        paleta.setColor(QPalette::Disabled, QPalette::Text, Tema::kGris500);
+        dias->setPalette(paleta);
+    }
+    for (const auto &[nombre, icono] :
+         {std::pair{"qt_calendar_prevmonth", "chevron_left"}, std::pair{"qt_calendar_nextmonth", "chevron_right"}})
+        if (auto *flecha = calendario->findChild<QToolButton *>(QLatin1String(nombre))) {
+            flecha->setIcon(Tema::icono(QLatin1String(icono), Tema::kBlanco, 24));
+            flecha->setIconSize(QSize(24, 24));
+        }
     d.contenido()->addWidget(calendario);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
@@ -73,7 +89,7 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
         QObject::connect(bajar, &QToolButton::clicked, campo, &QSpinBox::stepDown);
         QLabel *leyenda = Tema::etiquetaPlana(nombre);
         leyenda->setAlignment(Qt::AlignCenter);
-        leyenda->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+        Tema::estiloPropio(leyenda, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
         col->addWidget(subir, 0, Qt::AlignHCenter);
         col->addWidget(campo, 0, Qt::AlignHCenter);
         col->addWidget(bajar, 0, Qt::AlignHCenter);
@@ -86,7 +102,7 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
     minuto->setObjectName(QStringLiteral("minuto"));
     columna(hora, QStringLiteral("Hora"));
     auto *dosPuntos = new QLabel(QStringLiteral(":"));
-    dosPuntos->setStyleSheet(QStringLiteral("font-size: 32px;"));
+    Tema::estiloPropio(dosPuntos, QStringLiteral("font-size: 32px;"));
     fila->addWidget(dosPuntos);
     columna(minuto, QStringLiteral("Minuto"));
     fila->addStretch();

@@ -40,9 +40,9 @@ QWidget *seccionCentro(int anno, const QString &centro, const Filas &grupos, Tar
         etiqueta(centro, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     QLabel *insignia = Tema::etiquetaPlana(cuentaGrupos(grupos.size()));
     insignia->setObjectName(QStringLiteral("insigniaCentro"));
-    insignia->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
-                                           " font-size: 12px; font-weight: 600;")
-                                .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro)));
+    Tema::estiloPropio(insignia, QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;"
+                                                " font-size: 12px; font-weight: 600;")
+                                     .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro)));
     lc->addWidget(insignia);
     lc->addStretch();
 

@@ -127,9 +127,9 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
         QLabel *insignia = Tema::etiqueta(
             e.insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(Tema::css(e.insigniaTexto)));
         insignia->setObjectName(QStringLiteral("insigniaLectivo"));
-        insignia->setStyleSheet(
-            insignia->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-            + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;").arg(Tema::css(e.insigniaFondo)));
+        Tema::estiloPropio(insignia, QStringLiteral("color: %1; font-size: 11px; font-weight: bold; border: none;"
+                                                    " background: %2; border-radius: 8px; padding: 2px 8px;")
+                                         .arg(Tema::css(e.insigniaTexto), Tema::css(e.insigniaFondo)));
         cabeza->addWidget(insignia, 0, Qt::AlignTop);
     } else if (!actual && e.plegable) {
         auto *flecha = new QToolButton();
@@ -210,9 +210,9 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
                                     QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(28, 28);
-    numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())
-                          + QStringLiteral("background: %1; border-radius: 14px;")
-                                .arg(actual ? Tema::css(e.circuloTileActual) : Tema::css(Tema::kGris500)));
+    Tema::estiloPropio(numero, QStringLiteral("color: white; font-weight: bold; font-size: 13px; border: none;"
+                                              " background: %1; border-radius: 14px;")
+                                   .arg(actual ? Tema::css(e.circuloTileActual) : Tema::css(Tema::kGris500)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QIconEngine>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QtMath>
 #include <QStyle>
 #include <QStyleOption>
@@ -33,6 +34,58 @@ QColor Tema::translucido(const QColor &c, int alfa)
     r.setAlpha(alfa);
     return r;
 }
+
+namespace {
+// Fusion, with Material's check boxes painted from the theme's colours: an
+// outline that reads against any surface when empty, a white tick on the
+// primary fill when ticked. A style sheet that fills the indicator would
+// drop the tick, so the style paints the whole box.
+class EstiloTulmera : public QProxyStyle {
+public:
+    EstiloTulmera() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *o, QPainter *p, const QWidget *w) const override
+    {
+        if (pe == PE_IndicatorCheckBox)
+            pintarCasilla(p, o);
+        else
+            QProxyStyle::drawPrimitive(pe, o, p, w);
+    }
+
+private:
+    static void pintarCasilla(QPainter *p, const QStyleOption *o)
+    {
+        const bool activa = o->state & State_Enabled;
+        const bool marcada = o->state & (State_On | State_NoChange);
+        const QColor color = !activa                                 ? Tema::kGris400
+                             : marcada || o->state & State_MouseOver ? Tema::kPrimario
+                                                                     : Tema::kBordeCasilla;
+        const int lado = qMin(o->rect.width(), o->rect.height());
+        const QRectF caja = QRectF(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(lado, lado), o->rect));
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const qreal grosor = 2.0;
+        p->setPen(QPen(color, grosor));
+        p->setBrush(marcada ? color : Tema::kSuperficie);
+        p->drawRoundedRect(caja.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), 2, 2);
+        if (marcada) {
+            p->setPen(QPen(Tema::kBlanco, lado / 7.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p->setBrush(Qt::NoBrush);
+            const auto punto = [&caja](qreal x, qreal y) {
+                return QPointF(caja.left() + x * caja.width(), caja.top() + y * caja.height());
+            };
+            if (o->state & State_NoChange) {
+                p->drawLine(punto(0.28, 0.5), punto(0.72, 0.5));
+            } else {
+                const QPointF tick[] = {punto(0.24, 0.52), punto(0.42, 0.70), punto(0.77, 0.32)};
+                p->drawPolyline(tick, 3);
+            }
+        }
+        p->restore();
+    }
+};
+
+} // namespace
 
 QString Tema::familiaIconos() { return FuenteTexto::familiaIconos(); }
 
@@ -103,7 +156,7 @@ QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, 
     QFont f(familiaIconos());
     f.setPixelSize(px);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(color)));
+    estiloPropio(l, QStringLiteral("color: %1; background: transparent; border: none;").arg(css(color)));
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(px + 4, px + 4);
     return l;
@@ -119,6 +172,18 @@ QFrame *Tema::bandaDegradada(const QString &nombre, const QColor &desde, const Q
     return banda;
 }
 
+void Tema::estiloPropio(QWidget *w, const QString &declaraciones)
+{
+    if (declaraciones.isEmpty() || declaraciones.contains(QLatin1Char('{'))) {
+        w->setStyleSheet(declaraciones);
+        return;
+    }
+    // A bare list of declarations would be read as "* { ... }": every child
+    // and the tooltip too. A class in a namespace is written "Espacio--Clase".
+    const QString clase = QString::fromLatin1(w->metaObject()->className()).replace(QLatin1Char(':'), QLatin1Char('-'));
+    w->setStyleSheet(QLatin1Char('.') + clase + QStringLiteral(" { ") + declaraciones + QStringLiteral(" }"));
+}
+
 QLabel *Tema::etiqueta(const QString &texto, const QString &estilo, QWidget *padre)
 {
     return etiquetaEstilo(texto, estilo + QStringLiteral(" background: transparent; border: none;"), padre);
@@ -130,7 +195,7 @@ QLabel *Tema::etiquetaEstilo(const QString &texto, const QString &estilo, QWidge
 {
     QLabel *l = etiquetaPlana(texto, padre);
     if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
+        estiloPropio(l, estilo);
     return l;
 }
 
@@ -188,8 +253,8 @@ QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QCo
 {
     QLabel *l = etiquetaIcono(nombre, px, color);
     l->setFixedSize(lado, lado);
-    l->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border-radius: %3px;").arg(css(color), css(fondo)).arg(radio));
+    estiloPropio(
+        l, QStringLiteral("color: %1; background: %2; border-radius: %3px;").arg(css(color), css(fondo)).arg(radio));
     return l;
 }
 
@@ -201,8 +266,9 @@ QLabel *Tema::iconoCircular(const QString &nombre, const QColor &fondo, int diam
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(diametro, diametro);
-    l->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;").arg(css(fondo)).arg(diametro / 2));
+    estiloPropio(l, QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;")
+                        .arg(css(fondo))
+                        .arg(diametro / 2));
     return l;
 }
 
@@ -255,13 +321,13 @@ void Tema::encabezadoTarjeta(QVBoxLayout *destino, const QString &icono, const Q
     t->setObjectName(QStringLiteral("tituloTarjeta"));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
-    t->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(css(kTexto)));
+    estiloPropio(t, QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(css(kTexto)));
     destino->addWidget(t);
     QLabel *s = etiquetaPlana(subtitulo);
     s->setObjectName(QStringLiteral("subtituloTarjeta"));
     s->setAlignment(Qt::AlignCenter);
     s->setWordWrap(true);
-    s->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(kTextoSecundario)));
+    estiloPropio(s, QStringLiteral("font-size: 14px; color: %1;").arg(css(kTextoSecundario)));
     destino->addWidget(s);
     destino->addSpacing(12);
 }
@@ -487,7 +553,7 @@ QString Tema::estiloBotonTexto(const QColor &color)
 void Tema::aplicar(QApplication &app)
 {
     familiaIconos();
-    app.setStyle(QStringLiteral("Fusion"));
+    app.setStyle(new EstiloTulmera());
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, kFondo);
     pal.setColor(QPalette::Base, kSuperficie);
@@ -532,7 +598,6 @@ void Tema::aplicar(QApplication &app)
             " QPushButton:hover { background: %3; }"
             " QPushButton:focus { border-color: %1; }"
             " QPushButton:disabled { color: %8; border-color: %9; }"
-            " QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
             " QTabBar::tab { padding: 10px 18px; border: none; border-bottom: 2px solid transparent;"
             " color: %5; background: transparent; }"
             " QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }"

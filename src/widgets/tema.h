@@ -113,6 +113,7 @@ inline const QColor &kMarron = kMarron700;         // text on an orange notice
 inline const QColor &kGrisOscuro = kGris800;       // hints in the message bar
 inline const QColor &kChip = kGris200;             // an unselected chip
 inline const QColor &kFondoBarra = kGrisAzulado50; // the empty part of a bar
+inline const QColor &kBordeCasilla = kContorno;    // the outline of an empty check box
 
 // A colour as style sheets write it: "#1976d2", or with its alpha first
 // ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
@@ -156,6 +157,12 @@ QLabel *etiquetaNombrada(const QString &texto, const char *nombre, QWidget *padr
 QLabel *etiquetaFuente(const QString &texto, int px, const QColor &color, bool negrita = false);
 // Gives `etiqueta` that look.
 void estilizarEtiqueta(QLabel *etiqueta, int px, const QColor &color, bool negrita = false);
+// Gives `w` the style `declaraciones` ("color: ...; font-size: ...") for
+// itself only: selected by its exact class, so that its tooltip (which Qt
+// styles as a child of `w`) and children of other classes keep their own
+// look. A sheet that already names its selectors ("QLabel { ... }") is set
+// as it is.
+void estiloPropio(QWidget *w, const QString &declaraciones);
 // Makes `l` show its text as plain text, without control characters; answers `l`.
 QLabel *textoPlano(QLabel *l);
 // `texto` as a tooltip shows it: as typed, markup included (a tooltip

@@ -725,8 +725,22 @@ private slots:
         item(Fase, g, "Informe", 100, 0, QString(), 2);
         Ventana v;
         auto *p = abrir(v, Fase, g, 20, "Proyecto");
-        QVERIFY(muestra(p, "📅 Entrega: 01/03/2030"));
-        QVERIFY(muestra(p, "📅 Entrega: Sin fecha"));
+        // Each due date follows a calendar icon of its own colour.
+        for (const QString &fecha : {QStringLiteral("Entrega: 01/03/2030"), QStringLiteral("Entrega: Sin fecha")}) {
+            QVERIFY(muestra(p, fecha));
+            QLabel *texto = nullptr;
+            for (QLabel *l : p->findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == fecha)
+                    texto = l;
+            QVERIFY(texto);
+            QLabel *icono = nullptr;
+            for (QLabel *l : texto->parentWidget()->findChildren<QLabel *>())
+                if (l->text() == QLatin1String("event"))
+                    icono = l;
+            QVERIFY2(icono, qPrintable(fecha));
+            QCOMPARE(icono->font().family(), Tema::familiaIconos());
+            QCOMPARE(icono->palette().color(QPalette::WindowText), texto->palette().color(QPalette::WindowText));
+        }
         seleccionar(p, f1);
         const qint64 ge = g.matriculas[0];
         esperarCampos(p, ge);

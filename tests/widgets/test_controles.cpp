@@ -7,9 +7,12 @@
 #include "comun/gui.h"
 #include "widgets/formulario.h"
 #include "widgets/progreso.h"
+#include "widgets/selectores.h"
 #include "widgets/tema.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include "widgets/dialogos.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -91,6 +94,54 @@ private slots:
         teclear(&campo, "x");
         QCOMPARE(campo.text(), QString("12"));
         QCOMPARE(campo.cursorPosition(), 2);
+    }
+
+    // A stored text put into a field shows its beginning; typing keeps the
+    // cursor at the end.
+    void campoMuestraElPrincipioDeLoCargado()
+    {
+        CampoTexto c(QStringLiteral("Descripción"));
+        c.resize(160, c.sizeHint().height());
+        c.show();
+        c.setTexto(QStringLiteral("Comprende el texto leído y lo explica con sus propias palabras al grupo"));
+        QCOMPARE(c.edicion()->cursorPosition(), 0);
+        c.edicion()->setFocus();
+        c.edicion()->end(false);
+        QTest::keyClicks(c.edicion(), "!");
+        QCOMPARE(c.edicion()->cursorPosition(), c.texto().size());
+    }
+
+    // The date picker greys the days of the months around the shown one
+    // and draws its month arrows in white on its blue header.
+    void calendarioGrisaLosDiasDeOtrosMeses()
+    {
+        QColor deOtroMes, delMes, flecha;
+        alAbrirse([&](Dialogo *d) {
+            auto *cal = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
+            QVERIFY(cal);
+            auto *vista = cal->findChild<QAbstractItemView *>();
+            QVERIFY(vista);
+            // Six weeks under the day names: the last cell is in April,
+            // the fourth row in the middle of March.
+            const QAbstractItemModel *m = vista->model();
+            const QModelIndex ultimo = m->index(m->rowCount() - 1, m->columnCount() - 1);
+            deOtroMes = m->data(ultimo, Qt::ForegroundRole).value<QColor>();
+            delMes = m->data(m->index(3, 3), Qt::ForegroundRole).value<QColor>();
+            auto *prev = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+            QVERIFY(prev);
+            const QImage img = prev->icon().pixmap(24, 24).toImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) == 255)
+                        flecha = img.pixelColor(x, y);
+            d->rechazar();
+        });
+        QWidget w;
+        w.show();
+        elegirFecha(&w, QDate(2027, 3, 10), QDate(2020, 1, 1), QDate(2030, 1, 1));
+        QCOMPARE(deOtroMes, Tema::kGris500);
+        QVERIFY2(delMes.lightness() < Tema::kGris500.lightness() - 60, qPrintable(delMes.name())); // dark text
+        QCOMPARE(flecha, Tema::kBlanco);
     }
 
     void campoValidaYMuestraElError()

@@ -5,13 +5,17 @@
 #include "comun/gui.h"
 #include "widgets/tema.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
+#include <cmath>
 
 using namespace Prueba;
 
@@ -56,6 +60,36 @@ QRgb pintadoDirecto(const QColor &c)
     p.fillRect(img.rect(), c);
     p.end();
     return img.pixel(4, 4);
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminancia(const QColor &c)
+{
+    const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+double contraste(const QColor &a, const QColor &b)
+{
+    const double la = luminancia(a), lb = luminancia(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// A check box as the application paints it on `fondo`, and where its box is.
+QImage casilla(Qt::CheckState estado, const QColor &fondo, QRect *indicador)
+{
+    QCheckBox c(QStringLiteral("Presente"));
+    c.setTristate(estado == Qt::PartiallyChecked);
+    c.setCheckState(estado);
+    c.ensurePolished();
+    c.resize(c.sizeHint());
+    QStyleOptionButton o;
+    o.initFrom(&c);
+    o.rect = c.rect();
+    *indicador = c.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, &c);
+    QImage img(c.size(), QImage::Format_ARGB32);
+    img.fill(fondo);
+    c.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
 }
 
 } // namespace
@@ -115,6 +149,62 @@ private slots:
             }
         }
         QVERIFY(archivos > 0);
+    }
+
+    // An empty box is outlined with at least 3:1 contrast against the
+    // surfaces it sits on (WCAG's minimum for a control's boundary).
+    void casillaVaciaSeDistingue()
+    {
+        for (const QColor &fondo : {Tema::kSuperficie, Tema::kFondo, Tema::kFilaAlterna, Tema::kPrimarioClaro})
+            QVERIFY2(contraste(Tema::kBordeCasilla, fondo) >= 3.0, qPrintable(fondo.name()));
+        QRect r;
+        const QImage img = casilla(Qt::Unchecked, Tema::kSuperficie, &r);
+        QVERIFY(!r.isEmpty());
+        QColor masOscuro = Tema::kSuperficie;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (luminancia(img.pixelColor(x, y)) < luminancia(masOscuro))
+                    masOscuro = img.pixelColor(x, y);
+        QVERIFY2(contraste(masOscuro, Tema::kSuperficie) >= 3.0, qPrintable(masOscuro.name()));
+        // Its inside stays the surface: no tick, no fill.
+        QCOMPARE(img.pixelColor(r.center()), Tema::kSuperficie);
+    }
+
+    // A ticked box shows white strokes inside its primary fill; a partly
+    // ticked one (a tristate box) a white dash.
+    void casillaMarcadaMuestraLaMarca_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::newRow("marcada") << int(Qt::Checked);
+        QTest::newRow("en parte") << int(Qt::PartiallyChecked);
+    }
+    void casillaMarcadaMuestraLaMarca()
+    {
+        QFETCH(int, estado);
+        QRect r;
+        const QImage img = casilla(Qt::CheckState(estado), Tema::kSuperficie, &r);
+        const auto cerca = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+        };
+        int relleno = 0, marca = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (cerca(c, Tema::kPrimario))
+                    ++relleno;
+                // White with the fill on both sides of it in its row.
+                if (!cerca(c, Tema::kBlanco))
+                    continue;
+                bool antes = false, despues = false;
+                for (int i = r.left(); i < x; ++i)
+                    antes = antes || cerca(img.pixelColor(i, y), Tema::kPrimario);
+                for (int i = x + 1; i <= r.right(); ++i)
+                    despues = despues || cerca(img.pixelColor(i, y), Tema::kPrimario);
+                marca += antes && despues;
+            }
+        }
+        QVERIFY2(relleno >= r.width() * r.height() / 3, qPrintable(QString::number(relleno)));
+        QVERIFY2(marca >= 4, qPrintable(QString::number(marca)));
     }
 
     // The text of css() and cssAlfa() is read as the colour it came from.
