@@ -151,6 +151,15 @@ enum class Tipo { Nombre, Puntos, Observacion, Final, Condicion, Relleno };
 constexpr int kRolTipo = Qt::UserRole + 1;
 constexpr int kRolNumero = Qt::UserRole + 2;
 
+// A sideways bar that holds its room and draws nothing.
+class BarraVacia : public QScrollBar {
+public:
+    BarraVacia() : QScrollBar(Qt::Horizontal) { setEnabled(false); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
 // A line edit that lends its style options to the painting of the cells.
 class _MuestraCampo : public QLineEdit {
 public:
@@ -1502,7 +1511,10 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     };
     auto *nombres = tabla("columnaNombres");
     nombres->setFocusPolicy(Qt::NoFocus);
-    nombres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Under the names, an empty bar as tall as the parts' sideways one: both
+    // tables show their rows at the same heights and scroll over the same range.
+    nombres->setHorizontalScrollBar(new BarraVacia());
+    nombres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     nombres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nombres->horizontalHeader()->setStretchLastSection(true);
     nombres->verticalHeader()->setDefaultSectionSize(kAltoFila);
@@ -1569,13 +1581,6 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
         anchoNombres = qMax(anchoNombres,
                             fmNombre.horizontalAdvance(e.value(QStringLiteral("nombre_completo")).toString()) + 26);
     _tablaNombres->setFixedWidth(qMin(anchoNombres, kAnchoNombres) + 1);
-    // The names' last row takes the room of the parts' sideways bar, so
-    // that both tables scroll over the same range.
-    if (const int filas = _modeloEstudiante->rowCount(); filas > 0) {
-        QScrollBar *barra = _tablaEstudiantes->horizontalScrollBar();
-        barra->ensurePolished();
-        _tablaNombres->setRowHeight(filas - 1, kAltoFila + barra->sizeHint().height());
-    }
 }
 
 // ---------------------------------------------------------------- period

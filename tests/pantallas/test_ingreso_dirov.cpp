@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -604,6 +605,40 @@ private slots:
         QCOMPARE(campo->text(), QString("5"));
         QVERIFY(reinicios.isEmpty());
         QVERIFY(p->findChild<QPushButton *>("botonGuardar")->isEnabled());
+    }
+
+    // By student the names stand beside their fields: every row of the
+    // names' column, the last one too, lies at the height of the grid's row,
+    // scrolled to the top and to the bottom.
+    void nombresALaAlturaDeSusFilas()
+    {
+        const Base b = crear();
+        for (int n = 0; n < 14; ++n) {
+            const qint64 e = insertar("estudiante",
+                                      {{"nombre", QStringLiteral("Otro %1").arg(n)}, {"apellido1", "Zeta"}});
+            insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}});
+        }
+        Ventana v;
+        auto *p = abrir(v, b);
+        vista(p, "vistaEstudiante");
+        auto *nombres = p->findChild<QTableView *>("columnaNombres");
+        auto *partes = p->findChild<QTableView *>("desplazamientoEstudiantes");
+        QVERIFY(nombres && partes && nombres->isVisible());
+        const int filas = partes->model()->rowCount();
+        QCOMPARE(filas, 16);
+        QCOMPARE(nombres->viewport()->height(), partes->viewport()->height());
+        const auto arriba = [](QTableView *t, int fila) {
+            return t->viewport()->mapToGlobal(QPoint(0, t->rowViewportPosition(fila))).y();
+        };
+        for (bool alFinal : {false, true}) {
+            QScrollBar *barra = partes->verticalScrollBar();
+            barra->setValue(alFinal ? barra->maximum() : 0);
+            ESPERAR_COMPARE(nombres->verticalScrollBar()->value(), barra->value());
+            for (int f = 0; f < filas; ++f) {
+                QCOMPARE(nombres->rowHeight(f), partes->rowHeight(f));
+                QCOMPARE(arriba(nombres, f), arriba(partes, f));
+            }
+        }
     }
 
     void sinPeriodoActivoNoGuarda()
