@@ -2,6 +2,7 @@
 // the save read back with the sqlite3 shell, the period switch, the minimum
 // and the final averages.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/ingreso_dirov.h"
@@ -266,7 +267,7 @@ private slots:
         escribir(concepto, "54.5");
         QCOMPARE(finalDe(p, 1, "Nota\nFinal"), QString("55"));
         QCOMPARE(finalDe(p, 1, "Condición"), QString("Reprobado"));
-        QCOMPARE(p->_calcularNotaFinal(b.ana), 31.0);
+        QCOMPARE(AccesoPrueba::calcularNotaFinal(*p, b.ana), 31.0);
 
         guardar(p);
         QCOMPARE(mensaje(), QString("✅ 3 notas guardadas para el periodo actual"));
@@ -599,7 +600,7 @@ private slots:
         QCOMPARE(enFoco(), k("puntos", b.luis, b.concepto));
         QCOMPARE(campo->text(), QString("5"));
         BarraMensajes::ocultar();
-        p->_guardarDirov();
+        AccesoPrueba::guardarDirov(*p);
         ESPERAR_COMPARE(mensaje(), QString("✅ 1 notas guardadas para el periodo actual"));
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(campo->text(), QString("5"));
