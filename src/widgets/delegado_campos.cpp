@@ -69,6 +69,9 @@ void DelegadoCampos::setEditorData(QWidget *editor, const QModelIndex &i) const
 void DelegadoCampos::setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const
 {
     modelo->setData(i, textoDe(editor), Qt::EditRole);
+    // A model that keeps its text (a refused keystroke) need not say so:
+    // the field shows what the model holds.
+    setEditorData(editor, i);
 }
 
 void DelegadoCampos::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const
@@ -109,11 +112,12 @@ bool TablaCampos::esParada(const QModelIndex &i) const
     return !isColumnHidden(i.column()) && !isRowHidden(i.row()) && (i.flags() & Qt::ItemIsEditable);
 }
 
-QModelIndex TablaCampos::parada(bool adelante) const
+QModelIndex TablaCampos::parada(bool adelante) const { return parada(adelante, currentIndex()); }
+
+QModelIndex TablaCampos::parada(bool adelante, const QModelIndex &desde) const
 {
     const int columnas = model()->columnCount(), filas = model()->rowCount();
-    const QModelIndex actual = currentIndex();
-    int n = actual.isValid() ? actual.row() * columnas + actual.column() : (adelante ? -1 : filas * columnas);
+    int n = desde.isValid() ? desde.row() * columnas + desde.column() : (adelante ? -1 : filas * columnas);
     for (;;) {
         n += adelante ? 1 : -1;
         if (n < 0 || n >= filas * columnas)
@@ -141,18 +145,30 @@ void TablaCampos::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
         QWidget::focusNextPrevChild(adelante);
 }
 
+bool TablaCampos::focusNextPrevChild(bool siguiente)
+{
+    // A field disabled (while its rows load) hands its focus on without
+    // moving the table's place.
+    QWidget *f = QApplication::focusWidget();
+    if (f && !f->isEnabled())
+        return QWidget::focusNextPrevChild(siguiente);
+    return QTableView::focusNextPrevChild(siguiente);
+}
+
 void TablaCampos::focusInEvent(QFocusEvent *e)
 {
     QTableView::focusInEvent(e);
     // Tab into the table goes to its first stop, Shift+Tab to its last.
     if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
         return;
-    const bool adelante = e->reason() == Qt::TabFocusReason;
-    setCurrentIndex({});
-    const QModelIndex i = parada(adelante);
+    // Counted from the table's edge, whatever cell is current: clearing the
+    // current cell first would close an open editor and bring the focus
+    // back here, with the first cell made current again.
+    const QModelIndex i = parada(e->reason() == Qt::TabFocusReason, QModelIndex());
     if (!i.isValid())
         return;
-    setCurrentIndex(i);
-    if (state() != EditingState)
+    if (currentIndex() != i)
+        setCurrentIndex(i);
+    else if (state() != EditingState)
         edit(i);
 }

@@ -31,7 +31,9 @@
 // TablaCampos, the table: no selection, the current field's editor open
 // while it has the keyboard; Tab walks the stops (esParada()) a row at a
 // time and past the last one (or before the first) leaves the table; Tab
-// into the table goes to its first stop, Shift+Tab to its last.
+// into the table goes to its first stop, Shift+Tab to its last; a field
+// disabled while it has the focus hands the focus on without moving the
+// table's place.
 
 #include "widgets/imagenes_campo.h"
 
@@ -100,6 +102,9 @@ protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
     void focusInEvent(QFocusEvent *e) override;
-    // The next or previous stop from the current cell.
+    bool focusNextPrevChild(bool siguiente) override;
+    // The next or previous stop from the current cell, or from `desde`
+    // (invalid: from before the first cell or after the last).
     QModelIndex parada(bool adelante) const;
+    QModelIndex parada(bool adelante, const QModelIndex &desde) const;
 };
