@@ -3,6 +3,7 @@
 // save of every grade, one keystroke in the by-student view and a period
 // switch with its reload.
 
+#include "comun/acceso_prueba.h"
 #include "escenario.h"
 #include "pantallas/ingreso_dirov.h"
 #include "servicios/api.h"
@@ -105,6 +106,8 @@ QLineEdit *campoTecleado(PantallaIngresoDirov *p)
                 ultimo = m->index(f, c);
     t->setFocus();
     t->setCurrentIndex(ultimo);
+    if (!t->indexWidget(ultimo)) // already the current cell, its field closed
+        t->edit(ultimo);
     return qobject_cast<QLineEdit *>(t->indexWidget(ultimo));
 }
 
@@ -169,12 +172,15 @@ void BM_IngresoDirovGuardar(benchmark::State &estado)
     parteTecleada(g);
     auto *p = abrir(o, g);
     esperarCarga(p);
-    QLineEdit *campo = campoTecleado(p);
     auto *guardar = p->findChild<QPushButton *>("botonGuardar");
     int i = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
-        campo->setText(QString::number(1 + i++ % 2));
+        // Typed as the teacher types (the click on "Guardar" takes the focus
+        // and closes the field).
+        QLineEdit *campo = campoTecleado(p);
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::number(1 + i++ % 2));
         estado.ResumeTiming();
         QTest::mouseClick(guardar, Qt::LeftButton);
         while (p->guardando())
@@ -224,7 +230,7 @@ void BM_IngresoDirovCambioPeriodo(benchmark::State &estado)
         const qint64 periodo = g.periodos.at(i++ % g.periodos.size());
         bool listo = false;
         Prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, periodo, g.lectivo));
-        p->_cargarDatos([&listo](const QString &) { listo = true; });
+        AccesoPrueba::cargarDatos(*p, [&listo](const QString &) { listo = true; });
         while (!listo)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         p->grab();
