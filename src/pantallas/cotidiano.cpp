@@ -102,8 +102,12 @@ QStringList TablaMatrizCotidiano::texto(int fila, int columna) const
 void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    pintar(p, e->rect(), int(_indicadores.size()) + 1);
+}
+
+void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columnas) const
+{
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect visible = e->rect();
     const QColor borde = Tema::kBorde;
     const QColor cabecera = Tema::kPrimarioClaro;
     QFont normal = font();
@@ -116,7 +120,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
         return columna == 0 ? 0 : kAnchoNombre + kSeparacion + (columna - 1) * (kAnchoColumna + kSeparacion);
     };
     const auto ancho = [](int columna) { return columna == 0 ? kAnchoNombre : kAnchoColumna; };
-    const int columnas = int(_indicadores.size()) + 1;
+    columnas = std::min(columnas, int(_indicadores.size()) + 1);
 
     // Heading row.
     for (int col = 0; col < columnas; ++col) {
@@ -224,6 +228,57 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
         }
     }
 }
+
+namespace {
+
+// The names of the matrix kept in view while the indicators scroll
+// sideways: the table's first column painted again over the scroll area's
+// left edge, following the table up and down. Unscrolled it covers the
+// same pixels with the same picture.
+class ColumnaNombresMatriz : public QWidget {
+public:
+    ColumnaNombresMatriz(TablaMatrizCotidiano *tabla, QWidget *viewport) : QWidget(viewport), _tabla(tabla)
+    {
+        setObjectName(QStringLiteral("columnaNombresMatriz"));
+        // Clicks and the wheel reach the table beneath.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        tabla->installEventFilter(this);
+        _seguir();
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == _tabla && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+            _seguir();
+        return QWidget::eventFilter(o, e);
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        // Scrolled, the gap beside the names hides the cells passing under it.
+        if (_tabla->x() < 0)
+            p.fillRect(QRect(TablaMatrizCotidiano::kAnchoNombre, 0, TablaMatrizCotidiano::kSeparacion, height()),
+                       parentWidget()->palette().color(parentWidget()->backgroundRole()));
+        _tabla->pintar(p, e->rect(), 1);
+    }
+
+private:
+    void _seguir()
+    {
+        const QRect g(0, _tabla->y(), TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion,
+                      _tabla->height());
+        if (geometry() != g)
+            setGeometry(g);
+        update();
+    }
+
+    TablaMatrizCotidiano *_tabla;
+};
+
+} // namespace
 
 // ================================================================ the individual table
 
@@ -963,6 +1018,7 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     _areaMatriz->setFrameShape(QFrame::NoFrame);
     _areaMatriz->setWidgetResizable(false);
     _areaMatriz->setWidget(tabla);
+    new ColumnaNombresMatriz(tabla, _areaMatriz->viewport());
     _areaMatriz->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _areaMatriz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _areaMatriz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -37,6 +38,8 @@ public:
     // The lines of row `fila` (0 = the first student) and column `columna`
     // (0 = the names).
     QStringList texto(int fila, int columna) const;
+    // Paints the part `visible` of the first `columnas` columns (the names are the first).
+    void pintar(QPainter &p, const QRect &visible, int columnas) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
