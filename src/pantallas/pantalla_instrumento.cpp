@@ -181,11 +181,13 @@ bool esCampo(int columna)
     return columna == PantallaInstrumento::kColNota || columna == PantallaInstrumento::kColObservacion;
 }
 
-// The score field's look: red text above the maximum, a red frame while marked.
+// The score field's look: red text above the maximum, a red frame while
+// marked. Its colours are an enabled field's: a disabled one keeps the
+// theme's grey, as the other fields.
 QString estiloNota(bool excedido, bool marcado)
 {
-    return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
-                          " border: %3px solid %4; border-radius: 8px; }")
+    return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; border-width: %3px; border-radius: 8px; }"
+                          " QLineEdit:enabled { color: %1; background: %2; border: %3px solid %4; }")
         .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kSuperficie),
              marcado ? "2" : "1", css(marcado ? Tema::kError : Tema::kContorno));
 }
