@@ -1,5 +1,6 @@
 #include "pantalla_instrumento.h"
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
@@ -256,7 +257,7 @@ public:
             if (vacia)
                 return QStringLiteral("—");
             if (i.column() == PantallaInstrumento::kColCalificacion)
-                return PantallaInstrumento::corto(*v / maximo * 100.0);
+                return PantallaInstrumento::corto(Calificaciones::porcentajeDePuntos(*v, maximo, 100.0));
             return PantallaInstrumento::corto(_p->_porcentajeDe(*v, item)) + QStringLiteral("%");
         }
         case PantallaInstrumento::kColObservacion: return texto ? QVariant(_p->_observaciones.value(ge)) : QVariant();
