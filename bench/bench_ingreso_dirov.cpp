@@ -3,6 +3,7 @@
 // save of every grade, one keystroke in the by-student view and a period
 // switch with its reload.
 
+#include "comun/acceso_prueba.h"
 #include "escenario.h"
 #include "pantallas/ingreso_dirov.h"
 #include "servicios/api.h"
@@ -224,7 +225,7 @@ void BM_IngresoDirovCambioPeriodo(benchmark::State &estado)
         const qint64 periodo = g.periodos.at(i++ % g.periodos.size());
         bool listo = false;
         Prueba::esperar(Api::establecerPeriodoActivoDocente(g.docente, periodo, g.lectivo));
-        p->_cargarDatos([&listo](const QString &) { listo = true; });
+        AccesoPrueba::cargarDatos(*p, [&listo](const QString &) { listo = true; });
         while (!listo)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         p->grab();

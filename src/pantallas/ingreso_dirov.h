@@ -12,7 +12,8 @@
 #include <optional>
 
 class BotonOcupado;
-class _ModeloIngreso;
+class ModeloIngreso;
+class ModeloIngresoPorRubro;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -49,7 +50,7 @@ public:
     const Fila &periodoActivo() const { return _periodoActivo; }
     qint64 docenteId() const { return _docenteId; }
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
-    double notaMinima() const { return _notaMinima; }
+    double notaMinima() const;
 
     // The views' tables ("tablaRubrica"; "columnaNombres" beside
     // "desplazamientoEstudiantes") answer, under this role, the key of a
@@ -63,9 +64,13 @@ public:
     std::optional<qint64> periodoCargadoId() const { return _periodoCargadoId; }
     QString periodoNombre() const { return _periodoNombre; }
     QString modoVista() const { return _modoVista; }
+
+private:
+    // Tests and benchmarks reach the private members through it (tests/comun/acceso_prueba.h).
+    friend struct AccesoPrueba;
+
     // The student's period grade from the held grades.
     double _calcularNotaFinal(qint64 estudianteId) const;
-
     // Loads students, parts and grades of the teacher's active period;
     // `alTerminar(error)` runs after it (empty error on success).
     void _cargarDatos(std::function<void(const QString &error)> alTerminar = {});
@@ -73,23 +78,7 @@ public:
     void _mostrarSelectorPeriodoMejorado();
     void _configurarNotaMinima();
 
-private:
-    friend class _ModeloIngreso;
-
-    struct Entrada {
-        std::optional<double> nota;
-        QString observacion; // null: none
-        qint64 grupoEstudianteId = 0;
-        bool guardada = false; // a row of it is stored in the loaded period
-    };
-
-    static QString clave(qint64 estudianteId, qint64 rubroId);
     const Fila *_rubro(qint64 rubroId) const;
-    bool _esRubroAutomatico(const Fila &rubro) const;
-    void _actualizarNota(qint64 estudianteId, qint64 rubroId, const QString &texto);
-    void _actualizarObservacion(qint64 estudianteId, qint64 rubroId, const QString &texto);
-    void _alEditarPuntos(QLineEdit *campo, qint64 estudianteId, qint64 rubroId, const QString &texto);
-    void _refrescarFila(qint64 estudianteId, qint64 rubroId);
 
     void _mostrarCuerpo();
     void _reconstruirVista();
@@ -123,17 +112,14 @@ private:
     bool _cargando = true;
     bool _guardando = false;
     bool _cargaValida = false;
-    double _notaMinima;
     QString _modoVista = QStringLiteral("rubrica");
     QString _periodoNombre;
     std::optional<qint64> _periodoCargadoId;
-    Filas _estudiantes;
-    Filas _rubros;
     std::optional<qint64> _rubroSeleccionadoId;
-    QHash<QString, Entrada> _dirov;
-    QStringList _ordenDirov;
-    QHash<QString, QString> _controladoresNota;
-    QHash<QString, QString> _controladoresObservacion;
+    // The rows: every student's grades (shown whole by student, one part at
+    // a time by component).
+    ModeloIngreso *_filas;
+    ModeloIngresoPorRubro *_filasRubro;
 
     // View.
     QStackedLayout *_paginas = nullptr;
@@ -146,8 +132,6 @@ private:
     QPointer<QWidget> _vista;
     // Each view is built once, on its first showing, and then only told
     // that its rows or columns changed.
-    _ModeloIngreso *_modeloRubrica = nullptr;
-    _ModeloIngreso *_modeloEstudiante = nullptr;
     QWidget *_vistaRubrica = nullptr;
     QWidget *_sinRubroElegido = nullptr;
     QWidget *_vistaEstudiante = nullptr;

@@ -3,6 +3,7 @@
 #include "servicios/errores.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/delegado_campos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabBar>
@@ -55,6 +55,16 @@ QFrame *tarjeta()
     return f;
 }
 
+// Surnames then name, lower-cased.
+std::pair<QString, QString> claveOrden(const Fila &e)
+{
+    return {(e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
+             + e.value(QStringLiteral("apellido2")).toString())
+                .trimmed()
+                .toLower(),
+            e.value(QStringLiteral("nombre")).toString().toLower()};
+}
+
 QString nombreDe(const Fila &e)
 {
     const QString n = e.value(QStringLiteral("nombre_completo")).toString().trimmed();
@@ -69,7 +79,7 @@ QString nombreDe(const Fila &e)
 // and label itself, at the opacity of the fade, so its shadow is its only
 // effect: an opacity effect on a child of a widget with a shadow paints
 // nothing while it animates.
-class _BotonGuardarRegistros : public QPushButton {
+class PantallaRegistroDiario::BotonGuardar : public QPushButton {
 public:
     enum class Estado { Normal, Guardando, Guardado };
     static constexpr int kAncho = 320, kAlto = 55;
@@ -79,7 +89,7 @@ public:
     // stronger one): the column keeps that much free under it.
     static int sombraDebajo() { return kDifuminadoResaltado + kBajadaResaltado; }
 
-    explicit _BotonGuardarRegistros(QWidget *padre = nullptr) : QPushButton(padre)
+    explicit BotonGuardar(QWidget *padre = nullptr) : QPushButton(padre)
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
         setFixedSize(kAncho, kAlto);
@@ -260,30 +270,85 @@ QRect cajaObservacion(const QRect &celda)
 
 } // namespace
 
-// The rows of one block: the screen's students in their order, each with
-// the marks and remark of this block, read and written in the screen's
-// own state.
-class _ModeloBloque : public QAbstractTableModel {
+// The rows of the day: the group's active students in their order, each
+// with its marks and remark in every block; the table shows one block.
+class PantallaRegistroDiario::ModeloDia : public QAbstractTableModel {
 public:
-    _ModeloBloque(PantallaRegistroDiario *pantalla, qint64 bloque) : _p(pantalla), _bloque(bloque) {}
+    struct FilaRegistro {
+        Fila estudiante;
+        qint64 grupoEstudianteId = 0;
+        QHash<qint64, Marca> marcas; // block id -> marks
+    };
 
-    int rowCount(const QModelIndex &padre = {}) const override
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const QList<FilaRegistro> &filas() const { return _filas; }
+    Filas estudiantes() const
     {
-        return padre.isValid() ? 0 : int(_p->_estudiantes.size());
+        Filas r;
+        r.reserve(_filas.size());
+        for (const FilaRegistro &f : _filas)
+            r.append(f.estudiante);
+        return r;
     }
+
+    // New students: a student kept keeps its marks.
+    void setEstudiantes(const Filas &estudiantes)
+    {
+        QHash<qint64, QHash<qint64, Marca>> antes;
+        for (const FilaRegistro &f : std::as_const(_filas))
+            antes.insert(f.grupoEstudianteId, f.marcas);
+        beginResetModel();
+        _filas.clear();
+        for (const Fila &e : estudiantes) {
+            FilaRegistro f{e, e.value(QStringLiteral("grupo_estudiante_id")).toLongLong(), {}};
+            f.marcas = antes.value(f.grupoEstudianteId);
+            _filas.append(f);
+        }
+        endResetModel();
+    }
+    // The marks of a day read (block id -> enrolment id -> marks); none for a student left out.
+    void setMarcas(const QHash<qint64, QHash<qint64, Marca>> &marcas)
+    {
+        beginResetModel();
+        for (FilaRegistro &f : _filas) {
+            f.marcas.clear();
+            for (auto b = marcas.constBegin(); b != marcas.constEnd(); ++b)
+                if (auto m = b->constFind(f.grupoEstudianteId); m != b->constEnd())
+                    f.marcas.insert(b.key(), *m);
+        }
+        endResetModel();
+    }
+    void ordenar(bool ascendente)
+    {
+        beginResetModel();
+        std::stable_sort(_filas.begin(), _filas.end(), [ascendente](const FilaRegistro &a, const FilaRegistro &b) {
+            return ascendente ? claveOrden(a.estudiante) < claveOrden(b.estudiante)
+                              : claveOrden(b.estudiante) < claveOrden(a.estudiante);
+        });
+        endResetModel();
+    }
+    // The block the table shows.
+    void setBloque(qint64 bloque)
+    {
+        beginResetModel();
+        _bloque = bloque;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : int(_filas.size()); }
     int columnCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : kColumnas; }
 
     QVariant data(const QModelIndex &i, int rol) const override
     {
-        if (!i.isValid() || i.row() >= _p->_estudiantes.size())
+        if (!i.isValid() || i.row() >= _filas.size())
             return {};
-        const Fila &e = _p->_estudiantes[i.row()];
-        const qint64 ge = inscripcion(i.row());
+        const FilaRegistro &f = _filas[i.row()];
         if (rol == PantallaRegistroDiario::kRolInscripcion)
-            return ge;
+            return f.grupoEstudianteId;
         if (i.column() == kColNombre && rol == Qt::DisplayRole)
-            return nombreDe(e);
-        const PantallaRegistroDiario::Marca m = _p->_marcas.value(_bloque).value(ge);
+            return nombreDe(f.estudiante);
+        const Marca m = f.marcas.value(_bloque);
         if (esMarca(i) && rol == Qt::CheckStateRole)
             return m.banderas[i.column() - kColPrimeraMarca] ? Qt::Checked : Qt::Unchecked;
         if (i.column() == kColObservaciones && (rol == Qt::DisplayRole || rol == Qt::EditRole))
@@ -293,21 +358,20 @@ public:
 
     bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
     {
-        if (!i.isValid() || i.row() >= _p->_estudiantes.size())
+        if (!i.isValid() || i.row() >= _filas.size())
             return false;
-        const qint64 ge = inscripcion(i.row());
+        Marca &m = _filas[i.row()].marcas[_bloque];
         if (esMarca(i) && rol == Qt::CheckStateRole) {
-            _p->_actualizarAsistencia(_bloque, ge, i.column() - kColPrimeraMarca, valor.toInt() == Qt::Checked);
+            _aplicarMarca(m, i.column() - kColPrimeraMarca, valor.toInt() == Qt::Checked);
             // Redraw only this row's marks.
             emit dataChanged(index(i.row(), kColPrimeraMarca), index(i.row(), kColObservaciones - 1),
                              {Qt::CheckStateRole});
             return true;
         }
         if (i.column() == kColObservaciones && rol == Qt::EditRole) {
-            QString &texto = _p->_marcas[_bloque][ge].observaciones;
-            if (texto == valor.toString())
+            if (m.observaciones == valor.toString())
                 return true;
-            texto = valor.toString();
+            m.observaciones = valor.toString();
             emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
             return true;
         }
@@ -338,22 +402,17 @@ public:
     }
 
 private:
-    qint64 inscripcion(int fila) const
-    {
-        return _p->_estudiantes[fila].value(QStringLiteral("grupo_estudiante_id")).toLongLong();
-    }
-
-    PantallaRegistroDiario *_p;
-    qint64 _bloque;
+    QList<FilaRegistro> _filas;
+    qint64 _bloque = 0;
 };
 
 namespace {
 
 // Paints the name, the marks as the application's check boxes and the
 // remark with its hint; opens the remark's two-line editor.
-class _DelegadoBloque : public QStyledItemDelegate {
+class DelegadoBloque : public DelegadoCampos {
 public:
-    explicit _DelegadoBloque(QAbstractItemView *vista) : QStyledItemDelegate(vista)
+    explicit DelegadoBloque(QAbstractItemView *vista) : DelegadoCampos(vista)
     {
         // Never shown: it carries the check box's style sheet for painting.
         _muestra = new QCheckBox(vista);
@@ -371,7 +430,7 @@ public:
         return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, _tamMarca, celda);
     }
 
-    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
     {
         if (esMarca(i)) {
             QStyleOptionButton o;
@@ -422,7 +481,7 @@ public:
     bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
         if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
-            return QStyledItemDelegate::helpEvent(e, vista, op, i);
+            return DelegadoCampos::helpEvent(e, vista, op, i);
         return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
     }
 
@@ -457,7 +516,7 @@ public:
         return modelo->setData(i, tildada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *obs = new QPlainTextEdit(padre);
         obs->setObjectName(QStringLiteral("observacion_")
@@ -467,29 +526,9 @@ public:
         obs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         obs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Every change is kept at once, as typed.
-        auto *yo = const_cast<_DelegadoBloque *>(this);
-        connect(obs, &QPlainTextEdit::textChanged, yo, [yo, obs] { emit yo->commitData(obs); });
         return obs;
     }
-    void setEditorData(QWidget *editor, const QModelIndex &i) const override
-    {
-        auto *obs = static_cast<QPlainTextEdit *>(editor);
-        const QString texto = i.data(Qt::EditRole).toString();
-        if (obs->toPlainText() == texto)
-            return;
-        QSignalBlocker callar(obs); // the stored text, not a change
-        obs->setPlainText(texto);
-        obs->moveCursor(QTextCursor::End);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
-    {
-        modelo->setData(i, static_cast<QPlainTextEdit *>(editor)->toPlainText(), Qt::EditRole);
-    }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &) const override
-    {
-        editor->setGeometry(cajaObservacion(op.rect));
-    }
+    QRect cajaCampo(const QRect &celda, const QModelIndex &) const override { return cajaObservacion(celda); }
 
     void setPuntero(const QPoint &p) { _puntero = p; }
 
@@ -500,18 +539,15 @@ private:
     QPoint _puntero{-1, -1};
 };
 
-} // namespace
-
 // The table of one block: every row visible (no inner vertical scroll),
 // scrolling sideways when narrow; the name column takes the spare width.
-class _TablaBloque : public QTableView {
+class TablaBloque : public TablaCampos {
 public:
-    explicit _TablaBloque(_ModeloBloque *modelo)
+    explicit TablaBloque(QAbstractItemModel *modelo)
     {
         setObjectName(QStringLiteral("tablaBloque"));
-        modelo->setParent(this);
         setModel(modelo);
-        _delegado = new _DelegadoBloque(this);
+        _delegado = new DelegadoBloque(this);
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#tablaBloque { background: ") + Tema::css(Tema::kSuperficie)
                       + QStringLiteral("; border: none; }"
@@ -524,8 +560,6 @@ public:
                       + Tema::css(Tema::kBorde)
                       + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
         setFrameShape(QFrame::NoFrame);
-        setShowGrid(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed
                         | QAbstractItemView::AnyKeyPressed);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -559,12 +593,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override
     {
-        QTableView::resizeEvent(e);
+        TablaCampos::resizeEvent(e);
         _repartir(viewport()->width());
     }
     void mousePressEvent(QMouseEvent *e) override
     {
-        QTableView::mousePressEvent(e);
+        TablaCampos::mousePressEvent(e);
         const QModelIndex i = indexAt(e->position().toPoint());
         if (e->button() != Qt::LeftButton || !i.isValid())
             return;
@@ -577,7 +611,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        QTableView::mouseMoveEvent(e);
+        TablaCampos::mouseMoveEvent(e);
         const QPoint pos = e->position().toPoint();
         const QModelIndex i = indexAt(pos);
         _delegado->setPuntero(pos);
@@ -594,6 +628,7 @@ protected:
     // Tab goes from mark to mark and on to the remark, then to the next
     // row's first mark: the name is never a stop. Past the last remark (or
     // before the first mark) it leaves the table, towards the save button.
+    bool esParada(const QModelIndex &i) const override { return i.column() != kColNombre; }
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override
     {
         const QModelIndex actual = currentIndex();
@@ -626,14 +661,17 @@ private:
         h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - fijo));
     }
 
-    _DelegadoBloque *_delegado;
+    DelegadoBloque *_delegado;
 };
+
+} // namespace
 
 PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId, const QString &tituloGrupo,
                                                const QString &centro, const QString &periodos)
     : Pantalla(QStringLiteral("Registro diario")), _grupoId(grupoId), _docenteId(docenteId), _tituloGrupo(tituloGrupo),
       _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
 {
+    _dia = new ModeloDia(this);
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);
@@ -644,7 +682,7 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     connect(_botonOrden, &QPushButton::clicked, this, [this] {
         _ordenAscendente = !_ordenAscendente;
         _actualizarBotonOrden();
-        _ordenarEstudiantes();
+        _dia->ordenar(_ordenAscendente);
         _reconstruir();
     });
     _actualizarBotonOrden();
@@ -683,16 +721,9 @@ void PantallaRegistroDiario::_aplicarMarca(Marca &m, int clave, bool valor)
 
 void PantallaRegistroDiario::_ordenar(Filas &estudiantes, bool ascendente)
 {
-    auto clave = [](const Fila &e) {
-        return std::pair<QString, QString>((e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
-                                            + e.value(QStringLiteral("apellido2")).toString())
-                                               .trimmed()
-                                               .toLower(),
-                                           e.value(QStringLiteral("nombre")).toString().toLower());
-    };
     // QString compares UTF-16 code units: no collation, accents after "z".
     std::stable_sort(estudiantes.begin(), estudiantes.end(), [&](const Fila &a, const Fila &b) {
-        return ascendente ? clave(a) < clave(b) : clave(b) < clave(a);
+        return ascendente ? claveOrden(a) < claveOrden(b) : claveOrden(b) < claveOrden(a);
     });
 }
 
@@ -744,11 +775,11 @@ void PantallaRegistroDiario::_cargarDatos()
             return r;
         }),
         [this, generacion](const Carga &r) {
-            _estudiantes = r.estudiantes;
-            _ordenarEstudiantes(); // the order may have been flipped meanwhile
+            _dia->setEstudiantes(r.estudiantes);
+            _dia->ordenar(_ordenAscendente); // the order may have been flipped meanwhile
             if (generacion == _generacionDia) {
                 _bloques = r.dia.bloques;
-                _marcas = r.dia.marcas;
+                _dia->setMarcas(r.dia.marcas);
                 _bloqueActual = 0;
             }
             _cargando = false;
@@ -767,7 +798,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
     _reconstruir();
     const qint64 grupo = _grupoId;
     const QDate fecha = _fechaSeleccionada;
-    const Filas estudiantes = _estudiantes;
+    const Filas estudiantes = _dia->estudiantes();
     const int generacion = ++_generacionDia;
     Asincrono::llamar(
         this,
@@ -776,7 +807,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
             if (generacion != _generacionDia)
                 return; // a later date was chosen meanwhile
             _bloques = d.bloques;
-            _marcas = d.marcas;
+            _dia->setMarcas(d.marcas);
             _bloqueActual = 0;
             _cargandoBloques = false;
             _fallaDia = false;
@@ -787,7 +818,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
                 return;
             // Nothing of the previous date stays on screen to be saved under this one.
             _bloques.clear();
-            _marcas.clear();
+            _dia->setMarcas({});
             _cargandoBloques = false;
             _fallaDia = true;
             _reconstruir();
@@ -795,15 +826,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
         });
 }
 
-void PantallaRegistroDiario::_ordenarEstudiantes() { _ordenar(_estudiantes, _ordenAscendente); }
-
 // ---------------------------------------------------------------- editing
-
-void PantallaRegistroDiario::_actualizarAsistencia(qint64 bloqueId, qint64 grupoEstudianteId, int clave, bool valor)
-{
-    Marca &m = _marcas[bloqueId][grupoEstudianteId];
-    _aplicarMarca(m, clave, valor);
-}
 
 void PantallaRegistroDiario::_seleccionarFecha()
 {
@@ -812,7 +835,7 @@ void PantallaRegistroDiario::_seleccionarFecha()
     if (!elegida || (*elegida == _fechaSeleccionada && !_fallaDia))
         return;
     _fechaSeleccionada = *elegida;
-    _marcas.clear();
+    _dia->setMarcas({});
     _cargarBloquesYAsistencia();
 }
 
@@ -822,13 +845,12 @@ void PantallaRegistroDiario::_guardarAsistencia()
         return;
     // The day as it stands now: every active student of every block.
     Filas registros;
-    registros.reserve(_bloques.size() * _estudiantes.size());
+    registros.reserve(_bloques.size() * _dia->rowCount());
     for (const Fila &b : _bloques) {
         const qint64 bloque = b.value(QStringLiteral("id")).toLongLong();
-        const auto &delBloque = _marcas.value(bloque);
-        for (const Fila &e : _estudiantes) {
-            const qint64 ge = e.value(QStringLiteral("grupo_estudiante_id")).toLongLong();
-            const Marca m = delBloque.value(ge);
+        for (const ModeloDia::FilaRegistro &f : _dia->filas()) {
+            const qint64 ge = f.grupoEstudianteId;
+            const Marca m = f.marcas.value(bloque);
             Fila r{{QStringLiteral("grupo_estudiante_id"), ge},
                    {QStringLiteral("horario_bloque_id"), bloque},
                    {QStringLiteral("observaciones"), m.observaciones},
@@ -842,7 +864,7 @@ void PantallaRegistroDiario::_guardarAsistencia()
     const qint64 docente = _docenteId;
     const qint64 grupo = _grupoId;
     _guardando = true;
-    _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardando);
+    _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardando);
     Asincrono::llamar(
         this, BaseDatos::trabajo([=](Conexion &c) {
             const Fila activo = Api::obtenerPeriodoActivoDocente(c, docente);
@@ -855,21 +877,21 @@ void PantallaRegistroDiario::_guardarAsistencia()
         [this] {
             _guardando = false;
             if (_botonGuardar) {
-                _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardado);
+                _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardado);
                 // Above the message bar that comes now.
                 _area->ensureWidgetVisible(_botonGuardar, 0, kReservaBarra);
             }
             BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             QTimer::singleShot(1500, this, [this] {
                 if (_botonGuardar && !_guardando)
-                    _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Normal);
+                    _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Normal);
             });
         },
         [this](const QString &e) {
             BarraMensajes::error(this, QStringLiteral("Error: ") + e);
             _guardando = false;
             if (_botonGuardar)
-                _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Normal);
+                _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Normal);
         });
 }
 
@@ -912,16 +934,16 @@ void PantallaRegistroDiario::_reconstruir()
     } else {
         col->addWidget(_buildBloques());
     }
-    if (!_cargandoBloques && !_estudiantes.isEmpty() && !_bloques.isEmpty()) {
-        _botonGuardar = new _BotonGuardarRegistros();
+    if (!_cargandoBloques && _dia->rowCount() > 0 && !_bloques.isEmpty()) {
+        _botonGuardar = new PantallaRegistroDiario::BotonGuardar();
         if (_guardando)
-            _botonGuardar->setEstado(_BotonGuardarRegistros::Estado::Guardando);
+            _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardando);
         connect(_botonGuardar, &QPushButton::clicked, this, &PantallaRegistroDiario::_guardarAsistencia);
         col->addSpacing(8);
         col->addWidget(_botonGuardar, 0, Qt::AlignHCenter);
         // The column ends there when the page is full; its shadow is drawn
         // within the column.
-        col->addSpacing(_BotonGuardarRegistros::sombraDebajo());
+        col->addSpacing(PantallaRegistroDiario::BotonGuardar::sombraDebajo());
     }
     col->addStretch();
     _area->setWidget(pagina);
@@ -1064,7 +1086,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
     l->addWidget(pestanas);
     auto *zona = new QWidget();
     zona->setObjectName(QStringLiteral("zonaPestana"));
-    zona->setFixedHeight(kAltoFila * int(_estudiantes.size()) + 90);
+    zona->setFixedHeight(kAltoFila * _dia->rowCount() + 90);
     auto *lz = new QVBoxLayout(zona);
     lz->setContentsMargins(0, 0, 0, 0);
     lz->addWidget(_buildTablaBloque(_bloques[_bloqueActual].value(QStringLiteral("id")).toLongLong()));
@@ -1088,13 +1110,14 @@ QWidget *PantallaRegistroDiario::_buildBloques()
 
 QWidget *PantallaRegistroDiario::_buildTablaBloque(qint64 bloqueId)
 {
-    if (_estudiantes.isEmpty()) {
+    if (_dia->rowCount() == 0) {
         auto *t = Tema::etiquetaFuente(QStringLiteral("No hay estudiantes en este grupo"), 15, Tema::kTextoSecundario);
         t->setAlignment(Qt::AlignCenter);
         t->setMinimumHeight(60);
         return t;
     }
-    auto *tabla = new _TablaBloque(new _ModeloBloque(this, bloqueId));
+    _dia->setBloque(bloqueId);
+    auto *tabla = new TablaBloque(_dia);
     tabla->setProperty("bloqueId", bloqueId);
     return tabla;
 }

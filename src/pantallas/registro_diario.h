@@ -15,8 +15,6 @@ class QScrollArea;
 class QStackedLayout;
 class QTabBar;
 class QVBoxLayout;
-class _BotonGuardarRegistros;
-class _ModeloBloque;
 
 class PantallaRegistroDiario : public Pantalla {
     Q_OBJECT
@@ -61,7 +59,9 @@ private:
     // "2" for 2 lessons, "1.5" for one and a half.
     static QString _textoDuracion(double lecciones);
 
-    friend class _ModeloBloque;
+    // The save button, and the rows of the day (registro_diario.cpp).
+    class BotonGuardar;
+    class ModeloDia;
 
     struct Dia {
         Filas bloques;
@@ -71,8 +71,6 @@ private:
 
     void _cargarDatos();
     void _cargarBloquesYAsistencia();
-    void _ordenarEstudiantes();
-    void _actualizarAsistencia(qint64 bloqueId, qint64 grupoEstudianteId, int clave, bool valor);
     void _seleccionarFecha();
     void _guardarAsistencia();
 
@@ -97,15 +95,14 @@ private:
     bool _guardando = false;
     bool _fallaDia = false; // the blocks of the date shown could not be read
     bool _ordenAscendente = true;
-    Filas _estudiantes;
     Filas _bloques;
     QDate _fechaSeleccionada;
-    QHash<qint64, QHash<qint64, Marca>> _marcas; // block id -> enrolment id -> marks
+    ModeloDia *_dia; // the students and their marks
     int _bloqueActual = 0;
     int _generacionDia = 0; // the latest request for a date's blocks
 
     QPushButton *_botonOrden;
     QStackedLayout *_pila;
     QScrollArea *_area;
-    _BotonGuardarRegistros *_botonGuardar = nullptr;
+    BotonGuardar *_botonGuardar = nullptr;
 };

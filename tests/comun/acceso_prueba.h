@@ -5,6 +5,7 @@
 
 #include "pantallas/dashboard.h"
 #include "pantallas/gestion_componentes.h"
+#include "pantallas/ingreso_dirov.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_detalle_grupo.h"
 #include "pantallas/registro_diario.h"
@@ -22,6 +23,17 @@ struct AccesoPrueba {
     // Group detail.
     static QString fmt(std::optional<double> x) { return PantallaDetalleGrupo::_fmt(x); }
     static QColor colorNota(std::optional<double> x) { return PantallaDetalleGrupo::_colorNota(x); }
+
+    // Grade entry.
+    static double calcularNotaFinal(const PantallaIngresoDirov &p, qint64 estudianteId)
+    {
+        return p._calcularNotaFinal(estudianteId);
+    }
+    static void guardarDirov(PantallaIngresoDirov &p) { p._guardarDirov(); }
+    static void cargarDatos(PantallaIngresoDirov &p, std::function<void(const QString &error)> alTerminar)
+    {
+        p._cargarDatos(std::move(alTerminar));
+    }
 
     // Attendance register.
     static void aplicarMarca(PantallaRegistroDiario::Marca &m, int clave, bool valor)

@@ -2,6 +2,7 @@
 // the save read back with the sqlite3 shell, the period switch, the minimum
 // and the final averages.
 
+#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/ingreso_dirov.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -265,7 +267,7 @@ private slots:
         escribir(concepto, "54.5");
         QCOMPARE(finalDe(p, 1, "Nota\nFinal"), QString("55"));
         QCOMPARE(finalDe(p, 1, "Condición"), QString("Reprobado"));
-        QCOMPARE(p->_calcularNotaFinal(b.ana), 31.0);
+        QCOMPARE(AccesoPrueba::calcularNotaFinal(*p, b.ana), 31.0);
 
         guardar(p);
         QCOMPARE(mensaje(), QString("✅ 3 notas guardadas para el periodo actual"));
@@ -598,12 +600,46 @@ private slots:
         QCOMPARE(enFoco(), k("puntos", b.luis, b.concepto));
         QCOMPARE(campo->text(), QString("5"));
         BarraMensajes::ocultar();
-        p->_guardarDirov();
+        AccesoPrueba::guardarDirov(*p);
         ESPERAR_COMPARE(mensaje(), QString("✅ 1 notas guardadas para el periodo actual"));
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(campo->text(), QString("5"));
         QVERIFY(reinicios.isEmpty());
         QVERIFY(p->findChild<QPushButton *>("botonGuardar")->isEnabled());
+    }
+
+    // By student the names stand beside their fields: every row of the
+    // names' column, the last one too, lies at the height of the grid's row,
+    // scrolled to the top and to the bottom.
+    void nombresALaAlturaDeSusFilas()
+    {
+        const Base b = crear();
+        for (int n = 0; n < 14; ++n) {
+            const qint64 e = insertar("estudiante",
+                                      {{"nombre", QStringLiteral("Otro %1").arg(n)}, {"apellido1", "Zeta"}});
+            insertar("grupo_estudiante", {{"grupo_id", b.grupo}, {"estudiante_id", e}});
+        }
+        Ventana v;
+        auto *p = abrir(v, b);
+        vista(p, "vistaEstudiante");
+        auto *nombres = p->findChild<QTableView *>("columnaNombres");
+        auto *partes = p->findChild<QTableView *>("desplazamientoEstudiantes");
+        QVERIFY(nombres && partes && nombres->isVisible());
+        const int filas = partes->model()->rowCount();
+        QCOMPARE(filas, 16);
+        QCOMPARE(nombres->viewport()->height(), partes->viewport()->height());
+        const auto arriba = [](QTableView *t, int fila) {
+            return t->viewport()->mapToGlobal(QPoint(0, t->rowViewportPosition(fila))).y();
+        };
+        for (bool alFinal : {false, true}) {
+            QScrollBar *barra = partes->verticalScrollBar();
+            barra->setValue(alFinal ? barra->maximum() : 0);
+            ESPERAR_COMPARE(nombres->verticalScrollBar()->value(), barra->value());
+            for (int f = 0; f < filas; ++f) {
+                QCOMPARE(nombres->rowHeight(f), partes->rowHeight(f));
+                QCOMPARE(arriba(nombres, f), arriba(partes, f));
+            }
+        }
     }
 
     void sinPeriodoActivoNoGuarda()

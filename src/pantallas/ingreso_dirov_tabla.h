@@ -1,0 +1,43 @@
+#pragma once
+// The tables of grade entry's two views, over ModeloIngreso (by student) or
+// ModeloIngresoPorRubro (by component): the fields, the period grade and the
+// condition are painted, and the one field being typed in is a real line
+// edit laid over its cell. A keystroke redraws its own row only.
+
+#include "widgets/delegado_campos.h"
+
+class DelegadoIngreso;
+
+class TablaIngreso : public TablaCampos {
+    Q_OBJECT
+public:
+    TablaIngreso(QAbstractItemModel *modelo, bool porEstudiante, const char *nombre);
+
+    // Once the table stands under its style sheets: the fields' samples and
+    // the rows' height.
+    void preparar();
+    int altoFila() const;
+    // By component the three cells share the width 3:2:3, as the row's
+    // layout shared it between its margins and gaps.
+    void repartir();
+    // Under the rows, an empty bar as tall as a sideways scroll bar (the
+    // names beside the parts: both show their rows at the same heights and
+    // scroll over the same range).
+    void reservarBarra();
+
+    // The by-student view's sizes.
+    static constexpr int kAnchoParte = 136;   // a part's column
+    static constexpr int kAnchoNombres = 260; // the most the names' column takes
+    static constexpr int kAltoFila = 46;      // a row
+    static constexpr int kAnchoRelleno = 23;  // the least the filler column takes
+
+protected:
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool _porEstudiante;
+    DelegadoIngreso *_delegado;
+};

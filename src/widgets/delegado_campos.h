@@ -1,0 +1,110 @@
+#pragma once
+// Grids whose cells are painted and where only the field being typed in is
+// a real editor, laid over its cell: the delegate and the table they share.
+//
+// DelegadoCampos, the delegate. A grid derives from it and gives:
+//   - cajaCampo():  where a field's frame lies in its cell (the editor's geometry);
+//   - crearCampo(): a new editor for a cell, a QLineEdit or a QPlainTextEdit
+//                   with its look, object name and filters;
+//   - pintarCelda(): the painting of every cell (fields included; the open
+//                   editor lies over its own);
+//   - optionally ajustarCampo() (the row's marks reach the open editor after
+//     its text) and alPulsarEnter().
+// The rules written here, the same in every grid:
+//   - Commit: every edit the teacher makes reaches the model as it is made
+//     (QLineEdit::textEdited, QPlainTextEdit::textChanged → commitData →
+//     setModelData → model->setData(cell, text, Qt::EditRole)). The model
+//     answers with dataChanged; the open editor then takes the model's text
+//     only when it differs (a refused or cut keystroke, a load), without
+//     signalling it as an edit, its cursor kept as far from the end as it was.
+//   - Tab and Shift+Tab commit and go on to the next or previous field (the
+//     table's moveCursor decides which; see TablaCampos).
+//   - Enter and Return reach the field as in a field of its own (a line edit
+//     signals returnPressed, a text box breaks the line), after
+//     alPulsarEnter(), which may take the key instead. Escape reaches the
+//     field too: nothing typed is thrown away.
+//   - Focus out: when another widget of the window takes the focus, the
+//     editor closes (its text is already in the model). A field that is
+//     disabled, in a window that is no longer active, or whose focus went to
+//     no widget keeps its editor, and gets the focus back with its window.
+//
+// TablaCampos, the table: no selection, the current field's editor open
+// while it has the keyboard; Tab walks the stops (esParada()) a row at a
+// time and past the last one (or before the first) leaves the table; Tab
+// into the table goes to its first stop, Shift+Tab to its last; a field
+// disabled while it has the focus hands the focus on without moving the
+// table's place.
+
+#include "widgets/imagenes_campo.h"
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class DelegadoCampos : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DelegadoCampos(QAbstractItemView *vista, int imagenes = 256);
+
+    // The open editor and its cell (null and invalid while none is open).
+    QWidget *editor() const { return _editor; }
+    QModelIndex indiceEditor() const { return _indiceEditor; }
+    // The text of an editor made by crearCampo().
+    static QString textoDe(const QWidget *campo);
+
+    // What a grid gives.
+    virtual QRect cajaCampo(const QRect &celda, const QModelIndex &i) const = 0;
+    virtual QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const = 0;
+    virtual void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const = 0;
+    // After its text, the cell's state reaches the open editor (its look, whether it is enabled).
+    virtual void ajustarCampo(QWidget *, const QModelIndex &) const {}
+    // Enter or Return in the field of cell `i`, its text already in the
+    // model: true takes the key, false lets the field have it.
+    virtual bool alPulsarEnter(QWidget *, const QModelIndex &) { return false; }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
+    void destroyEditor(QWidget *editor, const QModelIndex &i) const final;
+    void setEditorData(QWidget *editor, const QModelIndex &i) const final;
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const final;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+    // The picture of a field drawn by a hidden sample, once for each key
+    // (its look, size and text): see ImagenesCampo.
+    template <class Preparar>
+    const QPixmap &imagenCampo(const QString &clave, qreal escala, bool fondo, Preparar preparar) const
+    {
+        return _imagenes.imagen(clave, escala, fondo, preparar);
+    }
+
+private:
+    mutable ImagenesCampo _imagenes;
+    mutable QPointer<QWidget> _editor;
+    mutable QPersistentModelIndex _indiceEditor;
+};
+
+class TablaCampos : public QTableView {
+    Q_OBJECT
+public:
+    explicit TablaCampos(QWidget *padre = nullptr);
+
+protected:
+    // Whether Tab stops at cell `i`: by default a shown cell that can be typed in.
+    virtual bool esParada(const QModelIndex &i) const;
+
+    // MoveNext and MovePrevious go to the next or previous stop in the rows'
+    // order (none past the last or before the first); the other moves keep
+    // the current cell.
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
+    void focusInEvent(QFocusEvent *e) override;
+    bool focusNextPrevChild(bool siguiente) override;
+    // The next or previous stop from the current cell, or from `desde`
+    // (invalid: from before the first cell or after the last).
+    QModelIndex parada(bool adelante) const;
+    QModelIndex parada(bool adelante, const QModelIndex &desde) const;
+};

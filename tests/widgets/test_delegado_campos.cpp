@@ -1,0 +1,235 @@
+// The shared grid of painted fields: what is typed reaches the model as it
+// is typed and a refused keystroke comes back to the field; Tab walks the
+// fields and leaves the table at its ends; Enter and Escape stay with the
+// field; another widget taking the focus closes the field, its text kept.
+
+#include "comun/gui.h"
+#include "widgets/delegado_campos.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+enum { kNombre, kNumero, kNota, kColumnas };
+
+// Two rows of a name, a number (digits, at most 100: anything else keeps
+// what it had) and a free remark.
+class Modelo : public QStandardItemModel {
+public:
+    Modelo() : QStandardItemModel(2, kColumnas)
+    {
+        for (int f = 0; f < rowCount(); ++f) {
+            setItem(f, kNombre, new QStandardItem(QStringLiteral("Alumno %1").arg(f)));
+            item(f, kNombre)->setEditable(false);
+            setItem(f, kNumero, new QStandardItem());
+            setItem(f, kNota, new QStandardItem());
+        }
+    }
+    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
+    {
+        if (i.column() == kNumero && rol == Qt::EditRole) {
+            const QString t = valor.toString();
+            bool ok = false;
+            const int n = t.toInt(&ok);
+            const bool valido = t.isEmpty() || (ok && n >= 0 && n <= 100 && !t.startsWith(QLatin1Char('+')));
+            // A refused text is answered with the cell's own, as a refused keystroke.
+            return QStandardItemModel::setData(i, valido ? t : i.data(Qt::EditRole), rol);
+        }
+        return QStandardItemModel::setData(i, valor, rol);
+    }
+};
+
+class Delegado : public DelegadoCampos {
+public:
+    using DelegadoCampos::DelegadoCampos;
+    QRect cajaCampo(const QRect &celda, const QModelIndex &) const override { return celda.adjusted(2, 2, -2, -2); }
+    QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
+    {
+        if (i.column() == kNumero) {
+            auto *e = new QLineEdit(padre);
+            e->setObjectName(QStringLiteral("numero%1").arg(i.row()));
+            return e;
+        }
+        auto *e = new QPlainTextEdit(padre);
+        e->setObjectName(QStringLiteral("nota%1").arg(i.row()));
+        e->setTabChangesFocus(true);
+        return e;
+    }
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        p->drawText(op.rect, i.data().toString());
+    }
+};
+
+// A field before the table, the table, a button after it.
+struct Rejilla {
+    QWidget ventana;
+    QLineEdit *antes = new QLineEdit();
+    Modelo modelo;
+    TablaCampos *tabla = new TablaCampos();
+    QPushButton *despues = new QPushButton(QStringLiteral("Después"));
+
+    Rejilla()
+    {
+        antes->setObjectName(QStringLiteral("antes"));
+        despues->setObjectName(QStringLiteral("despues"));
+        despues->setFocusPolicy(Qt::StrongFocus);
+        tabla->setModel(&modelo);
+        tabla->setItemDelegate(new Delegado(tabla));
+        tabla->verticalHeader()->setDefaultSectionSize(60);
+        auto *l = new QVBoxLayout(&ventana);
+        l->addWidget(antes);
+        l->addWidget(tabla);
+        l->addWidget(despues);
+        ventana.resize(500, 400);
+        ventana.show();
+        ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    }
+    // The open field of a cell, reached as the teacher does: the cell made current.
+    QWidget *abrir(int fila, int columna)
+    {
+        tabla->setFocus();
+        tabla->setCurrentIndex(modelo.index(fila, columna));
+        return tabla->indexWidget(modelo.index(fila, columna));
+    }
+    QString dato(int fila, int columna) const { return modelo.index(fila, columna).data().toString(); }
+};
+
+QString enFoco()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+} // namespace
+
+class TestDelegadoCampos : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Prueba::configurarInterfaz(); }
+
+    // Each keystroke reaches the model; the model's answer comes back to the
+    // field, the cursor kept where it was from the end.
+    void loTecleadoLlegaAlModelo_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("queda");
+        QTest::addColumn<int>("cursorFinal");
+        QTest::newRow("aceptado") << "" << 0 << "42"
+                                  << "42" << 2;
+        QTest::newRow("aceptado en medio") << "10" << 1 << "0"
+                                           << "100" << 2;
+        QTest::newRow("letra al final") << "42" << 2 << "x"
+                                        << "42" << 2;
+        QTest::newRow("letra en medio") << "15" << 1 << "x"
+                                        << "15" << 1;
+        QTest::newRow("pasa de 100 al principio") << "12" << 0 << "9"
+                                                  << "12" << 0;
+        QTest::newRow("pasa de 100 en medio") << "15" << 1 << "0"
+                                              << "15" << 1;
+    }
+    void loTecleadoLlegaAlModelo()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(int, cursor);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, queda);
+        QFETCH(int, cursorFinal);
+        Rejilla r;
+        r.modelo.setData(r.modelo.index(0, kNumero), inicial, Qt::EditRole);
+        auto *campo = qobject_cast<QLineEdit *>(r.abrir(0, kNumero));
+        QVERIFY(campo && campo->hasFocus());
+        QCOMPARE(campo->text(), inicial);
+        campo->setCursorPosition(cursor);
+        QTest::keyClicks(campo, tecleado);
+        QCOMPARE(r.dato(0, kNumero), queda);
+        QCOMPARE(campo->text(), queda);
+        QCOMPARE(campo->cursorPosition(), cursorFinal);
+
+        // A remark: every change as it is made, line breaks included.
+        auto *nota = qobject_cast<QPlainTextEdit *>(r.abrir(0, kNota));
+        QVERIFY(nota);
+        QTest::keyClicks(nota, "Bien");
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien"));
+        QTest::keyClick(nota, Qt::Key_Return);
+        QTest::keyClicks(nota, "hecho");
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien\nhecho"));
+    }
+
+    // Tab walks the fields a row at a time (never the name) and past the
+    // last one leaves the table; Shift+Tab comes back to the last field.
+    void tabulador()
+    {
+        Rejilla r;
+        r.antes->setFocus();
+        ESPERAR_VERIFY(r.antes->hasFocus());
+        const auto tab = [](Qt::Key tecla = Qt::Key_Tab) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+        tab();
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("numero0"));
+        tab();
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("nota0"));
+        tab();
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("numero1"));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("nota0"));
+        tab();
+        tab();
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("nota1"));
+        tab();
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("despues"));
+        QVERIFY(!r.tabla->indexWidget(r.modelo.index(1, kNota)));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("nota1"));
+        tab(Qt::Key_Backtab);
+        tab(Qt::Key_Backtab);
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("numero0"));
+        tab(Qt::Key_Backtab);
+        ESPERAR_COMPARE(enFoco(), QStringLiteral("antes"));
+    }
+
+    // Enter and Escape leave the field open with its text; another widget
+    // taking the focus closes it, its text in the model; a disabled field
+    // keeps its editor.
+    void enterEscapeYFoco()
+    {
+        Rejilla r;
+        auto *campo = qobject_cast<QLineEdit *>(r.abrir(1, kNumero));
+        QVERIFY(campo);
+        QSignalSpy enter(campo, &QLineEdit::returnPressed);
+        QTest::keyClicks(campo, "7");
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(enter.size(), 1);
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text(), QStringLiteral("7"));
+
+        campo->setEnabled(false);
+        ESPERAR_VERIFY(!campo->hasFocus());
+        QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
+        campo->setEnabled(true);
+        campo->setFocus();
+        ESPERAR_VERIFY(campo->hasFocus());
+
+        QTest::keyClicks(campo, "8");
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("78"));
+        r.despues->setFocus(Qt::OtherFocusReason);
+        ESPERAR_VERIFY(!r.tabla->indexWidget(r.modelo.index(1, kNumero)));
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("78"));
+    }
+};
+
+QTEST_MAIN(TestDelegadoCampos)
+#include "test_delegado_campos.moc"
