@@ -4,6 +4,7 @@
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
+#include "widgets/delegado_campos.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/tema.h"
@@ -237,10 +238,10 @@ namespace {
 
 // Paints the cells as the labels and the field of a grid would show them;
 // opens the field's editor, filtered to digits, Enter saving its score.
-class DelegadoIndividual : public QStyledItemDelegate {
+class DelegadoIndividual : public DelegadoCampos {
 public:
     DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
-        : QStyledItemDelegate(vista), _alPulsarEnter(std::move(alPulsarEnter))
+        : DelegadoCampos(vista, 256), _alPulsarEnter(std::move(alPulsarEnter))
     {
         // Never shown: they carry the look of a field, plain and marked,
         // and of a label, for painting.
@@ -284,7 +285,12 @@ public:
                                 -(columna == kColMarca ? kMargenLado : kEspacioColumnas / 2), -kEspacioFilas / 2);
     }
 
-    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    QRect cajaCampo(const QRect &celda, const QModelIndex &i) const override
+    {
+        return rectCampo(contenido(celda, kColNota), !i.data(kRolError).toString().isEmpty());
+    }
+
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
     {
         const QRect r = contenido(op.rect, i.column());
         p->save();
@@ -329,7 +335,7 @@ public:
         p->restore();
     }
 
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *campo = new QLineEdit(padre);
         const qint64 id = i.data(PantallaCotidiano::kRolEstudiante).toLongLong();
@@ -337,47 +343,22 @@ public:
         campo->setProperty("estudiante", id);
         campo->setAlignment(Qt::AlignCenter);
         FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
-        // Every change is kept at once, as typed.
-        auto *yo = const_cast<DelegadoIndividual *>(this);
-        connect(campo, &QLineEdit::textChanged, yo, [yo, campo] { emit yo->commitData(campo); });
         return campo;
     }
-    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    // The field's placeholder and mark follow its row.
+    void ajustarCampo(QWidget *editor, const QModelIndex &i) const override
     {
         auto *campo = static_cast<QLineEdit *>(editor);
         campo->setPlaceholderText(i.data(kRolPista).toString());
         const QString estilo = estiloCampo(!i.data(kRolError).toString().isEmpty());
         if (campo->styleSheet() != estilo)
             campo->setStyleSheet(estilo);
-        const QString texto = i.data(Qt::EditRole).toString();
-        if (campo->text() == texto)
-            return;
-        QSignalBlocker callar(campo); // the kept text, not a change
-        campo->setText(texto);
     }
-    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
-    {
-        modelo->setData(i, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
-    }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
-    {
-        editor->setGeometry(rectCampo(contenido(op.rect, kColNota), !i.data(kRolError).toString().isEmpty()));
-    }
-
-protected:
     // Enter saves the field's score and keeps the field open.
-    bool eventFilter(QObject *objeto, QEvent *e) override
+    bool alPulsarEnter(QWidget *, const QModelIndex &i) override
     {
-        if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(e)->key();
-            if (auto *campo = qobject_cast<QLineEdit *>(objeto);
-                campo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-                emit commitData(campo);
-                _alPulsarEnter(campo->property("estudiante").toLongLong());
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(objeto, e);
+        _alPulsarEnter(i.data(PantallaCotidiano::kRolEstudiante).toLongLong());
+        return true;
     }
 
 private:
@@ -388,7 +369,7 @@ private:
         const QString clave =
             QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
         QLineEdit *m = _muestra[error];
-        return _imagenes.imagen(clave, m->devicePixelRatioF(), true, [&] {
+        return DelegadoCampos::imagenCampo(clave, m->devicePixelRatioF(), true, [&] {
             m->setText(texto);
             m->setPlaceholderText(pista);
             m->resize(tam);
@@ -417,7 +398,6 @@ private:
     QFont _fuente, _fuenteLogro, _fuenteError;
     QColor _colorTexto;
     QPixmap _marca;
-    mutable ImagenesCampo _imagenes{256};
     mutable QHash<QString, QString> _nombres;
     mutable int _anchoNombres = -1;
 };

@@ -1,6 +1,7 @@
 #include "pantalla_instrumento_modelo.h"
 #include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
+#include "widgets/delegado_campos.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/tema.h"
@@ -150,6 +151,12 @@ bool ModeloNotasItem::setData(const QModelIndex &i, const QVariant &valor, int r
     if (!i.isValid() || i.row() >= _filas.size() || rol != Qt::EditRole)
         return false;
     FilaNotas &f = _filas[i.row()];
+    const QString texto = valor.toString();
+    // The editor hands its text back on Enter too: only a change counts.
+    if (i.column() == PantallaInstrumento::kColNota && texto == f.textoNota)
+        return true;
+    if (i.column() == PantallaInstrumento::kColObservacion && texto == f.observacion)
+        return true;
     if (i.column() == PantallaInstrumento::kColNota) {
         f.textoNota = valor.toString();
         emit notaEscrita(f.inscripcion);
@@ -269,10 +276,10 @@ QString ModeloNotasItem::textoMarca() const
 // Paints the cells of a row and opens the fields' editors. A field is
 // drawn by a hidden field of the same look, so that the painted field and
 // its editor look alike.
-class DelegadoNotasItem : public QStyledItemDelegate {
+class DelegadoNotasItem : public DelegadoCampos {
 public:
     DelegadoNotasItem(QAbstractItemView *vista, bool conObservacion)
-        : QStyledItemDelegate(vista), _vista(vista), _conObservacion(conObservacion)
+        : DelegadoCampos(vista, 2000), _vista(vista), _conObservacion(conObservacion)
     {
         const QFont base = vista->font();
         _fuenteNombre = fuente(base, 14);
@@ -298,10 +305,10 @@ public:
         return QRect(celda.left(), celda.top() + (celda.height() - kAltoCampo) / 2, celda.width() - kEspacio, kAltoCampo);
     }
 
-    QLineEdit *editor() const { return _editor; }
+    QRect cajaCampo(const QRect &celda, const QModelIndex &i) const override { return rectCampo(celda, i); }
     void girar() { _angulo = (_angulo + 8) % 360; }
 
-    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
     {
         p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kSuperficie);
         const QRect celda = op.rect;
@@ -318,7 +325,7 @@ public:
         case PantallaInstrumento::kColObservacion: {
             const QRect r = rectCampo(celda, i);
             // The open editor lies over its cell.
-            if (!(_editor && _editorIndice == QPersistentModelIndex(i)))
+            if (!(editor() && indiceEditor() == i))
                 pintarCampo(p, r, i);
             const QString error = i.data(PantallaInstrumento::kRolError).toString();
             if (!error.isEmpty()) {
@@ -360,7 +367,7 @@ public:
         }
     }
 
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *e = new QLineEdit(padre);
         e->setMinimumHeight(kAltoCampo);
@@ -375,38 +382,13 @@ public:
             e->setObjectName(QStringLiteral("campoObservacion"));
             e->setPlaceholderText(QStringLiteral("Observación..."));
         }
-        // Only the teacher's typing reaches the model (textEdited, after
-        // the filter has cut the text).
-        auto *modelo = const_cast<QAbstractItemModel *>(i.model());
-        const QPersistentModelIndex indice(i);
-        connect(e, &QLineEdit::textEdited, e, [modelo, indice, e] {
-            if (indice.isValid())
-                modelo->setData(indice, e->text(), Qt::EditRole);
-        });
-        auto *yo = const_cast<DelegadoNotasItem *>(this);
-        yo->_editor = e;
-        yo->_editorIndice = indice;
         return e;
     }
 
-    void destroyEditor(QWidget *editor, const QModelIndex &i) const override
-    {
-        if (editor == _editor) {
-            auto *yo = const_cast<DelegadoNotasItem *>(this);
-            yo->_editor = nullptr;
-            yo->_editorIndice = QPersistentModelIndex();
-        }
-        QStyledItemDelegate::destroyEditor(editor, i);
-    }
-
-    // The row's state reaches its open field: its text only when a load
-    // changed it (never what is being typed), its marks always.
-    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    // The row's marks reach its open field.
+    void ajustarCampo(QWidget *editor, const QModelIndex &i) const override
     {
         auto *e = static_cast<QLineEdit *>(editor);
-        const QString t = i.data(Qt::EditRole).toString();
-        if (e->text() != t)
-            e->setText(t);
         e->setEnabled(i.flags() & Qt::ItemIsEditable);
         if (i.column() != PantallaInstrumento::kColNota)
             return;
@@ -418,31 +400,6 @@ public:
             marca->setVisible(excedido);
             marca->setToolTip(static_cast<const ModeloNotasItem *>(i.model())->textoMarca());
         }
-    }
-
-    // What is typed is kept as it is typed.
-    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
-    {
-        editor->setGeometry(rectCampo(op.rect, i));
-    }
-
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *editor = qobject_cast<QWidget *>(o);
-        if (editor && e->type() == QEvent::KeyPress) {
-            // Enter and Escape do in a field what they do out of a table.
-            const int tecla = static_cast<QKeyEvent *>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)
-                return false;
-        }
-        // A field disabled while its scores load, or in a window left for a
-        // while, keeps its editor and gets the focus back.
-        if (editor && e->type() == QEvent::FocusOut
-            && (!editor->isEnabled() || !editor->isActiveWindow() || !QApplication::focusWidget()))
-            return false;
-        return QStyledItemDelegate::eventFilter(o, e);
     }
 
 private:
@@ -458,13 +415,13 @@ private:
         const QString id = QString::number(clave) + QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char(' ')
                            + QString::number(escala) + QLatin1Char(' ') + texto;
         // A field drawn once for each look, width and text.
-        p->drawPixmap(r.topLeft(), _pintados.imagen(id, escala, false, [&] {
-            QLineEdit *m = muestra(nota, excedido, marcado, habilitado);
-            if (m->size() != r.size())
-                m->resize(r.size());
-            m->setText(texto);
-            return m;
-        }));
+        p->drawPixmap(r.topLeft(), imagenCampo(id, escala, false, [&] {
+                          QLineEdit *m = muestra(nota, excedido, marcado, habilitado);
+                          if (m->size() != r.size())
+                              m->resize(r.size());
+                          m->setText(texto);
+                          return m;
+                      }));
     }
 
     // The hidden field that draws one look (kept, a style sheet is costly to apply).
@@ -497,9 +454,6 @@ private:
     int _altoError = 0;
     int _angulo = 0;
     QHash<int, QLineEdit *> _muestras;
-    mutable ImagenesCampo _pintados{2000};
-    QPointer<QLineEdit> _editor;
-    QPersistentModelIndex _editorIndice;
 };
 
 // ================================================================ the view
@@ -559,7 +513,7 @@ void VistaNotasItem::_ajustarFilas(int primera, int ultima)
 // The open field follows the scores' state (disabled while they load).
 void VistaNotasItem::habilitarEditor(bool habilitado)
 {
-    if (QLineEdit *e = _delegado->editor())
+    if (QWidget *e = _delegado->editor())
         e->setEnabled(habilitado);
 }
 
@@ -660,7 +614,7 @@ void VistaNotasItem::mousePressEvent(QMouseEvent *e)
         setCurrentIndex(i);
     if (state() != EditingState)
         edit(i);
-    if (QLineEdit *ed = _delegado->editor()) {
+    if (QWidget *ed = _delegado->editor()) {
         ed->setFocus(Qt::MouseFocusReason);
         QMouseEvent copia(e->type(), ed->mapFrom(viewport(), e->position()), e->scenePosition(), e->globalPosition(),
                           e->button(), e->buttons(), e->modifiers());
