@@ -167,7 +167,9 @@ private slots:
         auto *nombres = area->viewport()->findChild<QWidget *>("columnaNombresMatriz");
         QVERIFY(tabla && nombres);
         asentar();
-        const QRect columna(0, 0, TablaMatrizCotidiano::kAnchoNombre, area->viewport()->height());
+        // The names and the gap beside them.
+        const QRect columna(0, 0, TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion,
+                            area->viewport()->height());
         const QImage antes = area->viewport()->grab(columna).toImage();
 
         QScrollBar *h = area->horizontalScrollBar(), *ver = area->verticalScrollBar();
