@@ -3,6 +3,7 @@
 // every student against every indicator of the period, and the scoring of
 // one indicator at a time.
 
+#include "cotidiano_matriz.h"
 #include "servicios/api.h"
 #include "widgets/navegacion.h"
 
@@ -17,34 +18,7 @@ class QStackedLayout;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
-class _ModeloIndividualCotidiano;
-
-// The matrix, painted in one widget: a heading row and one row per student,
-// the names first and then one column per indicator.
-class TablaMatrizCotidiano : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kAnchoNombre = 200, kAnchoColumna = 160, kSeparacion = 12;
-    static constexpr int kAltoCabecera = 110, kAltoFila = 45;
-
-    TablaMatrizCotidiano(const Filas &indicadores, const Api::MatrizCotidiano &matriz, QWidget *padre = nullptr);
-    QSize sizeHint() const override;
-
-    // What a cell shows: "--" without a score, else the score and, beneath
-    // it, the achievement rounded to a whole number with halves up ("80%";
-    // nothing beneath when the indicator's maximum is below 1).
-    static QStringList lineasCelda(const Fila &celda);
-    // The lines of row `fila` (0 = the first student) and column `columna`
-    // (0 = the names).
-    QStringList texto(int fila, int columna) const;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    Filas _indicadores;
-    Api::MatrizCotidiano _matriz;
-};
+class ModeloIndividualCotidiano;
 
 class PantallaCotidiano : public Pantalla {
     Q_OBJECT
@@ -73,7 +47,6 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    friend class _ModeloIndividualCotidiano;
     struct Datos;
     // The repairs and the reads of a load, on the worker's connection.
     static Datos _leer(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId);
@@ -81,9 +54,6 @@ private:
     void _aplicar(const Datos &d);
     void _inicializarControladoresIndividual();
     void _cambiarIndicadorIndividual(int i);
-    // What a field keeps of `texto`: nothing (and the range message) when
-    // out of the shown indicator's range.
-    QString _alEscribir(const QString &texto);
     void _guardarCalificacionIndividual(qint64 estudianteId);
     // Saves every valid field of the shown indicator in one job;
     // `despues(true)` once it is stored and its column read again.
@@ -128,8 +98,6 @@ private:
     Filas _estudiantes;
     double _porcentajePorIndicador = 0;
     std::optional<int> _indiceIndicador;
-    QMap<qint64, QString> _controladores;
-    QMap<qint64, QString> _errores; // student id -> why that field was not saved
     int _scrollVertical = 0, _scrollHorizontal = 0;
 
     QPushButton *_cambiarVista = nullptr;
@@ -145,5 +113,5 @@ private:
     QToolButton *_indicadorSiguiente = nullptr;
     QPushButton *_guardarYSiguiente = nullptr;
     QTableView *_tablaIndividual = nullptr;
-    _ModeloIndividualCotidiano *_modeloIndividual = nullptr;
+    ModeloIndividualCotidiano *_modeloIndividual = nullptr; // the rows of the indicator shown, with their fields
 };

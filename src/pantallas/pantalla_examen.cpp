@@ -178,8 +178,7 @@ QString PantallaExamen::_columnaNotas(const Fila &item)
 
 double PantallaExamen::_porcentajeDe(double nota, const Fila &item)
 {
-    const double m = maximoDe(item);
-    return m > 0 ? nota / m * pctDe(item) : 0.0;
+    return Calificaciones::porcentajeDePuntos(nota, maximoDe(item), pctDe(item));
 }
 
 QString PantallaExamen::_infoDialogo(double disponible)

@@ -1,5 +1,7 @@
 #include "pantalla_instrumento.h"
+#include "pantalla_instrumento_modelo.h"
 #include "servicios/api.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
@@ -52,22 +54,8 @@ namespace {
 constexpr int kDemoraNota = 600;
 constexpr int kDemoraObservacion = 800;
 constexpr double kPuntosPorDefecto = 100.0;
-// The digits before the point and after it are bounded apart: a point is
-// needed before any decimal, so "1234" stops at "123".
-const QString kFiltroNota = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
-const QString kFiltroPorcentaje = QStringLiteral("\\d{0,3}(\\.\\d?)?");
 
 using Tema::css;
-
-// The exact text of a stored number, for a dialog that edits it.
-QString exacto(double v) { return QString::number(v, 'g', 12); }
-
-// Style sheets are costly to apply: only a change is applied.
-void estilo(QWidget *w, const QString &css)
-{
-    if (w->styleSheet() != css)
-        w->setStyleSheet(css);
-}
 
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
@@ -79,6 +67,8 @@ QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLi
 // thicker border, otherwise light grey; it passes from one look to the other
 // over 180 ms. The selector is built anew at each change, so a chip starts
 // from the look its item had and moves to the new one.
+namespace {
+
 // `texto` after the Material icon `icono` in `color`, both of `px`; `texto`
 // alone when there is no icon.
 QWidget *conIcono(const QString &icono, QLabel *texto, int px, const QColor &color, QLabel **etiqueta = nullptr)
@@ -98,12 +88,12 @@ QWidget *conIcono(const QString &icono, QLabel *texto, int px, const QColor &col
     return fila;
 }
 
-class _ChipItem : public Pulsable {
+class ChipItem : public Pulsable {
 public:
     static constexpr int kDuracionMs = 180;
 
-    _ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle, const QColor &colorDetalle,
-              bool antes, bool ahora, const QString &icono = QString())
+    ChipItem(std::function<void()> alPulsar, const QString &titulo, const QString &detalle, const QColor &colorDetalle,
+             bool antes, bool ahora, const QString &icono = QString())
         : Pulsable(std::move(alPulsar)), _colorDetalle(colorDetalle)
     {
         setObjectName(QStringLiteral("chipItem"));
@@ -174,664 +164,13 @@ private:
     double _t = 0.0;
 };
 
-// ================================================================ the score table
-
-// The score table is one view: each row's name, score field, derived
-// figures, remark and save status are painted, not built as widgets per
-// row; a field gets its editor only while the teacher writes in it.
-namespace {
-
-constexpr int kAltoFila = 48; // a field of 36 with 6 above and below
-constexpr int kAltoCampo = 36;
-constexpr int kAnchoCampo = 160;
-constexpr int kAnchoCifra = 110;
-constexpr int kEspacio = 10; // between the pieces of a row
-constexpr int kMargenIzquierdo = 12, kMargenDerecho = 8;
-constexpr int kLadoEstado = 24;
-constexpr int kAnchoNombreMinimo = 120;
-constexpr int kDiametroAnillo = 16;
-
-QFont fuente(const QFont &base, int px, bool negrita = false)
-{
-    QFont f(base);
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    return f;
-}
-
-bool esCampo(int columna)
-{
-    return columna == PantallaInstrumento::kColNota || columna == PantallaInstrumento::kColObservacion;
-}
-
-// The score field's look: red text above the maximum, a red frame while marked.
-QString estiloNota(bool excedido, bool marcado)
-{
-    return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
-                          " border: %3px solid %4; border-radius: 8px; }")
-        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kSuperficie),
-             marcado ? "2" : "1", css(marcado ? Tema::kError : Tema::kContorno));
-}
-
-// A score field's mark above the maximum (the families with a remark).
-QAction *agregarMarca(QLineEdit *campo)
-{
-    QAction *a = campo->addAction(Tema::icono(QStringLiteral("error"), Tema::kError, 18), QLineEdit::TrailingPosition);
-    a->setVisible(false);
-    return a;
-}
-
 } // namespace
-
-// The rows of the selected item: the screen's students in their order, each
-// with what its fields hold and what they give, read and written in the
-// screen's own state.
-class _ModeloNotasItem : public QAbstractTableModel {
-public:
-    explicit _ModeloNotasItem(PantallaInstrumento *pantalla) : QAbstractTableModel(pantalla), _p(pantalla) {}
-
-    int rowCount(const QModelIndex &padre = {}) const override
-    {
-        return padre.isValid() ? 0 : int(_inscripciones.size());
-    }
-    int columnCount(const QModelIndex &padre = {}) const override
-    {
-        return padre.isValid() ? 0 : PantallaInstrumento::kColumnasNotas;
-    }
-
-    QVariant data(const QModelIndex &i, int rol) const override
-    {
-        if (!i.isValid() || i.row() >= _inscripciones.size())
-            return {};
-        const qint64 ge = _inscripciones[i.row()];
-        if (rol == PantallaInstrumento::kRolInscripcion)
-            return ge;
-        const bool texto = rol == Qt::DisplayRole || rol == Qt::EditRole;
-        switch (i.column()) {
-        case PantallaInstrumento::kColNombre:
-            if (texto)
-                return _nombres[i.row()];
-            if (rol == Qt::ToolTipRole)
-                return Tema::ayudaPlana(_nombres[i.row()]);
-            return {};
-        case PantallaInstrumento::kColNota:
-            if (texto)
-                return _p->_textosNota.value(ge);
-            if (rol == PantallaInstrumento::kRolError)
-                return _p->_errores.value(ge);
-            if (rol == PantallaInstrumento::kRolExcedido)
-                return _p->_excedidos.contains(ge);
-            if (rol == Qt::ToolTipRole && _p->_t.conObservacion && _p->_excedidos.contains(ge))
-                return textoMarca();
-            return {};
-        case PantallaInstrumento::kColCalificacion:
-        case PantallaInstrumento::kColPorcentaje: {
-            if (!texto && rol != Qt::ForegroundRole)
-                return {};
-            const Fila item = _p->itemActual();
-            const double maximo = _p->maximoDe(item);
-            const std::optional<double> v = _p->_dirov.value(ge);
-            const bool vacia = !v || !(maximo > 0.0);
-            if (rol == Qt::ForegroundRole)
-                return vacia ? Tema::kTextoSecundario : _p->_t.conObservacion ? Tema::kPrimario : Tema::kTexto;
-            if (vacia)
-                return QStringLiteral("—");
-            if (i.column() == PantallaInstrumento::kColCalificacion)
-                return PantallaInstrumento::corto(*v / maximo * 100.0);
-            return PantallaInstrumento::corto(_p->_porcentajeDe(*v, item)) + QStringLiteral("%");
-        }
-        case PantallaInstrumento::kColObservacion: return texto ? QVariant(_p->_observaciones.value(ge)) : QVariant();
-        case PantallaInstrumento::kColEstado: {
-            const std::optional<bool> g = _p->_guardando.value(ge);
-            if (rol == PantallaInstrumento::kRolGuardado)
-                return !g ? 0 : (*g ? 1 : 2);
-            if (rol == Qt::ToolTipRole && g == std::optional<bool>(false))
-                return QStringLiteral("No se pudo guardar");
-            return {};
-        }
-        }
-        return {};
-    }
-
-    // Only the teacher's typing arrives here, after the field's filter.
-    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override
-    {
-        if (!i.isValid() || i.row() >= _inscripciones.size() || rol != Qt::EditRole)
-            return false;
-        const qint64 ge = _inscripciones[i.row()];
-        if (i.column() == PantallaInstrumento::kColNota) {
-            _p->_textosNota.insert(ge, valor.toString());
-            _p->_onNotaChanged(ge);
-        } else if (i.column() == PantallaInstrumento::kColObservacion) {
-            if (!_p->_seleccionId)
-                return false;
-            _p->_observaciones.insert(ge, valor.toString());
-            _p->_onObservacionChanged(ge);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        if (!i.isValid())
-            return Qt::NoItemFlags;
-        // Nothing is typed over scores not read yet.
-        if (esCampo(i.column()) && _p->_notasCargadas)
-            return Qt::ItemIsEnabled | Qt::ItemIsEditable;
-        return Qt::ItemIsEnabled;
-    }
-
-    // The rows of the screen's students: the same students stay in place
-    // (only redrawn), others refill the model.
-    void rellenar()
-    {
-        QList<qint64> inscripciones;
-        QStringList nombres;
-        inscripciones.reserve(_p->_estudiantes.size());
-        nombres.reserve(_p->_estudiantes.size());
-        for (const Fila &e : std::as_const(_p->_estudiantes)) {
-            inscripciones << Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
-            nombres << e.value(QStringLiteral("nombre_completo")).toString();
-        }
-        if (inscripciones == _inscripciones && nombres == _nombres) {
-            todoCambiado();
-            return;
-        }
-        beginResetModel();
-        _inscripciones = inscripciones;
-        _nombres = nombres;
-        _filas.clear();
-        for (int i = 0; i < _inscripciones.size(); ++i)
-            _filas.insert(_inscripciones[i], i);
-        endResetModel();
-    }
-
-    int filaDe(qint64 ge) const { return _filas.value(ge, -1); }
-
-    // Redraws one row, cell by cell: nothing else of the view is painted again.
-    void filaCambiada(int fila)
-    {
-        for (int c = 0; c < PantallaInstrumento::kColumnasNotas; ++c)
-            emit dataChanged(index(fila, c), index(fila, c));
-    }
-    void todoCambiado()
-    {
-        if (!_inscripciones.isEmpty())
-            emit dataChanged(index(0, 0), index(int(_inscripciones.size()) - 1, PantallaInstrumento::kColumnasNotas - 1));
-    }
-
-    QString textoMarca() const
-    {
-        return QStringLiteral("Supera los puntos máximos (")
-               + PantallaInstrumento::corto(_p->maximoDe(_p->itemActual())) + QStringLiteral(" pts)");
-    }
-
-private:
-    PantallaInstrumento *_p;
-    QList<qint64> _inscripciones;
-    QStringList _nombres;
-    QHash<qint64, int> _filas;
-};
-
-namespace {
-
-// Paints the cells of a row and opens the fields' editors. A field is
-// drawn by a hidden field of the same look, so that the painted field and
-// its editor look alike.
-class _DelegadoNotasItem : public QStyledItemDelegate {
-public:
-    _DelegadoNotasItem(QAbstractItemView *vista, bool conObservacion)
-        : QStyledItemDelegate(vista), _vista(vista), _conObservacion(conObservacion)
-    {
-        const QFont base = vista->font();
-        _fuenteNombre = fuente(base, 14);
-        _fuenteCifra = fuente(base, 14);
-        _fuenteCifraLlena = fuente(base, 14, true);
-        _fuenteError = fuente(base, 11);
-        _fuenteIcono = QFont(Tema::familiaIconos());
-        _fuenteIcono.setPixelSize(20);
-        _altoError = QFontMetrics(_fuenteError).height();
-    }
-
-    // The row's height: a score with its error text under the field is taller.
-    int altoFila(bool conError) const { return conError ? kAltoFila + 2 + _altoError : kAltoFila; }
-
-    // The field's box inside its cell.
-    QRect rectCampo(const QRect &celda, const QModelIndex &i) const
-    {
-        if (i.column() == PantallaInstrumento::kColNota) {
-            const int caja = kAltoCampo
-                             + (i.data(PantallaInstrumento::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
-            return QRect(celda.left(), celda.top() + (celda.height() - caja) / 2, kAnchoCampo, kAltoCampo);
-        }
-        return QRect(celda.left(), celda.top() + (celda.height() - kAltoCampo) / 2, celda.width() - kEspacio, kAltoCampo);
-    }
-
-    QLineEdit *editor() const { return _editor; }
-    void girar() { _angulo = (_angulo + 8) % 360; }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
-    {
-        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kSuperficie);
-        const QRect celda = op.rect;
-        switch (i.column()) {
-        case PantallaInstrumento::kColNombre: {
-            const QRect r = celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0);
-            p->setFont(_fuenteNombre);
-            p->setPen(Tema::kTexto);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(_fuenteNombre).elidedText(i.data().toString(), Qt::ElideRight, r.width()));
-            break;
-        }
-        case PantallaInstrumento::kColNota:
-        case PantallaInstrumento::kColObservacion: {
-            const QRect r = rectCampo(celda, i);
-            // The open editor lies over its cell.
-            if (!(_editor && _editorIndice == QPersistentModelIndex(i)))
-                pintarCampo(p, r, i);
-            const QString error = i.data(PantallaInstrumento::kRolError).toString();
-            if (!error.isEmpty()) {
-                p->setFont(_fuenteError);
-                p->setPen(Tema::kError);
-                p->drawText(QRect(r.left(), r.bottom() + 1 + 2, kAnchoCampo, _altoError),
-                            Qt::AlignLeft | Qt::AlignVCenter, error);
-            }
-            break;
-        }
-        case PantallaInstrumento::kColCalificacion:
-        case PantallaInstrumento::kColPorcentaje: {
-            const QString t = i.data().toString();
-            p->setFont(t == QStringLiteral("—") ? _fuenteCifra : _fuenteCifraLlena);
-            p->setPen(i.data(Qt::ForegroundRole).value<QColor>());
-            p->drawText(QRect(celda.left(), celda.top(), kAnchoCifra, celda.height()), Qt::AlignCenter, t);
-            break;
-        }
-        case PantallaInstrumento::kColEstado: {
-            const QRect caja(celda.left(), celda.top() + (celda.height() - kLadoEstado) / 2, kLadoEstado, kLadoEstado);
-            const int estado = i.data(PantallaInstrumento::kRolGuardado).toInt();
-            if (estado == 1) {
-                // The ring of the application's progress, turning while the row saves.
-                p->save();
-                p->setRenderHint(QPainter::Antialiasing);
-                const qreal grosor = qMax(2.0, kDiametroAnillo / 10.0);
-                p->setPen(QPen(Tema::kPrimario, grosor, Qt::SolidLine, Qt::RoundCap));
-                const QRectF anillo(caja.left() + (kLadoEstado - kDiametroAnillo) / 2.0,
-                                    caja.top() + (kLadoEstado - kDiametroAnillo) / 2.0, kDiametroAnillo, kDiametroAnillo);
-                p->drawArc(anillo.adjusted(grosor, grosor, -grosor, -grosor), -_angulo * 16, 270 * 16);
-                p->restore();
-            } else if (estado == 2) {
-                p->setFont(_fuenteIcono);
-                p->setPen(Tema::kError);
-                p->drawText(caja, Qt::AlignCenter, QStringLiteral("error"));
-            }
-            break;
-        }
-        }
-    }
-
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const override
-    {
-        auto *e = new QLineEdit(padre);
-        e->setMinimumHeight(kAltoCampo);
-        if (i.column() == PantallaInstrumento::kColNota) {
-            e->setObjectName(QStringLiteral("campoNota"));
-            e->setPlaceholderText(QStringLiteral("—"));
-            e->setAlignment(Qt::AlignCenter);
-            FiltroEntrada::aplicar(e, kFiltroNota);
-            if (_conObservacion)
-                agregarMarca(e);
-        } else {
-            e->setObjectName(QStringLiteral("campoObservacion"));
-            e->setPlaceholderText(QStringLiteral("Observación..."));
-        }
-        // Only the teacher's typing reaches the model (textEdited, after
-        // the filter has cut the text).
-        auto *modelo = const_cast<QAbstractItemModel *>(i.model());
-        const QPersistentModelIndex indice(i);
-        connect(e, &QLineEdit::textEdited, e, [modelo, indice, e] {
-            if (indice.isValid())
-                modelo->setData(indice, e->text(), Qt::EditRole);
-        });
-        auto *yo = const_cast<_DelegadoNotasItem *>(this);
-        yo->_editor = e;
-        yo->_editorIndice = indice;
-        return e;
-    }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &i) const override
-    {
-        if (editor == _editor) {
-            auto *yo = const_cast<_DelegadoNotasItem *>(this);
-            yo->_editor = nullptr;
-            yo->_editorIndice = QPersistentModelIndex();
-        }
-        QStyledItemDelegate::destroyEditor(editor, i);
-    }
-
-    // The row's state reaches its open field: its text only when a load
-    // changed it (never what is being typed), its marks always.
-    void setEditorData(QWidget *editor, const QModelIndex &i) const override
-    {
-        auto *e = static_cast<QLineEdit *>(editor);
-        const QString t = i.data(Qt::EditRole).toString();
-        if (e->text() != t)
-            e->setText(t);
-        e->setEnabled(i.flags() & Qt::ItemIsEditable);
-        if (i.column() != PantallaInstrumento::kColNota)
-            return;
-        const bool excedido = i.data(PantallaInstrumento::kRolExcedido).toBool();
-        const bool marcado = excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty();
-        estilo(e, estiloNota(excedido, marcado));
-        if (!e->actions().isEmpty()) {
-            QAction *marca = e->actions().first();
-            marca->setVisible(excedido);
-            marca->setToolTip(static_cast<const _ModeloNotasItem *>(i.model())->textoMarca());
-        }
-    }
-
-    // What is typed is kept as it is typed.
-    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const override
-    {
-        editor->setGeometry(rectCampo(op.rect, i));
-    }
-
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *editor = qobject_cast<QWidget *>(o);
-        if (editor && e->type() == QEvent::KeyPress) {
-            // Enter and Escape do in a field what they do out of a table.
-            const int tecla = static_cast<QKeyEvent *>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)
-                return false;
-        }
-        // A field disabled while its scores load, or in a window left for a
-        // while, keeps its editor and gets the focus back.
-        if (editor && e->type() == QEvent::FocusOut
-            && (!editor->isEnabled() || !editor->isActiveWindow() || !QApplication::focusWidget()))
-            return false;
-        return QStyledItemDelegate::eventFilter(o, e);
-    }
-
-private:
-    void pintarCampo(QPainter *p, const QRect &r, const QModelIndex &i) const
-    {
-        const bool nota = i.column() == PantallaInstrumento::kColNota;
-        const bool excedido = nota && i.data(PantallaInstrumento::kRolExcedido).toBool();
-        const bool marcado = nota && (excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty());
-        const bool habilitado = i.flags() & Qt::ItemIsEditable;
-        const int clave = int(nota) | int(excedido) << 1 | int(marcado) << 2 | int(habilitado) << 3;
-        const QString texto = i.data().toString();
-        const qreal escala = p->device()->devicePixelRatioF();
-        const QString id = QString::number(clave) + QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char(' ')
-                           + QString::number(escala) + QLatin1Char(' ') + texto;
-        // A field drawn once for each look, width and text.
-        p->drawPixmap(r.topLeft(), _pintados.imagen(id, escala, false, [&] {
-            QLineEdit *m = muestra(nota, excedido, marcado, habilitado);
-            if (m->size() != r.size())
-                m->resize(r.size());
-            m->setText(texto);
-            return m;
-        }));
-    }
-
-    // The hidden field that draws one look (kept, a style sheet is costly to apply).
-    QLineEdit *muestra(bool nota, bool excedido, bool marcado, bool habilitado) const
-    {
-        const int clave = int(nota) | int(excedido) << 1 | int(marcado) << 2 | int(habilitado) << 3;
-        if (QLineEdit *m = _muestras.value(clave))
-            return m;
-        auto *m = new QLineEdit(_vista);
-        m->hide();
-        m->setMinimumHeight(kAltoCampo);
-        if (nota) {
-            m->setPlaceholderText(QStringLiteral("—"));
-            m->setAlignment(Qt::AlignCenter);
-            m->setStyleSheet(estiloNota(excedido, marcado));
-            if (_conObservacion)
-                agregarMarca(m)->setVisible(excedido);
-        } else {
-            m->setPlaceholderText(QStringLiteral("Observación..."));
-        }
-        m->setEnabled(habilitado);
-        m->ensurePolished();
-        const_cast<_DelegadoNotasItem *>(this)->_muestras.insert(clave, m);
-        return m;
-    }
-
-    QAbstractItemView *_vista;
-    bool _conObservacion;
-    QFont _fuenteNombre, _fuenteCifra, _fuenteCifraLlena, _fuenteError, _fuenteIcono;
-    int _altoError = 0;
-    int _angulo = 0;
-    QHash<int, QLineEdit *> _muestras;
-    mutable ImagenesCampo _pintados{2000};
-    QPointer<QLineEdit> _editor;
-    QPersistentModelIndex _editorIndice;
-};
-
-} // namespace
-
-// The view of the score table: every row in one list that scrolls, the
-// name and the remark taking the spare width (3 to 2) as the rows' layout
-// gave it. Tab goes from field to field in the rows' order and leaves the
-// table past the last one; the arrows scroll, as in a page of fields.
-class _VistaNotasItem : public QTableView {
-public:
-    _VistaNotasItem(_ModeloNotasItem *modelo, bool conPorcentaje, bool conObservacion)
-        : _modelo(modelo), _conObservacion(conObservacion), _giro(new QTimer(this))
-    {
-        setObjectName(QStringLiteral("vistaNotas"));
-        setModel(modelo);
-        _delegado = new _DelegadoNotasItem(this, conObservacion);
-        setItemDelegate(_delegado);
-        setStyleSheet(QStringLiteral("QTableView#vistaNotas { background: transparent; border: none; }"));
-        viewport()->setAutoFillBackground(false);
-        setFrameShape(QFrame::NoFrame);
-        setShowGrid(false);
-        setWordWrap(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
-                        | QAbstractItemView::EditKeyPressed);
-        setTabKeyNavigation(true);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setMouseTracking(true);
-        verticalHeader()->hide();
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        verticalHeader()->setMinimumSectionSize(1);
-        verticalHeader()->setDefaultSectionSize(kAltoFila);
-        horizontalHeader()->hide();
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        horizontalHeader()->setMinimumSectionSize(0);
-        setColumnHidden(PantallaInstrumento::kColPorcentaje, !conPorcentaje);
-        setColumnHidden(PantallaInstrumento::kColObservacion, !conObservacion);
-        _giro->setInterval(16);
-        connect(_giro, &QTimer::timeout, this, [this] { _girar(); });
-    }
-
-    // A row's height follows its error text; a row saving turns its ring.
-    void ajustarFila(int fila, bool conError, bool guardando)
-    {
-        const int alto = _delegado->altoFila(conError);
-        if (rowHeight(fila) != alto)
-            setRowHeight(fila, alto);
-        if (guardando && !_giro->isActive())
-            _giro->start();
-    }
-    // The open field follows the scores' state (disabled while they load).
-    void habilitarEditor(bool habilitado)
-    {
-        if (QLineEdit *e = _delegado->editor())
-            e->setEnabled(habilitado);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QTableView::resizeEvent(e);
-        _repartir(viewport()->width());
-    }
-
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
-    {
-        const QModelIndex actual = currentIndex();
-        if (accion != MoveNext && accion != MovePrevious)
-            return actual; // the other keys scroll the list (keyPressEvent)
-        const int filas = model()->rowCount();
-        if (!filas)
-            return {};
-        QList<int> campos{PantallaInstrumento::kColNota};
-        if (_conObservacion)
-            campos << PantallaInstrumento::kColObservacion;
-        const int ultimo = int(campos.size()) - 1;
-        if (!actual.isValid())
-            return accion == MoveNext ? model()->index(0, campos.first()) : model()->index(filas - 1, campos.last());
-        int fila = actual.row();
-        int k = int(campos.indexOf(actual.column()));
-        if (accion == MoveNext) {
-            if (++k > ultimo) {
-                k = 0;
-                ++fila;
-            }
-        } else if (--k < 0) {
-            k = ultimo;
-            --fila;
-        }
-        if (fila < 0 || fila >= filas)
-            return {};
-        return model()->index(fila, campos[k]);
-    }
-
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        const bool siguiente = hint == QAbstractItemDelegate::EditNextItem;
-        const bool sale = (siguiente || hint == QAbstractItemDelegate::EditPreviousItem)
-                          && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
-        QTableView::closeEditor(editor, sale ? QAbstractItemDelegate::NoHint : hint);
-        // Past the last field (or before the first) Tab leaves the table.
-        if (sale)
-            QWidget::focusNextPrevChild(siguiente);
-    }
-
-    bool focusNextPrevChild(bool siguiente) override
-    {
-        // A field disabled while its scores load hands its focus to the
-        // screen, where it waits; Tab never moves the table's place then.
-        QWidget *f = QApplication::focusWidget();
-        if (f && !f->isEnabled())
-            return QWidget::focusNextPrevChild(siguiente);
-        return QTableView::focusNextPrevChild(siguiente);
-    }
-
-    void focusInEvent(QFocusEvent *e) override
-    {
-        QTableView::focusInEvent(e);
-        // Tab arrives at the first field, Shift+Tab at the last one.
-        if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
-            return;
-        setCurrentIndex(QModelIndex());
-        const QModelIndex i = moveCursor(e->reason() == Qt::TabFocusReason ? MoveNext : MovePrevious, Qt::NoModifier);
-        if (!i.isValid())
-            return;
-        setCurrentIndex(i);
-        if (state() != EditingState)
-            edit(i);
-    }
-
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        switch (e->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: QAbstractScrollArea::keyPressEvent(e); return;
-        default: QTableView::keyPressEvent(e);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex i = indexAt(pos);
-        // Only a field takes a click: it opens, with the cursor where it was clicked.
-        if (e->button() != Qt::LeftButton || !i.isValid() || !esCampo(i.column()) || !(i.flags() & Qt::ItemIsEditable)
-            || !_delegado->rectCampo(visualRect(i), i).contains(pos)) {
-            e->accept();
-            return;
-        }
-        if (currentIndex() != i)
-            setCurrentIndex(i);
-        if (state() != EditingState)
-            edit(i);
-        if (QLineEdit *ed = _delegado->editor()) {
-            ed->setFocus(Qt::MouseFocusReason);
-            QMouseEvent copia(e->type(), ed->mapFrom(viewport(), e->position()), e->scenePosition(),
-                              e->globalPosition(), e->button(), e->buttons(), e->modifiers());
-            QCoreApplication::sendEvent(ed, &copia);
-        }
-    }
-    void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
-
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        QTableView::mouseMoveEvent(e);
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex i = indexAt(pos);
-        const bool campo = i.isValid() && esCampo(i.column()) && _delegado->rectCampo(visualRect(i), i).contains(pos);
-        const Qt::CursorShape forma = campo ? Qt::IBeamCursor : Qt::ArrowCursor;
-        if (viewport()->cursor().shape() != forma)
-            viewport()->setCursor(forma);
-    }
-
-private:
-    void _repartir(int ancho)
-    {
-        QHeaderView *h = horizontalHeader();
-        const bool porcentaje = !isColumnHidden(PantallaInstrumento::kColPorcentaje);
-        const int fijo = kMargenIzquierdo + kEspacio + kAnchoCampo + kEspacio + kAnchoCifra + kEspacio
-                         + (porcentaje ? kAnchoCifra + kEspacio : 0) + (_conObservacion ? kEspacio : 0) + kLadoEstado
-                         + kMargenDerecho;
-        const int libre = std::max(0, ancho - fijo);
-        const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? libre * 3 / 5 : libre);
-        h->resizeSection(PantallaInstrumento::kColNombre, kMargenIzquierdo + nombre + kEspacio);
-        h->resizeSection(PantallaInstrumento::kColNota, kAnchoCampo + kEspacio);
-        h->resizeSection(PantallaInstrumento::kColCalificacion, kAnchoCifra + kEspacio);
-        h->resizeSection(PantallaInstrumento::kColPorcentaje, kAnchoCifra + kEspacio);
-        h->resizeSection(PantallaInstrumento::kColObservacion, std::max(0, libre - nombre) + kEspacio);
-        h->resizeSection(PantallaInstrumento::kColEstado, kLadoEstado + kMargenDerecho);
-    }
-
-    // One turn of the rings of the rows saving; the timer stops with the last.
-    void _girar()
-    {
-        _delegado->girar();
-        bool alguna = false;
-        for (int f = 0; f < _modelo->rowCount(); ++f) {
-            const QModelIndex i = _modelo->index(f, PantallaInstrumento::kColEstado);
-            if (i.data(PantallaInstrumento::kRolGuardado).toInt() == 1) {
-                alguna = true;
-                viewport()->update(visualRect(i));
-            }
-        }
-        if (!alguna)
-            _giro->stop();
-    }
-
-    _ModeloNotasItem *_modelo;
-    _DelegadoNotasItem *_delegado;
-    bool _conObservacion;
-    QTimer *_giro;
-};
 
 // ================================================================ shared rules
 
 QString PantallaInstrumento::corto(double v) { return Formato::numeroCompacto(v, 1); }
+
+QString PantallaInstrumento::exacto(double v) { return QString::number(v, 'g', 12); }
 
 QString PantallaInstrumento::formatearFecha(const QString &texto)
 {
@@ -920,7 +259,13 @@ QModelIndex PantallaInstrumento::indiceNotas(qint64 ge, int columna) const
 
 bool PantallaInstrumento::notaEditable(qint64 ge) const
 {
-    return _notasCargadas && indiceNotas(ge, kColNota).isValid();
+    return _modelo && _modelo->cargadas() && indiceNotas(ge, kColNota).isValid();
+}
+
+std::optional<bool> PantallaInstrumento::estadoGuardado(qint64 ge) const
+{
+    const FilaNotas *f = _modelo ? _modelo->fila(ge) : nullptr;
+    return f ? f->guardando : std::nullopt;
 }
 
 // ================================================================ figures
@@ -1013,9 +358,9 @@ void PantallaInstrumento::_cargarDatos()
     guardado()->vaciar();
     _cargando = true;
     _pila->setCurrentIndex(0);
-    if (_seleccionId) {
+    if (_seleccionId && _modelo) {
         // Until the scores are read again nothing can be typed over them.
-        _notasCargadas = false;
+        _modelo->setCargadas(false);
         _setCamposHabilitados(false);
     }
     const qint64 grupo = _grupoId, rubro = _rubroId;
@@ -1047,7 +392,7 @@ void PantallaInstrumento::_cargarDatos()
         [this, generacion](const QString &error) {
             _cargando = false;
             _reconstruir();
-            if (_seleccionId && !_notasCargadas && generacion == _cargaNotas && _motivo)
+            if (_seleccionId && _modelo && !_modelo->cargadas() && generacion == _cargaNotas && _motivo)
                 mostrarMotivo(_motivo, kMotivoSinNotas + error);
         });
 }
@@ -1071,36 +416,30 @@ void PantallaInstrumento::_cargarNotas(qint64 itemId)
 
 void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
 {
-    _dirov.clear();
-    _almacenado.clear();
-    _observaciones.clear();
-    _excedidos.clear();
-    _observacionSinGuardar.clear();
-    _errores.clear();
-    _guardando.clear();
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 ge = Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")));
+    if (!_modelo)
+        return;
+    const qint64 itemId = _seleccionId.value_or(0);
+    _modelo->cambiarTodas([this, &notas, itemId](FilaNotas &f) {
+        const qint64 ge = f.inscripcion;
+        f.vaciar();
         const Fila n = notas.value(ge);
         QVariant v = n.value(QStringLiteral("nota"));
         QString observacion = n.value(QStringLiteral("observacion")).toString();
         // A save of this item that failed shows what it will write, marked.
-        const GuardadoDiferido::Clave clave{_seleccionId.value_or(0), ge};
+        const GuardadoDiferido::Clave clave{itemId, ge};
         if (guardado()->fallido(clave)) {
             const QVariantList sinGuardar = guardado()->valor(clave).toList();
             v = sinGuardar.value(0);
             observacion = sinGuardar.value(1).toString();
-            _guardando.insert(ge, false);
+            f.guardando = false;
         }
-        std::optional<double> nota;
         if (!v.isNull() && v.isValid())
-            nota = Numeros::aDouble(v);
-        _dirov.insert(ge, nota);
-        _almacenado.insert(ge, nota);
-        _observaciones.insert(ge, observacion);
-        _textosNota.insert(ge, nota ? corto(*nota) : QString());
-    }
-    _notasCargadas = true;
-    _refrescarFilas();
+            f.nota = Numeros::aDouble(v);
+        f.almacenada = f.nota;
+        f.observacion = observacion;
+        f.textoNota = f.nota ? corto(*f.nota) : QString();
+    });
+    _modelo->setCargadas(true);
     if (_motivo)
         mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
@@ -1218,8 +557,10 @@ void PantallaInstrumento::_construirPiezasTab2()
     l->addWidget(_encabezadoTabla);
     _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinNotas"));
     l->addWidget(_motivo);
-    _modelo = new _ModeloNotasItem(this);
-    _vista = new _VistaNotasItem(_modelo, _t.columnaPorcentaje, _t.conObservacion);
+    _modelo = new ModeloNotasItem(_t.conObservacion, this);
+    connect(_modelo, &ModeloNotasItem::notaEscrita, this, &PantallaInstrumento::_onNotaChanged);
+    connect(_modelo, &ModeloNotasItem::observacionEscrita, this, &PantallaInstrumento::_onObservacionChanged);
+    _vista = new VistaNotasItem(_modelo, _t.columnaPorcentaje, _t.conObservacion);
     l->addWidget(_vista, 1);
     _tab2->addWidget(_tablaCaja, 1);
 }
@@ -1243,8 +584,8 @@ void PantallaInstrumento::_construirTab2()
         const Fila item = _items[i];
         const qint64 id = Numeros::aEntero(item.value(QStringLiteral("id")));
         const bool sel = _seleccionId && *_seleccionId == id;
-        auto *chip = new _ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
-                                   _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel, _iconoLinea());
+        auto *chip = new ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
+                                  _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel, _iconoLinea());
         chip->setProperty("itemId", id);
         _chips->layout()->addWidget(chip);
     }
@@ -1318,28 +659,8 @@ void PantallaInstrumento::_construirTabla()
     le->addWidget(cabecera);
 
     // The rows in the students' order: the same students keep their rows.
-    _modelo->rellenar();
-    _refrescarFilas();
-}
-
-void PantallaInstrumento::_refrescarFila(qint64 ge)
-{
-    const int fila = _modelo ? _modelo->filaDe(ge) : -1;
-    if (fila < 0)
-        return;
-    _modelo->filaCambiada(fila);
-    _vista->ajustarFila(fila, !_errores.value(ge).isEmpty(), _guardando.value(ge) == std::optional<bool>(true));
-}
-
-void PantallaInstrumento::_refrescarFilas()
-{
-    if (!_modelo)
-        return;
-    _modelo->todoCambiado();
-    for (int fila = 0; fila < _modelo->rowCount(); ++fila) {
-        const qint64 ge = _modelo->index(fila, 0).data(kRolInscripcion).toLongLong();
-        _vista->ajustarFila(fila, !_errores.value(ge).isEmpty(), _guardando.value(ge) == std::optional<bool>(true));
-    }
+    _modelo->setItem(maximoDe(item), [this, item](double nota) { return _porcentajeDe(nota, item); });
+    _modelo->rellenar(_estudiantes);
 }
 
 void PantallaInstrumento::_setCamposHabilitados(bool habilitados)
@@ -1362,14 +683,8 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
     // A save typed on the previous item lands on it, before this load.
     guardado()->vaciar();
     _seleccionId = itemId;
-    _dirov.clear();
-    _almacenado.clear();
-    _observaciones.clear();
-    _excedidos.clear();
-    _errores.clear();
-    _guardando.clear();
-    _textosNota.clear();
-    _notasCargadas = false;
+    if (_modelo)
+        _modelo->vaciar();
     if (_motivo)
         mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(false);
@@ -1381,46 +696,45 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
 
 void PantallaInstrumento::_onNotaChanged(qint64 ge)
 {
-    const QString texto = _textosNota.value(ge);
     const Fila item = itemActual();
-    if (item.isEmpty() || !_seleccionId)
+    const FilaNotas *fila = _modelo->fila(ge);
+    if (item.isEmpty() || !_seleccionId || !fila)
         return;
+    const QString texto = fila->textoNota;
     const qint64 itemId = *_seleccionId;
     const double maximo = maximoDe(item);
-    const bool teniaPendiente = _observacionSinGuardar.contains(ge);
+    const bool teniaPendiente = fila->observacionPendiente;
     guardado()->cancelar({itemId, ge});
 
     const std::optional<double> valor = FiltroEntrada::leerDecimal(texto);
     const bool valido = texto.isEmpty() || valor;
     if (!valido || (valor && *valor < 0.0) || (valor && *valor > maximo && !_t.conObservacion)) {
-        if (valor && *valor > maximo) {
-            _errores.insert(ge, QStringLiteral("Máximo ") + exacto(maximo) + QStringLiteral(" pts"));
-            _refrescarFila(ge);
-        }
+        if (valor && *valor > maximo)
+            _modelo->cambiar(ge, [maximo](FilaNotas &f) {
+                f.error = QStringLiteral("Máximo ") + exacto(maximo) + QStringLiteral(" pts");
+            });
         // A remark typed before stays pending, with the stored score.
         if (_t.conObservacion && teniaPendiente)
             _programarObservacion(ge, itemId, kDemoraObservacion);
         return;
     }
-    _errores.remove(ge);
-    _dirov.insert(ge, valor);
-    if (valor && *valor > maximo) {
-        _excedidos.insert(ge);
-        _refrescarFila(ge);
-        if (teniaPendiente)
-            _programarObservacion(ge, itemId, kDemoraObservacion);
-        return;
-    }
-    _excedidos.remove(ge);
-    _refrescarFila(ge);
-    _programarNota(ge, itemId, valor);
+    const bool excedida = valor && *valor > maximo;
+    _modelo->cambiar(ge, [valor, excedida](FilaNotas &f) {
+        f.error.clear();
+        f.nota = valor;
+        f.excedida = excedida;
+    });
+    if (!excedida)
+        _programarNota(ge, itemId, valor);
+    else if (teniaPendiente)
+        _programarObservacion(ge, itemId, kDemoraObservacion);
 }
 
 void PantallaInstrumento::_onObservacionChanged(qint64 ge)
 {
     if (!_seleccionId)
         return;
-    _observacionSinGuardar.insert(ge);
+    _modelo->cambiar(ge, [](FilaNotas &f) { f.observacionPendiente = true; });
     guardado()->cancelar({*_seleccionId, ge});
     _programarObservacion(ge, *_seleccionId, kDemoraObservacion);
 }
@@ -1428,17 +742,20 @@ void PantallaInstrumento::_onObservacionChanged(qint64 ge)
 void PantallaInstrumento::_programarNota(qint64 ge, qint64 itemId, std::optional<double> nota)
 {
     // The score save sends the remark as typed, and shows its progress.
-    _programar(ge, itemId, nota, _observaciones.value(ge), kDemoraNota, true);
+    const FilaNotas *f = _modelo->fila(ge);
+    _programar(ge, itemId, nota, f ? f->observacion : QString(), kDemoraNota, true);
 }
 
 void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int demora)
 {
-    const QString recortada = _observaciones.value(ge).trimmed();
+    const FilaNotas *f = _modelo->fila(ge);
+    if (!f)
+        return;
+    const QString recortada = f->observacion.trimmed();
     // Never a score above the maximum, never a cleared stored one: while the
     // row is marked, or its field holds no number, the stored score goes.
-    const QString enCampo = _textosNota.value(ge);
-    const bool sinNumero = !enCampo.isEmpty() && !FiltroEntrada::leerDecimal(enCampo);
-    const std::optional<double> nota = _excedidos.contains(ge) || sinNumero ? _almacenado.value(ge) : _dirov.value(ge);
+    const bool sinNumero = !f->textoNota.isEmpty() && !FiltroEntrada::leerDecimal(f->textoNota);
+    const std::optional<double> nota = f->excedida || sinNumero ? f->almacenada : f->nota;
     _programar(ge, itemId, nota, recortada.isEmpty() ? QString() : recortada, demora, false);
 }
 
@@ -1456,200 +773,37 @@ void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<dou
             fam.sincronizar(c, ge, grupo, *periodo, rubro);
     };
     g.valor = QVariantList{nota ? QVariant(*nota) : QVariant(), obs};
-    // The row's state on the screen is the shown item's: a save of another
-    // item (tried again by itself) leaves it alone.
+    // The rows show the selected item: a save of another item (tried again
+    // by itself) leaves them alone.
     g.alEncolar = [this, itemId, ge, nota, conProgreso] {
         if (_seleccionId != itemId)
             return;
-        _almacenado.insert(ge, nota);
-        _observacionSinGuardar.remove(ge);
-        if (conProgreso) {
-            _guardando.insert(ge, true);
-            _refrescarFila(ge);
-        }
+        _modelo->cambiar(ge, [nota, conProgreso](FilaNotas &f) {
+            f.almacenada = nota;
+            f.observacionPendiente = false;
+            if (conProgreso)
+                f.guardando = true;
+        });
     };
     g.alTerminar = [this, itemId, ge, conProgreso](const QString &error) {
-        if (_seleccionId != itemId)
+        const FilaNotas *f = _seleccionId == itemId ? _modelo->fila(ge) : nullptr;
+        if (!f)
             return;
         // A failed remark turns the row red like a failed score; written
         // when tried again, it takes the red mark away.
         if (error.isEmpty() && !conProgreso) {
-            if (_guardando.value(ge) == std::optional<bool>(false)) {
-                _guardando.remove(ge);
-                _refrescarFila(ge);
-            }
+            if (f->guardando == std::optional<bool>(false))
+                _modelo->cambiar(ge, [](FilaNotas &fila) { fila.guardando.reset(); });
             return;
         }
-        _guardando.insert(ge, error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false));
-        _refrescarFila(ge);
+        _modelo->cambiar(ge, [&error](FilaNotas &fila) {
+            fila.guardando = error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false);
+        });
     };
     guardado()->programar({itemId, ge}, demora, std::move(g));
 }
 
 // ================================================================ items
-
-void PantallaInstrumento::_mostrarDialogo(const Fila &item)
-{
-    const bool editando = !item.isEmpty();
-    const double disponible = _disponible(item);
-    auto *d = new DialogoItem(this, editando ? _t.tituloEditar : _t.tituloNuevo);
-    d->setIconoTitulo(editando ? QStringLiteral("edit") : QStringLiteral("add"), Tema::kPrimario);
-    const int ancho = _t.fechaPista.isEmpty() ? 360 : 380;
-    d->setAncho(ancho + 48, ancho + 48);
-
-    auto *info = new QFrame();
-    info->setObjectName(QStringLiteral("infoDialogo"));
-    info->setStyleSheet(
-        QStringLiteral("#infoDialogo { background: %1; border-radius: 8px; }").arg(css(Tema::kPrimarioClaro)));
-    auto *li = new QHBoxLayout(info);
-    li->setContentsMargins(12, 10, 12, 10);
-    auto *izq = Tema::etiquetaEstilo(_nombreRubro,
-                                     QStringLiteral("font-weight: bold; color: %1;").arg(css(Tema::kPrimarioOscuro)));
-    izq->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    li->addWidget(izq, 1);
-    const QColor colorInfo = _conPorcentaje() && !(disponible > 0) ? Tema::kError : Tema::kPrimarioOscuro;
-    li->addWidget(Tema::etiquetaEstilo(_infoDialogo(disponible),
-                                       QStringLiteral("font-weight: bold; color: %1;").arg(css(colorInfo))));
-    d->contenido()->addWidget(info);
-
-    auto *nombre = new CampoTexto(_t.campoNombre, _t.iconoNombre);
-    nombre->setObjectName(QStringLiteral("campoNombre"));
-    nombre->setPista(_t.pistaNombre);
-    nombre->setTexto(item.value(QStringLiteral("nombre")).toString());
-    d->contenido()->addWidget(nombre);
-
-    CampoTexto *porcentaje = nullptr;
-    if (_conPorcentaje()) {
-        porcentaje = new CampoTexto(QStringLiteral("Porcentaje"));
-        porcentaje->setObjectName(QStringLiteral("campoPorcentaje"));
-        porcentaje->setPista(QStringLiteral("ej: ") + Formato::numero(disponible, 0));
-        porcentaje->setFiltro(kFiltroPorcentaje);
-        porcentaje->setSufijo(QStringLiteral("%"));
-        if (editando)
-            porcentaje->setTexto(exacto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
-        d->contenido()->addWidget(porcentaje);
-    }
-
-    auto fecha = std::make_shared<std::optional<QDate>>();
-    BotonCampo *botonFecha = nullptr;
-    if (!_t.fechaPista.isEmpty()) {
-        const QString guardada = item.value(QStringLiteral("fecha_entrega")).toString();
-        QDateTime dt = QDateTime::fromString(guardada, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(guardada, Qt::ISODate);
-        if (dt.isValid())
-            *fecha = dt.date();
-        botonFecha = new BotonCampo(QStringLiteral("calendar_today"), _t.fechaPista);
-        botonFecha->setObjectName(QStringLiteral("botonFecha"));
-        // The clear button lies inside the box, at its end.
-        auto *quitar = botonIcono(QStringLiteral("close"), QStringLiteral("Quitar fecha"), Tema::kTextoSecundario, 18);
-        quitar->setObjectName(QStringLiteral("quitarFecha"));
-        auto *lf = new QHBoxLayout(botonFecha);
-        lf->setContentsMargins(0, 0, 6, 0);
-        lf->addStretch();
-        lf->addWidget(quitar, 0, Qt::AlignVCenter);
-        auto pintar = [this, botonFecha, quitar, fecha] {
-            if (*fecha)
-                botonFecha->setValor(FechaPantalla::formatear(**fecha, FechaPantalla::kDiaMesAnno), false);
-            else
-                botonFecha->setValor(_t.fechaPista, true);
-            quitar->setVisible(fecha->has_value());
-        };
-        pintar();
-        connect(quitar, &QToolButton::clicked, d, [fecha, pintar] {
-            fecha->reset();
-            pintar();
-        });
-        connect(botonFecha, &QPushButton::clicked, d, [d, fecha, pintar] {
-            const auto elegida = elegirFecha(d, fecha->value_or(QDate::currentDate()), QDate(2020, 1, 1),
-                                             QDate(2030, 1, 1));
-            if (elegida) {
-                *fecha = *elegida;
-                pintar();
-            }
-        });
-        d->contenido()->addWidget(botonFecha);
-    }
-
-    auto *puntos = new CampoTexto(_t.etiquetaPuntos, _t.fechaPista.isEmpty() ? QString() : QStringLiteral("star"));
-    puntos->setObjectName(QStringLiteral("campoPuntos"));
-    puntos->setPista(_conPorcentaje() ? QStringLiteral("ej: 50") : QStringLiteral("ej: 100"));
-    if (!_t.filtroPuntos.isEmpty())
-        puntos->setFiltro(_t.filtroPuntos);
-    puntos->setSufijo(QStringLiteral("pts"));
-    puntos->setTexto(editando ? exacto(maximoDe(item)) : QStringLiteral("100"));
-    d->contenido()->addWidget(puntos);
-
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    connect(cancelar, &QPushButton::clicked, d, [d] {
-        if (!d->ocupado())
-            d->rechazar();
-    });
-    BotonOcupado *confirmarBoton = botonConfirmar(d, editando ? QStringLiteral("Guardar") : QStringLiteral("Crear"));
-    d->alCambiarOcupado = [confirmarBoton, cancelar](bool ocupado) {
-        confirmarBoton->setOcupado(ocupado);
-        // A write on its way cannot be taken back.
-        cancelar->setEnabled(!ocupado);
-    };
-    std::optional<qint64> id;
-    if (editando)
-        id = Numeros::aEntero(item.value(QStringLiteral("id")));
-    QPointer<PantallaInstrumento> yo(this);
-    auto confirmar = [this, yo, d, nombre, porcentaje, puntos, fecha, disponible, id] {
-        if (d->ocupado())
-            return;
-        const QString n = nombre->texto().trimmed();
-        if (n.isEmpty()) {
-            BarraMensajes::advertencia(d, _t.nombreVacio);
-            return;
-        }
-        double pct = _valorRubro;
-        if (porcentaje) {
-            bool rojo = false;
-            const QString rechazo = _rechazoPorcentaje(porcentaje->texto(), disponible, &rojo);
-            if (!rechazo.isEmpty()) {
-                BarraMensajes::mostrar(d, rechazo, rojo ? TipoMensaje::Error : TipoMensaje::Advertencia);
-                return;
-            }
-            pct = *FiltroEntrada::leerDecimal(porcentaje->texto());
-        }
-        const std::optional<double> p = FiltroEntrada::leerDecimal(puntos->texto());
-        if (!p || !(*p > 0.0)) {
-            BarraMensajes::advertencia(d, _t.puntosInvalidos);
-            return;
-        }
-        if (!_periodoId) {
-            BarraMensajes::error(d, QStringLiteral("No hay período activo seleccionado"));
-            return;
-        }
-        const QString textoFecha =
-            *fecha ? QDateTime(**fecha, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QString();
-        d->empezar();
-        Asincrono::llamar(
-            d, _escribirItem(id, n, pct, *p, textoFecha),
-            [yo, d] {
-                if (!d->acabar())
-                    return;
-                d->aceptar();
-                if (yo)
-                    yo->_cargarDatos();
-            },
-            [d](const QString &error) {
-                if (!d->acabar())
-                    return;
-                // The dialog stays open with what was typed.
-                BarraMensajes::error(d, QStringLiteral("Error al guardar: ") + error);
-            });
-    };
-    connect(confirmarBoton, &QPushButton::clicked, d, confirmar);
-    connect(nombre, &CampoTexto::enviado, d, confirmar);
-    connect(puntos, &CampoTexto::enviado, d, confirmar);
-    if (porcentaje)
-        connect(porcentaje, &CampoTexto::enviado, d, confirmar);
-    d->abrir();
-    nombre->edicion()->setFocus();
-}
 
 void PantallaInstrumento::_confirmarEliminar(const Fila &item)
 {

@@ -13,10 +13,8 @@
 
 #include <QColor>
 #include <QDate>
-#include <QHash>
 #include <QModelIndex>
 #include <QPointer>
-#include <QSet>
 #include <optional>
 
 class QLabel;
@@ -28,8 +26,8 @@ class QWidget;
 class QToolButton;
 class QAction;
 class QTableView;
-class _ModeloNotasItem;
-class _VistaNotasItem;
+class ModeloNotasItem;
+class VistaNotasItem;
 
 class PantallaInstrumento : public PantallaPestanas {
     Q_OBJECT
@@ -105,12 +103,14 @@ public:
     bool notaEditable(qint64 grupoEstudianteId) const;
     // The save status of a row of the item shown: true while saving, false
     // after a failure (kept while the save waits to be tried again).
-    std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const { return _guardando.value(grupoEstudianteId); }
+    std::optional<bool> estadoGuardado(qint64 grupoEstudianteId) const;
     // What a tap on the item's chip does.
     void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
 
     // The shared number rules: short form and the due date's text and colour.
     static QString corto(double v);
+    // The exact text of a stored number, for a field that edits it.
+    static QString exacto(double v);
     static QString formatearFecha(const QString &texto);
     static QColor colorFecha(const QString &texto, const QDate &hoy = QDate::currentDate());
 
@@ -171,8 +171,6 @@ protected:
     const Textos _t;
 
 private:
-    friend class _ModeloNotasItem;
-
     void _cargarDatos();
     void _cargarNotas(qint64 itemId);
     void _aplicarNotas(const QMap<qint64, Fila> &notas);
@@ -181,8 +179,6 @@ private:
     void _construirTab2();
     void _construirTabla();
     void _construirPiezasTab2();
-    void _refrescarFila(qint64 ge);
-    void _refrescarFilas();
     void _seleccionar(qint64 itemId);
     void _mostrarDialogo(const Fila &item);
     void _confirmarEliminar(const Fila &item);
@@ -208,16 +204,7 @@ private:
     Filas _estudiantes;
     std::optional<qint64> _seleccionId;
     std::optional<qint64> _chipMostrado; // the item the selector showed selected last
-    QHash<qint64, std::optional<double>> _dirov;
-    QHash<qint64, std::optional<double>> _almacenado; // the score last written or read
-    QHash<qint64, QString> _textosNota;               // what each score field holds
-    QHash<qint64, QString> _observaciones;
-    QSet<qint64> _excedidos;
-    QSet<qint64> _observacionSinGuardar; // a remark typed and not queued yet
-    QHash<qint64, QString> _errores;
-    QHash<qint64, std::optional<bool>> _guardando;
-    bool _notasCargadas = false;
-    int _cargaNotas = 0; // generation of the score loads
+    int _cargaNotas = 0;                 // generation of the score loads
 
     QStackedLayout *_pila = nullptr;
     QVBoxLayout *_tab1 = nullptr;
@@ -229,7 +216,7 @@ private:
     QLabel *_sinSeleccion = nullptr;
     QWidget *_tablaCaja = nullptr;
     QWidget *_encabezadoTabla = nullptr;
-    _ModeloNotasItem *_modelo = nullptr;
-    _VistaNotasItem *_vista = nullptr;
+    ModeloNotasItem *_modelo = nullptr; // the rows of the item shown, with their state
+    VistaNotasItem *_vista = nullptr;
     QLabel *_motivo = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "pantalla_por_fases.h"
+#include "servicios/calificaciones.h"
 #include "widgets/formato.h"
 #include "widgets/tema.h"
 
@@ -82,6 +83,5 @@ QList<QPair<QString, QString>> PantallaPorFases::_chipsTabla(const Fila &item)
 
 double PantallaPorFases::_porcentajeDe(double nota, const Fila &item)
 {
-    const double m = maximoDe(item);
-    return m > 0 ? nota / m * pctPorItem() : 0.0;
+    return Calificaciones::porcentajeDePuntos(nota, maximoDe(item), pctPorItem());
 }

@@ -181,3 +181,8 @@ DetalleRubro Calificaciones::detalleEn(const ResultadoPeriodo &periodo, const Fi
 {
     return periodo.rubros.value(rubro.value(QStringLiteral("id")).toLongLong());
 }
+
+double Calificaciones::porcentajeDePuntos(double puntos, double maximo, double valor)
+{
+    return maximo > 0.0 ? puntos / maximo * valor : 0.0;
+}

@@ -128,3 +128,14 @@ QString nombreRubro(const Fila &rubro);
 DetalleRubro detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro);
 
 } // namespace Calificaciones
+
+namespace Calificaciones {
+
+// ---------------------------------------------------------------- an instrument's score
+
+// The share of `valor` that `puntos` of `maximo` earn, unrounded (`valor` 100:
+// the score's grade on 0..100; an exam's weight: its percentage); 0 without a
+// maximum above 0. A score above the maximum earns more than `valor`.
+double porcentajeDePuntos(double puntos, double maximo, double valor);
+
+} // namespace Calificaciones

@@ -146,6 +146,56 @@ private slots:
         QCOMPARE(h->value(), 0); // clamped
     }
 
+    // Fourteen indicators and a class that needs scrolling both ways: at the
+    // matrix's right end and further down, the names column is still drawn
+    // at the viewport's left edge, and each name beside its own row.
+    void nombresSiguenALaVista()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 20; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
+                                                     {"apellido1", QString("Zapata%1").arg(i, 2, 10, QChar('0'))}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, QList<int>(14, 10));
+        Ventana v;
+        v.resize(1024, 700);
+        auto *c = abrir(v, g);
+        ESPERAR_VERIFY(c->findChild<TablaMatrizCotidiano *>());
+        auto *area = c->findChild<QScrollArea *>("areaMatriz");
+        auto *tabla = qobject_cast<TablaMatrizCotidiano *>(area->widget());
+        auto *nombres = area->viewport()->findChild<QWidget *>("columnaNombresMatriz");
+        QVERIFY(tabla && nombres);
+        asentar();
+        // The names and the gap beside them.
+        const QRect columna(0, 0, TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion,
+                            area->viewport()->height());
+        const QImage antes = area->viewport()->grab(columna).toImage();
+
+        QScrollBar *h = area->horizontalScrollBar(), *ver = area->verticalScrollBar();
+        QVERIFY(h->maximum() > TablaMatrizCotidiano::kAnchoNombre);
+        QVERIFY(ver->maximum() > TablaMatrizCotidiano::kAltoFila);
+        h->setValue(h->maximum());
+        asentar();
+        QVERIFY(tabla->x() < -TablaMatrizCotidiano::kAnchoNombre); // the grid's own names are out of view
+        QVERIFY(nombres->isVisible());
+        QCOMPARE(nombres->mapTo(area->viewport(), QPoint()).x(), 0);
+        QCOMPARE(area->viewport()->grab(columna).toImage(), antes);
+
+        ver->setValue(ver->maximum());
+        asentar();
+        QCOMPARE(nombres->mapTo(area->viewport(), QPoint()).x(), 0);
+        QCOMPARE(nombres->y(), tabla->y()); // row by row beside the grid
+        // The last student's name stands on the last row's band.
+        const int ultimaFila = TablaMatrizCotidiano::kAltoCabecera + TablaMatrizCotidiano::kAltoFila * 21;
+        QCOMPARE(tabla->texto(21, 0), QStringList{"Zapata19  Nombre19"});
+        const QImage abajo = area->viewport()->grab(columna).toImage();
+        const QImage fila =
+            tabla->grab(QRect(0, ultimaFila, TablaMatrizCotidiano::kAnchoNombre, TablaMatrizCotidiano::kAltoFila)).toImage();
+        const int y = ultimaFila + tabla->y();
+        QCOMPARE(abajo.copy(0, y, fila.width(), fila.height()), fila);
+    }
+
     // Scoring one indicator of four: 8 of 10 gives 20; the range check; the
     // navigation; Enter saves one score.
     void calificarIndividual()

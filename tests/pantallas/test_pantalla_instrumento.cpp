@@ -1143,6 +1143,43 @@ private slots:
     // them again (asking again while they fail) and closes once they are
     // written; "Salir sin guardar" closes without them; Escape keeps the
     // window. (Last: the window sets up the whole application's look.)
+    // Scores that could not be read leave their fields disabled, and they
+    // look it: grey from the theme, as the remark beside them; read again,
+    // both are white. (Run late: the theme stays for the tests after it.)
+    void camposGrisesSinLectura()
+    {
+        const Grupo g = grupo(20, "Tareas", 1);
+        const qint64 t = item(Tarea, g, "Tarea 1", 10, 20);
+        const qint64 otra = item(Tarea, g, "Tarea 2", 10, 20);
+        configurarInterfaz(); // the theme's look of a disabled field
+        Ventana v;
+        auto *p = abrir(v, Tarea, g, 20, "Tareas");
+        const qint64 ge = g.matriculas[0];
+        ejecutar("ALTER TABLE evaluacion_tarea RENAME TO evaluacion_aparte");
+        seleccionar(p, t);
+        auto *motivo = p->findChild<QLabel *>("motivoSinNotas");
+        ESPERAR_VERIFY(motivo && motivo->isVisible());
+        QVERIFY(motivo->text().startsWith("No se pudieron leer los puntos"));
+        QVERIFY(!p->notaEditable(ge));
+        // The ground inside a field, away from its text.
+        const auto fondo = [p, ge](int columna) {
+            QTableView *vista = p->vistaNotas();
+            const QRect r = vista->visualRect(p->indiceNotas(ge, columna));
+            return vista->viewport()->grab().toImage().pixelColor(r.left() + 5, r.center().y());
+        };
+        asentar();
+        const QColor gris = fondo(PantallaInstrumento::kColObservacion);
+        QVERIFY(gris != QColor(Tema::kSuperficie));
+        QCOMPARE(fondo(PantallaInstrumento::kColNota), gris);
+
+        ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion_tarea");
+        seleccionar(p, otra);
+        esperarCampos(p, ge);
+        asentar();
+        QCOMPARE(fondo(PantallaInstrumento::kColObservacion), QColor(Tema::kSuperficie));
+        QCOMPARE(fondo(PantallaInstrumento::kColNota), QColor(Tema::kSuperficie));
+    }
+
     void cerrarLaVentanaConNotasFallidas_data()
     {
         QTest::addColumn<QString>("respuesta");

@@ -6,6 +6,7 @@
 #include "comun/entorno.h"
 #include "servicios/api.h"
 #include "servicios/calificaciones.h"
+#include "servicios/numeros.h"
 
 #include <QtTest>
 
@@ -184,6 +185,37 @@ private slots:
 
     // One student of a group whose parts weigh 100 in all, read as the final
     // averages read it.
+    // ------------------------------------------------------------ an instrument's score
+
+    void porcentajeDePuntos_data()
+    {
+        QTest::addColumn<double>("puntos");
+        QTest::addColumn<double>("maximo");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<double>("porcentaje");
+        QTest::addColumn<double>("aUnDecimal"); // as the score table shows it
+        QTest::newRow("nota sobre 100") << 8.0 << 10.0 << 100.0 << 80.0 << 80.0;
+        QTest::newRow("ruido binario") << 11.0 << 20.0 << 100.0 << 55.000000000000007 << 55.0;
+        QTest::newRow("empate sube") << 7.75 << 10.0 << 10.0 << 7.75 << 7.8;
+        QTest::newRow("bajo el empate") << 7.74 << 10.0 << 10.0 << 7.74 << 7.7;
+        QTest::newRow("peso del examen") << 45.0 << 50.0 << 30.0 << 27.0 << 27.0;
+        QTest::newRow("sobre el máximo") << 12.0 << 10.0 << 100.0 << 120.0 << 120.0;
+        QTest::newRow("sin puntos") << 0.0 << 10.0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("máximo cero") << 5.0 << 0.0 << 100.0 << 0.0 << 0.0;
+        QTest::newRow("máximo negativo") << 5.0 << -10.0 << 100.0 << 0.0 << 0.0;
+    }
+    void porcentajeDePuntos()
+    {
+        QFETCH(double, puntos);
+        QFETCH(double, maximo);
+        QFETCH(double, valor);
+        QFETCH(double, porcentaje);
+        QFETCH(double, aUnDecimal);
+        const double r = Calificaciones::porcentajeDePuntos(puntos, maximo, valor);
+        QVERIFY2(std::fabs(r - porcentaje) < 1e-9, qPrintable(QString::number(r, 'g', 17)));
+        QCOMPARE(Numeros::redondear(r, 1), aUnDecimal);
+    }
+
     void promedios_data()
     {
         QTest::addColumn<int>("periodos");

@@ -1,0 +1,559 @@
+#include "cotidiano_individual.h"
+#include "cotidiano.h"
+#include "cotidiano_matriz.h"
+
+#include "servicios/nombres.h"
+#include "servicios/numeros.h"
+#include "widgets/delegado_campos.h"
+#include "widgets/filtro_entrada.h"
+#include "widgets/imagenes_campo.h"
+#include "widgets/tema.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// The individual view's table is a single view: the number, name, score
+// field, achievement and check of each student are painted, not built as
+// widgets per row; the field gets its editor while the teacher types in it.
+
+// The individual view's table is a single view: the number, name, score
+// field, achievement and check of each student are painted, not built as
+// widgets per row; the field gets its editor while the teacher types in it.
+namespace {
+
+using M = ModeloIndividualCotidiano;
+constexpr int kColNumero = M::kColNumero, kColNombre = M::kColNombre, kColNota = M::kColNota, kColLogro = M::kColLogro,
+              kColMarca = M::kColMarca;
+// The table's layout: margins around the cells, the gaps between columns
+// and rows, the fixed columns and the field's largest width.
+constexpr int kMargenLado = 8, kMargenArriba = 6, kEspacioColumnas = 10, kEspacioFilas = 4;
+constexpr int kAnchoNumero = 50, kAnchoMarca = 40, kAnchoCampo = 120;
+constexpr int kRolError = PantallaCotidiano::kRolError;
+constexpr int kRolConNota = M::kRolConNota;
+constexpr int kRolPista = M::kRolPista; // the field's placeholder
+
+QString estiloCampo(bool error)
+{
+    return error ? QStringLiteral("QLineEdit { background: %1; border: 2px solid %2;"
+                                  " border-radius: 8px; padding: 5px 9px; min-height: 22px; }")
+                       .arg(Tema::css(Tema::kErrorFondo), Tema::css(Tema::kError))
+                 : QString();
+}
+
+} // namespace
+
+// ================================================================ the rows
+
+namespace {
+
+// A whole number read from a score field (optional blanks around it).
+std::optional<int> entero(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+ModeloIndividualCotidiano::ModeloIndividualCotidiano(QObject *padre) : QAbstractTableModel(padre) {}
+
+int ModeloIndividualCotidiano::rowCount(const QModelIndex &padre) const
+{
+    return padre.isValid() ? 0 : int(_filas.size());
+}
+
+int ModeloIndividualCotidiano::columnCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : kColumnas; }
+
+QVariant ModeloIndividualCotidiano::data(const QModelIndex &i, int rol) const
+{
+    if (!i.isValid() || i.row() >= _filas.size() || !_conIndicador)
+        return {};
+    const FilaIndividual &f = _filas[i.row()];
+    if (rol == PantallaCotidiano::kRolEstudiante)
+        return f.estudiante;
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (i.column()) {
+        case kColNumero: return QString::number(i.row() + 1);
+        case kColNombre: return f.nombre;
+        case kColNota: return f.texto.value_or(QString());
+        case kColLogro: {
+            const QVariant logro = f.celda.value(QStringLiteral("porcentaje_logro"));
+            return logro.isNull() ? QStringLiteral("--") : TablaMatrizCotidiano::logroTexto(logro);
+        }
+        default: return {};
+        }
+    case PantallaCotidiano::kRolError: return f.error;
+    case kRolConNota: return TablaMatrizCotidiano::tieneNota(f.celda);
+    case kRolPista: return QStringLiteral("1-%1").arg(_maximo);
+    default: return {};
+    }
+}
+
+bool ModeloIndividualCotidiano::setData(const QModelIndex &i, const QVariant &valor, int rol)
+{
+    if (!i.isValid() || i.row() >= _filas.size() || i.column() != kColNota || rol != Qt::EditRole || !_conIndicador)
+        return false;
+    FilaIndividual &f = _filas[i.row()];
+    const QString texto = valor.toString();
+    // The editor hands back its text when it closes too: only a change counts.
+    if (f.texto == texto)
+        return true;
+    // Any change is a correction: what it holds now is judged again at the next save.
+    f.error.clear();
+    const auto n = entero(texto);
+    if (n && (*n < 0 || *n > _maximo)) {
+        f.texto = QString();
+        emit fueraDeRango(_maximo);
+    } else {
+        f.texto = texto;
+    }
+    _cambiadas(i.row(), i.row());
+    return true;
+}
+
+Qt::ItemFlags ModeloIndividualCotidiano::flags(const QModelIndex &i) const
+{
+    if (!i.isValid())
+        return Qt::NoItemFlags;
+    return i.column() == kColNota ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled;
+}
+
+QVariant ModeloIndividualCotidiano::headerData(int seccion, Qt::Orientation o, int rol) const
+{
+    static const QStringList cabezas{QStringLiteral("#"), QStringLiteral("Estudiante"), QStringLiteral("Nota"),
+                                     QStringLiteral("% Logro"), QStringLiteral("✓")};
+    if (o != Qt::Horizontal || seccion < 0 || seccion >= kColumnas)
+        return {};
+    if (rol == Qt::DisplayRole)
+        return cabezas.at(seccion);
+    if (rol == Qt::TextAlignmentRole)
+        return int(seccion == kColNombre ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    return {};
+}
+
+void ModeloIndividualCotidiano::actualizar(const Api::MatrizCotidiano &matriz, const Fila *indicador)
+{
+    const int maximo = indicador ? int(Numeros::aEntero(indicador->value(QStringLiteral("puntaje_maximo")))) : 0;
+    const qint64 indicadorId = indicador ? idDe(*indicador) : 0;
+    QList<FilaIndividual> filas;
+    filas.reserve(matriz.size());
+    for (const auto &[id, datos] : matriz) {
+        FilaIndividual f;
+        f.estudiante = id;
+        f.nombre = Nombres::apellidosYNombre(datos.value(0));
+        if (indicador)
+            f.celda = datos.value(indicadorId);
+        if (const FilaIndividual *antes = fila(id)) {
+            f.texto = antes->texto;
+            f.error = antes->error;
+        }
+        filas << f;
+    }
+    const bool todas = maximo != _maximo || (indicador != nullptr) != _conIndicador;
+    _maximo = maximo;
+    _conIndicador = indicador != nullptr;
+    if (filas.size() != _filas.size()) {
+        beginResetModel();
+        _filas = filas;
+        endResetModel();
+        return;
+    }
+    int primera = int(filas.size()), ultima = -1;
+    for (int k = 0; k < filas.size(); ++k) {
+        const FilaIndividual &a = _filas[k], &b = filas[k];
+        if (todas || a.estudiante != b.estudiante || a.nombre != b.nombre || a.celda != b.celda || a.texto != b.texto
+            || a.error != b.error) {
+            primera = std::min(primera, k);
+            ultima = k;
+        }
+    }
+    _filas = filas;
+    _cambiadas(primera, ultima);
+}
+
+void ModeloIndividualCotidiano::reiniciar(const Api::MatrizCotidiano &matriz, const Fila *indicador)
+{
+    for (FilaIndividual &f : _filas) {
+        f.texto.reset();
+        f.error.clear();
+    }
+    actualizar(matriz, indicador);
+    if (!indicador)
+        return;
+    for (FilaIndividual &f : _filas)
+        f.texto = TablaMatrizCotidiano::tieneNota(f.celda)
+                      ? QString::number(Numeros::aEntero(f.celda.value(QStringLiteral("nota"))))
+                      : QString();
+    todoCambiado();
+}
+
+const FilaIndividual *ModeloIndividualCotidiano::fila(qint64 estudiante) const
+{
+    for (const FilaIndividual &f : _filas)
+        if (f.estudiante == estudiante)
+            return &f;
+    return nullptr;
+}
+
+void ModeloIndividualCotidiano::setErrores(const QMap<qint64, QString> &errores)
+{
+    for (int k = 0; k < _filas.size(); ++k) {
+        const QString error = errores.value(_filas[k].estudiante);
+        if (_filas[k].error != error) {
+            _filas[k].error = error;
+            _cambiadas(k, k);
+        }
+    }
+}
+
+bool ModeloIndividualCotidiano::hayErrores() const
+{
+    return std::any_of(_filas.cbegin(), _filas.cend(), [](const FilaIndividual &f) { return !f.error.isEmpty(); });
+}
+
+void ModeloIndividualCotidiano::todoCambiado() { _cambiadas(0, int(_filas.size()) - 1); }
+
+// Redraws rows `primera` to `ultima` (their heights follow a mark).
+void ModeloIndividualCotidiano::_cambiadas(int primera, int ultima)
+{
+    if (primera <= ultima)
+        emit dataChanged(index(primera, 0), index(ultima, kColumnas - 1));
+}
+
+// ================================================================ painting, the editor and the table
+
+namespace {
+
+// Paints the cells as the labels and the field of a grid would show them;
+// opens the field's editor, filtered to digits, Enter saving its score.
+class DelegadoIndividual : public DelegadoCampos {
+public:
+    DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
+        : DelegadoCampos(vista, 256), _alPulsarEnter(std::move(alPulsarEnter))
+    {
+        // Never shown: they carry the look of a field, plain and marked,
+        // and of a label, for painting.
+        for (bool error : {false, true}) {
+            auto *m = new QLineEdit(vista);
+            m->hide();
+            m->setAlignment(Qt::AlignCenter);
+            m->setStyleSheet(estiloCampo(error));
+            m->ensurePolished();
+            _muestra[error] = m;
+        }
+        auto *etiqueta = Tema::etiquetaPlana(QString(), vista);
+        etiqueta->hide();
+        etiqueta->ensurePolished();
+        _fuente = etiqueta->font();
+        _colorTexto = etiqueta->palette().color(QPalette::WindowText);
+        _fuenteLogro = _fuente;
+        _fuenteLogro.setWeight(QFont::DemiBold);
+        _fuenteError = _fuente;
+        _fuenteError.setPixelSize(11);
+        _marca = Tema::icono(QStringLiteral("check_circle"), Tema::kExito, 20).pixmap(20, 20);
+    }
+
+    // The height of a row's cells, with or without a mark under the field
+    // and the check (whose label has a margin of 2 around the icon).
+    int alto(bool error, bool conNota) const
+    {
+        return std::max({QFontMetrics(_fuente).height() + 8, altoCaja(error), conNota ? _marca.height() + 4 : 0});
+    }
+    // Where the field lies in the cells' rect `celda`, and its mark beneath.
+    QRect rectCampo(const QRect &celda, bool error) const
+    {
+        const int ancho = std::min(kAnchoCampo, celda.width());
+        const int top = celda.top() + (celda.height() - altoCaja(error)) / 2;
+        return QRect(celda.left() + (celda.width() - ancho) / 2, top, ancho, _muestra[error]->sizeHint().height());
+    }
+    // The cells' rect of a column inside its section, without the gaps.
+    static QRect contenido(const QRect &seccion, int columna)
+    {
+        return seccion.adjusted(columna == kColNumero ? kMargenLado : kEspacioColumnas / 2, kEspacioFilas / 2,
+                                -(columna == kColMarca ? kMargenLado : kEspacioColumnas / 2), -kEspacioFilas / 2);
+    }
+
+    QRect cajaCampo(const QRect &celda, const QModelIndex &i) const override
+    {
+        return rectCampo(contenido(celda, kColNota), !i.data(kRolError).toString().isEmpty());
+    }
+
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        const QRect r = contenido(op.rect, i.column());
+        p->save();
+        switch (i.column()) {
+        case kColNumero:
+            p->setFont(_fuente);
+            p->setPen(Tema::kTextoSecundario);
+            p->drawText(r, Qt::AlignCenter, i.data().toString());
+            break;
+        case kColNombre: {
+            p->setFont(_fuente);
+            p->setPen(_colorTexto);
+            const QRect t = r.adjusted(7, 0, -4, 0); // where a label's padded text begins
+            p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter, nombreCabe(i.data().toString(), t.width()));
+            break;
+        }
+        case kColNota: {
+            const QString error = i.data(kRolError).toString();
+            const bool marcado = !error.isEmpty();
+            const QRect campo = rectCampo(r, marcado);
+            p->drawPixmap(campo.topLeft(),
+                          imagenCampo(i.data().toString(), i.data(kRolPista).toString(), marcado, campo.size()));
+            if (marcado) {
+                p->setFont(_fuenteError);
+                p->setPen(Tema::kError);
+                p->drawText(QRect(r.left(), campo.bottom() + 3, r.width(), QFontMetrics(_fuenteError).height()),
+                            Qt::AlignCenter, error);
+            }
+            break;
+        }
+        case kColLogro:
+            p->setFont(_fuenteLogro);
+            p->setPen(i.data(kRolConNota).toBool() ? Tema::kExito : Tema::kGris500);
+            p->drawText(r, Qt::AlignCenter, i.data().toString());
+            break;
+        case kColMarca:
+            if (i.data(kRolConNota).toBool())
+                p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(20, 20), r), _marca);
+            break;
+        default: break;
+        }
+        p->restore();
+    }
+
+    QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
+    {
+        auto *campo = new QLineEdit(padre);
+        const qint64 id = i.data(PantallaCotidiano::kRolEstudiante).toLongLong();
+        campo->setObjectName(QStringLiteral("nota_%1").arg(id));
+        campo->setProperty("estudiante", id);
+        campo->setAlignment(Qt::AlignCenter);
+        FiltroEntrada::aplicar(campo, QStringLiteral("[0-9]*"));
+        return campo;
+    }
+    // The field's placeholder and mark follow its row.
+    void ajustarCampo(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *campo = static_cast<QLineEdit *>(editor);
+        campo->setPlaceholderText(i.data(kRolPista).toString());
+        const QString estilo = estiloCampo(!i.data(kRolError).toString().isEmpty());
+        if (campo->styleSheet() != estilo)
+            campo->setStyleSheet(estilo);
+    }
+    // Enter saves the field's score and keeps the field open.
+    bool alPulsarEnter(QWidget *, const QModelIndex &i) override
+    {
+        _alPulsarEnter(i.data(PantallaCotidiano::kRolEstudiante).toLongLong());
+        return true;
+    }
+
+private:
+    // The field as its sample draws it; a column repeats few looks (empty
+    // fields, a handful of scores), each drawn once.
+    QPixmap imagenCampo(const QString &texto, const QString &pista, bool error, const QSize &tam) const
+    {
+        const QString clave =
+            QStringLiteral("%1|%2|%3|%4x%5").arg(texto, pista).arg(error).arg(tam.width()).arg(tam.height());
+        QLineEdit *m = _muestra[error];
+        return DelegadoCampos::imagenCampo(clave, m->devicePixelRatioF(), true, [&] {
+            m->setText(texto);
+            m->setPlaceholderText(pista);
+            m->resize(tam);
+            return m;
+        });
+    }
+    // The name elided to `ancho`; the names stay while indicators change.
+    QString nombreCabe(const QString &nombre, int ancho) const
+    {
+        if (ancho != _anchoNombres) {
+            _nombres.clear();
+            _anchoNombres = ancho;
+        }
+        auto i = _nombres.constFind(nombre);
+        if (i == _nombres.constEnd())
+            i = _nombres.insert(nombre, QFontMetrics(_fuente).elidedText(nombre, Qt::ElideRight, ancho));
+        return *i;
+    }
+    int altoCaja(bool error) const
+    {
+        return _muestra[error]->sizeHint().height() + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
+    }
+
+    std::function<void(qint64)> _alPulsarEnter;
+    QLineEdit *_muestra[2];
+    QFont _fuente, _fuenteLogro, _fuenteError;
+    QColor _colorTexto;
+    QPixmap _marca;
+    mutable QHash<QString, QString> _nombres;
+    mutable int _anchoNombres = -1;
+};
+
+
+// The table of the shown indicator: every row visible (the page scrolls,
+// not the table); the name takes three parts of the spare width, the score
+// and the achievement one each. Tab goes from field to field and, past the
+// last one (or before the first), leaves the table.
+class TablaIndividual : public QTableView {
+public:
+    TablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
+    {
+        setObjectName(QStringLiteral("tablaIndividual"));
+        setModel(modelo);
+        _delegado = new DelegadoIndividual(this, std::move(alPulsarEnter));
+        setItemDelegate(_delegado);
+        setStyleSheet(QStringLiteral("QTableView#tablaIndividual { border: 1px solid %1; border-radius: 6px;"
+                                     " background: white; }"
+                                     " QHeaderView { background: transparent; }"
+                                     " QHeaderView::section { background: transparent; border: none;"
+                                     " padding: %2px 13px %3px 13px; font-weight: 700; color: %4; }")
+                          .arg(Tema::css(Tema::kBorde))
+                          .arg(kMargenArriba + 2)
+                          .arg(kEspacioFilas / 2 + 2)
+                          .arg(Tema::css(Tema::kPrimarioOscuro)));
+        setShowGrid(false);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(1);
+        QHeaderView *h = horizontalHeader();
+        h->setHighlightSections(false);
+        h->setSectionsClickable(false);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setMinimumSectionSize(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(modelo, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &a, const QModelIndex &b) { _ajustarFilas(a.row(), b.row()); });
+        connect(modelo, &QAbstractItemModel::modelReset, this, [this] { _ajustarFilas(0, model()->rowCount() - 1); });
+        _ajustarFilas(0, modelo->rowCount() - 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        _repartir(viewport()->width());
+    }
+    // Only a press on a field opens it; the rest of a row is no stop.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || !i.isValid() || i.column() != kColNota
+            || !_delegado
+                    ->rectCampo(DelegadoIndividual::contenido(visualRect(i), kColNota),
+                                !i.data(kRolError).toString().isEmpty())
+                    .contains(e->position().toPoint())) {
+            e->ignore();
+            return;
+        }
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        else
+            edit(i);
+    }
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
+    {
+        const int n = model()->rowCount();
+        const int fila = currentIndex().isValid() ? currentIndex().row() : -1;
+        int destino = -1;
+        if (accion == MoveNext)
+            destino = fila + 1;
+        else if (accion == MovePrevious)
+            destino = fila < 0 ? n - 1 : fila - 1;
+        return destino >= 0 && destino < n ? model()->index(destino, kColNota) : QModelIndex();
+    }
+    // Tab into the table opens the first field (Shift+Tab the last).
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTableView::focusInEvent(e);
+        const int n = model()->rowCount();
+        if (n == 0 || state() == EditingState)
+            return;
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+            const QModelIndex i = model()->index(e->reason() == Qt::TabFocusReason ? 0 : n - 1, kColNota);
+            if (currentIndex() != i)
+                setCurrentIndex(i);
+            else
+                edit(i);
+        }
+    }
+    // Past the last field (or before the first) Tab leaves the table.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override
+    {
+        const bool siguiente = pista == QAbstractItemDelegate::EditNextItem;
+        const bool salir = (siguiente || pista == QAbstractItemDelegate::EditPreviousItem)
+                           && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
+        QTableView::closeEditor(editor, salir ? QAbstractItemDelegate::NoHint : pista);
+        if (salir)
+            QWidget::focusNextPrevChild(siguiente);
+    }
+    // The page scrolls to show the field the keyboard reached.
+    void scrollTo(const QModelIndex &i, ScrollHint pista) override
+    {
+        QTableView::scrollTo(i, pista);
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                const QRect r = visualRect(i);
+                const QPoint centro = viewport()->mapTo(area->widget(), r.center());
+                area->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 8, r.height() / 2 + 8);
+                return;
+            }
+    }
+
+private:
+    // Row heights follow the marks under the fields; the table is as tall
+    // as its rows.
+    void _ajustarFilas(int primera, int ultima)
+    {
+        QHeaderView *v = verticalHeader();
+        for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f) {
+            const QModelIndex nota = model()->index(f, kColNota);
+            const int alto = _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
+                             + kEspacioFilas;
+            if (v->sectionSize(f) != alto)
+                v->resizeSection(f, alto);
+        }
+        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + v->length() + kMargenArriba
+                          - kEspacioFilas / 2;
+        if (height() != total)
+            setFixedHeight(total);
+    }
+    void _repartir(int ancho)
+    {
+        const int resto = std::max(0, ancho - 2 * kMargenLado - 4 * kEspacioColumnas - kAnchoNumero - kAnchoMarca);
+        const int nombre = resto * 3 / 5, nota = resto / 5, logro = resto - nombre - nota;
+        QHeaderView *h = horizontalHeader();
+        const int medio = kEspacioColumnas / 2;
+        h->resizeSection(kColNumero, kMargenLado + kAnchoNumero + medio);
+        h->resizeSection(kColNombre, medio + nombre + medio);
+        h->resizeSection(kColNota, medio + nota + medio);
+        h->resizeSection(kColLogro, medio + logro + medio);
+        h->resizeSection(kColMarca, medio + kAnchoMarca + kMargenLado);
+    }
+
+    DelegadoIndividual *_delegado;
+};
+
+} // namespace
+
+QTableView *crearTablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
+{
+    return new TablaIndividual(modelo, std::move(alPulsarEnter));
+}
