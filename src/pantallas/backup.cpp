@@ -76,7 +76,7 @@ protected:
         p.setPen(Qt::NoPen);
         QColor fondo = _habilitado ? _color : Tema::kGris400;
         if (_habilitado && underMouse())
-            fondo = fondo.darker(108);
+            fondo = Tema::rellenoAlPasar(fondo, 108);
         p.setBrush(fondo);
         p.drawRoundedRect(rect(), 14, 14);
     }
@@ -314,7 +314,8 @@ void PantallaBackup::_actualizarVista()
                 .arg(Tema::cssAlfa(color, 28), Tema::css(color)));
         _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
         _iconoMensaje->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
-        _textoMensaje->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
+        _textoMensaje->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::textoSobreTinte(color))));
         _textoMensaje->setText(_mensaje);
     }
 }
@@ -544,7 +545,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addWidget(caja);
     auto *nota = new QLabel(QStringLiteral("Los datos actuales serán reemplazados. Esta acción no se puede deshacer."));
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia.darker(110))));
+    nota->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertenciaTexto)));
     d.contenido()->addWidget(nota);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(QStringLiteral("Sí, importar"), Tema::kAdvertencia);

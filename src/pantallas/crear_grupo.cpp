@@ -69,7 +69,7 @@ QToolButton *botonRedondo(const QString &icono, const QString &tooltip, const QC
     b->setFixedSize(36, 36);
     b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }"
                                     " QToolButton:hover { background: %2; }")
-                         .arg(Tema::css(color), Tema::css(color.darker(115))));
+                         .arg(Tema::css(color), Tema::css(Tema::rellenoAlPasar(color))));
     return b;
 }
 

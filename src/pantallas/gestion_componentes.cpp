@@ -103,27 +103,20 @@ void aviso(QWidget *origen, const QString &texto, const QColor &color, int durac
     BarraMensajes::mostrar(origen, texto, TipoMensaje::Normal, o);
 }
 
-// `color` laid over white at `alfa` (0..255): the fill of a tinted box.
-QColor tinte(const QColor &color, int alfa)
-{
-    auto mezcla = [alfa](int c) { return (c * alfa + 255 * (255 - alfa)) / 255; };
-    return QColor(mezcla(color.red()), mezcla(color.green()), mezcla(color.blue()));
-}
-
 // A box of coloured text on a light fill, with an optional icon.
 QFrame *caja(const QString &icono, const QString &t, const QColor &color, const QColor &fondo)
 {
     auto *f = new QFrame();
     f->setObjectName(QStringLiteral("caja"));
     f->setStyleSheet(QStringLiteral("#caja { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(Tema::css(fondo), Tema::css(color.lighter(150))));
+                         .arg(Tema::css(fondo), Tema::css(Tema::bordeDeTinte(color))));
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(12, 10, 12, 10);
     l->setSpacing(10);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
-    auto *e = Tema::parrafo(
-        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
+    auto *e = Tema::parrafo(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;")
+                                   .arg(Tema::css(Tema::textoSobreTinte(color))));
     e->setObjectName(QStringLiteral("textoCaja"));
     l->addWidget(e, 1);
     return f;
@@ -601,7 +594,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
     nombre->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(nombre);
     l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
-                      Tema::kError, tinte(Tema::kError, 22)));
+                      Tema::kError, Tema::mezcla(Tema::kBlanco, Tema::kError, 22 / 255.0)));
     DetallesConfirmacion detalles;
     detalles.iconoTitulo = QStringLiteral("warning");
     detalles.colorIconoTitulo = Tema::kError;
@@ -782,7 +775,7 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: white; border: 1.5px solid %1;"
                                          " border-radius: 12px; }"
                                          " #opcionPortafolio:hover { background: %2; }")
-                              .arg(Tema::css(color.lighter(140)), Tema::cssAlfa(color, 18)));
+                              .arg(Tema::css(Tema::bordeDeTinte(color, 140)), Tema::cssAlfa(color, 18)));
     auto *l = new QHBoxLayout(opcion);
     l->setContentsMargins(14, 12, 12, 12);
     l->setSpacing(14);
@@ -994,17 +987,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        auto mezcla = [this](const QColor &a, const QColor &b) {
-            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * _avance,
-                                    a.greenF() + (b.greenF() - a.greenF()) * _avance,
-                                    a.blueF() + (b.blueF() - a.blueF()) * _avance);
-        };
         const qreal grosor = 1.0 + _avance;
         const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
         QPainterPath camino;
         camino.addRoundedRect(r, 10, 10);
-        p.fillPath(camino, mezcla(Tema::kSuperficie, Tema::kAdvertenciaClaro));
-        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kAdvertencia), grosor));
+        p.fillPath(camino, Tema::mezcla(Tema::kSuperficie, Tema::kAdvertenciaClaro, _avance));
+        p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kAdvertencia, _avance), grosor));
         p.drawPath(camino);
     }
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
@@ -1155,11 +1143,12 @@ void _DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
 {
     const QColor color = alcanza ? Tema::kExito : Tema::kError;
     _vistaPrevia->setProperty("alcanza", alcanza);
-    _vistaPrevia->setStyleSheet(
-        QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
-                       " border-radius: 10px; }"
-                       " QLabel { color: %3; font-size: 14px; background: transparent; }")
-            .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)), Tema::css(color.darker(125))));
+    _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
+                                               " border-radius: 10px; }"
+                                               " QLabel { color: %3; font-size: 14px; background: transparent; }")
+                                    .arg(Tema::css(Tema::mezcla(Tema::kBlanco, color, 26 / 255.0)),
+                                         Tema::css(Tema::mezcla(Tema::kBlanco, color, 120 / 255.0)),
+                                         Tema::css(Tema::textoSobreTinte(color, 125))));
 }
 
 void _DialogoRepartirPorcentaje::_validarYConfirmar()

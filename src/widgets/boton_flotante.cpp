@@ -19,7 +19,7 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
                                  " QPushButton:hover { background: %3; }")
                       .arg(Tema::css(color))
                       .arg(texto.isEmpty() ? 28 : 16)
-                      .arg(Tema::css(color.darker(115))));
+                      .arg(Tema::css(Tema::rellenoAlPasar(color))));
     Tema::sombrear(this, 16, 4, Tema::translucido(Qt::black, 90));
     padre->installEventFilter(this);
     adjustSize();

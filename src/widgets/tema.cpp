@@ -43,6 +43,17 @@ QColor Tema::translucido(const QColor &c, int alfa)
     return r;
 }
 
+QColor Tema::mezcla(const QColor &desde, const QColor &hacia, double t)
+{
+    return QColor::fromRgbF(float(desde.redF() + (hacia.redF() - desde.redF()) * t),
+                            float(desde.greenF() + (hacia.greenF() - desde.greenF()) * t),
+                            float(desde.blueF() + (hacia.blueF() - desde.blueF()) * t));
+}
+
+QColor Tema::rellenoAlPasar(const QColor &relleno, int factor) { return relleno.darker(factor); }
+QColor Tema::textoSobreTinte(const QColor &color, int factor) { return color.darker(factor); }
+QColor Tema::bordeDeTinte(const QColor &color, int factor) { return color.lighter(factor); }
+
 namespace {
 const QString kRutaIconos = QStringLiteral(
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
