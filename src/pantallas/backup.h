@@ -10,8 +10,8 @@
 
 class QLabel;
 class QVBoxLayout;
-class _BotonBackup;
-class _BarraProgreso;
+class BotonBackup;
+class PanelProgreso;
 
 class PantallaBackup : public Pantalla {
     Q_OBJECT
@@ -58,9 +58,9 @@ private:
     // Shared with a running export: whether the screen is still shown.
     std::shared_ptr<std::atomic<bool>> _visible;
 
-    _BotonBackup *_botonExportar;
-    _BotonBackup *_botonImportar;
-    _BarraProgreso *_barra;
+    BotonBackup *_botonExportar;
+    BotonBackup *_botonImportar;
+    PanelProgreso *_barra;
     QWidget *_cajaMensaje;
     QLabel *_iconoMensaje;
     QLabel *_textoMensaje;

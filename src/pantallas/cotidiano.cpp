@@ -142,7 +142,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
         pastilla.addRoundedRect(ri, 9, 9);
         p.fillPath(pastilla, Tema::kPrimario);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::white);
+        p.setPen(Tema::kBlanco);
         p.drawText(ri, Qt::AlignCenter, insignia);
         // The name, in up to three lines.
         p.setFont(negrita);
@@ -194,7 +194,7 @@ void TablaMatrizCotidiano::paintEvent(QPaintEvent *e)
             const QRect r(x0(col), y, ancho(col), kAltoFila);
             if (!r.intersects(visible))
                 continue;
-            p.fillRect(r, fila % 2 ? Tema::kGrisFondoSeccion : QColor(Qt::white));
+            p.fillRect(r, fila % 2 ? Tema::kGrisFondoSeccion : QColor(Tema::kBlanco));
             p.setPen(borde);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             if (col == 0) {
@@ -699,7 +699,7 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
                                                 " %1; border-radius: 18px; padding: 6px 14px;"
                                                 " font-weight: 600; }"
                                                 " QPushButton:hover { background: %2; }")
-                                     .arg(Tema::cssAlfa(Qt::white, 120), Tema::cssAlfa(Qt::white, 40)));
+                                     .arg(Tema::cssAlfa(Tema::kBlanco, 120), Tema::cssAlfa(Tema::kBlanco, 40)));
     _cambiarVista->setIconSize(QSize(20, 20));
     accionesBarra()->addWidget(_cambiarVista);
     connect(_cambiarVista, &QPushButton::clicked, this, &PantallaCotidiano::_alternarVista);
@@ -850,7 +850,8 @@ void PantallaCotidiano::_mostrar()
     const bool matriz = _visualizacion == VisualizacionCotidiano::matriz;
     _cambiarVista->setText(matriz ? QStringLiteral("Calificar indicadores")
                                   : QStringLiteral("Vista general de indicadores"));
-    _cambiarVista->setIcon(Tema::icono(matriz ? QStringLiteral("person") : QStringLiteral("grid_view"), Qt::white, 20));
+    _cambiarVista->setIcon(
+        Tema::icono(matriz ? QStringLiteral("person") : QStringLiteral("grid_view"), Tema::kBlanco, 20));
     if (_areaMatriz) {
         _scrollVertical = _areaMatriz->verticalScrollBar()->value();
         _scrollHorizontal = _areaMatriz->horizontalScrollBar()->value();
@@ -893,7 +894,7 @@ QWidget *PantallaCotidiano::_construirMensajeVacio()
                                       QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
                  0, Qt::AlignCenter);
     auto *volver = new QPushButton(QStringLiteral("Volver"));
-    volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 18));
+    volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Tema::kBlanco, 18));
     volver->setCursor(Qt::PointingHandCursor);
     volver->setStyleSheet(Tema::estiloBotonPrimario());
     connect(volver, &QPushButton::clicked, this, [this] { cerrar(); });
@@ -1070,7 +1071,7 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     auto *guardar = new QPushButton(QStringLiteral("Guardar"));
-    guardar->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 20));
+    guardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 20));
     guardar->setCursor(Qt::PointingHandCursor);
     Tema::estilizarBotonGrande(guardar, Tema::kPrimario);
     connect(guardar, &QPushButton::clicked, this, [this] { _guardarTodasCalificacionesIndividual(); });

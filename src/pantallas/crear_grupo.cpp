@@ -62,7 +62,7 @@ QFrame *divisor()
 QToolButton *botonRedondo(const QString &icono, const QString &tooltip, const QColor &color)
 {
     auto *b = new QToolButton();
-    b->setIcon(Tema::icono(icono, Qt::white, 20));
+    b->setIcon(Tema::icono(icono, Tema::kBlanco, 20));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tooltip);
     b->setCursor(Qt::PointingHandCursor);
@@ -389,7 +389,7 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     lc->setSpacing(12);
     QLabel *insignia;
     if (completado) {
-        insignia = Tema::etiquetaIcono(QStringLiteral("check"), 18, Qt::white);
+        insignia = Tema::etiquetaIcono(QStringLiteral("check"), 18, Tema::kBlanco);
     } else {
         insignia = Tema::etiquetaPlana(badge);
         insignia->setAlignment(Qt::AlignCenter);

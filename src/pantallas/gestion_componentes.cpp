@@ -180,10 +180,10 @@ QString estiloLista()
                " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
                " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
                " QLabel#componenteCompleto { color: %12; font-weight: 600; background: transparent; }")
-               .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
+               .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
                     Tema::css(Tema::kErrorClaro), Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro),
                     Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-                    Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+                    Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
 
@@ -192,9 +192,9 @@ QString estiloLista()
 // ---------------------------------------------------------------- the sum bar
 
 // The bar of a scheme's total on the coloured header of its card.
-class _BarraSuma : public QWidget {
+class BarraSuma : public QWidget {
 public:
-    _BarraSuma(double fraccion, const QColor &color) : _fraccion(fraccion), _color(color)
+    BarraSuma(double fraccion, const QColor &color) : _fraccion(fraccion), _color(color)
     {
         setObjectName(QStringLiteral("barraSuma"));
         setProperty("fraccion", fraccion);
@@ -211,7 +211,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const qreal r = height() / 2.0;
-        p.setBrush(Tema::translucido(Qt::white, 70));
+        p.setBrush(Tema::translucido(Tema::kBlanco, 70));
         p.drawRoundedRect(rect(), r, r);
         if (_fraccion > 0) {
             p.setBrush(_color);
@@ -228,8 +228,8 @@ private:
 
 PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiteral("Gestión de componentes"))
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                Tema::cssAlfa(Qt::white, 40));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Tema::kBlanco, 22,
+                                Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaGestionComponentes::_cargarComponentes);
 
@@ -421,11 +421,11 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     } else {
         etiqueta = entero(total) + QStringLiteral("%");
         estado = QStringLiteral("parcial");
-        colorBarra = Qt::white;
+        colorBarra = Tema::kBlanco;
     }
     auto *filaBarra = new QHBoxLayout();
     filaBarra->setSpacing(12);
-    filaBarra->addWidget(new _BarraSuma(Numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
+    filaBarra->addWidget(new BarraSuma(Numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
     auto *sumaEtiqueta = Tema::etiquetaPlana(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
     sumaEtiqueta->setProperty("estado", estado);
@@ -436,8 +436,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     textos->addLayout(filaBarra);
     lc->addLayout(textos, 1);
     lc->addSpacing(10);
-    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Qt::white, true);
-    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Qt::white, true);
+    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Tema::kBlanco, true);
+    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kBlanco, true);
     connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
     connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
     lc->addWidget(editar);
@@ -445,7 +445,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     auto *flecha = new QLabel();
     flecha->setObjectName(QStringLiteral("flechaComponente"));
     flecha->setPixmap(
-        iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26).pixmap(26, 26));
+        iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Tema::kBlanco, 26)
+            .pixmap(26, 26));
     flecha->setFixedSize(30, 30);
     flecha->setAlignment(Qt::AlignCenter);
     flecha->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -864,10 +865,10 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                 caja(QStringLiteral("lightbulb"),
                      QStringLiteral("Si tu planificación incluye un proyecto, podés agregar el subcomponente ahora. Si "
                                     "no, el botón Proyecto se deshabilitará en el panel principal."),
-                     Tema::kAdvertencia, Tema::kAdvertenciaClaro));
+                     Tema::kAdvertencia, Tema::kNaranja50));
             QPushButton *no = d->agregarBotonTexto(QStringLiteral("No, no tengo proyecto"));
             QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Sí, agregar Proyecto"), Tema::kAdvertencia);
-            si->setIcon(Tema::icono(QStringLiteral("add"), Qt::white, 18));
+            si->setIcon(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18));
             connect(no, &QPushButton::clicked, d, &Dialogo::rechazar);
             connect(si, &QPushButton::clicked, d, &Dialogo::aceptar);
             connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
@@ -893,7 +894,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                 }
                 if (respuesta != Dialogo::Aceptado)
                     return;
-                auto *reparto = new _DialogoRepartirPorcentaje(rubros, this);
+                auto *reparto = new DialogoRepartirPorcentaje(rubros, this);
                 connect(reparto, &Dialogo::cerrado, reparto, &QObject::deleteLater);
                 connect(reparto, &Dialogo::cerrado, this, [this, reparto, id](int) {
                     const Fila r = reparto->respuesta();
@@ -935,9 +936,9 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
 
 // One donor of the split: a radio mark, the part's name and its weight. The
 // chosen one turns orange with a short animation.
-class _OpcionDonante : public QWidget {
+class OpcionDonante : public QWidget {
 public:
-    _OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
+    OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
         : _rubro(rubro), _alPulsar(std::move(alPulsar)), _animacion(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("opcionDonante"));
@@ -991,7 +992,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
         QPainterPath camino;
         camino.addRoundedRect(r, 10, 10);
-        p.fillPath(camino, Tema::mezcla(Tema::kSuperficie, Tema::kAdvertenciaClaro, _avance));
+        p.fillPath(camino, Tema::mezcla(Tema::kBlanco, Tema::kNaranja50, _avance));
         p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kAdvertencia, _avance), grosor));
         p.drawPath(camino);
     }
@@ -1022,7 +1023,7 @@ private:
     double _avance = 0.0;
 };
 
-_DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
+DialogoRepartirPorcentaje::DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
     : Dialogo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
 {
     setObjectName(QStringLiteral("dialogoRepartir"));
@@ -1037,7 +1038,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     auto *opciones = new QVBoxLayout();
     opciones->setSpacing(8);
     for (const Fila &rubro : _rubrosDonantes) {
-        auto *o = new _OpcionDonante(rubro, [this, rubro] { _elegir(rubro); });
+        auto *o = new OpcionDonante(rubro, [this, rubro] { _elegir(rubro); });
         _opciones.append(o);
         opciones->addWidget(o);
     }
@@ -1095,34 +1096,34 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
 
     QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *confirmar = agregarBotonRelleno(QStringLiteral("Confirmar"), Tema::kAdvertencia);
-    confirmar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+    confirmar->setIcon(Tema::icono(QStringLiteral("check"), Tema::kBlanco, 18));
     connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
-    connect(confirmar, &QPushButton::clicked, this, &_DialogoRepartirPorcentaje::_validarYConfirmar);
+    connect(confirmar, &QPushButton::clicked, this, &DialogoRepartirPorcentaje::_validarYConfirmar);
     connect(_pctController, &CampoTexto::enviado, confirmar, &QPushButton::click);
     _actualizar();
 }
 
-double _DialogoRepartirPorcentaje::_pctProyecto() const
+double DialogoRepartirPorcentaje::_pctProyecto() const
 {
     const std::optional<double> v = leerPorcentaje(_pctController->texto());
     return v ? Numeros::redondear(*v, 2) : 0.0;
 }
 
-double _DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
+double DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
 
-double _DialogoRepartirPorcentaje::_nuevoPctSub() const { return Numeros::redondear(_pctSub() - _pctProyecto(), 2); }
+double DialogoRepartirPorcentaje::_nuevoPctSub() const { return Numeros::redondear(_pctSub() - _pctProyecto(), 2); }
 
-void _DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
+void DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
 {
     _rubroSeleccionado = rubro;
     _error.clear();
     _actualizar();
 }
 
-void _DialogoRepartirPorcentaje::_actualizar()
+void DialogoRepartirPorcentaje::_actualizar()
 {
     const qint64 elegido = _rubroSeleccionado ? idDe(*_rubroSeleccionado) : -1;
-    for (_OpcionDonante *o : _opciones)
+    for (OpcionDonante *o : _opciones)
         o->setElegido(o->id() == elegido);
 
     const double pct = _pctProyecto();
@@ -1139,7 +1140,7 @@ void _DialogoRepartirPorcentaje::_actualizar()
     ajustarTamano();
 }
 
-void _DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
+void DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
 {
     const QColor color = alcanza ? Tema::kExito : Tema::kError;
     _vistaPrevia->setProperty("alcanza", alcanza);
@@ -1151,7 +1152,7 @@ void _DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
                                          Tema::css(Tema::textoSobreTinte(color, 125))));
 }
 
-void _DialogoRepartirPorcentaje::_validarYConfirmar()
+void DialogoRepartirPorcentaje::_validarYConfirmar()
 {
     const std::optional<double> leido = leerPorcentaje(_pctController->texto());
     // The percentage is checked and stored to hundredths, as typed weights are.

@@ -20,7 +20,7 @@ class QPushButton;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
-class _OpcionDonante;
+class OpcionDonante;
 
 class PantallaGestionComponentes : public Pantalla {
     Q_OBJECT
@@ -90,10 +90,10 @@ private:
 
 // "¿De dónde tomamos el %?": which part gives how much of its weight to a
 // new part "Proyecto".
-class _DialogoRepartirPorcentaje : public Dialogo {
+class DialogoRepartirPorcentaje : public Dialogo {
     Q_OBJECT
 public:
-    _DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
+    DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
 
     // After "Confirmar": "rubro" (the donor's row), "pctProyecto" and
     // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
@@ -120,7 +120,7 @@ private:
     std::optional<Fila> _rubroSeleccionado;
     CampoTexto *_pctController;
     QString _error;
-    QList<_OpcionDonante *> _opciones;
+    QList<OpcionDonante *> _opciones;
     QFrame *_vistaPrevia;
     QLabel *_lineaDonante;
     QLabel *_lineaProyecto;

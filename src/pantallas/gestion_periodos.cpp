@@ -266,8 +266,8 @@ void DialogoEditarPeriodo::_guardar()
 PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
     : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                Tema::cssAlfa(Qt::white, 40));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Tema::kBlanco, 22,
+                                Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
 
@@ -470,7 +470,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     w->setObjectName(QStringLiteral("filaPeriodo"));
     w->setStyleSheet(
         QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
+            .arg(habilitado ? Tema::css(Tema::kBlanco) : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(12, 8, 12, 8);
     l->setSpacing(8);
@@ -511,7 +511,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     l->addWidget(editar);
     l->addWidget(eliminar);
     if (habilitado)
-        l->addWidget(insignia(QString(), QStringLiteral("ACTIVO"), Qt::white, Tema::kPrimario, Tema::kPrimario));
+        l->addWidget(insignia(QString(), QStringLiteral("ACTIVO"), Tema::kBlanco, Tema::kPrimario, Tema::kPrimario));
     return w;
 }
 

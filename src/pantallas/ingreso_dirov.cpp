@@ -125,7 +125,7 @@ QString estiloTabla()
                "QLabel#encabezadoCelda { font-weight: bold; color: %7; background: %9; padding: 8px;"
                " border-bottom: 1px solid %1; }")
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro),
-             Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimarioSuave), Tema::css(Tema::kTextoSecundario),
+             Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kAzul100), Tema::css(Tema::kTextoSecundario),
              Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra));
 }
 
@@ -415,7 +415,7 @@ public:
         p->save();
         // The row: white (every other one tinted by component) over its line.
         const bool par = !_porEstudiante && i.row() % 2 == 1;
-        p->fillRect(op.rect, par ? Tema::kFondo : Tema::kSuperficie);
+        p->fillRect(op.rect, par ? Tema::kFondo : Tema::kBlanco);
         p->setPen(Tema::kBorde);
         p->drawLine(op.rect.left(), op.rect.bottom(), op.rect.right(), op.rect.bottom());
         switch (t) {
@@ -537,7 +537,7 @@ private:
             p->setBrush(Tema::kPrimario);
             p->drawEllipse(circulo);
             p->setFont(_fuenteNumero);
-            p->setPen(Qt::white);
+            p->setPen(Tema::kBlanco);
             p->drawText(circulo, Qt::AlignCenter, QString::number(i.data(kRolNumero).toInt()));
         }
         const QRect r = rectoNombre(op.rect);
@@ -603,7 +603,7 @@ private:
         const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, tam, celda);
         p->setBrush(colorCondicion(cond));
         p->drawRoundedRect(QRectF(r), 10, 10);
-        p->setPen(Qt::white);
+        p->setPen(Tema::kBlanco);
         p->drawText(r, Qt::AlignCenter, texto);
     }
 
@@ -633,7 +633,7 @@ protected:
         QFont f = font();
         f.setBold(true);
         p->setFont(f);
-        p->setPen(Qt::white);
+        p->setPen(Tema::kBlanco);
         const int alineado = model()->headerData(seccion, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
         // A label's padding, and its indent on the side it is aligned to.
         const int sangria = alineado & Qt::AlignLeft ? QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
@@ -822,11 +822,11 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     _botonMinima->setObjectName(QStringLiteral("botonNotaMinima"));
     _botonMinima->setCursor(Qt::PointingHandCursor);
     _botonMinima->setFlat(true);
-    _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Qt::white, 20));
+    _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Tema::kBlanco, 20));
     _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: transparent;"
                                                " border: none; padding: 6px 10px; border-radius: 8px; }"
                                                " QPushButton:hover { background: %1; }")
-                                    .arg(Tema::cssAlfa(Qt::white, 40)));
+                                    .arg(Tema::cssAlfa(Tema::kBlanco, 40)));
     connect(_botonMinima, &QPushButton::clicked, this, &PantallaIngresoDirov::_configurarNotaMinima);
     accionesBarra()->addWidget(_botonMinima);
     if (_periodoLectivoId) {
@@ -1189,7 +1189,7 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     abajo->addSpacing(16);
     _botonGuardar = new BotonOcupado(QStringLiteral("Guardar Dirov"));
     _botonGuardar->setObjectName(QStringLiteral("botonGuardar"));
-    _botonGuardar->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _botonGuardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
     _botonGuardar->setStyleSheet(Tema::estiloBotonPrimario());
     _botonGuardar->setMinimumSize(180, 42);
     _botonGuardar->setCursor(Qt::PointingHandCursor);
@@ -1277,7 +1277,7 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
         const QString radios = izquierda
                                    ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
                                    : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
-        b->setIcon(Tema::icono(icono, actual ? QColor(Qt::white) : Tema::kPrimario, 18));
+        b->setIcon(Tema::icono(icono, actual ? QColor(Tema::kBlanco) : Tema::kPrimario, 18));
         b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
                                       .arg(Tema::css(Tema::kPrimario), radios)
@@ -1490,11 +1490,13 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     _modeloEstudiante = new _ModeloIngreso(this, true, this);
     // One style sheet for both tables and the fields typed in them.
     const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
-    w->setStyleSheet(estiloTabla()
-                     + QStringLiteral("QTableView#columnaNombres { background: white; border-radius: 0px; ") + borde
-                     + QStringLiteral(" border-right: none; }"
-                                      "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
-                     + borde + QStringLiteral(" }"));
+    w->setStyleSheet(
+        estiloTabla()
+        + QStringLiteral("QTableView#columnaNombres { background: %1; border-radius: 0px; ").arg(Tema::css(Tema::kBlanco))
+        + borde
+        + QStringLiteral(" border-right: none; }"
+                         "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
+        + borde + QStringLiteral(" }"));
     const auto tabla = [this](const char *nombre) {
         auto *nueva = new _TablaIngreso(_modeloEstudiante, true, nombre);
         nueva->setHorizontalHeader(new _CabezaIngreso(nueva));
@@ -1593,22 +1595,22 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
         TarjetasPeriodo::Estilo e;
         e.iconoLectivo = QStringLiteral("calendar_today");
         e.fondoActual = Tema::kVerde50;
-        e.fondoOtro = Tema::kSuperficie;
+        e.fondoOtro = Tema::kBlanco;
         e.bordeActual = Tema::kVerde600;
         e.circuloActual = Tema::kVerde600;
-        e.circuloOtro = Tema::kPrimarioSuave;
-        e.iconoActual = Qt::white;
+        e.circuloOtro = Tema::kAzul100;
+        e.iconoActual = Tema::kBlanco;
         e.iconoOtro = Tema::kPrimario;
         e.textoActual = e.textoOtro = Tema::kTexto;
         e.insignia = QStringLiteral("ACTIVO");
-        e.insigniaTexto = Qt::white;
+        e.insigniaTexto = Tema::kBlanco;
         e.insigniaFondo = Tema::kVerde600;
         e.plegable = true;
         e.elevarActual = true;
         e.anilloActual = e.anilloOtro = Tema::kPrimario;
         e.anilloSiFalla = true;
         e.bordeTileActual = Tema::kNaranja700;
-        e.fondoTileActual = Tema::kAdvertenciaClaro;
+        e.fondoTileActual = Tema::kNaranja50;
         e.circuloTileActual = Tema::kNaranja700;
         return e;
     }();

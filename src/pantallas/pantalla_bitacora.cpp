@@ -87,9 +87,9 @@ QString estiloLista()
 
 // ================================================================ suggestions
 
-class _ModeloSugerencias : public QAbstractListModel {
+class ModeloSugerencias : public QAbstractListModel {
 public:
-    _ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
+    ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
     {
         _icono = Tema::icono(QStringLiteral("person"), Tema::kTextoSecundario, 20);
     }
@@ -120,11 +120,11 @@ private:
     QIcon _icono;
 };
 
-// ================================================================ _AutocompleteEstudiante
+// ================================================================ AutocompleteEstudiante
 
-_AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
-                                                 AlSeleccionar onSeleccionado, const QString &etiqueta,
-                                                 const QString &textoVacio, QWidget *padre)
+AutocompleteEstudiante::AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
+                                               AlSeleccionar onSeleccionado, const QString &etiqueta,
+                                               const QString &textoVacio, QWidget *padre)
     : QWidget(padre), _onSeleccionado(std::move(onSeleccionado)), _seleccionadoId(estudianteIdInicial)
 {
     // Names are built once: every keystroke only compares.
@@ -151,7 +151,7 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     // completer's: it takes no room in the layout, so neither the field nor
     // the buttons below it move when it appears. It lives in the dialog
     // (or the window) over the field; the field keeps the keyboard.
-    _modelo = new _ModeloSugerencias(&_nombres, this);
+    _modelo = new ModeloSugerencias(&_nombres, this);
     _lista = new QListView(this);
     _lista->setObjectName(QStringLiteral("sugerencias"));
     _lista->setModel(_modelo);
@@ -187,25 +187,25 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     _botonLimpiar->setVisible(!_campo->texto().isEmpty());
     _actualizarIcono();
 
-    connect(_campo, &CampoTexto::textoCambiado, this, &_AutocompleteEstudiante::_onChanged);
-    connect(_botonLimpiar, &QToolButton::clicked, this, &_AutocompleteEstudiante::_limpiar);
+    connect(_campo, &CampoTexto::textoCambiado, this, &AutocompleteEstudiante::_onChanged);
+    connect(_botonLimpiar, &QToolButton::clicked, this, &AutocompleteEstudiante::_limpiar);
     connect(_lista, &QListView::clicked, this, [this](const QModelIndex &i) { _seleccionar(i.row()); });
 }
 
-_AutocompleteEstudiante::~_AutocompleteEstudiante()
+AutocompleteEstudiante::~AutocompleteEstudiante()
 {
     // Laid over another widget, the box is not among this one's children.
     delete _lista.data();
 }
 
-QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
+QString AutocompleteEstudiante::_nombreCompleto(const Fila &e)
 {
     QString n = Nombres::apellidosYNombre(e);
     n.replace(QStringLiteral("  "), QStringLiteral(" "));
     return n;
 }
 
-QStringList _AutocompleteEstudiante::sugerencias() const
+QStringList AutocompleteEstudiante::sugerencias() const
 {
     QStringList r;
     for (int i : _sugerencias)
@@ -213,7 +213,7 @@ QStringList _AutocompleteEstudiante::sugerencias() const
     return r;
 }
 
-void _AutocompleteEstudiante::_onChanged(const QString &texto)
+void AutocompleteEstudiante::_onChanged(const QString &texto)
 {
     _botonLimpiar->setVisible(!texto.isEmpty());
     if (_eligiendo)
@@ -233,7 +233,7 @@ void _AutocompleteEstudiante::_onChanged(const QString &texto)
         _onSeleccionado(std::nullopt);
 }
 
-void _AutocompleteEstudiante::_seleccionar(int fila)
+void AutocompleteEstudiante::_seleccionar(int fila)
 {
     if (fila < 0 || fila >= _sugerencias.size())
         return;
@@ -252,7 +252,7 @@ void _AutocompleteEstudiante::_seleccionar(int fila)
     _campo->edicion()->clearFocus();
 }
 
-void _AutocompleteEstudiante::_limpiar()
+void AutocompleteEstudiante::_limpiar()
 {
     _eligiendo = true;
     _campo->setTexto(QString());
@@ -266,7 +266,7 @@ void _AutocompleteEstudiante::_limpiar()
         _onSeleccionado(std::nullopt);
 }
 
-void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
+void AutocompleteEstudiante::_mostrarCaja(bool mostrar)
 {
     _mostrarSugerencias = mostrar;
     if (!mostrar) {
@@ -280,7 +280,7 @@ void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
     _lista->scrollToTop();
 }
 
-QWidget *_AutocompleteEstudiante::_anfitrion() const
+QWidget *AutocompleteEstudiante::_anfitrion() const
 {
     // The dialog the field is in covers the window: the box goes over it.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
@@ -289,7 +289,7 @@ QWidget *_AutocompleteEstudiante::_anfitrion() const
     return window();
 }
 
-void _AutocompleteEstudiante::_colocarCaja()
+void AutocompleteEstudiante::_colocarCaja()
 {
     QWidget *anfitrion = _anfitrion();
     if (_lista->parentWidget() != anfitrion) {
@@ -307,7 +307,7 @@ void _AutocompleteEstudiante::_colocarCaja()
     _lista->setGeometry(arriba.x(), y, _campo->width(), alto);
 }
 
-bool _AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
+bool AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == _campo->edicion()) {
         if (ev->type() == QEvent::KeyPress && _mostrarSugerencias) {
@@ -356,7 +356,7 @@ bool _AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
-void _AutocompleteEstudiante::hideEvent(QHideEvent *e)
+void AutocompleteEstudiante::hideEvent(QHideEvent *e)
 {
     // A closed dialog leaves no box behind.
     if (_mostrarSugerencias)
@@ -364,7 +364,7 @@ void _AutocompleteEstudiante::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
 }
 
-void _AutocompleteEstudiante::_actualizarIcono()
+void AutocompleteEstudiante::_actualizarIcono()
 {
     const bool elegido = _seleccionadoId.has_value();
     _campo->setIcono(elegido ? QStringLiteral("person") : QStringLiteral("person_outline"));
@@ -404,11 +404,11 @@ QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QS
 // The entry dialog: new (no `entrada`) or editing one. Writes, then hands
 // `alGuardar` the entry as stored (empty when it is gone); a failed write
 // keeps it open with what was typed.
-class _DialogoEntrada : public DialogoTrabajo {
+class DialogoEntrada : public DialogoTrabajo {
 public:
-    _DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
-                    const Filas &periodos, std::optional<qint64> periodoPorDefecto,
-                    std::function<void(const Fila &)> alGuardar)
+    DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
+                   const Filas &periodos, std::optional<qint64> periodoPorDefecto,
+                   std::function<void(const Fila &)> alGuardar)
         : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
     {
         setAncho(520, 520);
@@ -460,7 +460,7 @@ public:
             _observacion->setPlainText(entrada->value(QStringLiteral("descripcion")).toString());
         contenido()->addWidget(_observacion);
 
-        _picker = new _AutocompleteEstudiante(
+        _picker = new AutocompleteEstudiante(
             estudiantes, _estudiante, [this](std::optional<qint64> id) { _estudiante = id; },
             QStringLiteral("Estudiante (opcional)"), QStringLiteral("— Sin estudiante —"));
         contenido()->addWidget(_picker);
@@ -479,7 +479,7 @@ public:
 
         _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
         _confirmar = botonConfirmar(this, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
-        _confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Qt::white, 18));
+        _confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Tema::kBlanco, 18));
         connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
         connect(_confirmar, &QPushButton::clicked, this, [this] { _guardar(); });
         alCambiarOcupado = [this](bool ocupado) {
@@ -540,7 +540,7 @@ private:
     std::optional<qint64> _estudiante;
     BotonCampo *_botonFecha;
     QPlainTextEdit *_observacion;
-    _AutocompleteEstudiante *_picker;
+    AutocompleteEstudiante *_picker;
     QComboBox *_periodo;
     QPushButton *_cancelar;
     BotonOcupado *_confirmar;
@@ -554,10 +554,10 @@ struct Filtros {
     QDate desde, hasta;
 };
 
-class _DialogoFiltros : public Dialogo {
+class DialogoFiltros : public Dialogo {
 public:
-    _DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
-                    std::function<void(const Filtros &)> alAplicar)
+    DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
+                   std::function<void(const Filtros &)> alAplicar)
         : Dialogo(origen), _copia(filtros), _alAplicar(std::move(alAplicar))
     {
         setAncho(420, 420);
@@ -570,7 +570,7 @@ public:
         titulo->addWidget(limpiar);
         contenido()->addLayout(titulo);
 
-        _picker = new _AutocompleteEstudiante(
+        _picker = new AutocompleteEstudiante(
             estudiantes, _copia.estudiante, [this](std::optional<qint64> id) { _copia.estudiante = id; },
             QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
         contenido()->addWidget(_picker);
@@ -588,7 +588,7 @@ public:
 
         QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
         QPushButton *aplicar = agregarBotonRelleno(QStringLiteral("Aplicar"), Tema::kPrimario);
-        aplicar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+        aplicar->setIcon(Tema::icono(QStringLiteral("check"), Tema::kBlanco, 18));
         connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
         connect(aplicar, &QPushButton::clicked, this, [this] {
             const Filtros f = _copia;
@@ -621,7 +621,7 @@ private:
 
     Filtros _copia;
     std::function<void(const Filtros &)> _alAplicar;
-    _AutocompleteEstudiante *_picker;
+    AutocompleteEstudiante *_picker;
     QComboBox *_periodo;
     BotonCampo *_desde;
     BotonCampo *_hasta;
@@ -636,7 +636,7 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
 {
     setSubtitulo(QStringLiteral("Diario de observaciones"));
 
-    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Qt::white);
+    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Tema::kBlanco);
     _puntoFiltros = new QLabel(_botonFiltros);
     _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
     _puntoFiltros->setFixedSize(8, 8);
@@ -644,7 +644,8 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     _puntoFiltros->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
-    _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
+    _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"),
+                                      Tema::kBlanco);
     _botonLimpiarFiltros->hide();
     accionesBarra()->addWidget(_botonLimpiarFiltros);
     accionesBarra()->addWidget(_botonFiltros);
@@ -752,11 +753,11 @@ void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
     QPointer<PantallaBitacora> yo(this);
     const std::optional<qint64> id = entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong())
                                              : std::nullopt;
-    auto *d = new _DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
-                                  [yo, id](const Fila &guardada) {
-                                      if (yo)
-                                          yo->_ponerEntrada(id, guardada);
-                                  });
+    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
+                                 [yo, id](const Fila &guardada) {
+                                     if (yo)
+                                         yo->_ponerEntrada(id, guardada);
+                                 });
     d->abrirConFoco();
 }
 
@@ -764,7 +765,7 @@ void PantallaBitacora::_mostrarFiltros()
 {
     const Filtros actuales{_filtroEstudianteId, _filtroPeriodoId, _filtroDesde, _filtroHasta};
     QPointer<PantallaBitacora> yo(this);
-    auto *d = new _DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
+    auto *d = new DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
         if (!yo)
             return;
         yo->_filtroEstudianteId = f.estudiante;

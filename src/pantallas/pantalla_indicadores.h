@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
-class _TarjetaIndicador;
+class TarjetaIndicador;
 
 class PantallaIndicadores : public Pantalla {
     Q_OBJECT
@@ -45,7 +45,7 @@ private:
     void _eliminarTema(qint64 temaId, const QString &nombre);
     void _limpiarFormulario();
     void _agregarIndicador();
-    void _eliminarIndicador(_TarjetaIndicador *fila);
+    void _eliminarIndicador(TarjetaIndicador *fila);
     int _calcularPuntajeTotal() const;
     void _mostrarDialogoCopiar();
 
@@ -69,7 +69,7 @@ private:
     Filas _periodosDelLectivo;
     std::optional<qint64> _periodoElegido;
     Filas _temas;
-    QList<_TarjetaIndicador *> _filasIndicadores;
+    QList<TarjetaIndicador *> _filasIndicadores;
     bool _editando = false;
     std::optional<qint64> _temaEditandoId;
     bool _cargando = false;

@@ -124,24 +124,18 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal borde = 1.0 + _t;
-        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kPrimarioOscuro, _t), borde));
-        p.setBrush(mezcla(Tema::kChip, Tema::kPrimarioOscuro, _t));
+        p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kPrimarioOscuro, _t), borde));
+        p.setBrush(Tema::mezcla(Tema::kChip, Tema::kPrimarioOscuro, _t));
         p.drawRoundedRect(QRectF(rect()).adjusted(borde / 2, borde / 2, -borde / 2, -borde / 2), 10, 10);
     }
 
 private:
-    static QColor mezcla(const QColor &a, const QColor &b, double t)
-    {
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
-    }
     void _aplicar(double t)
     {
         _t = t;
         setProperty("progreso", t);
-        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
-        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
+        Tema::estilizarEtiqueta(_titulo, 13, Tema::mezcla(Tema::kTexto, Tema::kBlanco, t), true);
+        Tema::estilizarEtiqueta(_detalle, 12, Tema::mezcla(_colorDetalle, Tema::kAzul100, t));
         update();
     }
 
@@ -186,7 +180,7 @@ QString estiloNota(bool excedido, bool marcado)
 {
     return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; color: %1; background: %2;"
                           " border: %3px solid %4; border-radius: 8px; }")
-        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kSuperficie),
+        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kBlanco),
              marcado ? "2" : "1", css(marcado ? Tema::kError : Tema::kContorno));
 }
 
@@ -391,7 +385,7 @@ public:
 
     void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
     {
-        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kSuperficie);
+        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kBlanco);
         const QRect celda = op.rect;
         switch (i.column()) {
         case PantallaInstrumento::kColNombre: {
@@ -854,8 +848,8 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
       _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId), _periodoNombre(periodoNombre)
 {
     setSubtitulo(tituloGrupo);
-    auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
-                              Tema::cssAlfa(Qt::white, 40));
+    auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Tema::kBlanco, 22,
+                              Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
 
@@ -937,7 +931,7 @@ QString PantallaInstrumento::_subtituloTabla(const Fila &) { return QString(); }
 
 QWidget *PantallaInstrumento::botonNuevo()
 {
-    auto *b = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), _t.botonNuevo);
+    auto *b = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18), _t.botonNuevo);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(Tema::estiloBotonPrimario());
     connect(b, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
@@ -1130,7 +1124,7 @@ void PantallaInstrumento::_construirTab1()
         auto *tarjeta = new QFrame();
         tarjeta->setObjectName(QStringLiteral("tarjetaItem"));
         tarjeta->setStyleSheet(QStringLiteral("#tarjetaItem { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                   .arg(css(Tema::kSuperficie), css(Tema::kBorde)));
+                                   .arg(css(Tema::kBlanco), css(Tema::kBorde)));
         auto *l = new QHBoxLayout(tarjeta);
         l->setContentsMargins(16, 12, 12, 12);
         l->setSpacing(14);
@@ -1234,26 +1228,27 @@ void PantallaInstrumento::_construirTabla()
 
     QHBoxLayout *lb = banda(QStringLiteral("bandaTabla"), Tema::kPrimarioOscuro, 22);
     if (!_iconoTabla().isEmpty())
-        lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Qt::white));
+        lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Tema::kBlanco));
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
     auto *titulo = new EtiquetaRecortada(_tituloTabla(item, posicionDe(*_seleccionId)));
-    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kBlanco)));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);
     const QString sub = _subtituloTabla(item);
     if (!sub.isEmpty())
         titulos->addWidget(
-            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
+            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kAzul100))));
     lb->addLayout(titulos, 1);
     for (const auto &[caption, valor] : _chipsTabla(item)) {
         // A caption in small light type over its value in bold white.
         auto *chip = new QVBoxLayout();
         chip->setSpacing(0);
+        chip->addWidget(
+            Tema::etiquetaEstilo(caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kAzul100))));
         chip->addWidget(Tema::etiquetaEstilo(
-            caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
-        chip->addWidget(Tema::etiquetaEstilo(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
+            valor, QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kBlanco))));
         lb->addLayout(chip);
     }
     le->addWidget(lb->parentWidget());

@@ -17,7 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedLayout;
 class QVBoxLayout;
-class _CampoAnotacion;
+class CampoAnotacion;
 
 class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
@@ -44,7 +44,7 @@ private:
     struct FilaAnotacion {
         QWidget *fila = nullptr;
         QLabel *nombre = nullptr;
-        _CampoAnotacion *campo = nullptr;
+        CampoAnotacion *campo = nullptr;
         QStackedLayout *marca = nullptr;
     };
 

@@ -8,7 +8,7 @@
 BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const QColor &color, QWidget *padre)
     : QPushButton(texto, padre)
 {
-    setIcon(Tema::icono(icono, Qt::white, 22));
+    setIcon(Tema::icono(icono, Tema::kBlanco, 22));
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(56);

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QHBoxLayout;
 class QToolButton;
-class _MarcoCampo;
+class MarcoCampo;
 
 class CampoTexto : public QWidget {
     Q_OBJECT
@@ -65,12 +65,12 @@ protected:
     void changeEvent(QEvent *ev) override;
 
 private:
-    friend class _MarcoCampo;
+    friend class MarcoCampo;
     void _actualizarOjo();
     void _actualizarEstado();
 
     QString _etiqueta;
-    _MarcoCampo *_marco;
+    MarcoCampo *_marco;
     QLabel *_icono;
     QLineEdit *_edicion;
     QHBoxLayout *_sufijos;

@@ -224,8 +224,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 
     _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     _guardarBoton = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
-    _guardarBoton->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 18));
-    _anillo = new AnilloProgreso(16, Qt::white, _guardarBoton);
+    _guardarBoton->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
+    _anillo = new AnilloProgreso(16, Tema::kBlanco, _guardarBoton);
     _anillo->move(16, 0);
     _anillo->hide();
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
@@ -485,7 +485,7 @@ void DialogoHorarioGrupo::_setGuardando(bool guardando)
     _cancelar->setEnabled(!guardando);
     _guardarBoton->setEnabled(!guardando);
     _guardarBoton->setText(guardando ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
-    _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
     _anillo->move(14, (_guardarBoton->height() - _anillo->height()) / 2);
     _anillo->setVisible(guardando);
 }

@@ -206,8 +206,9 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
-    QLabel *numero = Tema::etiqueta(periodo.value(QStringLiteral("numero")).toString(),
-                                    QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    QLabel *numero = Tema::etiqueta(
+        periodo.value(QStringLiteral("numero")).toString(),
+        QStringLiteral("color: %1; font-weight: bold; font-size: 13px;").arg(Tema::css(Tema::kBlanco)));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(28, 28);
     numero->setStyleSheet(numero->styleSheet().replace(QStringLiteral("background: transparent;"), QString())

@@ -123,11 +123,11 @@ namespace {
 // An icon of the icon font, painted the first time it is drawn at each size
 // and kept in the pixmap cache: no glyph is rendered for icons that are
 // never shown, and none twice.
-class _MotorIcono : public QIconEngine {
+class MotorIcono : public QIconEngine {
 public:
-    _MotorIcono(const QString &nombre, const QColor &color, int px) : _nombre(nombre), _color(color), _px(px) {}
+    MotorIcono(const QString &nombre, const QColor &color, int px) : _nombre(nombre), _color(color), _px(px) {}
 
-    QIconEngine *clone() const override { return new _MotorIcono(*this); }
+    QIconEngine *clone() const override { return new MotorIcono(*this); }
 
     // Never larger than the size it was made for, as a pixmap icon would be.
     QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State) override
@@ -184,7 +184,7 @@ private:
 
 QIcon Tema::icono(const QString &nombre, const QColor &color, int px)
 {
-    return QIcon(new _MotorIcono(nombre, color, px));
+    return QIcon(new MotorIcono(nombre, color, px));
 }
 
 QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre)
@@ -316,7 +316,8 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     auto *fila = new QHBoxLayout();
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaFormulario"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
+    tarjeta->setStyleSheet(
+        QStringLiteral("#tarjetaFormulario { background: %1; border-radius: 20px; }").arg(Tema::css(Tema::kBlanco)));
     tarjeta->setMaximumWidth(anchoMaximo);
     // Its height follows its width (a heading that wraps takes its lines);
     // the stretches around it keep it from growing further.
@@ -390,9 +391,9 @@ namespace {
 // blurs it again at every repaint, a caret's blink included. The shadow
 // follows what the widget paints itself (its background and border): what
 // its children paint lies inside that.
-class _SombraFija : public QGraphicsEffect {
+class SombraFija : public QGraphicsEffect {
 public:
-    explicit _SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
+    explicit SombraFija(QWidget *w) : QGraphicsEffect(w), _widget(w) { w->installEventFilter(this); }
 
     // Keeps the shadow in the cache folder as `nombre` (see
     // Tema::guardarSombra()).
@@ -531,9 +532,9 @@ private:
 
 void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color)
 {
-    auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect());
+    auto *sombra = dynamic_cast<SombraFija *>(w->graphicsEffect());
     if (!sombra) {
-        sombra = new _SombraFija(w);
+        sombra = new SombraFija(w);
         w->setGraphicsEffect(sombra);
     }
     sombra->ajustar(difuminado, desplazamientoY, color);
@@ -541,14 +542,14 @@ void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColo
 
 void Tema::guardarSombra(QWidget *w, const QString &nombre)
 {
-    if (auto *sombra = dynamic_cast<_SombraFija *>(w->graphicsEffect()))
+    if (auto *sombra = dynamic_cast<SombraFija *>(w->graphicsEffect()))
         sombra->guardarComo(nombre);
 }
 
 QString Tema::estiloTarjeta(int radio)
 {
     return QStringLiteral("background: %1; border: 1px solid %2; border-radius: %3px;")
-        .arg(css(kSuperficie), css(kBorde))
+        .arg(css(kBlanco), css(kBorde))
         .arg(radio);
 }
 
@@ -591,17 +592,17 @@ void Tema::aplicar(QApplication &app)
     app.setStyle(QStringLiteral("Fusion"));
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, kFondo);
-    pal.setColor(QPalette::Base, kSuperficie);
+    pal.setColor(QPalette::Base, kBlanco);
     pal.setColor(QPalette::AlternateBase, kPrimarioClaro);
     pal.setColor(QPalette::Text, kTexto);
     pal.setColor(QPalette::WindowText, kTexto);
-    pal.setColor(QPalette::Button, kSuperficie);
+    pal.setColor(QPalette::Button, kBlanco);
     pal.setColor(QPalette::ButtonText, kTexto);
     pal.setColor(QPalette::Highlight, kPrimario);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::HighlightedText, Tema::kBlanco);
     pal.setColor(QPalette::PlaceholderText, kTextoMarcador);
     pal.setColor(QPalette::ToolTipBase, kGris700);
-    pal.setColor(QPalette::ToolTipText, Qt::white);
+    pal.setColor(QPalette::ToolTipText, Tema::kBlanco);
     pal.setColor(QPalette::Link, kPrimario);
     app.setPalette(pal);
     QFont f = app.font();
