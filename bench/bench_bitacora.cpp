@@ -133,7 +133,7 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
         a.grab();
         sugerencias = a.sugerencias().size();
         estado.PauseTiming();
-        a._limpiar();
+        a.limpiar();
         QCoreApplication::processEvents();
         estado.ResumeTiming();
     }

@@ -30,7 +30,7 @@
 
 // ------------------------------------------------------------ BotonBackup
 
-class BotonBackup : public QFrame {
+class PantallaBackup::BotonBackup : public QFrame {
 public:
     BotonBackup(const QString &icono, const QString &etiqueta, const QString &subtitulo, const QColor &color,
                 std::function<void()> onPressed, QWidget *padre)
@@ -101,7 +101,7 @@ private:
 
 // The step under way, its share in figures and a bar that fills to it,
 // fading in and out with the operation.
-class PanelProgreso : public QFrame {
+class PantallaBackup::PanelProgreso : public QFrame {
 public:
     explicit PanelProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
     {

@@ -10,8 +10,6 @@
 
 class QLabel;
 class QVBoxLayout;
-class BotonBackup;
-class PanelProgreso;
 
 class PantallaBackup : public Pantalla {
     Q_OBJECT
@@ -39,6 +37,10 @@ signals:
     void operacionTerminada();
 
 private:
+    // The two large buttons and the progress panel, in backup.cpp.
+    class BotonBackup;
+    class PanelProgreso;
+
     void _exportar();
     void _importar();
     bool _setPaso(const QString &paso, double progreso);

@@ -187,8 +187,6 @@ QString estiloLista()
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
 
-} // namespace
-
 // ---------------------------------------------------------------- the sum bar
 
 // The bar of a scheme's total on the coloured header of its card.
@@ -223,6 +221,8 @@ private:
     double _fraccion;
     QColor _color;
 };
+
+} // namespace
 
 // ---------------------------------------------------------------- screen
 
@@ -936,7 +936,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
 
 // One donor of the split: a radio mark, the part's name and its weight. The
 // chosen one turns orange with a short animation.
-class OpcionDonante : public QWidget {
+class DialogoRepartirPorcentaje::OpcionDonante : public QWidget {
 public:
     OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
         : _rubro(rubro), _alPulsar(std::move(alPulsar)), _animacion(new QVariantAnimation(this))

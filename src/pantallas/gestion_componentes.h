@@ -20,7 +20,6 @@ class QPushButton;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
-class OpcionDonante;
 
 class PantallaGestionComponentes : public Pantalla {
     Q_OBJECT
@@ -102,6 +101,8 @@ public:
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
     friend struct AccesoPrueba;
+    // One donor of the split, in gestion_componentes.cpp.
+    class OpcionDonante;
 
     // The typed percentage to hundredths (0 when it does not read).
     double _pctProyecto() const;

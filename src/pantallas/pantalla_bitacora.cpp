@@ -87,7 +87,7 @@ QString estiloLista()
 
 // ================================================================ suggestions
 
-class ModeloSugerencias : public QAbstractListModel {
+class AutocompleteEstudiante::ModeloSugerencias : public QAbstractListModel {
 public:
     ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
     {
@@ -188,7 +188,7 @@ AutocompleteEstudiante::AutocompleteEstudiante(const Filas &estudiantes, std::op
     _actualizarIcono();
 
     connect(_campo, &CampoTexto::textoCambiado, this, &AutocompleteEstudiante::_onChanged);
-    connect(_botonLimpiar, &QToolButton::clicked, this, &AutocompleteEstudiante::_limpiar);
+    connect(_botonLimpiar, &QToolButton::clicked, this, &AutocompleteEstudiante::limpiar);
     connect(_lista, &QListView::clicked, this, [this](const QModelIndex &i) { _seleccionar(i.row()); });
 }
 
@@ -252,7 +252,7 @@ void AutocompleteEstudiante::_seleccionar(int fila)
     _campo->edicion()->clearFocus();
 }
 
-void AutocompleteEstudiante::_limpiar()
+void AutocompleteEstudiante::limpiar()
 {
     _eligiendo = true;
     _campo->setTexto(QString());
@@ -597,7 +597,7 @@ public:
             avisar(f);
         });
         connect(limpiar, &QPushButton::clicked, this, [this] {
-            _picker->_limpiar();
+            _picker->limpiar();
             _periodo->setCurrentIndex(0);
             _copia = Filtros();
             _mostrarFechas();

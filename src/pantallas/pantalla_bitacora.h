@@ -19,7 +19,6 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-class ModeloSugerencias;
 
 // A student field that searches as you type: the students whose name
 // contains the typed text (ignoring case, not accents) show in a box under
@@ -44,13 +43,16 @@ public:
     QListView *lista() const { return _lista; }
     // Empties the field and the choice: its own clear button, and the
     // filters dialog's "Limpiar".
-    void _limpiar();
+    void limpiar();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void hideEvent(QHideEvent *e) override;
 
 private:
+    // The list model of the suggestion box, in pantalla_bitacora.cpp.
+    class ModeloSugerencias;
+
     // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
     static QString _nombreCompleto(const Fila &estudiante);
 

@@ -66,7 +66,7 @@ struct Carga {
 // A form row of the topic being written: one indicator.
 } // namespace
 
-class TarjetaIndicador : public QFrame {
+class PantallaIndicadores::TarjetaIndicador : public QFrame {
 public:
     explicit TarjetaIndicador(QWidget *padre = nullptr) : QFrame(padre)
     {

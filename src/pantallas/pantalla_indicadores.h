@@ -17,7 +17,6 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
-class TarjetaIndicador;
 
 class PantallaIndicadores : public Pantalla {
     Q_OBJECT
@@ -37,6 +36,9 @@ public:
     static int puntosDe(const QString &texto);
 
 private:
+    // One indicator row of the form, in pantalla_indicadores.cpp.
+    class TarjetaIndicador;
+
     void _cargarPeriodosLectivos();
     void _cargarPeriodosPorLectivo(qint64 periodoLectivoId);
     void _cargarTemas();

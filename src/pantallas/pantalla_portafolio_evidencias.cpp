@@ -90,7 +90,7 @@ QString fechaCorta(const Fila &evidencia)
 // ================================================================ pieces of this screen only
 
 // A note field of one line that grows to two as the text wraps.
-class CampoAnotacion : public QPlainTextEdit {
+class PantallaPortafolioEvidencias::CampoAnotacion : public QPlainTextEdit {
 public:
     CampoAnotacion()
     {

@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedLayout;
 class QVBoxLayout;
-class CampoAnotacion;
 
 class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
@@ -41,6 +40,9 @@ public:
     static QString lineaConteo(int total, const QString &periodoNombre);
 
 private:
+    // The note field of one student, in pantalla_portafolio_evidencias.cpp.
+    class CampoAnotacion;
+
     struct FilaAnotacion {
         QWidget *fila = nullptr;
         QLabel *nombre = nullptr;

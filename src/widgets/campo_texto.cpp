@@ -26,7 +26,7 @@ QFont fuenteEtiqueta(const QWidget *w)
 
 // The outlined box: draws the border with a gap on its top edge where the
 // label sits, in the colour of the field's state.
-class MarcoCampo : public QWidget {
+class CampoTexto::MarcoCampo : public QWidget {
 public:
     explicit MarcoCampo(CampoTexto *campo) : QWidget(campo), _campo(campo) { setCursor(Qt::IBeamCursor); }
 

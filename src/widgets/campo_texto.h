@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QHBoxLayout;
 class QToolButton;
-class MarcoCampo;
 
 class CampoTexto : public QWidget {
     Q_OBJECT
@@ -65,7 +64,9 @@ protected:
     void changeEvent(QEvent *ev) override;
 
 private:
-    friend class MarcoCampo;
+    // The outlined box that draws the frame and its label, in campo_texto.cpp.
+    class MarcoCampo;
+
     void _actualizarOjo();
     void _actualizarEstado();
 
