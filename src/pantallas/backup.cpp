@@ -106,8 +106,9 @@ public:
     explicit PanelProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
     {
         setObjectName(QStringLiteral("barraProgreso"));
-        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }")
-                          .arg(Tema::css(Tema::kBorde)));
+        setStyleSheet(QStringLiteral("#barraProgreso { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                          .arg(Tema::css(Tema::kBorde))
+                          .arg(Tema::css(Tema::kBlanco)));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(16, 14, 16, 16);
         l->setSpacing(10);

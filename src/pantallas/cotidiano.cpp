@@ -539,14 +539,15 @@ public:
         _delegado = new _DelegadoIndividual(this, std::move(alPulsarEnter));
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#tablaIndividual { border: 1px solid %1; border-radius: 6px;"
-                                     " background: white; }"
+                                     " background: %5; }"
                                      " QHeaderView { background: transparent; }"
                                      " QHeaderView::section { background: transparent; border: none;"
                                      " padding: %2px 13px %3px 13px; font-weight: 700; color: %4; }")
                           .arg(Tema::css(Tema::kBorde))
                           .arg(kMargenArriba + 2)
                           .arg(kEspacioFilas / 2 + 2)
-                          .arg(Tema::css(Tema::kPrimarioOscuro)));
+                          .arg(Tema::css(Tema::kPrimarioOscuro))
+                          .arg(Tema::css(Tema::kBlanco)));
         setShowGrid(false);
         setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
@@ -695,11 +696,12 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _cambiarVista = new QPushButton();
     _cambiarVista->setObjectName(QStringLiteral("cambiarVista"));
     _cambiarVista->setCursor(Qt::PointingHandCursor);
-    _cambiarVista->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid"
+    _cambiarVista->setStyleSheet(QStringLiteral("QPushButton { color: %3; background: transparent; border: 1px solid"
                                                 " %1; border-radius: 18px; padding: 6px 14px;"
                                                 " font-weight: 600; }"
                                                 " QPushButton:hover { background: %2; }")
-                                     .arg(Tema::cssAlfa(Tema::kBlanco, 120), Tema::cssAlfa(Tema::kBlanco, 40)));
+                                     .arg(Tema::cssAlfa(Tema::kBlanco, 120), Tema::cssAlfa(Tema::kBlanco, 40))
+                                     .arg(Tema::css(Tema::kBlanco)));
     _cambiarVista->setIconSize(QSize(20, 20));
     accionesBarra()->addWidget(_cambiarVista);
     connect(_cambiarVista, &QPushButton::clicked, this, &PantallaCotidiano::_alternarVista);
@@ -908,8 +910,9 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
 {
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cabezaMatriz"));
-    caja->setStyleSheet(QStringLiteral("#cabezaMatriz { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::css(Tema::kBorde)));
+    caja->setStyleSheet(QStringLiteral("#cabezaMatriz { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                            .arg(Tema::css(Tema::kBorde))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(caja);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(12);
@@ -1000,8 +1003,9 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual()
         QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cajaIndicador"));
-    caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::css(Tema::kBorde)));
+    caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                            .arg(Tema::css(Tema::kBorde))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *c = new QHBoxLayout(caja);
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
@@ -1049,9 +1053,10 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual()
 {
     auto *carta = new QFrame();
     carta->setObjectName(QStringLiteral("tarjetaCalificaciones"));
-    carta->setStyleSheet(QStringLiteral("#tarjetaCalificaciones { background: white; border: 1px solid %1;"
+    carta->setStyleSheet(QStringLiteral("#tarjetaCalificaciones { background: %2; border: 1px solid %1;"
                                         " border-radius: 12px; }")
-                             .arg(Tema::css(Tema::kBorde)));
+                             .arg(Tema::css(Tema::kBorde))
+                             .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QVBoxLayout(carta);
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);

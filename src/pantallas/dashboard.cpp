@@ -482,9 +482,10 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     if (listo) {
         QLabel *insignia = Tema::etiquetaPlana(QStringLiteral("Listo"));
         insignia->setObjectName(QStringLiteral("insigniaListo"));
-        insignia->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
+        insignia->setStyleSheet(QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 2px 10px;"
                                                " font-size: 11px; font-weight: bold;")
-                                    .arg(Tema::css(Tema::kVerde600)));
+                                    .arg(Tema::css(Tema::kVerde600))
+                                    .arg(Tema::css(Tema::kBlanco)));
         l->addWidget(insignia);
     }
     return item;

@@ -167,8 +167,8 @@ QString estiloLista()
                " #cabezaComponente { background: %3; border: none; border-top-left-radius: 14px;"
                " border-top-right-radius: 14px; }"
                " #cabezaComponente[abierto=\"false\"] { border-radius: 14px; }"
-               " QLabel#nombreComponente { color: white; font-size: 17px; font-weight: 600; background: transparent; }"
-               " QLabel#sumaComponente { color: white; font-size: 15px; font-weight: 700; background: transparent; }"
+               " QLabel#nombreComponente { color: %13; font-size: 17px; font-weight: 600; background: transparent; }"
+               " QLabel#sumaComponente { color: %13; font-size: 15px; font-weight: 700; background: transparent; }"
                " QLabel#sumaComponente[estado=\"sobre\"] { color: %4; }"
                " QToolButton#accionCabeza, QToolButton#accionFila { border: none; padding: 0; border-radius: 17px; }"
                " QToolButton#accionCabeza:hover { background: %10; }"
@@ -184,6 +184,7 @@ QString estiloLista()
                     Tema::css(Tema::kErrorClaro), Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro),
                     Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
                     Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+               .arg(Tema::css(Tema::kBlanco))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
 
@@ -773,10 +774,11 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     });
     opcion->setObjectName(QStringLiteral("opcionPortafolio"));
     opcion->setProperty("valor", valor);
-    opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: white; border: 1.5px solid %1;"
+    opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: %3; border: 1.5px solid %1;"
                                          " border-radius: 12px; }"
                                          " #opcionPortafolio:hover { background: %2; }")
-                              .arg(Tema::css(Tema::bordeDeTinte(color, 140)), Tema::cssAlfa(color, 18)));
+                              .arg(Tema::css(Tema::bordeDeTinte(color, 140)), Tema::cssAlfa(color, 18))
+                              .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(opcion);
     l->setContentsMargins(14, 12, 12, 12);
     l->setSpacing(14);

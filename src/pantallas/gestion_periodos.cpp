@@ -427,9 +427,10 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     circulo->setObjectName(QStringLiteral("circuloCuenta"));
     circulo->setAlignment(Qt::AlignCenter);
     circulo->setFixedSize(32, 32);
-    circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: white; border-radius: 16px;"
+    circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: %2; border-radius: 16px;"
                                           " font-weight: 700; }")
-                               .arg(Tema::css(Tema::kPrimario)));
+                               .arg(Tema::css(Tema::kPrimario))
+                               .arg(Tema::css(Tema::kBlanco)));
     le->addWidget(circulo);
 
     auto *cuerpo = new QWidget();
@@ -442,8 +443,9 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     // The card of the school year: its header opens and closes it.
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
-                               .arg(Tema::css(Tema::kBorde)));
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                               .arg(Tema::css(Tema::kBorde))
+                               .arg(Tema::css(Tema::kBlanco)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     Desplegable::Opciones opciones;

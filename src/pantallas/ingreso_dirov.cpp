@@ -111,22 +111,23 @@ QString estiloTabla()
 {
     return QStringLiteral(
                "QLineEdit#puntos { font-weight: bold; border: 1px solid %1; border-radius: 6px; padding: 4px 6px;"
-               " background: white; }"
+               " background: %10; }"
                "QLineEdit#puntos:focus { border: 2px solid %2; }"
                "QLineEdit#puntos[derivado=\"true\"] { background: %3; color: %4; border: 1px solid %5; }"
-               "QLineEdit#observacion { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: white; }"
+               "QLineEdit#observacion { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: %10; }"
                "QLineEdit#observacion:focus { border: 2px solid %2; }"
                "QLabel#sufijo { color: %6; }"
                "QLabel#nombreEstudiante { color: %7; }"
-               "QLabel#numeroFila { background: %2; color: white; border-radius: 12px; font-size: 11px;"
+               "QLabel#numeroFila { background: %2; color: %10; border-radius: 12px; font-size: 11px;"
                " font-weight: bold; }"
-               "QFrame#filaTabla { background: white; border-bottom: 1px solid %1; }"
+               "QFrame#filaTabla { background: %10; border-bottom: 1px solid %1; }"
                "QFrame#filaTabla[par=\"true\"] { background: %8; }"
                "QLabel#encabezadoCelda { font-weight: bold; color: %7; background: %9; padding: 8px;"
                " border-bottom: 1px solid %1; }")
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro),
              Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kAzul100), Tema::css(Tema::kTextoSecundario),
-             Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra));
+             Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 } // namespace
@@ -823,10 +824,11 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     _botonMinima->setCursor(Qt::PointingHandCursor);
     _botonMinima->setFlat(true);
     _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Tema::kBlanco, 20));
-    _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: transparent;"
+    _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-weight: bold; background: transparent;"
                                                " border: none; padding: 6px 10px; border-radius: 8px; }"
                                                " QPushButton:hover { background: %1; }")
-                                    .arg(Tema::cssAlfa(Tema::kBlanco, 40)));
+                                    .arg(Tema::cssAlfa(Tema::kBlanco, 40))
+                                    .arg(Tema::css(Tema::kBlanco)));
     connect(_botonMinima, &QPushButton::clicked, this, &PantallaIngresoDirov::_configurarNotaMinima);
     accionesBarra()->addWidget(_botonMinima);
     if (_periodoLectivoId) {
@@ -1278,13 +1280,15 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
                                    ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
                                    : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
         b->setIcon(Tema::icono(icono, actual ? QColor(Tema::kBlanco) : Tema::kPrimario, 18));
-        b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 600;"
+        b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: %3; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
                                       .arg(Tema::css(Tema::kPrimario), radios)
-                                : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
+                                      .arg(Tema::css(Tema::kBlanco))
+                                : QStringLiteral("QPushButton { background: %5; color: %1; border: 1px solid %2;"
                                                  " padding: 4px 14px; %3 } QPushButton:hover { background: %4; }")
                                       .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios,
-                                           Tema::css(Tema::kPrimarioClaro)));
+                                           Tema::css(Tema::kPrimarioClaro))
+                                      .arg(Tema::css(Tema::kBlanco)));
     };
     pintar(_botonRubrica, _modoVista == QLatin1String("rubrica"), QStringLiteral("list"), true);
     pintar(_botonEstudiante, _modoVista != QLatin1String("rubrica"), QStringLiteral("person"), false);
@@ -1374,11 +1378,12 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaRubro"));
     tarjeta->setStyleSheet(estiloTabla()
-                           + QStringLiteral("QFrame#tarjetaRubro { background: white; border: 1px solid %1;"
+                           + QStringLiteral("QFrame#tarjetaRubro { background: %2; border: 1px solid %1;"
                                             " border-radius: 12px; }"
-                                            "QTableView#tablaRubrica { background: white; border: none;"
+                                            "QTableView#tablaRubrica { background: %2; border: none;"
                                             " border-radius: 0px; }")
-                                 .arg(Tema::css(Tema::kBorde)));
+                                 .arg(Tema::css(Tema::kBorde))
+                                 .arg(Tema::css(Tema::kBlanco)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
@@ -1401,9 +1406,10 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     textos->addWidget(_porcentajeRubro);
     lb->addLayout(textos, 1);
     _chipEstudiantes = Tema::etiquetaNombrada(QString(), "chipEstudiantes");
-    _chipEstudiantes->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
+    _chipEstudiantes->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; border-radius: 12px;"
                                                    " padding: 4px 12px;")
-                                        .arg(Tema::css(Tema::kPrimario)));
+                                        .arg(Tema::css(Tema::kPrimario))
+                                        .arg(Tema::css(Tema::kBlanco)));
     lb->addWidget(_chipEstudiantes, 0, Qt::AlignVCenter);
     lt->addWidget(banda);
 
@@ -1495,7 +1501,8 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
         + QStringLiteral("QTableView#columnaNombres { background: %1; border-radius: 0px; ").arg(Tema::css(Tema::kBlanco))
         + borde
         + QStringLiteral(" border-right: none; }"
-                         "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
+                         "QTableView#desplazamientoEstudiantes { background: %1; border-radius: 0px; ")
+              .arg(Tema::css(Tema::kBlanco))
         + borde + QStringLiteral(" }"));
     const auto tabla = [this](const char *nombre) {
         auto *nueva = new _TablaIngreso(_modeloEstudiante, true, nombre);

@@ -68,7 +68,7 @@ QString textoFecha(const QDate &fecha)
 // The look of every card, set once on the list.
 QString estiloLista()
 {
-    return QStringLiteral("#tarjetaEntrada { background: white; border: 1px solid %1; border-radius: 12px; }"
+    return QStringLiteral("#tarjetaEntrada { background: %9; border: 1px solid %1; border-radius: 12px; }"
                           " #insigniaFecha { background: %2; border-radius: 26px; }"
                           " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
                           " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
@@ -80,7 +80,8 @@ QString estiloLista()
                           " QToolButton#accionEntrada:hover { background: %8; }")
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
              Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20));
+             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 } // namespace
@@ -165,13 +166,14 @@ AutocompleteEstudiante::AutocompleteEstudiante(const Filas &estudiantes, std::op
     _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _lista->setCursor(Qt::PointingHandCursor);
-    _lista->setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 8px;"
+    _lista->setStyleSheet(QStringLiteral("QListView { background: %4; border: 1px solid %1; border-radius: 8px;"
                                          " font-size: 14px; }"
                                          " QListView::item { padding: 8px 6px; border-bottom: 1px solid %1;"
                                          " color: %2; }"
                                          " QListView::item:hover, QListView::item:selected { background: %3;"
                                          " color: %2; }")
-                              .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro)));
+                              .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro))
+                              .arg(Tema::css(Tema::kBlanco)));
     _lista->hide();
     // A click on the box leaves the keyboard in the field, as a completer's.
     _lista->setFocusProxy(_campo->edicion());
@@ -448,9 +450,10 @@ public:
         _observacion->setPlaceholderText(QStringLiteral("Escribí la observación..."));
         _observacion->setTabChangesFocus(true);
         _observacion->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px;"
-                                                   " padding: 6px; font-size: 15px; background: white; }"
+                                                   " padding: 6px; font-size: 15px; background: %3; }"
                                                    " QPlainTextEdit:focus { border: 2px solid %2; }")
-                                        .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario)));
+                                        .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario))
+                                        .arg(Tema::css(Tema::kBlanco)));
         {
             QFont f = _observacion->font();
             f.setPixelSize(15);

@@ -46,8 +46,9 @@ QFrame *tarjeta(const QString &nombre)
 {
     auto *f = new QFrame();
     f->setObjectName(nombre);
-    f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                         .arg(nombre, Tema::css(Tema::kBorde)));
+    f->setStyleSheet(QStringLiteral("#%1 { background: %3; border: 1px solid %2; border-radius: 12px; }")
+                         .arg(nombre, Tema::css(Tema::kBorde))
+                         .arg(Tema::css(Tema::kBlanco)));
     return f;
 }
 
@@ -350,9 +351,10 @@ QWidget *PantallaIndicadores::_construirLista()
                           QStringLiteral("Aprendizajes guardados"),
                           QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
                       1);
-    _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
+    _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px;"
                                                                   " padding: 2px 9px; font-weight: 700; font-size: 12px;")
-                                                       .arg(Tema::css(Tema::kPrimario)));
+                                                       .arg(Tema::css(Tema::kPrimario))
+                                                       .arg(Tema::css(Tema::kBlanco)));
     _cuentaTemas->setObjectName(QStringLiteral("cuentaTemas"));
     cabeza->addWidget(_cuentaTemas);
     cabeza->addSpacing(8);
@@ -409,10 +411,10 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
         auto *puntos = Tema::etiquetaEstilo(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
-                                            QStringLiteral(
-                                                "background: %1; color: white; border-radius: 14px; font-weight: 700;"
-                                                " font-size: 12px;")
-                                                .arg(Tema::css(Tema::kPrimario)));
+                                            QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: 700;"
+                                                           " font-size: 12px;")
+                                                .arg(Tema::css(Tema::kPrimario))
+                                                .arg(Tema::css(Tema::kBlanco)));
         puntos->setFixedSize(28, 28);
         puntos->setAlignment(Qt::AlignCenter);
         auto *textosIndicador = new QVBoxLayout();

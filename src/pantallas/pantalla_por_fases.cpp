@@ -55,7 +55,9 @@ QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
                          + corto(pctPorItem()) + QStringLiteral("%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
-    c->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
+    c->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 28px;")
+                         .arg(css(Tema::kPrimarioOscuro))
+                         .arg(Tema::css(Tema::kBlanco)));
     return c;
 }
 

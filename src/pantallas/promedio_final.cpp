@@ -454,8 +454,9 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
 {
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("cardPeriodo"));
-    card->setStyleSheet(QStringLiteral("#cardPeriodo { background: white; border: 1px solid %1; border-radius: 10px; }")
-                            .arg(css(Tema::kAzul200)));
+    card->setStyleSheet(QStringLiteral("#cardPeriodo { background: %2; border: 1px solid %1; border-radius: 10px; }")
+                            .arg(css(Tema::kAzul200))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QVBoxLayout(card);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(8);

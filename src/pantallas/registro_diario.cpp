@@ -638,10 +638,11 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);
-    _botonOrden->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+    _botonOrden->setStyleSheet(QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                               " font-weight: 600; padding: 6px 10px; border-radius: 16px; }"
                                               " QPushButton:hover { background: %1; }")
-                                   .arg(Tema::cssAlfa(Tema::kBlanco, 40)));
+                                   .arg(Tema::cssAlfa(Tema::kBlanco, 40))
+                                   .arg(Tema::css(Tema::kBlanco)));
     connect(_botonOrden, &QPushButton::clicked, this, [this] {
         _ordenAscendente = !_ordenAscendente;
         _actualizarBotonOrden();

@@ -349,8 +349,9 @@ void DialogoHorarioGrupo::_actualizarMarcas()
         f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: %2; border: 1.5px solid %1;"
                                                         " border-radius: 10px; }")
                                              .arg(Tema::css(Tema::kError), Tema::css(Tema::kRojo50))
-                                       : QStringLiteral("#filaBloque { background: white; border: 1px solid"
-                                                        " transparent; border-radius: 10px; }"));
+                                       : QStringLiteral("#filaBloque { background: %1; border: 1px solid"
+                                                        " transparent; border-radius: 10px; }")
+                                             .arg(Tema::css(Tema::kBlanco)));
         f.marco->setToolTip(Tema::ayudaPlana(_tooltipConflicto(i)));
         f.icono->setVisible(marcado);
         f.dia->setStyleSheet(

@@ -200,9 +200,10 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %1; border: 2px solid %2;"
                                                 " border-radius: 10px; }")
                                      .arg(Tema::css(e.fondoTileActual), Tema::css(e.bordeTileActual))
-                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid %1;"
+                               : QStringLiteral("#filaPeriodo { background: %2; border: 1px solid %1;"
                                                 " border-radius: 10px; }")
-                                     .arg(Tema::css(Tema::kGris300)));
+                                     .arg(Tema::css(Tema::kGris300))
+                                     .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);

@@ -291,8 +291,10 @@ QLabel *Tema::iconoCircular(const QString &nombre, const QColor &fondo, int diam
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(diametro, diametro);
-    l->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;").arg(css(fondo)).arg(diametro / 2));
+    l->setStyleSheet(QStringLiteral("color: %3; background: %1; border: none; border-radius: %2px;")
+                         .arg(css(fondo))
+                         .arg(diametro / 2)
+                         .arg(Tema::css(Tema::kBlanco)));
     return l;
 }
 
@@ -555,14 +557,15 @@ QString Tema::estiloTarjeta(int radio)
 
 QString Tema::estiloBotonPrimario(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 20px;"
+    return QStringLiteral("QPushButton { background: %1; color: %7; border: 2px solid %1; border-radius: 20px;"
                           " padding: 8px 24px; font-weight: 600; min-height: 20px; outline: none; }"
                           " QPushButton:hover { background: %2; border-color: %2; }"
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
                           " QPushButton:disabled { background: %5; border-color: transparent; color: %6; }")
         .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)), cssAlfa(color, 140),
-             css(kGris100));
+             css(kGris100))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 QString Tema::estiloBotonContorno(const QColor &color)
