@@ -616,7 +616,7 @@ void Tema::aplicar(QApplication &app)
     app.setStyleSheet(
         QStringLiteral(
             "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {"
-            " background: white; border: 1px solid %4; border-radius: 8px; padding: 6px 10px; min-height: 22px;"
+            " background: %13; border: 1px solid %4; border-radius: 8px; padding: 6px 10px; min-height: 22px;"
             " selection-background-color: %1; }"
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
@@ -630,10 +630,10 @@ void Tema::aplicar(QApplication &app)
             " border: none; background: transparent; }"
             " QComboBox::down-arrow { image: url(\"%7\"); width: 20px; height: 20px; }"
             " QComboBox QAbstractItemView { border: 1px solid %2; border-radius: 0; padding: 4px 0;"
-            " background: white; outline: none; selection-background-color: %3; selection-color: %6; }"
+            " background: %13; outline: none; selection-background-color: %3; selection-color: %6; }"
             " QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 10px; }"
             " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
-            " background: white; color: %1; font-weight: 600; outline: none; }"
+            " background: %13; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
             " QPushButton:focus { border-color: %1; }"
             " QPushButton:disabled { color: %8; border-color: %9; }"
@@ -644,10 +644,10 @@ void Tema::aplicar(QApplication &app)
             " QTabBar::tab:hover { background: %3; }"
             " QHeaderView::section { background: %3; color: %6; border: none; border-bottom: 1px solid %2;"
             " padding: 6px 8px; font-weight: 600; }"
-            " QTableView, QTableWidget, QListView, QTreeView { background: white; border: 1px solid %2;"
+            " QTableView, QTableWidget, QListView, QTreeView { background: %13; border: 1px solid %2;"
             " border-radius: 8px; gridline-color: %2; selection-background-color: %3; selection-color: %6; }"
-            " QToolTip { color: white; background: %11; border: none; padding: 4px 8px; }"
-            " QMenu { background: white; border: 1px solid %2; padding: 4px; }"
+            " QToolTip { color: %13; background: %11; border: none; padding: 4px 8px; }"
+            " QMenu { background: %13; border: 1px solid %2; padding: 4px; }"
             " QMenu::item { padding: 8px 24px; border-radius: 4px; }"
             " QMenu::item:selected { background: %3; color: %6; }"
             " QScrollBar:vertical { width: 10px; background: transparent; }"
@@ -658,5 +658,5 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario), css(kTexto),
                  archivoFlecha(ArchivoCache::carpeta()), css(kGris500), css(kGris300), css(kGris200), css(kGris700),
-                 css(kGris400)));
+                 css(kGris400), css(kBlanco)));
 }
