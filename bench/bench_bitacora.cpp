@@ -122,7 +122,7 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
 {
     const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     const Filas estudiantes = Prueba::esperar(Api::obtenerEstudiantesDocente(o.docente));
-    _AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
+    AutocompleteEstudiante a(estudiantes, std::nullopt, {}, QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
     a.resize(480, 300);
     a.show();
     QLineEdit *campo = a.campo()->edicion();
@@ -133,7 +133,7 @@ void BM_BitacoraTeclaEnSelector(benchmark::State &estado)
         a.grab();
         sugerencias = a.sugerencias().size();
         estado.PauseTiming();
-        a._limpiar();
+        a.limpiar();
         QCoreApplication::processEvents();
         estado.ResumeTiming();
     }

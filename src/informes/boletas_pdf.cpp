@@ -292,14 +292,14 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     {
         const QFont f20 = l.fuente(20, true), f14 = l.fuente(14);
         const QString titulo = QStringLiteral("REPORTE DE CALIFICACIONES ANUALES");
-        const double h1 = l.parrafo(0, 0, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft, false);
-        const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Qt::white, Qt::AlignLeft, false,
+        const double h1 = l.parrafo(0, 0, ancho - 40, titulo, f20, Tema::kBlanco, Qt::AlignLeft, false);
+        const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Tema::kBlanco, Qt::AlignLeft, false,
                                     kLineasNombre);
         const double h = 16 + h1 + 4 + h2 + 16;
         bloques.push_back({0, h, [&, f20, f14, h, h1, titulo](double y) {
                                l.caja(QRectF(x0, y, ancho, h), 8, Tema::kPrimario, QColor(), 0);
-                               l.parrafo(x0 + 20, y + 16, ancho - 40, titulo, f20, Qt::white, Qt::AlignLeft);
-                               l.parrafo(x0 + 20, y + 16 + h1 + 4, ancho - 40, datos.tituloGrupo, f14, Qt::white,
+                               l.parrafo(x0 + 20, y + 16, ancho - 40, titulo, f20, Tema::kBlanco, Qt::AlignLeft);
+                               l.parrafo(x0 + 20, y + 16 + h1 + 4, ancho - 40, datos.tituloGrupo, f14, Tema::kBlanco,
                                          Qt::AlignLeft, true, kLineasNombre);
                            }});
     }

@@ -96,7 +96,7 @@ void escribir(lxw_workbook *wb, const DatosBoletas &datos)
     using E = Estilo;
     const int n = int(datos.periodos.size());
 
-    const E titulo{true, LXW_ALIGN_CENTER, Tema::kAzul800, Qt::white};
+    const E titulo{true, LXW_ALIGN_CENTER, Tema::kAzul800, Tema::kBlanco};
     Hoja::revisar(worksheet_merge_range(
         ws, 0, 0, 0, lxw_col_t(n + 3),
         textoCelda(QStringLiteral("Dirov Final - Anno Lectivo ") + datos.annoLectivo).constData(), h.formato(titulo)));
@@ -109,7 +109,7 @@ void escribir(lxw_workbook *wb, const DatosBoletas &datos)
     h.texto(3, 1, datos.seccion);
     h.texto(4, 1, datos.materia);
 
-    const E cabecera{true, LXW_ALIGN_CENTER, Tema::kPrimario, Qt::white};
+    const E cabecera{true, LXW_ALIGN_CENTER, Tema::kPrimario, Tema::kBlanco};
     E cabeceraIzq = cabecera;
     cabeceraIzq.alineacion = LXW_ALIGN_LEFT;
     h.texto(6, 0, QStringLiteral("N"), cabecera);

@@ -28,12 +28,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// ------------------------------------------------------------ _BotonBackup
+// ------------------------------------------------------------ BotonBackup
 
-class _BotonBackup : public QFrame {
+class PantallaBackup::BotonBackup : public QFrame {
 public:
-    _BotonBackup(const QString &icono, const QString &etiqueta, const QString &subtitulo, const QColor &color,
-                 std::function<void()> onPressed, QWidget *padre)
+    BotonBackup(const QString &icono, const QString &etiqueta, const QString &subtitulo, const QColor &color,
+                std::function<void()> onPressed, QWidget *padre)
         : QFrame(padre), _color(color), _onPressed(std::move(onPressed))
     {
         setObjectName(QStringLiteral("botonBackup"));
@@ -41,22 +41,22 @@ public:
         auto *l = new QHBoxLayout(this);
         l->setContentsMargins(20, 16, 16, 16);
         l->setSpacing(16);
-        _icono = Tema::etiquetaIcono(icono, 32, Qt::white);
+        _icono = Tema::etiquetaIcono(icono, 32, Tema::kBlanco);
         l->addWidget(_icono);
         auto *textos = new QVBoxLayout();
         textos->setSpacing(2);
         _etiqueta = Tema::etiquetaPlana(etiqueta);
         Tema::estiloPropio(_etiqueta,
-                           QStringLiteral("color: white; font-size: 17px; font-weight: bold; background: transparent;"));
+                           QStringLiteral("color: %1; font-size: 17px; font-weight: bold; background: transparent;")
+                               .arg(Tema::css(Tema::kBlanco)));
         _subtitulo = Tema::etiquetaPlana(subtitulo);
         _subtitulo->setWordWrap(true);
-        Tema::estiloPropio(
-            _subtitulo,
-            QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 200)));
+        Tema::estiloPropio(_subtitulo, QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                           .arg(Tema::cssAlfa(Tema::kBlanco, 200)));
         textos->addWidget(_etiqueta);
         textos->addWidget(_subtitulo);
         l->addLayout(textos, 1);
-        l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 18, Qt::white));
+        l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 18, Tema::kBlanco));
         setHabilitado(true);
     }
 
@@ -77,7 +77,7 @@ protected:
         p.setPen(Qt::NoPen);
         QColor fondo = _habilitado ? _color : Tema::kGris400;
         if (_habilitado && underMouse())
-            fondo = fondo.darker(108);
+            fondo = Tema::rellenoAlPasar(fondo, 108);
         p.setBrush(fondo);
         p.drawRoundedRect(rect(), 14, 14);
     }
@@ -98,17 +98,18 @@ private:
     QLabel *_subtitulo;
 };
 
-// ------------------------------------------------------------ _BarraProgreso
+// ------------------------------------------------------------ PanelProgreso
 
 // The step under way, its share in figures and a bar that fills to it,
 // fading in and out with the operation.
-class _BarraProgreso : public QFrame {
+class PantallaBackup::PanelProgreso : public QFrame {
 public:
-    explicit _BarraProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
+    explicit PanelProgreso(QWidget *padre) : QFrame(padre), _barra(new BarraProgreso(8))
     {
         setObjectName(QStringLiteral("barraProgreso"));
-        setStyleSheet(QStringLiteral("#barraProgreso { background: white; border: 1px solid %1; border-radius: 12px; }")
-                          .arg(Tema::css(Tema::kBorde)));
+        setStyleSheet(QStringLiteral("#barraProgreso { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                          .arg(Tema::css(Tema::kBorde))
+                          .arg(Tema::css(Tema::kBlanco)));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(16, 14, 16, 16);
         l->setSpacing(10);
@@ -265,17 +266,17 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
     }
     l->addWidget(info);
 
-    _botonExportar = new _BotonBackup(
+    _botonExportar = new BotonBackup(
         QStringLiteral("download"), QStringLiteral("Exportar Backup"),
         QStringLiteral("Guarda todos tus datos en un archivo .tulmera"), Tema::kPrimario, [this] { _exportar(); },
         columna);
-    _botonImportar = new _BotonBackup(
+    _botonImportar = new BotonBackup(
         QStringLiteral("upload"), QStringLiteral("Importar Backup"),
         QStringLiteral("Restaura datos desde un archivo .tulmera"), Tema::kAdvertencia, [this] { _importar(); }, columna);
     l->addWidget(_botonExportar);
     l->addWidget(_botonImportar);
 
-    _barra = new _BarraProgreso(columna);
+    _barra = new PanelProgreso(columna);
     l->addWidget(_barra);
 
     _cajaMensaje = new QFrame();
@@ -317,7 +318,7 @@ void PantallaBackup::_actualizarVista()
         _iconoMensaje->setText(_esError ? QStringLiteral("error") : QStringLiteral("check_circle"));
         Tema::estiloPropio(_iconoMensaje, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
         Tema::estiloPropio(_textoMensaje,
-                           QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(color.darker(130))));
+                           QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::textoSobreTinte(color))));
         _textoMensaje->setText(_mensaje);
     }
 }
@@ -547,8 +548,7 @@ bool PantallaBackup::_mostrarDialogoConfirmacion(const QJsonObject &cabecera)
     d.contenido()->addWidget(caja);
     auto *nota = new QLabel(QStringLiteral("Los datos actuales serán reemplazados. Esta acción no se puede deshacer."));
     nota->setWordWrap(true);
-    Tema::estiloPropio(nota,
-                       QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertencia.darker(110))));
+    Tema::estiloPropio(nota, QStringLiteral("color: %1; font-weight: 600;").arg(Tema::css(Tema::kAdvertenciaTexto)));
     d.contenido()->addWidget(nota);
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d.agregarBotonRelleno(QStringLiteral("Sí, importar"), Tema::kAdvertencia);

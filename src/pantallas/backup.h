@@ -10,8 +10,6 @@
 
 class QLabel;
 class QVBoxLayout;
-class _BotonBackup;
-class _BarraProgreso;
 
 class PantallaBackup : public Pantalla {
     Q_OBJECT
@@ -39,6 +37,10 @@ signals:
     void operacionTerminada();
 
 private:
+    // The two large buttons and the progress panel, in backup.cpp.
+    class BotonBackup;
+    class PanelProgreso;
+
     void _exportar();
     void _importar();
     bool _setPaso(const QString &paso, double progreso);
@@ -58,9 +60,9 @@ private:
     // Shared with a running export: whether the screen is still shown.
     std::shared_ptr<std::atomic<bool>> _visible;
 
-    _BotonBackup *_botonExportar;
-    _BotonBackup *_botonImportar;
-    _BarraProgreso *_barra;
+    BotonBackup *_botonExportar;
+    BotonBackup *_botonImportar;
+    PanelProgreso *_barra;
     QWidget *_cajaMensaje;
     QLabel *_iconoMensaje;
     QLabel *_textoMensaje;

@@ -41,8 +41,8 @@ void capitalizarPalabras(QLineEdit *campo)
 
 PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Centros Educativos"), padre)
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                Tema::cssAlfa(Qt::white, 40));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Tema::kBlanco, 22,
+                                Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaCentros::_cargarCentros);
 

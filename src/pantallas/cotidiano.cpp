@@ -66,11 +66,12 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _cambiarVista = new QPushButton();
     _cambiarVista->setObjectName(QStringLiteral("cambiarVista"));
     _cambiarVista->setCursor(Qt::PointingHandCursor);
-    _cambiarVista->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid"
+    _cambiarVista->setStyleSheet(QStringLiteral("QPushButton { color: %3; background: transparent; border: 1px solid"
                                                 " %1; border-radius: 18px; padding: 6px 14px;"
                                                 " font-weight: 600; }"
                                                 " QPushButton:hover { background: %2; }")
-                                     .arg(Tema::cssAlfa(Qt::white, 120), Tema::cssAlfa(Qt::white, 40)));
+                                     .arg(Tema::cssAlfa(Tema::kBlanco, 120), Tema::cssAlfa(Tema::kBlanco, 40))
+                                     .arg(Tema::css(Tema::kBlanco)));
     _cambiarVista->setIconSize(QSize(20, 20));
     accionesBarra()->addWidget(_cambiarVista);
     connect(_cambiarVista, &QPushButton::clicked, this, &PantallaCotidiano::_alternarVista);
@@ -215,7 +216,8 @@ void PantallaCotidiano::_mostrar()
     const bool matriz = _visualizacion == VisualizacionCotidiano::matriz;
     _cambiarVista->setText(matriz ? QStringLiteral("Calificar indicadores")
                                   : QStringLiteral("Vista general de indicadores"));
-    _cambiarVista->setIcon(Tema::icono(matriz ? QStringLiteral("person") : QStringLiteral("grid_view"), Qt::white, 20));
+    _cambiarVista->setIcon(
+        Tema::icono(matriz ? QStringLiteral("person") : QStringLiteral("grid_view"), Tema::kBlanco, 20));
     if (_areaMatriz) {
         _scrollVertical = _areaMatriz->verticalScrollBar()->value();
         _scrollHorizontal = _areaMatriz->horizontalScrollBar()->value();
@@ -257,7 +259,7 @@ QWidget *PantallaCotidiano::_construirMensajeVacio()
                                       QStringLiteral("font-size: 18px; color: %1;").arg(Tema::css(Tema::kGris700))),
                  0, Qt::AlignCenter);
     auto *volver = new QPushButton(QStringLiteral("Volver"));
-    volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 18));
+    volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Tema::kBlanco, 18));
     volver->setCursor(Qt::PointingHandCursor);
     volver->setStyleSheet(Tema::estiloBotonPrimario());
     connect(volver, &QPushButton::clicked, this, [this] { cerrar(); });
@@ -271,8 +273,9 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
 {
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cabezaMatriz"));
-    caja->setStyleSheet(QStringLiteral("#cabezaMatriz { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::css(Tema::kBorde)));
+    caja->setStyleSheet(QStringLiteral("#cabezaMatriz { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                            .arg(Tema::css(Tema::kBorde))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(caja);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(12);
@@ -364,8 +367,9 @@ QWidget *PantallaCotidiano::_construirHeaderIndividual()
         QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
     auto *caja = new QFrame();
     caja->setObjectName(QStringLiteral("cajaIndicador"));
-    caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(Tema::css(Tema::kBorde)));
+    caja->setStyleSheet(QStringLiteral("#cajaIndicador { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                            .arg(Tema::css(Tema::kBorde))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *c = new QHBoxLayout(caja);
     c->setContentsMargins(16, 12, 16, 12);
     auto *textos = new QVBoxLayout();
@@ -413,9 +417,10 @@ QWidget *PantallaCotidiano::_construirTablaEstudiantesIndividual()
 {
     auto *carta = new QFrame();
     carta->setObjectName(QStringLiteral("tarjetaCalificaciones"));
-    carta->setStyleSheet(QStringLiteral("#tarjetaCalificaciones { background: white; border: 1px solid %1;"
+    carta->setStyleSheet(QStringLiteral("#tarjetaCalificaciones { background: %2; border: 1px solid %1;"
                                         " border-radius: 12px; }")
-                             .arg(Tema::css(Tema::kBorde)));
+                             .arg(Tema::css(Tema::kBorde))
+                             .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QVBoxLayout(carta);
     l->setContentsMargins(16, 12, 16, 16);
     l->setSpacing(8);
@@ -434,7 +439,7 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     auto *guardar = new QPushButton(QStringLiteral("Guardar"));
-    guardar->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 20));
+    guardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 20));
     guardar->setCursor(Qt::PointingHandCursor);
     Tema::estilizarBotonGrande(guardar, Tema::kPrimario);
     connect(guardar, &QPushButton::clicked, this, [this] { _guardarTodasCalificacionesIndividual(); });

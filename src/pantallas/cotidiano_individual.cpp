@@ -416,14 +416,15 @@ public:
         _delegado = new DelegadoIndividual(this, std::move(alPulsarEnter));
         setItemDelegate(_delegado);
         setStyleSheet(QStringLiteral("QTableView#tablaIndividual { border: 1px solid %1; border-radius: 6px;"
-                                     " background: white; }"
+                                     " background: %5; }"
                                      " QHeaderView { background: transparent; }"
                                      " QHeaderView::section { background: transparent; border: none;"
                                      " padding: %2px 13px %3px 13px; font-weight: 700; color: %4; }")
                           .arg(Tema::css(Tema::kBorde))
                           .arg(kMargenArriba + 2)
                           .arg(kEspacioFilas / 2 + 2)
-                          .arg(Tema::css(Tema::kPrimarioOscuro)));
+                          .arg(Tema::css(Tema::kPrimarioOscuro))
+                          .arg(Tema::css(Tema::kBlanco)));
         setShowGrid(false);
         setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);

@@ -139,7 +139,7 @@ void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columna
         pastilla.addRoundedRect(ri, 9, 9);
         p.fillPath(pastilla, Tema::kPrimario);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::white);
+        p.setPen(Tema::kBlanco);
         p.drawText(ri, Qt::AlignCenter, insignia);
         // The name, in up to three lines.
         p.setFont(negrita);
@@ -191,7 +191,7 @@ void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columna
             const QRect r(x0(col), y, ancho(col), kAltoFila);
             if (!r.intersects(visible))
                 continue;
-            p.fillRect(r, fila % 2 ? Tema::kGrisFondoSeccion : QColor(Qt::white));
+            p.fillRect(r, fila % 2 ? Tema::kGrisFondoSeccion : QColor(Tema::kBlanco));
             p.setPen(borde);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             if (col == 0) {

@@ -34,9 +34,10 @@ QPushButton *chip(const QString &texto, bool elegido)
     // Qt draws square corners when the radius passes half the height.
     b->setFixedHeight(32);
     b->setStyleSheet(
-        elegido ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1;"
+        elegido ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1;"
                                  " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
                       .arg(Tema::css(Tema::kPrimario))
+                      .arg(Tema::css(Tema::kBlanco))
                 : QStringLiteral("QPushButton { background: %3; color: %4; border: 1px solid"
                                  " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
                                  " QPushButton:hover { background: %1; border-color: %2; }")
@@ -62,14 +63,14 @@ QFrame *divisor()
 QToolButton *botonRedondo(const QString &icono, const QString &tooltip, const QColor &color)
 {
     auto *b = new QToolButton();
-    b->setIcon(Tema::icono(icono, Qt::white, 20));
+    b->setIcon(Tema::icono(icono, Tema::kBlanco, 20));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tooltip);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(36, 36);
     b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }"
                                     " QToolButton:hover { background: %2; }")
-                         .arg(Tema::css(color), Tema::css(color.darker(115))));
+                         .arg(Tema::css(color), Tema::css(Tema::rellenoAlPasar(color))));
     return b;
 }
 
@@ -373,9 +374,10 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     tarjeta->setObjectName(QStringLiteral("paso") + badge);
     tarjeta->setProperty("completado", completado);
     tarjeta->setProperty("habilitado", habilitado);
-    tarjeta->setStyleSheet(QStringLiteral("#paso%1 { background: white; border: %2; border-radius: 12px; }")
+    tarjeta->setStyleSheet(QStringLiteral("#paso%1 { background: %3; border: %2; border-radius: 12px; }")
                                .arg(badge, completado ? QStringLiteral("2px solid %1").arg(Tema::css(Tema::kPrimario))
-                                                      : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kGris300))));
+                                                      : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kGris300)))
+                               .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1, completado ? 2 : 1);
     l->setSpacing(0);
@@ -390,16 +392,17 @@ QWidget *PantallaCrearGrupo::_construirPaso(QWidget *contenido, bool completado,
     lc->setSpacing(12);
     QLabel *insignia;
     if (completado) {
-        insignia = Tema::etiquetaIcono(QStringLiteral("check"), 18, Qt::white);
+        insignia = Tema::etiquetaIcono(QStringLiteral("check"), 18, Tema::kBlanco);
     } else {
         insignia = Tema::etiquetaPlana(badge);
         insignia->setAlignment(Qt::AlignCenter);
     }
     insignia->setObjectName(QStringLiteral("insigniaPaso"));
     insignia->setFixedSize(28, 28);
-    insignia->setStyleSheet(QStringLiteral("#insigniaPaso { background: %1; color: white; border-radius: 14px;"
+    insignia->setStyleSheet(QStringLiteral("#insigniaPaso { background: %1; color: %2; border-radius: 14px;"
                                            " font-weight: 700; }")
-                                .arg(completado ? Tema::css(Tema::kPrimario) : Tema::css(Tema::kGris500)));
+                                .arg(completado ? Tema::css(Tema::kPrimario) : Tema::css(Tema::kGris500))
+                                .arg(Tema::css(Tema::kBlanco)));
     if (completado) {
         QFont f(Tema::familiaIconos());
         f.setPixelSize(18);
@@ -558,9 +561,10 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
             _reconstruir();
         });
         fila->setObjectName(QStringLiteral("filaAnio"));
-        fila->setStyleSheet(QStringLiteral("#filaAnio { background: white; border: 1px solid %1;"
+        fila->setStyleSheet(QStringLiteral("#filaAnio { background: %3; border: 1px solid %1;"
                                            " border-radius: 10px; } #filaAnio:hover { background: %2; }")
-                                .arg(Tema::css(Tema::kGris300), Tema::css(Tema::kAzulTenue)));
+                                .arg(Tema::css(Tema::kGris300), Tema::css(Tema::kAzulTenue))
+                                .arg(Tema::css(Tema::kBlanco)));
         auto *lf = new QHBoxLayout(fila);
         lf->setContentsMargins(14, 10, 10, 10);
         auto *textos = new QVBoxLayout();
@@ -576,9 +580,10 @@ QWidget *PantallaCrearGrupo::_construirSeccionPeriodoLectivo()
         if (!activo.isNull() && activo.toLongLong() == idDe(lectivo)) {
             auto *insignia = new QLabel(QStringLiteral("ACTIVO"));
             insignia->setObjectName(QStringLiteral("insigniaActivo"));
-            insignia->setStyleSheet(QStringLiteral("#insigniaActivo { background: %1; color: white; border-radius:"
+            insignia->setStyleSheet(QStringLiteral("#insigniaActivo { background: %1; color: %2; border-radius:"
                                                    " 10px; padding: 2px 10px; font-size: 11px; font-weight: 700; }")
-                                        .arg(Tema::css(Tema::kPrimario)));
+                                        .arg(Tema::css(Tema::kPrimario))
+                                        .arg(Tema::css(Tema::kBlanco)));
             lf->addWidget(insignia);
         }
         lf->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 16, Tema::kTextoSecundario));

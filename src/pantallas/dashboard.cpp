@@ -76,14 +76,14 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     setVolverVisible(false);
     const auto botonBarra = [](const QString &icono, const QString &tooltip) {
         auto *b = new QToolButton();
-        b->setIcon(Tema::icono(icono, Qt::white, 24));
+        b->setIcon(Tema::icono(icono, Tema::kBlanco, 24));
         b->setIconSize(QSize(24, 24));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setToolTip(tooltip);
         b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
                                         " QToolButton:hover { background: %1; }")
-                             .arg(Tema::cssAlfa(Qt::white, 40)));
+                             .arg(Tema::cssAlfa(Tema::kBlanco, 40)));
         return b;
     };
     QToolButton *menu = botonBarra(QStringLiteral("menu"), QStringLiteral("Menú"));
@@ -104,7 +104,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setObjectName(QStringLiteral("botonCrearGrupo"));
     _botonCrear->setToolTip(QStringLiteral("Crear grupo"));
     _botonCrear->setCursor(Qt::PointingHandCursor);
-    _botonCrear->setIcon(Tema::icono(QStringLiteral("add"), Qt::white, 28));
+    _botonCrear->setIcon(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 28));
     _botonCrear->setIconSize(QSize(28, 28));
     _botonCrear->setFixedSize(56, 56);
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
@@ -271,12 +271,12 @@ QWidget *PantallaDashboard::_construirEncabezado()
     auto *saludo = new QVBoxLayout();
     saludo->setSpacing(4);
     QLabel *hola = etiqueta(QStringLiteral("¡Hola, ") + _nombreDocente + QStringLiteral("!"),
-                            QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+                            QStringLiteral("color: %1; font-size: 26px; font-weight: bold;").arg(Tema::css(Tema::kBlanco)));
     hola->setObjectName(QStringLiteral("saludo"));
     hola->setWordWrap(true);
     saludo->addWidget(hola);
     saludo->addWidget(etiqueta(QStringLiteral("Bienvenido al Registro de calificaciones Tulmera"),
-                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Qt::white, 220))));
+                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Tema::kBlanco, 220))));
     fila->addLayout(saludo, 1);
     fila->addWidget(new TarjetaEstadistica(QStringLiteral("Centros educativos"),
                                            QString::number(_gruposPorCentro.size()), QStringLiteral("school")),
@@ -412,7 +412,8 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
                  0, Qt::AlignCenter);
     auto *lista = new QFrame();
     lista->setObjectName(QStringLiteral("listaRecordatorio"));
-    lista->setStyleSheet(QStringLiteral("#listaRecordatorio { background: white; border-radius: 12px; }"));
+    lista->setStyleSheet(
+        QStringLiteral("#listaRecordatorio { background: %1; border-radius: 12px; }").arg(Tema::css(Tema::kBlanco)));
     auto *ll = new QVBoxLayout(lista);
     ll->setContentsMargins(16, 12, 16, 12);
     ll->setSpacing(12);
@@ -428,7 +429,7 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
                               std::function<Pantalla *()> pagina) {
         auto *b = new QPushButton(texto);
         b->setCursor(Qt::PointingHandCursor);
-        b->setIcon(Tema::icono(icono, Qt::white, 18));
+        b->setIcon(Tema::icono(icono, Tema::kBlanco, 18));
         b->setStyleSheet(Tema::estiloBotonPrimario(color));
         b->setMinimumHeight(40); // rounded ends need at least twice the corner radius
         connect(b, &QPushButton::clicked, this, [this, pagina] { _abrirYRedibujar(pagina()); });
@@ -460,7 +461,7 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     l->setSpacing(12);
     QLabel *marca = nullptr;
     if (listo) {
-        marca = iconoEnFondo(QStringLiteral("check"), Tema::kVerde600, Qt::white, 28, 18, 14);
+        marca = iconoEnFondo(QStringLiteral("check"), Tema::kVerde600, Tema::kBlanco, 28, 18, 14);
     } else {
         marca = Tema::etiquetaPlana(QStringLiteral("●"));
         marca->setAlignment(Qt::AlignCenter);
@@ -481,9 +482,10 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
     if (listo) {
         QLabel *insignia = Tema::etiquetaPlana(QStringLiteral("Listo"));
         insignia->setObjectName(QStringLiteral("insigniaListo"));
-        Tema::estiloPropio(insignia, QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 10px;"
+        Tema::estiloPropio(insignia, QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 2px 10px;"
                                                     " font-size: 11px; font-weight: bold;")
-                                         .arg(Tema::css(Tema::kVerde600)));
+                                         .arg(Tema::css(Tema::kVerde600))
+                                         .arg(Tema::css(Tema::kBlanco)));
         l->addWidget(insignia);
     }
     return item;

@@ -41,19 +41,21 @@ QString texto(const Fila &f, const char *clave) { return f.value(QString::fromLa
 
 QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool blanco)
 {
-    auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Qt::white, 18), etiqueta);
+    auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Tema::kBlanco, 18), etiqueta);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(36);
-    b->setStyleSheet(
-        blanco ? QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                                " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
-                                " QPushButton:hover { background: %2; }")
-                     .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
-               : QStringLiteral("QPushButton { background: %1; color: white;"
-                                " border: 1px solid %2; border-radius: 18px;"
-                                " padding: 0 16px; min-height: 34px; font-weight: 600; }"
-                                " QPushButton:hover { background: %3; }")
-                     .arg(Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::white, 150), Tema::cssAlfa(Qt::white, 70)));
+    b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: %3; color: %1; border: none;"
+                                             " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
+                                             " QPushButton:hover { background: %2; }")
+                                  .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
+                                  .arg(Tema::css(Tema::kBlanco))
+                            : QStringLiteral("QPushButton { background: %1; color: %4;"
+                                             " border: 1px solid %2; border-radius: 18px;"
+                                             " padding: 0 16px; min-height: 34px; font-weight: 600; }"
+                                             " QPushButton:hover { background: %3; }")
+                                  .arg(Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Tema::kBlanco, 150),
+                                       Tema::cssAlfa(Tema::kBlanco, 70))
+                                  .arg(Tema::css(Tema::kBlanco)));
     return b;
 }
 
@@ -63,10 +65,10 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
-    l->addWidget(Tema::etiquetaIcono(icono, 16, Qt::white));
+    l->addWidget(Tema::etiquetaIcono(icono, 16, Tema::kBlanco));
     auto *t = Tema::etiquetaPlana(valor);
     Tema::estiloPropio(
-        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 230)));
+        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Tema::kBlanco, 230)));
     l->addWidget(t, 1);
     return w;
 }
@@ -85,8 +87,8 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     lb->setSpacing(6);
     auto *titulo = Tema::etiquetaPlana(tituloGrupo);
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
-    Tema::estiloPropio(titulo,
-                       QStringLiteral("color: white; font-size: 24px; font-weight: 700; background: transparent;"));
+    Tema::estiloPropio(titulo, QStringLiteral("color: %1; font-size: 24px; font-weight: 700; background: transparent;")
+                                   .arg(Tema::css(Tema::kBlanco)));
     lb->addWidget(titulo);
     lb->addWidget(lineaIcono(QStringLiteral("school"), centro));
     lb->addWidget(lineaIcono(QStringLiteral("calendar_today"), periodos));
@@ -94,9 +96,10 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     fila->setSpacing(8);
     _cuenta = new QLabel();
     _cuenta->setObjectName(QStringLiteral("cuentaEstudiantes"));
-    _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: %1; color: white;"
+    _cuenta->setStyleSheet(QStringLiteral("#cuentaEstudiantes { background: %1; color: %2;"
                                           " border-radius: 14px; padding: 0 14px; font-weight: 600; }")
-                               .arg(Tema::cssAlfa(Qt::white, 50)));
+                               .arg(Tema::cssAlfa(Tema::kBlanco, 50))
+                               .arg(Tema::css(Tema::kBlanco)));
     _cuenta->setFixedHeight(28);
     fila->addWidget(_cuenta);
     fila->addStretch();
@@ -198,9 +201,10 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     numero->setObjectName(QStringLiteral("posicion"));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(30, 30);
-    numero->setStyleSheet(QStringLiteral("#posicion { background: %1; color: white; border-radius: 15px;"
+    numero->setStyleSheet(QStringLiteral("#posicion { background: %1; color: %2; border-radius: 15px;"
                                          " font-weight: 700; border: none; }")
-                              .arg(Tema::css(Tema::kPrimario)));
+                              .arg(Tema::css(Tema::kPrimario))
+                              .arg(Tema::css(Tema::kBlanco)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);

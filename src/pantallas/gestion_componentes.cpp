@@ -103,27 +103,20 @@ void aviso(QWidget *origen, const QString &texto, const QColor &color, int durac
     BarraMensajes::mostrar(origen, texto, TipoMensaje::Normal, o);
 }
 
-// `color` laid over white at `alfa` (0..255): the fill of a tinted box.
-QColor tinte(const QColor &color, int alfa)
-{
-    auto mezcla = [alfa](int c) { return (c * alfa + 255 * (255 - alfa)) / 255; };
-    return QColor(mezcla(color.red()), mezcla(color.green()), mezcla(color.blue()));
-}
-
 // A box of coloured text on a light fill, with an optional icon.
 QFrame *caja(const QString &icono, const QString &t, const QColor &color, const QColor &fondo)
 {
     auto *f = new QFrame();
     f->setObjectName(QStringLiteral("caja"));
     f->setStyleSheet(QStringLiteral("#caja { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(Tema::css(fondo), Tema::css(color.lighter(150))));
+                         .arg(Tema::css(fondo), Tema::css(Tema::bordeDeTinte(color))));
     auto *l = new QHBoxLayout(f);
     l->setContentsMargins(12, 10, 12, 10);
     l->setSpacing(10);
     if (!icono.isEmpty())
         l->addWidget(Tema::etiquetaIcono(icono, 20, color), 0, Qt::AlignTop);
-    auto *e = Tema::parrafo(
-        t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::css(color.darker(130))));
+    auto *e = Tema::parrafo(t, QStringLiteral("color: %1; font-size: 14px; background: transparent;")
+                                   .arg(Tema::css(Tema::textoSobreTinte(color))));
     e->setObjectName(QStringLiteral("textoCaja"));
     l->addWidget(e, 1);
     return f;
@@ -174,8 +167,8 @@ QString estiloLista()
                " #cabezaComponente { background: %3; border: none; border-top-left-radius: 14px;"
                " border-top-right-radius: 14px; }"
                " #cabezaComponente[abierto=\"false\"] { border-radius: 14px; }"
-               " QLabel#nombreComponente { color: white; font-size: 17px; font-weight: 600; background: transparent; }"
-               " QLabel#sumaComponente { color: white; font-size: 15px; font-weight: 700; background: transparent; }"
+               " QLabel#nombreComponente { color: %13; font-size: 17px; font-weight: 600; background: transparent; }"
+               " QLabel#sumaComponente { color: %13; font-size: 15px; font-weight: 700; background: transparent; }"
                " QLabel#sumaComponente[estado=\"sobre\"] { color: %4; }"
                " QToolButton#accionCabeza, QToolButton#accionFila { border: none; padding: 0; border-radius: 17px; }"
                " QToolButton#accionCabeza:hover { background: %10; }"
@@ -187,21 +180,20 @@ QString estiloLista()
                " QLabel#nombreSubcomponente { color: %8; font-size: 15px; background: transparent; }"
                " QLabel#sinSubcomponentes { color: %9; font-size: 14px; font-style: italic; background: transparent; }"
                " QLabel#componenteCompleto { color: %12; font-weight: 600; background: transparent; }")
-               .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
+               .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
                     Tema::css(Tema::kErrorClaro), Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro),
                     Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-                    Tema::cssAlfa(Qt::white, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+                    Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+               .arg(Tema::css(Tema::kBlanco))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- the sum bar
 
 // The bar of a scheme's total on the coloured header of its card.
-class _BarraSuma : public QWidget {
+class BarraSuma : public QWidget {
 public:
-    _BarraSuma(double fraccion, const QColor &color) : _fraccion(fraccion), _color(color)
+    BarraSuma(double fraccion, const QColor &color) : _fraccion(fraccion), _color(color)
     {
         setObjectName(QStringLiteral("barraSuma"));
         setProperty("fraccion", fraccion);
@@ -218,7 +210,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const qreal r = height() / 2.0;
-        p.setBrush(Tema::translucido(Qt::white, 70));
+        p.setBrush(Tema::translucido(Tema::kBlanco, 70));
         p.drawRoundedRect(rect(), r, r);
         if (_fraccion > 0) {
             p.setBrush(_color);
@@ -231,12 +223,14 @@ private:
     QColor _color;
 };
 
+} // namespace
+
 // ---------------------------------------------------------------- screen
 
 PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiteral("Gestión de componentes"))
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                Tema::cssAlfa(Qt::white, 40));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Tema::kBlanco, 22,
+                                Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaGestionComponentes::_cargarComponentes);
 
@@ -428,11 +422,11 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     } else {
         etiqueta = entero(total) + QStringLiteral("%");
         estado = QStringLiteral("parcial");
-        colorBarra = Qt::white;
+        colorBarra = Tema::kBlanco;
     }
     auto *filaBarra = new QHBoxLayout();
     filaBarra->setSpacing(12);
-    filaBarra->addWidget(new _BarraSuma(Numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
+    filaBarra->addWidget(new BarraSuma(Numeros::acotar(total / 100.0, 0.0, 1.0), colorBarra), 1, Qt::AlignVCenter);
     auto *sumaEtiqueta = Tema::etiquetaPlana(etiqueta);
     sumaEtiqueta->setObjectName(QStringLiteral("sumaComponente"));
     sumaEtiqueta->setProperty("estado", estado);
@@ -443,8 +437,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     textos->addLayout(filaBarra);
     lc->addLayout(textos, 1);
     lc->addSpacing(10);
-    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Qt::white, true);
-    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Qt::white, true);
+    auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Tema::kBlanco, true);
+    auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kBlanco, true);
     connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
     connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
     lc->addWidget(editar);
@@ -452,7 +446,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     auto *flecha = new QLabel();
     flecha->setObjectName(QStringLiteral("flechaComponente"));
     flecha->setPixmap(
-        iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Qt::white, 26).pixmap(26, 26));
+        iconoGuardado(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Tema::kBlanco, 26)
+            .pixmap(26, 26));
     flecha->setFixedSize(30, 30);
     flecha->setAlignment(Qt::AlignCenter);
     flecha->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -602,7 +597,7 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
                        QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kTexto)));
     l->addWidget(nombre);
     l->addWidget(caja(QStringLiteral("warning_amber"), QStringLiteral("Se eliminarán también todos sus subcomponentes."),
-                      Tema::kError, tinte(Tema::kError, 22)));
+                      Tema::kError, Tema::mezcla(Tema::kBlanco, Tema::kError, 22 / 255.0)));
     DetallesConfirmacion detalles;
     detalles.iconoTitulo = QStringLiteral("warning");
     detalles.colorIconoTitulo = Tema::kError;
@@ -780,10 +775,11 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     });
     opcion->setObjectName(QStringLiteral("opcionPortafolio"));
     opcion->setProperty("valor", valor);
-    opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: white; border: 1.5px solid %1;"
+    opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: %3; border: 1.5px solid %1;"
                                          " border-radius: 12px; }"
                                          " #opcionPortafolio:hover { background: %2; }")
-                              .arg(Tema::css(color.lighter(140)), Tema::cssAlfa(color, 18)));
+                              .arg(Tema::css(Tema::bordeDeTinte(color, 140)), Tema::cssAlfa(color, 18))
+                              .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(opcion);
     l->setContentsMargins(14, 12, 12, 12);
     l->setSpacing(14);
@@ -872,10 +868,10 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                 caja(QStringLiteral("lightbulb"),
                      QStringLiteral("Si tu planificación incluye un proyecto, podés agregar el subcomponente ahora. Si "
                                     "no, el botón Proyecto se deshabilitará en el panel principal."),
-                     Tema::kAdvertencia, Tema::kAdvertenciaClaro));
+                     Tema::kAdvertencia, Tema::kNaranja50));
             QPushButton *no = d->agregarBotonTexto(QStringLiteral("No, no tengo proyecto"));
             QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Sí, agregar Proyecto"), Tema::kAdvertencia);
-            si->setIcon(Tema::icono(QStringLiteral("add"), Qt::white, 18));
+            si->setIcon(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18));
             connect(no, &QPushButton::clicked, d, &Dialogo::rechazar);
             connect(si, &QPushButton::clicked, d, &Dialogo::aceptar);
             connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
@@ -901,7 +897,7 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                 }
                 if (respuesta != Dialogo::Aceptado)
                     return;
-                auto *reparto = new _DialogoRepartirPorcentaje(rubros, this);
+                auto *reparto = new DialogoRepartirPorcentaje(rubros, this);
                 connect(reparto, &Dialogo::cerrado, reparto, &QObject::deleteLater);
                 connect(reparto, &Dialogo::cerrado, this, [this, reparto, id](int) {
                     const Fila r = reparto->respuesta();
@@ -943,9 +939,9 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
 
 // One donor of the split: a radio mark, the part's name and its weight. The
 // chosen one turns orange with a short animation.
-class _OpcionDonante : public QWidget {
+class DialogoRepartirPorcentaje::OpcionDonante : public QWidget {
 public:
-    _OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
+    OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
         : _rubro(rubro), _alPulsar(std::move(alPulsar)), _animacion(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("opcionDonante"));
@@ -995,17 +991,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        auto mezcla = [this](const QColor &a, const QColor &b) {
-            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * _avance,
-                                    a.greenF() + (b.greenF() - a.greenF()) * _avance,
-                                    a.blueF() + (b.blueF() - a.blueF()) * _avance);
-        };
         const qreal grosor = 1.0 + _avance;
         const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
         QPainterPath camino;
         camino.addRoundedRect(r, 10, 10);
-        p.fillPath(camino, mezcla(Tema::kSuperficie, Tema::kAdvertenciaClaro));
-        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kAdvertencia), grosor));
+        p.fillPath(camino, Tema::mezcla(Tema::kBlanco, Tema::kNaranja50, _avance));
+        p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kAdvertencia, _avance), grosor));
         p.drawPath(camino);
     }
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
@@ -1035,7 +1026,7 @@ private:
     double _avance = 0.0;
 };
 
-_DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
+DialogoRepartirPorcentaje::DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
     : Dialogo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
 {
     setObjectName(QStringLiteral("dialogoRepartir"));
@@ -1050,7 +1041,7 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
     auto *opciones = new QVBoxLayout();
     opciones->setSpacing(8);
     for (const Fila &rubro : _rubrosDonantes) {
-        auto *o = new _OpcionDonante(rubro, [this, rubro] { _elegir(rubro); });
+        auto *o = new OpcionDonante(rubro, [this, rubro] { _elegir(rubro); });
         _opciones.append(o);
         opciones->addWidget(o);
     }
@@ -1108,34 +1099,34 @@ _DialogoRepartirPorcentaje::_DialogoRepartirPorcentaje(const Filas &rubrosDonant
 
     QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *confirmar = agregarBotonRelleno(QStringLiteral("Confirmar"), Tema::kAdvertencia);
-    confirmar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+    confirmar->setIcon(Tema::icono(QStringLiteral("check"), Tema::kBlanco, 18));
     connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
-    connect(confirmar, &QPushButton::clicked, this, &_DialogoRepartirPorcentaje::_validarYConfirmar);
+    connect(confirmar, &QPushButton::clicked, this, &DialogoRepartirPorcentaje::_validarYConfirmar);
     connect(_pctController, &CampoTexto::enviado, confirmar, &QPushButton::click);
     _actualizar();
 }
 
-double _DialogoRepartirPorcentaje::_pctProyecto() const
+double DialogoRepartirPorcentaje::_pctProyecto() const
 {
     const std::optional<double> v = leerPorcentaje(_pctController->texto());
     return v ? Numeros::redondear(*v, 2) : 0.0;
 }
 
-double _DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
+double DialogoRepartirPorcentaje::_pctSub() const { return _rubroSeleccionado ? valorDe(*_rubroSeleccionado) : 0.0; }
 
-double _DialogoRepartirPorcentaje::_nuevoPctSub() const { return Numeros::redondear(_pctSub() - _pctProyecto(), 2); }
+double DialogoRepartirPorcentaje::_nuevoPctSub() const { return Numeros::redondear(_pctSub() - _pctProyecto(), 2); }
 
-void _DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
+void DialogoRepartirPorcentaje::_elegir(const Fila &rubro)
 {
     _rubroSeleccionado = rubro;
     _error.clear();
     _actualizar();
 }
 
-void _DialogoRepartirPorcentaje::_actualizar()
+void DialogoRepartirPorcentaje::_actualizar()
 {
     const qint64 elegido = _rubroSeleccionado ? idDe(*_rubroSeleccionado) : -1;
-    for (_OpcionDonante *o : _opciones)
+    for (OpcionDonante *o : _opciones)
         o->setElegido(o->id() == elegido);
 
     const double pct = _pctProyecto();
@@ -1152,18 +1143,19 @@ void _DialogoRepartirPorcentaje::_actualizar()
     ajustarTamano();
 }
 
-void _DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
+void DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
 {
     const QColor color = alcanza ? Tema::kExito : Tema::kError;
     _vistaPrevia->setProperty("alcanza", alcanza);
-    _vistaPrevia->setStyleSheet(
-        QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
-                       " border-radius: 10px; }"
-                       " QLabel { color: %3; font-size: 14px; background: transparent; }")
-            .arg(Tema::css(tinte(color, 26)), Tema::css(tinte(color, 120)), Tema::css(color.darker(125))));
+    _vistaPrevia->setStyleSheet(QStringLiteral("#vistaPrevia { background: %1; border: 1px solid %2;"
+                                               " border-radius: 10px; }"
+                                               " QLabel { color: %3; font-size: 14px; background: transparent; }")
+                                    .arg(Tema::css(Tema::mezcla(Tema::kBlanco, color, 26 / 255.0)),
+                                         Tema::css(Tema::mezcla(Tema::kBlanco, color, 120 / 255.0)),
+                                         Tema::css(Tema::textoSobreTinte(color, 125))));
 }
 
-void _DialogoRepartirPorcentaje::_validarYConfirmar()
+void DialogoRepartirPorcentaje::_validarYConfirmar()
 {
     const std::optional<double> leido = leerPorcentaje(_pctController->texto());
     // The percentage is checked and stored to hundredths, as typed weights are.

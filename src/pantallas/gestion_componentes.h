@@ -20,7 +20,6 @@ class QPushButton;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
-class _OpcionDonante;
 
 class PantallaGestionComponentes : public Pantalla {
     Q_OBJECT
@@ -90,10 +89,10 @@ private:
 
 // "¿De dónde tomamos el %?": which part gives how much of its weight to a
 // new part "Proyecto".
-class _DialogoRepartirPorcentaje : public Dialogo {
+class DialogoRepartirPorcentaje : public Dialogo {
     Q_OBJECT
 public:
-    _DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
+    DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
 
     // After "Confirmar": "rubro" (the donor's row), "pctProyecto" and
     // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
@@ -102,6 +101,8 @@ public:
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
     friend struct AccesoPrueba;
+    // One donor of the split, in gestion_componentes.cpp.
+    class OpcionDonante;
 
     // The typed percentage to hundredths (0 when it does not read).
     double _pctProyecto() const;
@@ -120,7 +121,7 @@ private:
     std::optional<Fila> _rubroSeleccionado;
     CampoTexto *_pctController;
     QString _error;
-    QList<_OpcionDonante *> _opciones;
+    QList<OpcionDonante *> _opciones;
     QFrame *_vistaPrevia;
     QLabel *_lineaDonante;
     QLabel *_lineaProyecto;

@@ -266,8 +266,8 @@ void DialogoEditarPeriodo::_guardar()
 PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
     : Pantalla(QStringLiteral("Gestión de períodos lectivos"), padre)
 {
-    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Qt::white, 22,
-                                Tema::cssAlfa(Qt::white, 40));
+    auto *recargar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Recargar"), Tema::kBlanco, 22,
+                                Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
 
@@ -428,9 +428,10 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     circulo->setObjectName(QStringLiteral("circuloCuenta"));
     circulo->setAlignment(Qt::AlignCenter);
     circulo->setFixedSize(32, 32);
-    circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: white; border-radius: 16px;"
+    circulo->setStyleSheet(QStringLiteral("#circuloCuenta { background: %1; color: %2; border-radius: 16px;"
                                           " font-weight: 700; }")
-                               .arg(Tema::css(Tema::kPrimario)));
+                               .arg(Tema::css(Tema::kPrimario))
+                               .arg(Tema::css(Tema::kBlanco)));
     le->addWidget(circulo);
 
     auto *cuerpo = new QWidget();
@@ -443,8 +444,9 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     // The card of the school year: its header opens and closes it.
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaAnio"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: white; border: 1px solid %1; border-radius: 12px; }")
-                               .arg(Tema::css(Tema::kBorde)));
+    tarjeta->setStyleSheet(QStringLiteral("#tarjetaAnio { background: %2; border: 1px solid %1; border-radius: 12px; }")
+                               .arg(Tema::css(Tema::kBorde))
+                               .arg(Tema::css(Tema::kBlanco)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     Desplegable::Opciones opciones;
@@ -471,7 +473,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     w->setObjectName(QStringLiteral("filaPeriodo"));
     w->setStyleSheet(
         QStringLiteral("#filaPeriodo { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(habilitado ? QStringLiteral("white") : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
+            .arg(habilitado ? Tema::css(Tema::kBlanco) : Tema::css(Tema::kGrisSuave), Tema::css(Tema::kBorde)));
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(12, 8, 12, 8);
     l->setSpacing(8);
@@ -513,7 +515,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
     l->addWidget(editar);
     l->addWidget(eliminar);
     if (habilitado)
-        l->addWidget(insignia(QString(), QStringLiteral("ACTIVO"), Qt::white, Tema::kPrimario, Tema::kPrimario));
+        l->addWidget(insignia(QString(), QStringLiteral("ACTIVO"), Tema::kBlanco, Tema::kPrimario, Tema::kPrimario));
     return w;
 }
 

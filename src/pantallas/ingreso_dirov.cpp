@@ -75,22 +75,23 @@ QString estiloTabla()
 {
     return QStringLiteral(
                "QLineEdit#puntos { font-weight: bold; border: 1px solid %1; border-radius: 6px; padding: 4px 6px;"
-               " background: white; }"
+               " background: %10; }"
                "QLineEdit#puntos:focus { border: 2px solid %2; }"
                "QLineEdit#puntos[derivado=\"true\"] { background: %3; color: %4; border: 1px solid %5; }"
-               "QLineEdit#observacion { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: white; }"
+               "QLineEdit#observacion { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: %10; }"
                "QLineEdit#observacion:focus { border: 2px solid %2; }"
                "QLabel#sufijo { color: %6; }"
                "QLabel#nombreEstudiante { color: %7; }"
-               "QLabel#numeroFila { background: %2; color: white; border-radius: 12px; font-size: 11px;"
+               "QLabel#numeroFila { background: %2; color: %10; border-radius: 12px; font-size: 11px;"
                " font-weight: bold; }"
-               "QFrame#filaTabla { background: white; border-bottom: 1px solid %1; }"
+               "QFrame#filaTabla { background: %10; border-bottom: 1px solid %1; }"
                "QFrame#filaTabla[par=\"true\"] { background: %8; }"
                "QLabel#encabezadoCelda { font-weight: bold; color: %7; background: %9; padding: 8px;"
                " border-bottom: 1px solid %1; }")
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro),
-             Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kPrimarioSuave), Tema::css(Tema::kTextoSecundario),
-             Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra));
+             Tema::css(Tema::kPrimarioOscuro), Tema::css(Tema::kAzul100), Tema::css(Tema::kTextoSecundario),
+             Tema::css(Tema::kTexto), Tema::css(Tema::kFondo), Tema::css(Tema::kFondoBarra))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 } // namespace
@@ -114,11 +115,12 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     _botonMinima->setObjectName(QStringLiteral("botonNotaMinima"));
     _botonMinima->setCursor(Qt::PointingHandCursor);
     _botonMinima->setFlat(true);
-    _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Qt::white, 20));
-    _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: transparent;"
+    _botonMinima->setIcon(Tema::icono(QStringLiteral("tune"), Tema::kBlanco, 20));
+    _botonMinima->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-weight: bold; background: transparent;"
                                                " border: none; padding: 6px 10px; border-radius: 8px; }"
                                                " QPushButton:hover { background: %1; }")
-                                    .arg(Tema::cssAlfa(Qt::white, 40)));
+                                    .arg(Tema::cssAlfa(Tema::kBlanco, 40))
+                                    .arg(Tema::css(Tema::kBlanco)));
     connect(_botonMinima, &QPushButton::clicked, this, &PantallaIngresoDirov::_configurarNotaMinima);
     accionesBarra()->addWidget(_botonMinima);
     if (_periodoLectivoId) {
@@ -326,7 +328,7 @@ QWidget *PantallaIngresoDirov::_construirContenido()
     abajo->addSpacing(16);
     _botonGuardar = new BotonOcupado(QStringLiteral("Guardar Dirov"));
     _botonGuardar->setObjectName(QStringLiteral("botonGuardar"));
-    _botonGuardar->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _botonGuardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
     _botonGuardar->setStyleSheet(Tema::estiloBotonPrimario());
     _botonGuardar->setMinimumSize(180, 42);
     _botonGuardar->setCursor(Qt::PointingHandCursor);
@@ -415,14 +417,16 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
         const QString radios = izquierda
                                    ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
                                    : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
-        b->setIcon(Tema::icono(icono, actual ? QColor(Qt::white) : Tema::kPrimario, 18));
-        b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 600;"
+        b->setIcon(Tema::icono(icono, actual ? QColor(Tema::kBlanco) : Tema::kPrimario, 18));
+        b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: %3; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
                                       .arg(Tema::css(Tema::kPrimario), radios)
-                                : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
+                                      .arg(Tema::css(Tema::kBlanco))
+                                : QStringLiteral("QPushButton { background: %5; color: %1; border: 1px solid %2;"
                                                  " padding: 4px 14px; %3 } QPushButton:hover { background: %4; }")
                                       .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios,
-                                           Tema::css(Tema::kPrimarioClaro)));
+                                           Tema::css(Tema::kPrimarioClaro))
+                                      .arg(Tema::css(Tema::kBlanco)));
     };
     pintar(_botonRubrica, _modoVista == QLatin1String("rubrica"), QStringLiteral("list"), true);
     pintar(_botonEstudiante, _modoVista != QLatin1String("rubrica"), QStringLiteral("person"), false);
@@ -512,11 +516,12 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaRubro"));
     tarjeta->setStyleSheet(estiloTabla()
-                           + QStringLiteral("QFrame#tarjetaRubro { background: white; border: 1px solid %1;"
+                           + QStringLiteral("QFrame#tarjetaRubro { background: %2; border: 1px solid %1;"
                                             " border-radius: 12px; }"
-                                            "QTableView#tablaRubrica { background: white; border: none;"
+                                            "QTableView#tablaRubrica { background: %2; border: none;"
                                             " border-radius: 0px; }")
-                                 .arg(Tema::css(Tema::kBorde)));
+                                 .arg(Tema::css(Tema::kBorde))
+                                 .arg(Tema::css(Tema::kBlanco)));
     auto *lt = new QVBoxLayout(tarjeta);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
@@ -540,10 +545,10 @@ QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
     textos->addWidget(_porcentajeRubro);
     lb->addLayout(textos, 1);
     _chipEstudiantes = Tema::etiquetaNombrada(QString(), "chipEstudiantes");
-    Tema::estiloPropio(_chipEstudiantes,
-                       QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 12px;"
-                                      " padding: 4px 12px;")
-                           .arg(Tema::css(Tema::kPrimario)));
+    Tema::estiloPropio(_chipEstudiantes, QStringLiteral("background: %1; color: %2; font-weight: bold; border-radius: 12px;"
+                                                        " padding: 4px 12px;")
+                                             .arg(Tema::css(Tema::kPrimario))
+                                             .arg(Tema::css(Tema::kBlanco)));
     lb->addWidget(_chipEstudiantes, 0, Qt::AlignVCenter);
     lt->addWidget(banda);
 
@@ -630,11 +635,14 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     // sideways, and both scroll together up and down.
     // One style sheet for both tables and the fields typed in them.
     const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
-    w->setStyleSheet(estiloTabla()
-                     + QStringLiteral("QTableView#columnaNombres { background: white; border-radius: 0px; ") + borde
-                     + QStringLiteral(" border-right: none; }"
-                                      "QTableView#desplazamientoEstudiantes { background: white; border-radius: 0px; ")
-                     + borde + QStringLiteral(" }"));
+    w->setStyleSheet(
+        estiloTabla()
+        + QStringLiteral("QTableView#columnaNombres { background: %1; border-radius: 0px; ").arg(Tema::css(Tema::kBlanco))
+        + borde
+        + QStringLiteral(" border-right: none; }"
+                         "QTableView#desplazamientoEstudiantes { background: %1; border-radius: 0px; ")
+              .arg(Tema::css(Tema::kBlanco))
+        + borde + QStringLiteral(" }"));
     auto *nombres = new TablaIngreso(_filas, true, "columnaNombres");
     nombres->setFocusPolicy(Qt::NoFocus);
     // Under the names, an empty bar as tall as the parts' sideways one: both

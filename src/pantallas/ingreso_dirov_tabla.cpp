@@ -87,7 +87,7 @@ protected:
         QFont f = font();
         f.setBold(true);
         p->setFont(f);
-        p->setPen(Qt::white);
+        p->setPen(Tema::kBlanco);
         const int alineado = model()->headerData(seccion, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
         // A label's padding, and its indent on the side it is aligned to.
         const int sangria = alineado & Qt::AlignLeft ? QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
@@ -162,7 +162,7 @@ public:
         p->save();
         // The row: white (every other one tinted by component) over its line.
         const bool par = !_porEstudiante && i.row() % 2 == 1;
-        p->fillRect(op.rect, par ? Tema::kFondo : Tema::kSuperficie);
+        p->fillRect(op.rect, par ? Tema::kFondo : Tema::kBlanco);
         p->setPen(Tema::kBorde);
         p->drawLine(op.rect.left(), op.rect.bottom(), op.rect.right(), op.rect.bottom());
         switch (t) {
@@ -237,7 +237,7 @@ private:
             p->setBrush(Tema::kPrimario);
             p->drawEllipse(circulo);
             p->setFont(_fuenteNumero);
-            p->setPen(Qt::white);
+            p->setPen(Tema::kBlanco);
             p->drawText(circulo, Qt::AlignCenter, QString::number(i.data(ModeloIngreso::kRolNumero).toInt()));
         }
         const QRect r = rectoNombre(op.rect);
@@ -303,7 +303,7 @@ private:
         const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, tam, celda);
         p->setBrush(colorCondicion(cond));
         p->drawRoundedRect(QRectF(r), 10, 10);
-        p->setPen(Qt::white);
+        p->setPen(Tema::kBlanco);
         p->drawText(r, Qt::AlignCenter, texto);
     }
 

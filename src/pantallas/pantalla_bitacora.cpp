@@ -68,7 +68,7 @@ QString textoFecha(const QDate &fecha)
 // The look of every card, set once on the list.
 QString estiloLista()
 {
-    return QStringLiteral("#tarjetaEntrada { background: white; border: 1px solid %1; border-radius: 12px; }"
+    return QStringLiteral("#tarjetaEntrada { background: %9; border: 1px solid %1; border-radius: 12px; }"
                           " #insigniaFecha { background: %2; border-radius: 26px; }"
                           " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
                           " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
@@ -80,16 +80,17 @@ QString estiloLista()
                           " QToolButton#accionEntrada:hover { background: %8; }")
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
              Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20));
+             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 } // namespace
 
 // ================================================================ suggestions
 
-class _ModeloSugerencias : public QAbstractListModel {
+class AutocompleteEstudiante::ModeloSugerencias : public QAbstractListModel {
 public:
-    _ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
+    ModeloSugerencias(const QStringList *nombres, QObject *padre) : QAbstractListModel(padre), _nombres(nombres)
     {
         _icono = Tema::icono(QStringLiteral("person"), Tema::kTextoSecundario, 20);
     }
@@ -120,11 +121,11 @@ private:
     QIcon _icono;
 };
 
-// ================================================================ _AutocompleteEstudiante
+// ================================================================ AutocompleteEstudiante
 
-_AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
-                                                 AlSeleccionar onSeleccionado, const QString &etiqueta,
-                                                 const QString &textoVacio, QWidget *padre)
+AutocompleteEstudiante::AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
+                                               AlSeleccionar onSeleccionado, const QString &etiqueta,
+                                               const QString &textoVacio, QWidget *padre)
     : QWidget(padre), _onSeleccionado(std::move(onSeleccionado)), _seleccionadoId(estudianteIdInicial)
 {
     // Names are built once: every keystroke only compares.
@@ -151,7 +152,7 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     // completer's: it takes no room in the layout, so neither the field nor
     // the buttons below it move when it appears. It lives in the dialog
     // (or the window) over the field; the field keeps the keyboard.
-    _modelo = new _ModeloSugerencias(&_nombres, this);
+    _modelo = new ModeloSugerencias(&_nombres, this);
     _lista = new QListView(this);
     _lista->setObjectName(QStringLiteral("sugerencias"));
     _lista->setModel(_modelo);
@@ -165,13 +166,14 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _lista->setCursor(Qt::PointingHandCursor);
-    _lista->setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 8px;"
+    _lista->setStyleSheet(QStringLiteral("QListView { background: %4; border: 1px solid %1; border-radius: 8px;"
                                          " font-size: 14px; }"
                                          " QListView::item { padding: 8px 6px; border-bottom: 1px solid %1;"
                                          " color: %2; }"
                                          " QListView::item:hover, QListView::item:selected { background: %3;"
                                          " color: %2; }")
-                              .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro)));
+                              .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kTexto), Tema::css(Tema::kPrimarioClaro))
+                              .arg(Tema::css(Tema::kBlanco)));
     _lista->hide();
     // A click on the box leaves the keyboard in the field, as a completer's.
     _lista->setFocusProxy(_campo->edicion());
@@ -187,25 +189,25 @@ _AutocompleteEstudiante::_AutocompleteEstudiante(const Filas &estudiantes, std::
     _botonLimpiar->setVisible(!_campo->texto().isEmpty());
     _actualizarIcono();
 
-    connect(_campo, &CampoTexto::textoCambiado, this, &_AutocompleteEstudiante::_onChanged);
-    connect(_botonLimpiar, &QToolButton::clicked, this, &_AutocompleteEstudiante::_limpiar);
+    connect(_campo, &CampoTexto::textoCambiado, this, &AutocompleteEstudiante::_onChanged);
+    connect(_botonLimpiar, &QToolButton::clicked, this, &AutocompleteEstudiante::limpiar);
     connect(_lista, &QListView::clicked, this, [this](const QModelIndex &i) { _seleccionar(i.row()); });
 }
 
-_AutocompleteEstudiante::~_AutocompleteEstudiante()
+AutocompleteEstudiante::~AutocompleteEstudiante()
 {
     // Laid over another widget, the box is not among this one's children.
     delete _lista.data();
 }
 
-QString _AutocompleteEstudiante::_nombreCompleto(const Fila &e)
+QString AutocompleteEstudiante::_nombreCompleto(const Fila &e)
 {
     QString n = Nombres::apellidosYNombre(e);
     n.replace(QStringLiteral("  "), QStringLiteral(" "));
     return n;
 }
 
-QStringList _AutocompleteEstudiante::sugerencias() const
+QStringList AutocompleteEstudiante::sugerencias() const
 {
     QStringList r;
     for (int i : _sugerencias)
@@ -213,7 +215,7 @@ QStringList _AutocompleteEstudiante::sugerencias() const
     return r;
 }
 
-void _AutocompleteEstudiante::_onChanged(const QString &texto)
+void AutocompleteEstudiante::_onChanged(const QString &texto)
 {
     _botonLimpiar->setVisible(!texto.isEmpty());
     if (_eligiendo)
@@ -233,7 +235,7 @@ void _AutocompleteEstudiante::_onChanged(const QString &texto)
         _onSeleccionado(std::nullopt);
 }
 
-void _AutocompleteEstudiante::_seleccionar(int fila)
+void AutocompleteEstudiante::_seleccionar(int fila)
 {
     if (fila < 0 || fila >= _sugerencias.size())
         return;
@@ -252,7 +254,7 @@ void _AutocompleteEstudiante::_seleccionar(int fila)
     _campo->edicion()->clearFocus();
 }
 
-void _AutocompleteEstudiante::_limpiar()
+void AutocompleteEstudiante::limpiar()
 {
     _eligiendo = true;
     _campo->setTexto(QString());
@@ -266,7 +268,7 @@ void _AutocompleteEstudiante::_limpiar()
         _onSeleccionado(std::nullopt);
 }
 
-void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
+void AutocompleteEstudiante::_mostrarCaja(bool mostrar)
 {
     _mostrarSugerencias = mostrar;
     if (!mostrar) {
@@ -280,7 +282,7 @@ void _AutocompleteEstudiante::_mostrarCaja(bool mostrar)
     _lista->scrollToTop();
 }
 
-QWidget *_AutocompleteEstudiante::_anfitrion() const
+QWidget *AutocompleteEstudiante::_anfitrion() const
 {
     // The dialog the field is in covers the window: the box goes over it.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
@@ -289,7 +291,7 @@ QWidget *_AutocompleteEstudiante::_anfitrion() const
     return window();
 }
 
-void _AutocompleteEstudiante::_colocarCaja()
+void AutocompleteEstudiante::_colocarCaja()
 {
     QWidget *anfitrion = _anfitrion();
     if (_lista->parentWidget() != anfitrion) {
@@ -307,7 +309,7 @@ void _AutocompleteEstudiante::_colocarCaja()
     _lista->setGeometry(arriba.x(), y, _campo->width(), alto);
 }
 
-bool _AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
+bool AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == _campo->edicion()) {
         if (ev->type() == QEvent::KeyPress && _mostrarSugerencias) {
@@ -356,7 +358,7 @@ bool _AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
-void _AutocompleteEstudiante::hideEvent(QHideEvent *e)
+void AutocompleteEstudiante::hideEvent(QHideEvent *e)
 {
     // A closed dialog leaves no box behind.
     if (_mostrarSugerencias)
@@ -364,7 +366,7 @@ void _AutocompleteEstudiante::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
 }
 
-void _AutocompleteEstudiante::_actualizarIcono()
+void AutocompleteEstudiante::_actualizarIcono()
 {
     const bool elegido = _seleccionadoId.has_value();
     _campo->setIcono(elegido ? QStringLiteral("person") : QStringLiteral("person_outline"));
@@ -405,11 +407,11 @@ QComboBox *comboPeriodos(QVBoxLayout *destino, const QString &etiqueta, const QS
 // The entry dialog: new (no `entrada`) or editing one. Writes, then hands
 // `alGuardar` the entry as stored (empty when it is gone); a failed write
 // keeps it open with what was typed.
-class _DialogoEntrada : public DialogoTrabajo {
+class DialogoEntrada : public DialogoTrabajo {
 public:
-    _DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
-                    const Filas &periodos, std::optional<qint64> periodoPorDefecto,
-                    std::function<void(const Fila &)> alGuardar)
+    DialogoEntrada(QWidget *origen, qint64 docenteId, const std::optional<Fila> &entrada, const Filas &estudiantes,
+                   const Filas &periodos, std::optional<qint64> periodoPorDefecto,
+                   std::function<void(const Fila &)> alGuardar)
         : DialogoTrabajo(origen), _docenteId(docenteId), _alGuardar(std::move(alGuardar))
     {
         setAncho(520, 520);
@@ -449,9 +451,10 @@ public:
         _observacion->setPlaceholderText(QStringLiteral("Escribí la observación..."));
         _observacion->setTabChangesFocus(true);
         _observacion->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px;"
-                                                   " padding: 6px; font-size: 15px; background: white; }"
+                                                   " padding: 6px; font-size: 15px; background: %3; }"
                                                    " QPlainTextEdit:focus { border: 2px solid %2; }")
-                                        .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario)));
+                                        .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario))
+                                        .arg(Tema::css(Tema::kBlanco)));
         {
             QFont f = _observacion->font();
             f.setPixelSize(15);
@@ -461,7 +464,7 @@ public:
             _observacion->setPlainText(entrada->value(QStringLiteral("descripcion")).toString());
         contenido()->addWidget(_observacion);
 
-        _picker = new _AutocompleteEstudiante(
+        _picker = new AutocompleteEstudiante(
             estudiantes, _estudiante, [this](std::optional<qint64> id) { _estudiante = id; },
             QStringLiteral("Estudiante (opcional)"), QStringLiteral("— Sin estudiante —"));
         contenido()->addWidget(_picker);
@@ -480,7 +483,7 @@ public:
 
         _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
         _confirmar = botonConfirmar(this, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
-        _confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Qt::white, 18));
+        _confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Tema::kBlanco, 18));
         connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
         connect(_confirmar, &QPushButton::clicked, this, [this] { _guardar(); });
         alCambiarOcupado = [this](bool ocupado) {
@@ -541,7 +544,7 @@ private:
     std::optional<qint64> _estudiante;
     BotonCampo *_botonFecha;
     QPlainTextEdit *_observacion;
-    _AutocompleteEstudiante *_picker;
+    AutocompleteEstudiante *_picker;
     QComboBox *_periodo;
     QPushButton *_cancelar;
     BotonOcupado *_confirmar;
@@ -555,10 +558,10 @@ struct Filtros {
     QDate desde, hasta;
 };
 
-class _DialogoFiltros : public Dialogo {
+class DialogoFiltros : public Dialogo {
 public:
-    _DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
-                    std::function<void(const Filtros &)> alAplicar)
+    DialogoFiltros(QWidget *origen, const Filtros &filtros, const Filas &estudiantes, const Filas &periodos,
+                   std::function<void(const Filtros &)> alAplicar)
         : Dialogo(origen), _copia(filtros), _alAplicar(std::move(alAplicar))
     {
         setAncho(420, 420);
@@ -571,7 +574,7 @@ public:
         titulo->addWidget(limpiar);
         contenido()->addLayout(titulo);
 
-        _picker = new _AutocompleteEstudiante(
+        _picker = new AutocompleteEstudiante(
             estudiantes, _copia.estudiante, [this](std::optional<qint64> id) { _copia.estudiante = id; },
             QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
         contenido()->addWidget(_picker);
@@ -589,7 +592,7 @@ public:
 
         QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
         QPushButton *aplicar = agregarBotonRelleno(QStringLiteral("Aplicar"), Tema::kPrimario);
-        aplicar->setIcon(Tema::icono(QStringLiteral("check"), Qt::white, 18));
+        aplicar->setIcon(Tema::icono(QStringLiteral("check"), Tema::kBlanco, 18));
         connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
         connect(aplicar, &QPushButton::clicked, this, [this] {
             const Filtros f = _copia;
@@ -598,7 +601,7 @@ public:
             avisar(f);
         });
         connect(limpiar, &QPushButton::clicked, this, [this] {
-            _picker->_limpiar();
+            _picker->limpiar();
             _periodo->setCurrentIndex(0);
             _copia = Filtros();
             _mostrarFechas();
@@ -622,7 +625,7 @@ private:
 
     Filtros _copia;
     std::function<void(const Filtros &)> _alAplicar;
-    _AutocompleteEstudiante *_picker;
+    AutocompleteEstudiante *_picker;
     QComboBox *_periodo;
     BotonCampo *_desde;
     BotonCampo *_hasta;
@@ -637,7 +640,7 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
 {
     setSubtitulo(QStringLiteral("Diario de observaciones"));
 
-    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Qt::white);
+    _botonFiltros = botonIcono(QStringLiteral("filter_list"), QStringLiteral("Filtros"), Tema::kBlanco);
     _puntoFiltros = new QLabel(_botonFiltros);
     _puntoFiltros->setObjectName(QStringLiteral("puntoFiltros"));
     _puntoFiltros->setFixedSize(8, 8);
@@ -646,7 +649,8 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
                        QStringLiteral("background: %1; border-radius: 4px;").arg(Tema::css(Tema::kAdvertencia)));
     _puntoFiltros->move(_botonFiltros->sizeHint().width() - 12, 4);
     _puntoFiltros->hide();
-    _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"), Qt::white);
+    _botonLimpiarFiltros = botonIcono(QStringLiteral("filter_list_off"), QStringLiteral("Limpiar filtros"),
+                                      Tema::kBlanco);
     _botonLimpiarFiltros->hide();
     accionesBarra()->addWidget(_botonLimpiarFiltros);
     accionesBarra()->addWidget(_botonFiltros);
@@ -754,11 +758,11 @@ void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
     QPointer<PantallaBitacora> yo(this);
     const std::optional<qint64> id = entrada ? std::optional<qint64>(entrada->value(QStringLiteral("id")).toLongLong())
                                              : std::nullopt;
-    auto *d = new _DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
-                                  [yo, id](const Fila &guardada) {
-                                      if (yo)
-                                          yo->_ponerEntrada(id, guardada);
-                                  });
+    auto *d = new DialogoEntrada(this, _docenteId, entrada, _estudiantes, _periodos, _periodoPorDefecto(),
+                                 [yo, id](const Fila &guardada) {
+                                     if (yo)
+                                         yo->_ponerEntrada(id, guardada);
+                                 });
     d->abrirConFoco();
 }
 
@@ -766,7 +770,7 @@ void PantallaBitacora::_mostrarFiltros()
 {
     const Filtros actuales{_filtroEstudianteId, _filtroPeriodoId, _filtroDesde, _filtroHasta};
     QPointer<PantallaBitacora> yo(this);
-    auto *d = new _DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
+    auto *d = new DialogoFiltros(this, actuales, _estudiantes, _periodos, [yo](const Filtros &f) {
         if (!yo)
             return;
         yo->_filtroEstudianteId = f.estudiante;

@@ -19,22 +19,21 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-class _ModeloSugerencias;
 
 // A student field that searches as you type: the students whose name
 // contains the typed text (ignoring case, not accents) show in a box under
 // it, laid over what lies below; a click chooses one, or the arrows and
 // Enter. Typing again, or the clear button, chooses nobody.
-class _AutocompleteEstudiante : public QWidget {
+class AutocompleteEstudiante : public QWidget {
     Q_OBJECT
 public:
     using AlSeleccionar = std::function<void(std::optional<qint64> estudianteId)>;
 
     // `estudiantes`: records with "id", "nombre", "apellido1", "apellido2".
-    _AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
-                            AlSeleccionar onSeleccionado, const QString &etiqueta, const QString &textoVacio,
-                            QWidget *padre = nullptr);
-    ~_AutocompleteEstudiante() override;
+    AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
+                           AlSeleccionar onSeleccionado, const QString &etiqueta, const QString &textoVacio,
+                           QWidget *padre = nullptr);
+    ~AutocompleteEstudiante() override;
 
     std::optional<qint64> seleccionadoId() const { return _seleccionadoId; }
     bool mostrandoSugerencias() const { return _mostrarSugerencias; }
@@ -44,13 +43,16 @@ public:
     QListView *lista() const { return _lista; }
     // Empties the field and the choice: its own clear button, and the
     // filters dialog's "Limpiar".
-    void _limpiar();
+    void limpiar();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void hideEvent(QHideEvent *e) override;
 
 private:
+    // The list model of the suggestion box, in pantalla_bitacora.cpp.
+    class ModeloSugerencias;
+
     // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
     static QString _nombreCompleto(const Fila &estudiante);
 
@@ -74,7 +76,7 @@ private:
     CampoTexto *_campo;
     QToolButton *_botonLimpiar;
     QPointer<QListView> _lista; // laid over the dialog or the window
-    _ModeloSugerencias *_modelo;
+    ModeloSugerencias *_modelo;
 };
 
 class PantallaBitacora : public Pantalla {

@@ -67,8 +67,8 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
 {
     setSubtitulo(periodoNombre.isEmpty() ? QStringLiteral("Sin período") : periodoNombre);
 
-    _actualizar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Actualizar"), Qt::white, 22,
-                             Tema::cssAlfa(Qt::white, 40));
+    _actualizar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Actualizar"), Tema::kBlanco, 22,
+                             Tema::cssAlfa(Tema::kBlanco, 40));
     _actualizar->setObjectName(QStringLiteral("botonActualizar"));
     connect(_actualizar, &QToolButton::clicked, this, [this] { _cargarDatos(); });
     accionesBarra()->addWidget(_actualizar);

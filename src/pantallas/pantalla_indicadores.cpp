@@ -46,8 +46,9 @@ QFrame *tarjeta(const QString &nombre)
 {
     auto *f = new QFrame();
     f->setObjectName(nombre);
-    f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                         .arg(nombre, Tema::css(Tema::kBorde)));
+    f->setStyleSheet(QStringLiteral("#%1 { background: %3; border: 1px solid %2; border-radius: 12px; }")
+                         .arg(nombre, Tema::css(Tema::kBorde))
+                         .arg(Tema::css(Tema::kBlanco)));
     return f;
 }
 
@@ -66,9 +67,9 @@ struct Carga {
 // A form row of the topic being written: one indicator.
 } // namespace
 
-class _TarjetaIndicador : public QFrame {
+class PantallaIndicadores::TarjetaIndicador : public QFrame {
 public:
-    explicit _TarjetaIndicador(QWidget *padre = nullptr) : QFrame(padre)
+    explicit TarjetaIndicador(QWidget *padre = nullptr) : QFrame(padre)
     {
         setObjectName(QStringLiteral("tarjetaIndicador"));
         setStyleSheet(QStringLiteral("#tarjetaIndicador { background: %2; border: 1px solid %1;"
@@ -185,7 +186,7 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
 {
     setSubtitulo(tituloGrupo);
     QToolButton *copiar = botonIcono(QStringLiteral("content_copy"), QStringLiteral("Copiar indicadores de otro grupo"),
-                                     Qt::white, 22, Tema::cssAlfa(Qt::white, 40));
+                                     Tema::kBlanco, 22, Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaIndicadores::_mostrarDialogoCopiar);
 
@@ -350,9 +351,10 @@ QWidget *PantallaIndicadores::_construirLista()
                           QStringLiteral("Aprendizajes guardados"),
                           QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTexto))),
                       1);
-    _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: white; border-radius: 11px;"
+    _cuentaTemas = Tema::etiquetaEstilo(QString(), QStringLiteral("background: %1; color: %2; border-radius: 11px;"
                                                                   " padding: 2px 9px; font-weight: 700; font-size: 12px;")
-                                                       .arg(Tema::css(Tema::kPrimario)));
+                                                       .arg(Tema::css(Tema::kPrimario))
+                                                       .arg(Tema::css(Tema::kBlanco)));
     _cuentaTemas->setObjectName(QStringLiteral("cuentaTemas"));
     cabeza->addWidget(_cuentaTemas);
     cabeza->addSpacing(8);
@@ -409,10 +411,10 @@ QWidget *PantallaIndicadores::_construirTarjetaTema(const Fila &tema)
         auto *fila = new QHBoxLayout();
         fila->setSpacing(8);
         auto *puntos = Tema::etiquetaEstilo(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))),
-                                            QStringLiteral(
-                                                "background: %1; color: white; border-radius: 14px; font-weight: 700;"
-                                                " font-size: 12px;")
-                                                .arg(Tema::css(Tema::kPrimario)));
+                                            QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: 700;"
+                                                           " font-size: 12px;")
+                                                .arg(Tema::css(Tema::kPrimario))
+                                                .arg(Tema::css(Tema::kBlanco)));
         puntos->setFixedSize(28, 28);
         puntos->setAlignment(Qt::AlignCenter);
         auto *textosIndicador = new QVBoxLayout();
@@ -461,14 +463,14 @@ void PantallaIndicadores::_mostrarModo()
 {
     const QColor color = _editando ? Tema::kAdvertencia : Tema::kPrimario;
     _iconoFormulario->setPixmap(
-        Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"), Qt::white, 24).pixmap(24, 24));
+        Tema::icono(_editando ? QStringLiteral("edit_note") : QStringLiteral("post_add"), Tema::kBlanco, 24).pixmap(24, 24));
     Tema::estiloPropio(_iconoFormulario, QStringLiteral("background: %1; border-radius: 20px;").arg(Tema::css(color)));
     _tituloFormulario->setText(_editando ? QStringLiteral("Editar Tema de Evaluación")
                                          : QStringLiteral("Nuevo tema de evaluación"));
     _lineaEdicion->setVisible(_editando);
     _cancelarEdicion->setVisible(_editando);
     _guardar->setTextoNormal(_editando ? QStringLiteral("Actualizar tema") : QStringLiteral("Guardar tema"));
-    _guardar->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 20));
+    _guardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 20));
     Tema::estilizarBotonGrande(_guardar, color);
 }
 
@@ -648,19 +650,19 @@ void PantallaIndicadores::_cargarTemas()
 int PantallaIndicadores::_calcularPuntajeTotal() const
 {
     int total = 0;
-    for (const _TarjetaIndicador *f : _filasIndicadores)
+    for (const TarjetaIndicador *f : _filasIndicadores)
         total += puntosDe(f->puntaje->texto());
     return total;
 }
 
 void PantallaIndicadores::_agregarIndicador()
 {
-    auto *fila = new _TarjetaIndicador();
+    auto *fila = new TarjetaIndicador();
     _filasIndicadores.append(fila);
     _filas->addWidget(fila);
     connect(fila->puntaje, &CampoTexto::textoCambiado, this, &PantallaIndicadores::_mostrarTotal);
     connect(fila->eliminar, &QToolButton::clicked, this, [this, fila] { _eliminarIndicador(fila); });
-    const auto elegir = [this](_TarjetaIndicador *tarjeta, bool inicio) {
+    const auto elegir = [this](TarjetaIndicador *tarjeta, bool inicio) {
         const QDate actual = inicio ? tarjeta->inicio : tarjeta->fin;
         const auto f = elegirFecha(this, actual.isValid() ? actual : QDate::currentDate(), kFechaMinima, kFechaMaxima);
         if (!f)
@@ -679,7 +681,7 @@ void PantallaIndicadores::_agregarIndicador()
     _mostrarFilas();
 }
 
-void PantallaIndicadores::_eliminarIndicador(_TarjetaIndicador *fila)
+void PantallaIndicadores::_eliminarIndicador(TarjetaIndicador *fila)
 {
     if (!_filasIndicadores.removeOne(fila))
         return;
@@ -692,7 +694,7 @@ void PantallaIndicadores::_limpiarFormulario()
 {
     _nombreTema->setTexto(QString());
     _nombreTema->setError(QString());
-    for (_TarjetaIndicador *f : std::as_const(_filasIndicadores)) {
+    for (TarjetaIndicador *f : std::as_const(_filasIndicadores)) {
         f->hide();
         f->deleteLater();
     }
@@ -713,7 +715,7 @@ void PantallaIndicadores::_editarTema(const Fila &tema)
     for (const QVariant &v : tema.value(QStringLiteral("indicadores")).toList()) {
         const Fila i = v.toMap();
         _agregarIndicador();
-        _TarjetaIndicador *f = _filasIndicadores.last();
+        TarjetaIndicador *f = _filasIndicadores.last();
         f->id = idDe(i);
         f->descripcion->setTexto(i.value(QStringLiteral("nombre")).toString());
         f->puntaje->setTexto(QString::number(Numeros::aEntero(i.value(QStringLiteral("puntaje_maximo")))));
@@ -743,7 +745,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
     }
     Api::FormularioTema tema;
     for (int i = 0; i < _filasIndicadores.size(); ++i) {
-        const _TarjetaIndicador *f = _filasIndicadores.at(i);
+        const TarjetaIndicador *f = _filasIndicadores.at(i);
         const QString error = validarFila(i + 1, f->descripcion->texto(), f->puntaje->texto(), f->inicio, f->fin);
         if (!error.isEmpty()) {
             BarraMensajes::error(this, error);
@@ -842,7 +844,7 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
     aspecto.estiloInfo = QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                                         " padding: 10px; font-size: 13px;")
                              .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
-                                  Tema::css(Tema::kPrimarioSuave));
+                                  Tema::css(Tema::kAzul100));
     DialogoCopia::ofrecer(this, textos, aspecto, Api::obtenerGruposParaCopiar(_grupoId), [this](qint64 origen) {
         if (!_periodoElegido)
             return;

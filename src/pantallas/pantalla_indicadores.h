@@ -17,7 +17,6 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
-class _TarjetaIndicador;
 
 class PantallaIndicadores : public Pantalla {
     Q_OBJECT
@@ -37,6 +36,9 @@ public:
     static int puntosDe(const QString &texto);
 
 private:
+    // One indicator row of the form, in pantalla_indicadores.cpp.
+    class TarjetaIndicador;
+
     void _cargarPeriodosLectivos();
     void _cargarPeriodosPorLectivo(qint64 periodoLectivoId);
     void _cargarTemas();
@@ -45,7 +47,7 @@ private:
     void _eliminarTema(qint64 temaId, const QString &nombre);
     void _limpiarFormulario();
     void _agregarIndicador();
-    void _eliminarIndicador(_TarjetaIndicador *fila);
+    void _eliminarIndicador(TarjetaIndicador *fila);
     int _calcularPuntajeTotal() const;
     void _mostrarDialogoCopiar();
 
@@ -69,7 +71,7 @@ private:
     Filas _periodosDelLectivo;
     std::optional<qint64> _periodoElegido;
     Filas _temas;
-    QList<_TarjetaIndicador *> _filasIndicadores;
+    QList<TarjetaIndicador *> _filasIndicadores;
     bool _editando = false;
     std::optional<qint64> _temaEditandoId;
     bool _cargando = false;

@@ -133,27 +133,21 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal borde = 1.0 + _t;
-        p.setPen(QPen(mezcla(Tema::kBorde, Tema::kPrimarioOscuro, _t), borde));
-        p.setBrush(mezcla(Tema::kChip, Tema::kPrimarioOscuro, _t));
+        p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kPrimarioOscuro, _t), borde));
+        p.setBrush(Tema::mezcla(Tema::kChip, Tema::kPrimarioOscuro, _t));
         p.drawRoundedRect(QRectF(rect()).adjusted(borde / 2, borde / 2, -borde / 2, -borde / 2), 10, 10);
     }
 
 private:
-    static QColor mezcla(const QColor &a, const QColor &b, double t)
-    {
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
-    }
     void _aplicar(double t)
     {
         _t = t;
         setProperty("progreso", t);
-        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Qt::white, t), true);
-        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t));
+        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Tema::kBlanco, t), true);
+        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kAzul100, t));
         if (_icono)
             Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent; border: none;")
-                                           .arg(Tema::css(mezcla(_colorDetalle, Tema::kTextoSobreOscuro, t))));
+                                           .arg(Tema::css(mezcla(_colorDetalle, Tema::kAzul100, t))));
         update();
     }
 
@@ -216,8 +210,8 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
       _nombreRubro(nombreRubro), _tituloGrupo(tituloGrupo), _periodoId(periodoId), _periodoNombre(periodoNombre)
 {
     setSubtitulo(tituloGrupo);
-    auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Qt::white, 22,
-                              Tema::cssAlfa(Qt::white, 40));
+    auto *copiar = botonIcono(QStringLiteral("content_copy"), _t.tooltipCopiar, Tema::kBlanco, 22,
+                              Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
 
@@ -305,7 +299,7 @@ QString PantallaInstrumento::_subtituloTabla(const Fila &) { return QString(); }
 
 QWidget *PantallaInstrumento::botonNuevo()
 {
-    auto *b = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), _t.botonNuevo);
+    auto *b = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18), _t.botonNuevo);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(Tema::estiloBotonPrimario());
     connect(b, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
@@ -492,7 +486,7 @@ void PantallaInstrumento::_construirTab1()
         auto *tarjeta = new QFrame();
         tarjeta->setObjectName(QStringLiteral("tarjetaItem"));
         tarjeta->setStyleSheet(QStringLiteral("#tarjetaItem { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                   .arg(css(Tema::kSuperficie), css(Tema::kBorde)));
+                                   .arg(css(Tema::kBlanco), css(Tema::kBorde)));
         auto *l = new QHBoxLayout(tarjeta);
         l->setContentsMargins(16, 12, 12, 12);
         l->setSpacing(14);
@@ -602,28 +596,30 @@ void PantallaInstrumento::_construirTabla()
 
     QHBoxLayout *lb = banda(QStringLiteral("bandaTabla"), Tema::kPrimarioOscuro, 22);
     if (!_iconoTabla().isEmpty())
-        lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Qt::white));
+        lb->addWidget(Tema::etiquetaIcono(_iconoTabla(), 24, Tema::kBlanco));
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
     auto *titulo = new EtiquetaRecortada(_tituloTabla(item, posicionDe(*_seleccionId)));
-    Tema::estiloPropio(titulo, QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kBlanco)));
     titulo->setObjectName(QStringLiteral("tituloTabla"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titulos->addWidget(titulo);
     const QString sub = _subtituloTabla(item);
     if (!sub.isEmpty())
-        titulos->addWidget(conIcono(
-            _iconoLinea(),
-            Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSobreOscuro))),
-            14, Tema::kTextoSobreOscuro));
+        titulos->addWidget(
+            conIcono(_iconoLinea(),
+                     Tema::etiquetaEstilo(sub, QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kAzul100))),
+                     14, Tema::kAzul100));
     lb->addLayout(titulos, 1);
     for (const auto &[caption, valor] : _chipsTabla(item)) {
         // A caption in small light type over its value in bold white.
         auto *chip = new QVBoxLayout();
         chip->setSpacing(0);
+        chip->addWidget(
+            Tema::etiquetaEstilo(caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kAzul100))));
         chip->addWidget(Tema::etiquetaEstilo(
-            caption, QStringLiteral("font-size: 11px; color: %1;").arg(css(Tema::kTextoSobreOscuro))));
-        chip->addWidget(Tema::etiquetaEstilo(valor, QStringLiteral("font-size: 15px; font-weight: bold; color: white;")));
+            valor, QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kBlanco))));
         lb->addLayout(chip);
     }
     le->addWidget(lb->parentWidget());

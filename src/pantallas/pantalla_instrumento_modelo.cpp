@@ -69,7 +69,7 @@ QString estiloNota(bool excedido, bool marcado)
 {
     return QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; border-width: %3px; border-radius: 8px; }"
                           " QLineEdit:enabled { color: %1; background: %2; border: %3px solid %4; }")
-        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kSuperficie),
+        .arg(css(excedido ? Tema::kError : Tema::kTexto), css(marcado ? Tema::kErrorFondo : Tema::kBlanco),
              marcado ? "2" : "1", css(marcado ? Tema::kError : Tema::kContorno));
 }
 
@@ -310,7 +310,7 @@ public:
 
     void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
     {
-        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kSuperficie);
+        p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kBlanco);
         const QRect celda = op.rect;
         switch (i.column()) {
         case PantallaInstrumento::kColNombre: {

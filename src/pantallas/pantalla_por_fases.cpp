@@ -56,8 +56,9 @@ QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
                          + corto(pctPorItem()) + QStringLiteral("%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
-    Tema::estiloPropio(
-        c, QStringLiteral("background: %1; color: white; border-radius: 28px;").arg(css(Tema::kPrimarioOscuro)));
+    Tema::estiloPropio(c, QStringLiteral("background: %1; color: %2; border-radius: 28px;")
+                              .arg(css(Tema::kPrimarioOscuro))
+                              .arg(Tema::css(Tema::kBlanco)));
     return c;
 }
 

@@ -90,9 +90,9 @@ QString fechaCorta(const Fila &evidencia)
 // ================================================================ pieces of this screen only
 
 // A note field of one line that grows to two as the text wraps.
-class _CampoAnotacion : public QPlainTextEdit {
+class PantallaPortafolioEvidencias::CampoAnotacion : public QPlainTextEdit {
 public:
-    _CampoAnotacion()
+    CampoAnotacion()
     {
         setObjectName(QStringLiteral("campoAnotacion"));
         setPlaceholderText(QStringLiteral("Sin anotación..."));
@@ -399,7 +399,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
         QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
                        " border: 1px solid %3; border-radius: 8px; padding: 4px; }"
                        " QPlainTextEdit:focus { border: 2px solid %4; }")
-            .arg(css(Tema::kSuperficie), css(Tema::kTexto), css(Tema::kContorno), css(Tema::kPrimario)));
+            .arg(css(Tema::kBlanco), css(Tema::kTexto), css(Tema::kContorno), css(Tema::kPrimario)));
     descripcion->setFixedHeight(3 * descripcion->fontMetrics().lineSpacing() + 28);
     if (editando)
         descripcion->setPlainText(texto(evidencia, "descripcion"));
@@ -411,7 +411,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
             d->rechazar();
     });
     BotonOcupado *confirmar = botonConfirmar(d, editando ? QStringLiteral("Guardar") : QStringLiteral("Agregar"));
-    confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Qt::white, 18));
+    confirmar->setIcon(Tema::icono(editando ? QStringLiteral("save") : QStringLiteral("add"), Tema::kBlanco, 18));
     d->alCambiarOcupado = [cancelar, confirmar, botonFecha](bool ocupado) {
         confirmar->setOcupado(ocupado);
         cancelar->setEnabled(!ocupado);
@@ -515,7 +515,8 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _conteo->setObjectName(QStringLiteral("conteoEvidencias"));
     textos->addWidget(_conteo);
     cabecera->addLayout(textos, 1);
-    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), QStringLiteral("Nueva evidencia"));
+    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18),
+                                  QStringLiteral("Nueva evidencia"));
     nueva->setCursor(Qt::PointingHandCursor);
     nueva->setStyleSheet(Tema::estiloBotonPrimario());
     connect(nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
@@ -529,7 +530,7 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _buscar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px;"
                                           " padding: 4px 8px; min-height: 32px; font-size: 14px; color: %3; }"
                                           " QLineEdit:focus { border: 2px solid %4; padding: 3px 7px; }")
-                               .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kTexto), css(Tema::kPrimario)));
+                               .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kTexto), css(Tema::kPrimario)));
     _buscar->addAction(Tema::icono(QStringLiteral("search"), Tema::kTextoSecundario, 20), QLineEdit::LeadingPosition);
     QAction *limpiar = _buscar->addAction(Tema::icono(QStringLiteral("close"), Tema::kTextoSecundario, 20),
                                           QLineEdit::TrailingPosition);
@@ -555,7 +556,7 @@ void PantallaPortafolioEvidencias::_buildTab1()
                        " #insigniaFecha { background: %5; border-radius: 10px; }"
                        " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
                        " QToolButton#accionTarjeta:hover { background: %6; }")
-            .arg(css(Tema::kSuperficie), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
+            .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
                  css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
     _listaContenido = contenido;
     _lista = new QVBoxLayout(contenido);
@@ -699,7 +700,8 @@ QWidget *PantallaPortafolioEvidencias::_buildVacio()
                                         QStringLiteral("font-size: 14px; color: %1;").arg(css(Tema::kTextoSecundario)));
     lineas->setAlignment(Qt::AlignCenter);
     l->addWidget(lineas, 0, Qt::AlignCenter);
-    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Qt::white, 18), QStringLiteral("Nueva evidencia"));
+    auto *nueva = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 18),
+                                  QStringLiteral("Nueva evidencia"));
     nueva->setCursor(Qt::PointingHandCursor);
     nueva->setStyleSheet(Tema::estiloBotonPrimario());
     connect(nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo({}); });
@@ -726,9 +728,9 @@ void PantallaPortafolioEvidencias::_marcarSeleccion()
             continue;
         marcar(c, "seleccionada", sel);
         if (auto *t = c->findChild<QLabel *>(QStringLiteral("tituloChip")))
-            colorear(t, sel ? QColor(Qt::white) : Tema::kTexto);
+            colorear(t, sel ? QColor(Tema::kBlanco) : Tema::kTexto);
         if (auto *f = c->findChild<QLabel *>(QStringLiteral("fechaChip")))
-            colorear(f, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+            colorear(f, sel ? QColor(Tema::kBlanco) : Tema::kTextoSecundario);
     }
 }
 
@@ -783,7 +785,7 @@ void PantallaPortafolioEvidencias::_buildTab2()
                        " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
                        " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
-            .arg(css(Tema::kSuperficie), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
+            .arg(css(Tema::kBlanco), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
                  css(Tema::kGris200), css(Tema::kTextoDeshabilitado), css(Tema::kGris300)));
     _filasLayout = new QVBoxLayout(filas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
@@ -817,10 +819,10 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         // A chip is at most as wide as a third of the page; a longer title
         // is cut with "…" and shown whole in its tooltip.
         auto *t = new EtiquetaRecortada(texto(e, "titulo"));
-        Tema::estilizarEtiqueta(t, 13, sel ? QColor(Qt::white) : Tema::kTexto, true);
+        Tema::estilizarEtiqueta(t, 13, sel ? QColor(Tema::kBlanco) : Tema::kTexto, true);
         t->setMaximumWidth(kAnchoTituloChip);
         t->setObjectName(QStringLiteral("tituloChip"));
-        auto *f = Tema::etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Qt::white) : Tema::kTextoSecundario);
+        auto *f = Tema::etiquetaFuente(fechaCorta(e), 12, sel ? QColor(Tema::kBlanco) : Tema::kTextoSecundario);
         f->setObjectName(QStringLiteral("fechaChip"));
         lc->addWidget(t);
         lc->addWidget(f);
@@ -842,14 +844,16 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     vaciarLayout(_cabeceraHoja);
     // The blue band.
     QHBoxLayout *lb = banda(QStringLiteral("bandaHoja"), Tema::kPrimario, 10);
-    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Qt::white));
+    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("folder"), 22, Tema::kBlanco));
     auto *titulo = new EtiquetaRecortada(texto(actual, "titulo"));
-    Tema::estiloPropio(titulo, QStringLiteral("font-size: 16px; font-weight: bold; color: white;"));
+    Tema::estiloPropio(titulo,
+                       QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kBlanco)));
     titulo->setObjectName(QStringLiteral("tituloHoja"));
     titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lb->addWidget(titulo, 1);
-    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 18, Qt::white));
-    auto *fecha = Tema::etiquetaEstilo(fechaCorta(actual), QStringLiteral("font-size: 14px; color: white;"));
+    lb->addWidget(Tema::etiquetaIcono(QStringLiteral("calendar_today"), 18, Tema::kBlanco));
+    auto *fecha = Tema::etiquetaEstilo(fechaCorta(actual),
+                                       QStringLiteral("font-size: 14px; color: %1;").arg(Tema::css(Tema::kBlanco)));
     fecha->setObjectName(QStringLiteral("fechaHoja"));
     lb->addWidget(fecha);
     _cabeceraHoja->addWidget(lb->parentWidget());
@@ -928,7 +932,7 @@ PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_fila
     f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
     f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(f.nombre, 2, Qt::AlignVCenter);
-    f.campo = new _CampoAnotacion();
+    f.campo = new CampoAnotacion();
     f.campo->setEnabled(_anotacionesCargadas);
     l->addWidget(f.campo, 3, Qt::AlignVCenter);
     auto *marca = new QWidget();

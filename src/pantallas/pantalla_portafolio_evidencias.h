@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedLayout;
 class QVBoxLayout;
-class _CampoAnotacion;
 
 class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
@@ -41,10 +40,13 @@ public:
     static QString lineaConteo(int total, const QString &periodoNombre);
 
 private:
+    // The note field of one student, in pantalla_portafolio_evidencias.cpp.
+    class CampoAnotacion;
+
     struct FilaAnotacion {
         QWidget *fila = nullptr;
         QLabel *nombre = nullptr;
-        _CampoAnotacion *campo = nullptr;
+        CampoAnotacion *campo = nullptr;
         QStackedLayout *marca = nullptr;
     };
 

@@ -65,11 +65,12 @@ PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &titu
     : Pantalla(QStringLiteral("Calificaciones finales"), padre), _grupoId(grupoId), _tituloGrupo(tituloGrupo),
       _rubricaId(rubricaId), _periodoLectivoId(periodoLectivoId)
 {
-    const QString alPasar = Tema::cssAlfa(Qt::white, 40);
-    _botonPdf = botonIcono(QStringLiteral("picture_as_pdf"), QStringLiteral("Generar PDF del grupo"), Qt::white, 22,
+    const QString alPasar = Tema::cssAlfa(Tema::kBlanco, 40);
+    _botonPdf = botonIcono(QStringLiteral("picture_as_pdf"), QStringLiteral("Generar PDF del grupo"), Tema::kBlanco, 22,
                            alPasar);
-    _botonExcel = botonIcono(QStringLiteral("table_chart"), QStringLiteral("Exportar a Excel"), Qt::white, 22, alPasar);
-    _botonMinimo = botonIcono(QStringLiteral("settings"), QStringLiteral("Configurar nota mínima"), Qt::white, 22,
+    _botonExcel = botonIcono(QStringLiteral("table_chart"), QStringLiteral("Exportar a Excel"), Tema::kBlanco, 22,
+                             alPasar);
+    _botonMinimo = botonIcono(QStringLiteral("settings"), QStringLiteral("Configurar nota mínima"), Tema::kBlanco, 22,
                               alPasar);
     for (QToolButton *b : {_botonPdf, _botonExcel, _botonMinimo})
         accionesBarra()->addWidget(b);
@@ -193,21 +194,22 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
     auto *fila = new QHBoxLayout();
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(2);
-    titulos->addWidget(etiqueta(QStringLiteral("Calificaciones finales — Año lectivo"),
-                                QStringLiteral("color: white; font-size: 20px; font-weight: 700;")));
+    titulos->addWidget(
+        etiqueta(QStringLiteral("Calificaciones finales — Año lectivo"),
+                 QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(Tema::css(Tema::kBlanco))));
     // A long title is cut with "…" (whole in its tooltip): the pill stays in view.
     auto *grupo = new EtiquetaRecortada(_tituloGrupo);
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
     Tema::estiloPropio(grupo, QStringLiteral("color: %1; font-size: 14px; background: transparent;"
                                              " border: none;")
-                                  .arg(Tema::cssAlfa(Qt::white, 200)));
+                                  .arg(Tema::cssAlfa(Tema::kBlanco, 200)));
     titulos->addWidget(grupo);
     fila->addLayout(titulos, 1);
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
-                            Qt::white, Tema::translucido(Qt::white, 50));
+                            Tema::kBlanco, Tema::translucido(Tema::kBlanco, 50));
     minimo->setObjectName(QStringLiteral("pastillaMinimo"));
     minimo->setStyleSheet(
-        QStringLiteral("#pastillaMinimo { background: %1; border-radius: 13px; }").arg(Tema::cssAlfa(Qt::white, 50)));
+        QStringLiteral("#pastillaMinimo { background: %1; border-radius: 13px; }").arg(Tema::cssAlfa(Tema::kBlanco, 50)));
     fila->addWidget(minimo, 0, Qt::AlignTop);
     l->addLayout(fila);
 
@@ -227,7 +229,8 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
                                          const QColor &color) {
             return new TarjetaEstadistica(etiqueta, valor, icono, color, compacta);
         };
-        stats->addWidget(tarjeta(QStringLiteral("Total"), QString::number(total), QStringLiteral("groups"), Qt::white));
+        stats->addWidget(
+            tarjeta(QStringLiteral("Total"), QString::number(total), QStringLiteral("groups"), Tema::kBlanco));
         stats->addWidget(tarjeta(QStringLiteral("Aprobados"), QString::number(aprobados),
                                  QStringLiteral("check_circle"), Tema::kVerde100));
         stats->addWidget(tarjeta(QStringLiteral("Reprobados"), QString::number(total - aprobados),
@@ -236,7 +239,7 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
                                  QStringLiteral("analytics"), Tema::kAzul200));
         stats->addWidget(tarjeta(QStringLiteral("Aprobación"),
                                  Formato::numero(double(aprobados) / total * 100.0, 0) + QStringLiteral("%"),
-                                 QStringLiteral("percent"), Qt::white));
+                                 QStringLiteral("percent"), Tema::kBlanco));
         l->addLayout(stats);
     }
     return banda;
@@ -256,9 +259,9 @@ void rellenarTinte(QPainter &p, QColor color, int alfa, const QRectF &caja, doub
 // The average of a row: the number in bold on a light tint of its colour,
 // a thin bar under it filled to average / 100. Painted whole: a row built
 // of styled boxes costs more than the table's whole load.
-class _CeldaPromedio : public QLabel {
+class CeldaPromedio : public QLabel {
 public:
-    _CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
+    CeldaPromedio(double promedio, const QColor &color, QWidget *padre)
         : QLabel(Formato::numero(promedio, 1), padre), _fraccion(qBound(0.0, promedio, 100.0) / 100.0), _color(color)
     {
         QFont f = font();
@@ -291,9 +294,9 @@ private:
 
 // The condition chip: a tick and "Aprobado" in green, or a cross and
 // "Reprobado" in red, on a light tint.
-class _ChipCondicion : public QLabel {
+class ChipCondicion : public QLabel {
 public:
-    _ChipCondicion(bool aprobado, QWidget *padre)
+    ChipCondicion(bool aprobado, QWidget *padre)
         : QLabel(aprobado ? QStringLiteral("Aprobado") : QStringLiteral("Reprobado"), padre),
           _color(aprobado ? Tema::kExito : Tema::kError),
           _icono(Tema::icono(aprobado ? QStringLiteral("check") : QStringLiteral("close"), _color, 16))
@@ -415,7 +418,7 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         h->addWidget(_cell(nombre, 0), 3);
 
         const QColor color = _colorNota(r.promedioAnual);
-        auto *prom = new _CeldaPromedio(r.promedioAnual, color, fila);
+        auto *prom = new CeldaPromedio(r.promedioAnual, color, fila);
         prom->setObjectName(QStringLiteral("promedio"));
         prom->setProperty("colorNota", color.name());
         // Each column keeps its width: the cell, then what is left of it (a
@@ -423,7 +426,7 @@ QWidget *PantallaPromedioFinal::_construirTabla(QWidget *padre)
         h->addWidget(prom);
         h->addSpacing(120 - prom->width());
 
-        auto *chip = new _ChipCondicion(r.aprobado, fila);
+        auto *chip = new ChipCondicion(r.aprobado, fila);
         chip->setObjectName(QStringLiteral("condicion"));
         h->addWidget(chip);
         h->addSpacing(150 - chip->width());
@@ -450,8 +453,9 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
 {
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("cardPeriodo"));
-    card->setStyleSheet(QStringLiteral("#cardPeriodo { background: white; border: 1px solid %1; border-radius: 10px; }")
-                            .arg(css(Tema::kAzul200)));
+    card->setStyleSheet(QStringLiteral("#cardPeriodo { background: %2; border: 1px solid %1; border-radius: 10px; }")
+                            .arg(css(Tema::kAzul200))
+                            .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QVBoxLayout(card);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(8);
@@ -550,13 +554,13 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
         t->setAlignment(Qt::AlignCenter);
         lr->addWidget(t);
     }
-    auto *chip = pastilla(r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"), Qt::white, color,
+    auto *chip = pastilla(r.aprobado ? QStringLiteral("APROBADO") : QStringLiteral("REPROBADO"), Tema::kBlanco, color,
                           r.aprobado ? QStringLiteral("check") : QStringLiteral("close"));
     lr->addWidget(chip, 0, Qt::AlignHCenter);
     d->contenido()->addWidget(resultado);
 
     QPushButton *exportar = d->agregarBotonRelleno(QStringLiteral("Exportar PDF"), Tema::kError);
-    exportar->setIcon(Tema::icono(QStringLiteral("picture_as_pdf"), Qt::white, 18));
+    exportar->setIcon(Tema::icono(QStringLiteral("picture_as_pdf"), Tema::kBlanco, 18));
     QPushButton *cerrar = d->agregarBotonTexto(QStringLiteral("Cerrar"));
     connect(cerrar, &QPushButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });
     connect(exportar, &QPushButton::clicked, this, [this, d, estudianteId] {

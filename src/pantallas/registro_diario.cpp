@@ -93,7 +93,7 @@ public:
     {
         setObjectName(QStringLiteral("botonGuardarRegistros"));
         setFixedSize(kAncho, kAlto);
-        _anillo = new AnilloProgreso(kAnillo, Qt::white, this);
+        _anillo = new AnilloProgreso(kAnillo, Tema::kBlanco, this);
         _fundido = new QVariantAnimation(this);
         _fundido->setDuration(kFundidoMs);
         _fundido->setStartValue(0.0);
@@ -184,10 +184,10 @@ private:
         // it the same opacity.
         if (e != Estado::Guardando) {
             const QString icono = e == Estado::Guardado ? QStringLiteral("check_circle") : QStringLiteral("save");
-            Tema::icono(icono, Qt::white, kIcono).paint(&p, marca);
+            Tema::icono(icono, Tema::kBlanco, kIcono).paint(&p, marca);
         }
         p.setFont(_fuente());
-        p.setPen(Qt::white);
+        p.setPen(Tema::kBlanco);
         const QRect texto(marca.right() + 1 + kSeparacion, 0, width() - marca.right() - 1 - kSeparacion, height());
         p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textoDe(e));
         p.restore();
@@ -457,7 +457,7 @@ public:
             const QRect caja = cajaObservacion(op.rect);
             p->setRenderHint(QPainter::Antialiasing);
             p->setPen(QPen(Tema::kBorde, 1));
-            p->setBrush(Qt::white);
+            p->setBrush(Tema::kBlanco);
             p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             // Where the editor writes: its frame, padding and margin.
             const QRect texto = caja.adjusted(9, 5, -9, -5);
@@ -549,16 +549,17 @@ public:
         setModel(modelo);
         _delegado = new DelegadoBloque(this);
         setItemDelegate(_delegado);
-        setStyleSheet(QStringLiteral("QTableView#tablaBloque { background: ") + Tema::css(Tema::kSuperficie)
-                      + QStringLiteral("; border: none; }"
-                                       " QHeaderView { background: transparent; }"
-                                       " QHeaderView::section { background: transparent; border: none;"
-                                       " padding: 0px 4px; font-weight: bold; font-size: 13px; color: ")
-                      + Tema::css(Tema::kTextoSecundario)
-                      + QStringLiteral("; }"
-                                       " QPlainTextEdit { border: 1px solid ")
-                      + Tema::css(Tema::kBorde)
-                      + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: white; }"));
+        setStyleSheet(
+            QStringLiteral("QTableView#tablaBloque { background: ") + Tema::css(Tema::kBlanco)
+            + QStringLiteral("; border: none; }"
+                             " QHeaderView { background: transparent; }"
+                             " QHeaderView::section { background: transparent; border: none;"
+                             " padding: 0px 4px; font-weight: bold; font-size: 13px; color: ")
+            + Tema::css(Tema::kTextoSecundario)
+            + QStringLiteral("; }"
+                             " QPlainTextEdit { border: 1px solid ")
+            + Tema::css(Tema::kBorde)
+            + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: %1; }").arg(Tema::css(Tema::kBlanco)));
         setFrameShape(QFrame::NoFrame);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed
                         | QAbstractItemView::AnyKeyPressed);
@@ -675,10 +676,11 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);
-    _botonOrden->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+    _botonOrden->setStyleSheet(QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                               " font-weight: 600; padding: 6px 10px; border-radius: 16px; }"
                                               " QPushButton:hover { background: %1; }")
-                                   .arg(Tema::cssAlfa(Qt::white, 40)));
+                                   .arg(Tema::cssAlfa(Tema::kBlanco, 40))
+                                   .arg(Tema::css(Tema::kBlanco)));
     connect(_botonOrden, &QPushButton::clicked, this, [this] {
         _ordenAscendente = !_ordenAscendente;
         _actualizarBotonOrden();
@@ -705,8 +707,8 @@ void PantallaRegistroDiario::_actualizarBotonOrden()
     const QString texto = _ordenAscendente ? QStringLiteral("A -> Z") : QStringLiteral("Z -> A");
     _botonOrden->setText(texto);
     _botonOrden->setToolTip(QStringLiteral("Orden: ") + texto);
-    _botonOrden->setIcon(
-        Tema::icono(_ordenAscendente ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward"), Qt::white, 20));
+    _botonOrden->setIcon(Tema::icono(_ordenAscendente ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward"),
+                                     Tema::kBlanco, 20));
 }
 
 // ---------------------------------------------------------------- rules
@@ -1055,7 +1057,7 @@ QWidget *PantallaRegistroDiario::_buildBloques()
         auto *insignia = Tema::etiquetaFuente(_textoDuracion(
                                                   Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones"))))
                                                   + QStringLiteral(" leccion(es)"),
-                                              13, Qt::white, true);
+                                              13, Tema::kBlanco, true);
         insignia->setObjectName(QStringLiteral("insigniaDuracion"));
         insignia->setStyleSheet(QStringLiteral("QLabel#insigniaDuracion { background: ") + Tema::css(Tema::kPrimario)
                                 + QStringLiteral("; border-radius: 10px; padding: 2px 10px; }"));

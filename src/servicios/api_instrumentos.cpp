@@ -41,8 +41,8 @@ Filas listarActivos(Conexion &c, const Familia &f, qint64 grupoId, qint64 rubroI
 }
 
 // The grades of `matriculas` on the family's active `instrumentos` (never
-// empty), or nothing when the family writes no grade. Every grade is on the
-// 0..100 scale; an instrument whose maximum is not above 0 adds nothing.
+// empty), or nothing when the family writes no grade: the scores read here,
+// the rule in Calificaciones::notasDeInstrumentos.
 std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f, const Filas &instrumentos,
                                                    qint64 rubroId, const QList<qint64> &matriculas)
 {
@@ -61,38 +61,26 @@ std::optional<QHash<qint64, double>> calcularNotas(Conexion &c, const Familia &f
                                .arg(f.notas, f.columna);
     const QString sqlTodas = QStringLiteral("SELECT grupo_estudiante_id, nota FROM %1 WHERE %2 = ?").arg(f.notas, f.columna);
 
-    QHash<qint64, double> obtenido;
-    for (qint64 m : matriculas)
-        obtenido.insert(m, 0.0);
-    double maximo = 0.0;
+    QList<Calificaciones::Instrumento> leidos;
+    leidos.reserve(instrumentos.size());
     for (const Fila &instrumento : instrumentos) {
-        const double puntos = Numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto);
-        if (!(puntos > 0.0))
-            continue;
-        maximo += puntos;
-        const double porcentaje = Numeros::aDouble(instrumento.value(QStringLiteral("porcentaje")));
-        const QVariant id = instrumento.value(QStringLiteral("id"));
-        const Filas filas = matriculas.size() == 1 ? c.consultar(sqlUna, {id, matriculas.first()})
-                                                   : c.consultar(sqlTodas, {id});
-        for (const Fila &fila : filas) {
-            const QVariant nota = fila.value(QStringLiteral("nota"));
-            auto it = obtenido.find(Numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))));
-            if (nota.isNull() || it == obtenido.end())
-                continue;
-            const double n = Numeros::aDouble(nota);
-            *it += f.porPorcentaje ? n / puntos * porcentaje : n;
+        Calificaciones::Instrumento i;
+        i.puntos = Numeros::aDouble(instrumento.value(QStringLiteral("puntos")), kPuntosPorDefecto);
+        i.porcentaje = Numeros::aDouble(instrumento.value(QStringLiteral("porcentaje")));
+        if (i.puntos > 0.0) {
+            const QVariant id = instrumento.value(QStringLiteral("id"));
+            const Filas filas = matriculas.size() == 1 ? c.consultar(sqlUna, {id, matriculas.first()})
+                                                       : c.consultar(sqlTodas, {id});
+            for (const Fila &fila : filas) {
+                const QVariant nota = fila.value(QStringLiteral("nota"));
+                if (!nota.isNull())
+                    i.notas.insert(Numeros::aEntero(fila.value(QStringLiteral("grupo_estudiante_id"))),
+                                   Numeros::aDouble(nota));
+            }
         }
+        leidos.append(i);
     }
-    if (!f.porPorcentaje && !(maximo > 0.0))
-        return std::nullopt;
-
-    QHash<qint64, double> notas;
-    for (auto it = obtenido.cbegin(); it != obtenido.cend(); ++it) {
-        const double nota = f.porPorcentaje ? Numeros::redondearArriba(it.value() / valor * 100.0)
-                                            : it.value() / maximo * 100.0;
-        notas.insert(it.key(), Numeros::acotar(nota, 0.0, 100.0));
-    }
-    return notas;
+    return Calificaciones::notasDeInstrumentos(leidos, matriculas, f.porPorcentaje, valor);
 }
 
 // Writes each grade into every `evaluacion` row of its enrolment, part and

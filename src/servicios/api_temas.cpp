@@ -6,7 +6,6 @@
 
 Filas Api::guardarTemaConIndicadores(Conexion &c, const FormularioTema &t)
 {
-    const auto idDe = [](const Fila &f) { return f.value(QStringLiteral("id")).toLongLong(); };
     qint64 temaId;
     if (t.temaId) {
         temaId = *t.temaId;

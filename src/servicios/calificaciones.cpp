@@ -56,6 +56,34 @@ double Calificaciones::pctANota(double puntos, double valor)
 
 double Calificaciones::puntosDe(double nota, double valor) { return nota * valor / 100.0; }
 
+std::optional<QHash<qint64, double>> Calificaciones::notasDeInstrumentos(const QList<Instrumento> &instrumentos,
+                                                                         const QList<qint64> &matriculas,
+                                                                         bool porPorcentaje, double valor)
+{
+    double maximo = 0.0;
+    for (const Instrumento &i : instrumentos)
+        if (i.puntos > 0.0)
+            maximo += i.puntos;
+    if (!porPorcentaje && !(maximo > 0.0))
+        return std::nullopt;
+
+    QHash<qint64, double> notas;
+    for (qint64 m : matriculas) {
+        double obtenido = 0.0;
+        for (const Instrumento &i : instrumentos) {
+            if (!(i.puntos > 0.0))
+                continue;
+            const auto n = i.notas.constFind(m);
+            if (n != i.notas.cend())
+                obtenido += porPorcentaje ? *n / i.puntos * i.porcentaje : *n;
+        }
+        const double nota = porPorcentaje ? Numeros::redondearArriba(obtenido / valor * 100.0)
+                                          : obtenido / maximo * 100.0;
+        notas.insert(m, Numeros::acotar(nota, 0.0, 100.0));
+    }
+    return notas;
+}
+
 // ---------------------------------------------------------------- the period grade
 
 double Calificaciones::notaPeriodoRedondeada(const QList<Parte> &partes)

@@ -42,6 +42,22 @@ double pctANota(double puntos, double valor);
 // The points a grade of 0..100 earns in a part of weight `valor`.
 double puntosDe(double nota, double valor);
 
+// An instrument of a part (an exam, a homework, a project phase, a portfolio
+// delivery) as the part's grade reads it.
+struct Instrumento {
+    double puntos = 100;         // its maximum; one not above 0 adds nothing
+    double porcentaje = 0;       // its share of the part's weight, where scores count by share
+    QHash<qint64, double> notas; // enrolment -> score; an enrolment without one scores 0
+};
+// The part's grade (0..100) of each of `matriculas` from the part's
+// instruments. By share (`porPorcentaje`, exams): each score counts
+// score / puntos × porcentaje, and the sum over the part's weight `valor` is
+// rounded up. Otherwise the scores over the sum of the maxima, unrounded.
+// Nothing when the grade is by points and no instrument has a maximum.
+std::optional<QHash<qint64, double>> notasDeInstrumentos(const QList<Instrumento> &instrumentos,
+                                                         const QList<qint64> &matriculas, bool porPorcentaje,
+                                                         double valor);
+
 // ---------------------------------------------------------------- the period grade
 // Three forms, each where it is shown; they differ on purpose.
 

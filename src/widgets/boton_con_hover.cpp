@@ -63,7 +63,7 @@ const Estilo &estilo(BotonConHover::Aspecto a)
     static const Estilo kDestacado{Tema::kAmbar,
                                    Tema::kAmbarOscuro,
                                    Tema::kNaranja700,
-                                   Tema::kNaranjaOscuro,
+                                   Tema::kNaranja900,
                                    38,
                                    1,
                                    12,
@@ -158,7 +158,7 @@ QColor BotonConHover::colorFondo() const
     return habilitado() ? mezclar(e.desde, e.desdeEncima, _progreso) : Tema::kGris300;
 }
 
-QColor BotonConHover::colorIcono() const { return habilitado() ? QColor(Qt::white) : Tema::kGris500; }
+QColor BotonConHover::colorIcono() const { return habilitado() ? QColor(Tema::kBlanco) : Tema::kGris500; }
 
 bool BotonConHover::sombraVisible() const { return _sombra->isEnabled(); }
 
@@ -234,6 +234,6 @@ void BotonConHover::paintEvent(QPaintEvent *)
     const int x = e.relleno + (width() - 2 * e.relleno - e.icono - e.separacion - anchoTexto) / 2;
     p.drawText(QRect(x, 0, e.icono, height()), Qt::AlignCenter, _icono);
     p.setFont(ft);
-    p.setPen(Qt::white);
+    p.setPen(Tema::kBlanco);
     p.drawText(QRect(x + e.icono + e.separacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

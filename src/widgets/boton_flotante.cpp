@@ -8,18 +8,19 @@
 BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const QColor &color, QWidget *padre)
     : QPushButton(texto, padre)
 {
-    setIcon(Tema::icono(icono, Qt::white, 22));
+    setIcon(Tema::icono(icono, Tema::kBlanco, 22));
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(56);
     if (texto.isEmpty())
         setFixedSize(56, 56);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: %2px;"
                                  " padding: 0 22px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
                                  " QPushButton:hover { background: %3; }")
                       .arg(Tema::css(color))
                       .arg(texto.isEmpty() ? 28 : 16)
-                      .arg(Tema::css(color.darker(115))));
+                      .arg(Tema::css(Tema::rellenoAlPasar(color)))
+                      .arg(Tema::css(Tema::kBlanco)));
     Tema::sombrear(this, 16, 4, Tema::translucido(Qt::black, 90));
     padre->installEventFilter(this);
     adjustSize();

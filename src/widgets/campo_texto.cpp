@@ -26,9 +26,9 @@ QFont fuenteEtiqueta(const QWidget *w)
 
 // The outlined box: draws the border with a gap on its top edge where the
 // label sits, in the colour of the field's state.
-class _MarcoCampo : public QWidget {
+class CampoTexto::MarcoCampo : public QWidget {
 public:
-    explicit _MarcoCampo(CampoTexto *campo) : QWidget(campo), _campo(campo) { setCursor(Qt::IBeamCursor); }
+    explicit MarcoCampo(CampoTexto *campo) : QWidget(campo), _campo(campo) { setCursor(Qt::IBeamCursor); }
 
     int mitadEtiqueta() const { return QFontMetrics(fuenteEtiqueta(this)).height() / 2; }
 
@@ -59,7 +59,7 @@ protected:
             p.setClipRegion(QRegion(rect()).subtracted(QRegion(hueco)));
         QPainterPath camino;
         camino.addRoundedRect(borde, kRadio, kRadio);
-        p.fillPath(camino, isEnabled() ? QColor(Qt::white) : Tema::kGris50);
+        p.fillPath(camino, isEnabled() ? QColor(Tema::kBlanco) : Tema::kGris50);
         p.setPen(QPen(color, grosor));
         p.drawPath(camino);
         p.restore();
@@ -82,7 +82,7 @@ private:
 };
 
 CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *padre)
-    : QWidget(padre), _etiqueta(etiqueta), _marco(new _MarcoCampo(this)), _icono(new QLabel(_marco)),
+    : QWidget(padre), _etiqueta(etiqueta), _marco(new MarcoCampo(this)), _icono(new QLabel(_marco)),
       _edicion(new QLineEdit(_marco)), _sufijos(new QHBoxLayout())
 {
     auto *raiz = new QVBoxLayout(this);

@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QHBoxLayout;
 class QToolButton;
-class _MarcoCampo;
 
 class CampoTexto : public QWidget {
     Q_OBJECT
@@ -65,12 +64,14 @@ protected:
     void changeEvent(QEvent *ev) override;
 
 private:
-    friend class _MarcoCampo;
+    // The outlined box that draws the frame and its label, in campo_texto.cpp.
+    class MarcoCampo;
+
     void _actualizarOjo();
     void _actualizarEstado();
 
     QString _etiqueta;
-    _MarcoCampo *_marco;
+    MarcoCampo *_marco;
     QLabel *_icono;
     QLineEdit *_edicion;
     QHBoxLayout *_sufijos;

@@ -63,9 +63,9 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     _info->hide();
     contenido()->addWidget(_info);
     if (!textos.aviso.isEmpty()) {
-        auto *aviso = Tema::etiquetaEstilo(
-            textos.aviso, QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
-                              .arg(Tema::css(Tema::kAdvertenciaFondo), Tema::css(Tema::kAdvertenciaOscuro)));
+        auto *aviso = Tema::etiquetaEstilo(textos.aviso,
+                                           QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")
+                                               .arg(Tema::css(Tema::kNaranja50), Tema::css(Tema::kNaranja900)));
         aviso->setWordWrap(true);
         contenido()->addWidget(aviso);
     }
@@ -73,7 +73,7 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     cancelar->setObjectName(QStringLiteral("cancelar"));
     _copiar = agregarBotonRelleno(QStringLiteral("Copiar"), Tema::kPrimario);
-    _copiar->setIcon(Tema::icono(icono, Qt::white, 18));
+    _copiar->setIcon(Tema::icono(icono, Tema::kBlanco, 18));
     _copiar->setEnabled(false);
     connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_copiar, &QPushButton::clicked, this, [this] {

@@ -225,8 +225,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 
     _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     _guardarBoton = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
-    _guardarBoton->setIcon(Tema::icono(QStringLiteral("save"), Qt::white, 18));
-    _anillo = new AnilloProgreso(16, Qt::white, _guardarBoton);
+    _guardarBoton->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
+    _anillo = new AnilloProgreso(16, Tema::kBlanco, _guardarBoton);
     _anillo->move(16, 0);
     _anillo->hide();
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
@@ -350,8 +350,9 @@ void DialogoHorarioGrupo::_actualizarMarcas()
         f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: %2; border: 1.5px solid %1;"
                                                         " border-radius: 10px; }")
                                              .arg(Tema::css(Tema::kError), Tema::css(Tema::kRojo50))
-                                       : QStringLiteral("#filaBloque { background: white; border: 1px solid"
-                                                        " transparent; border-radius: 10px; }"));
+                                       : QStringLiteral("#filaBloque { background: %1; border: 1px solid"
+                                                        " transparent; border-radius: 10px; }")
+                                             .arg(Tema::css(Tema::kBlanco)));
         f.marco->setToolTip(Tema::ayudaPlana(_tooltipConflicto(i)));
         f.icono->setVisible(marcado);
         f.dia->setStyleSheet(
@@ -486,7 +487,7 @@ void DialogoHorarioGrupo::_setGuardando(bool guardando)
     _cancelar->setEnabled(!guardando);
     _guardarBoton->setEnabled(!guardando);
     _guardarBoton->setText(guardando ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
-    _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Qt::white, 18));
+    _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
     _anillo->move(14, (_guardarBoton->height() - _anillo->height()) / 2);
     _anillo->setVisible(guardando);
 }

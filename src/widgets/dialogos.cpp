@@ -38,7 +38,8 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
-    _tarjeta->setStyleSheet(QStringLiteral("#tarjetaDialogo { background: white; border-radius: 24px; }"));
+    _tarjeta->setStyleSheet(
+        QStringLiteral("#tarjetaDialogo { background: %1; border-radius: 24px; }").arg(Tema::css(Tema::kBlanco)));
     Tema::sombrear(_tarjeta, 24, 6, Tema::translucido(Qt::black, 80));
     auto *l = new QVBoxLayout(_tarjeta);
     l->setContentsMargins(24, 24, 24, 16);
@@ -352,7 +353,7 @@ int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, co
     QPushButton *otro = d.agregarBotonTexto(textoOtro);
     QPushButton *si = d.agregarBotonRelleno(textoConfirmar, color);
     if (!detalles.iconoConfirmar.isEmpty())
-        si->setIcon(Tema::icono(detalles.iconoConfirmar, Qt::white, 18));
+        si->setIcon(Tema::icono(detalles.iconoConfirmar, Tema::kBlanco, 18));
     QObject::connect(otro, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
     return d.exec();

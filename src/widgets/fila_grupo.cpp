@@ -86,11 +86,12 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     setObjectName(QStringLiteral("filaGrupo"));
     setProperty("grupoId", grupoId);
     setStyleSheet(QStringLiteral("#filaGrupo { background: %1; border: none; border-top: 1px solid %2; }")
-                      .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kGrisLinea)));
+                      .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kGrisLinea)));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(14);
-    l->addWidget(Tema::iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Qt::white, 36, 20, 8), 0, Qt::AlignTop);
+    l->addWidget(Tema::iconoEnFondo(QStringLiteral("menu_book"), Tema::kPrimario, Tema::kBlanco, 36, 20, 8), 0,
+                 Qt::AlignTop);
 
     // Title and texts, and the actions under them across the row's width.
     auto *textos = new QVBoxLayout();

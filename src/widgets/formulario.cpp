@@ -36,13 +36,14 @@ void BotonCampo::setMarcado(bool marcado)
 void BotonCampo::_estilo()
 {
     setStyleSheet(
-        QStringLiteral("QPushButton { background: white; text-align: left; padding: 6px 10px;"
+        QStringLiteral("QPushButton { background: %5; text-align: left; padding: 6px 10px;"
                        " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
                        " QPushButton:hover { background: %4; }")
             .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
                           : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
                  _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500) : Tema::css(Tema::kTexto)),
-                 _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue)));
+                 _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue))
+            .arg(Tema::css(Tema::kBlanco)));
 }
 
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,

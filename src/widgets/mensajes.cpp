@@ -24,14 +24,14 @@ QColor BarraMensajes::colorDe(TipoMensaje tipo)
     case TipoMensaje::Error: return Tema::kError;
     case TipoMensaje::Advertencia: return Tema::kAdvertencia;
     case TipoMensaje::Exito: return Tema::kExito;
-    case TipoMensaje::Info: return Tema::kInfo;
+    case TipoMensaje::Info: return Tema::kPrimario;
     case TipoMensaje::Normal: break;
     }
     return Tema::kFondoMensaje;
 }
 
 BarraMensajes::BarraMensajes(QWidget *ventana)
-    : QWidget(ventana), _icono(new QLabel(this)), _anillo(new AnilloProgreso(18, Qt::white, this)),
+    : QWidget(ventana), _icono(new QLabel(this)), _anillo(new AnilloProgreso(18, Tema::kBlanco, this)),
       _texto(new QLabel(this)), _timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("barraMensajes"));
@@ -41,9 +41,10 @@ BarraMensajes::BarraMensajes(QWidget *ventana)
     QFont fi(Tema::familiaIconos());
     fi.setPixelSize(20);
     _icono->setFont(fi);
-    Tema::estiloPropio(_icono, QStringLiteral("color: white; background: transparent;"));
+    Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(Tema::kBlanco)));
     _texto->setWordWrap(true);
-    Tema::estiloPropio(_texto, QStringLiteral("color: white; background: transparent; font-size: 14px;"));
+    Tema::estiloPropio(
+        _texto, QStringLiteral("color: %1; background: transparent; font-size: 14px;").arg(Tema::css(Tema::kBlanco)));
     _texto->setTextInteractionFlags(Qt::NoTextInteraction);
     l->addWidget(_anillo);
     l->addWidget(_icono);

@@ -18,7 +18,7 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
 {
     setFocusPolicy(Qt::StrongFocus);
     _panel->setObjectName(QStringLiteral("menuLateral"));
-    _panel->setStyleSheet(QStringLiteral("#menuLateral { background: white; }"));
+    _panel->setStyleSheet(QStringLiteral("#menuLateral { background: %1; }").arg(Tema::css(Tema::kBlanco)));
     _panel->setFixedWidth(304);
     auto *l = new QVBoxLayout(_panel);
     l->setContentsMargins(0, 0, 0, 8);
@@ -28,12 +28,14 @@ MenuLateral::MenuLateral(QWidget *padre, const QString &nombre, const QString &e
     auto *lc = new QVBoxLayout(cabeza);
     lc->setContentsMargins(20, 28, 20, 20);
     lc->setSpacing(6);
-    lc->addWidget(Tema::iconoEnFondo(QStringLiteral("person"), Qt::white, Tema::kPrimario, 64, 40, 32));
+    lc->addWidget(Tema::iconoEnFondo(QStringLiteral("person"), Tema::kBlanco, Tema::kPrimario, 64, 40, 32));
     lc->addSpacing(6);
-    QLabel *n = Tema::etiqueta(nombre, QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    QLabel *n = Tema::etiqueta(
+        nombre, QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(Tema::css(Tema::kBlanco)));
     n->setWordWrap(true);
     lc->addWidget(n);
-    lc->addWidget(Tema::etiqueta(email, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Qt::white, 220))));
+    lc->addWidget(
+        Tema::etiqueta(email, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::cssAlfa(Tema::kBlanco, 220))));
     l->addWidget(cabeza);
     l->addSpacing(8);
 

@@ -208,7 +208,7 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     auto *lb = new QHBoxLayout(_b.barra);
     lb->setContentsMargins(8, 4, 12, 4);
     lb->setSpacing(8);
-    _b.volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Qt::white, 24));
+    _b.volver->setIcon(Tema::icono(QStringLiteral("arrow_back"), Tema::kBlanco, 24));
     _b.volver->setIconSize(QSize(24, 24));
     _b.volver->setAutoRaise(true);
     _b.volver->setCursor(Qt::PointingHandCursor);
@@ -218,14 +218,15 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     _b.volver->setFocusPolicy(Qt::NoFocus);
     _b.volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
                                             " QToolButton:hover, QToolButton:focus { background: %1; }")
-                                 .arg(Tema::cssAlfa(Qt::white, 40)));
+                                 .arg(Tema::cssAlfa(Tema::kBlanco, 40)));
     connect(_b.volver, &QToolButton::clicked, this, &Pantalla::volver);
     auto *titulos = new QVBoxLayout();
     titulos->setSpacing(0);
-    Tema::estiloPropio(_b.titulo, QStringLiteral("color: white; font-size: 20px; background: transparent;"));
+    Tema::estiloPropio(
+        _b.titulo, QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Tema::css(Tema::kBlanco)));
     Tema::estiloPropio(
         _b.subtitulo,
-        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Qt::white, 210)));
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Tema::cssAlfa(Tema::kBlanco, 210)));
     _b.subtitulo->hide();
     titulos->addWidget(_b.titulo);
     titulos->addWidget(_b.subtitulo);

@@ -70,7 +70,7 @@ QVBoxLayout *PantallaPestanas::hoja(const QString &nombre)
     auto *h = new QFrame();
     h->setObjectName(nombre);
     h->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                         .arg(nombre, Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde)));
+                         .arg(nombre, Tema::css(Tema::kBlanco), Tema::css(Tema::kBorde)));
     auto *l = new QVBoxLayout(h);
     l->setContentsMargins(1, 1, 1, 1);
     l->setSpacing(0);

@@ -13,7 +13,7 @@ PestanasConIcono::PestanasConIcono(QWidget *padre) : QTabBar(padre)
                                  " QTabBar::tab { padding: 12px 24px; font-size: 14px; border: none;"
                                  " border-bottom: 3px solid transparent; background: %1; }"
                                  " QTabBar::tab:selected { font-weight: bold; }")
-                      .arg(Tema::css(Tema::kSuperficie)));
+                      .arg(Tema::css(Tema::kBlanco)));
 }
 
 QFont PestanasConIcono::_fuente(bool seleccionada) const
@@ -46,7 +46,7 @@ QRect PestanasConIcono::rectTexto(int i) const
 void PestanasConIcono::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Tema::kSuperficie);
+    p.fillRect(rect(), Tema::kBlanco);
     for (int i = 0; i < count(); ++i) {
         const QRect r = tabRect(i);
         const bool sel = i == currentIndex();

@@ -93,7 +93,7 @@ CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
 class BotonOcupado : public QPushButton {
     Q_OBJECT
 public:
-    explicit BotonOcupado(const QString &texto, QWidget *padre = nullptr, const QColor &colorAnillo = Qt::white);
+    explicit BotonOcupado(const QString &texto, QWidget *padre = nullptr, const QColor &colorAnillo = Tema::kBlanco);
     void setOcupado(bool ocupado);
     bool ocupado() const { return _ocupado; }
     void setTextoNormal(const QString &texto);

@@ -33,14 +33,14 @@ const TarjetasPeriodo::Estilo &estiloTarjetas()
         e.iconoLectivo = QStringLiteral("school");
         e.fondoActual = Tema::kPrimario;
         e.fondoOtro = Tema::kGrisSuperficie;
-        e.circuloActual = Tema::translucido(Qt::white, 60);
+        e.circuloActual = Tema::translucido(Tema::kBlanco, 60);
         e.circuloOtro = Tema::kBorde;
-        e.iconoActual = e.textoActual = Qt::white;
+        e.iconoActual = e.textoActual = Tema::kBlanco;
         e.iconoOtro = e.textoOtro = Tema::kGris700;
         e.insignia = QStringLiteral("activo");
         e.insigniaTexto = Tema::kPrimario;
-        e.insigniaFondo = Qt::white;
-        e.anilloActual = Qt::white;
+        e.insigniaFondo = Tema::kBlanco;
+        e.anilloActual = Tema::kBlanco;
         e.anilloOtro = Tema::kPrimario;
         e.bordeTileActual = Tema::kVerde600;
         e.fondoTileActual = Tema::kVerde50;
@@ -58,7 +58,7 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    l->addWidget(Tema::iconoEnFondo(icono, circulo, Qt::white, 36, 20, 18));
+    l->addWidget(Tema::iconoEnFondo(icono, circulo, Tema::kBlanco, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     textos->addWidget(
@@ -78,7 +78,7 @@ QFrame *marcoTarjeta(const QString &nombre, const QColor &tinte, const QColor &b
     tarjeta->setObjectName(nombre);
     tarjeta->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2,"
                                           " stop:1 %4); border: 1px solid %3; border-radius: 14px; }")
-                               .arg(nombre, Tema::css(tinte), Tema::css(borde), Tema::css(Tema::kSuperficie)));
+                               .arg(nombre, Tema::css(tinte), Tema::css(borde), Tema::css(Tema::kBlanco)));
     return tarjeta;
 }
 
@@ -91,7 +91,7 @@ SelectorPeriodoActivo::SelectorPeriodoActivo(qint64 docenteId, std::function<voi
     auto *anillo = new QWidget();
     auto *la = new QHBoxLayout(anillo);
     la->setContentsMargins(0, 8, 0, 8);
-    la->addWidget(new AnilloProgreso(32, Qt::white), 0, Qt::AlignCenter);
+    la->addWidget(new AnilloProgreso(32, Tema::kBlanco), 0, Qt::AlignCenter);
     _pila->addWidget(anillo);
     _cargar();
 }

@@ -54,9 +54,9 @@ std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QD
 
 namespace {
 // A field of the clock that always shows two digits (07, 05).
-class _CampoReloj : public QSpinBox {
+class CampoReloj : public QSpinBox {
 public:
-    _CampoReloj(int maximo, int valor)
+    CampoReloj(int maximo, int valor)
     {
         setRange(0, maximo);
         setWrapping(true);
@@ -79,7 +79,7 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
     fila->setSpacing(12);
     fila->addStretch();
     // One column per field: up arrow, the two digits, down arrow, its name.
-    const auto columna = [&fila](_CampoReloj *campo, const QString &nombre) {
+    const auto columna = [&fila](CampoReloj *campo, const QString &nombre) {
         campo->setButtonSymbols(QAbstractSpinBox::NoButtons);
         auto *col = new QVBoxLayout();
         col->setSpacing(2);
@@ -96,9 +96,9 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
         col->addWidget(leyenda);
         fila->addLayout(col);
     };
-    auto *hora = new _CampoReloj(23, t.hour());
+    auto *hora = new CampoReloj(23, t.hour());
     hora->setObjectName(QStringLiteral("hora"));
-    auto *minuto = new _CampoReloj(59, t.minute());
+    auto *minuto = new CampoReloj(59, t.minute());
     minuto->setObjectName(QStringLiteral("minuto"));
     columna(hora, QStringLiteral("Hora"));
     auto *dosPuntos = new QLabel(QStringLiteral(":"));

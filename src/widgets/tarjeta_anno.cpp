@@ -72,7 +72,7 @@ TarjetaAnno::TarjetaAnno(int anno, const Filas &grupos, bool abierta, Abiertos &
     setObjectName(QStringLiteral("tarjetaAnio"));
     setProperty("anno", anno);
     setStyleSheet(QStringLiteral("#tarjetaAnio { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(Tema::css(Tema::kSuperficie), Tema::css(Tema::kBorde)));
+                      .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kBorde)));
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
 

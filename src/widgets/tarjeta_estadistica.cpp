@@ -27,7 +27,7 @@ TarjetaEstadistica::TarjetaEstadistica(const QString &etiqueta, const QString &v
     setObjectName(QStringLiteral("tarjetaEstadistica"));
     setProperty("etiqueta", etiqueta);
     setStyleSheet(QStringLiteral("#tarjetaEstadistica { background: %1; border-radius: 12px; }")
-                      .arg(Tema::cssAlfa(Qt::white, aspecto.alfaFondo)));
+                      .arg(Tema::cssAlfa(Tema::kBlanco, aspecto.alfaFondo)));
     if (aspecto.anchoMinimo > 0)
         setMinimumWidth(aspecto.anchoMinimo);
     auto *l = new QHBoxLayout(this);
@@ -37,9 +37,9 @@ TarjetaEstadistica::TarjetaEstadistica(const QString &etiqueta, const QString &v
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
     QLabel *leyenda = Tema::etiqueta(
-        etiqueta, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::cssAlfa(Qt::white, aspecto.alfaEtiqueta)));
+        etiqueta, QStringLiteral("color: %1; font-size: 12px;").arg(Tema::cssAlfa(Tema::kBlanco, aspecto.alfaEtiqueta)));
     QLabel *cifra = Tema::etiqueta(valor, QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
-                                              .arg(Tema::css(Qt::white), QString::number(aspecto.valor)));
+                                              .arg(Tema::css(Tema::kBlanco), QString::number(aspecto.valor)));
     cifra->setObjectName(QStringLiteral("valorEstadistica"));
     textos->addWidget(aspecto.valorArriba ? cifra : leyenda);
     textos->addWidget(aspecto.valorArriba ? leyenda : cifra);

@@ -4,6 +4,8 @@
 // translucent white box. The box carries its caption as the property
 // "etiqueta"; the value is the label named "valorEstadistica".
 
+#include "widgets/tema.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QMargins>
@@ -28,7 +30,7 @@ public:
     TarjetaEstadistica(const QString &etiqueta, const QString &valor, const QString &icono, const QColor &colorIcono,
                        const Aspecto &aspecto, QWidget *padre = nullptr);
     TarjetaEstadistica(const QString &etiqueta, const QString &valor, const QString &icono,
-                       const QColor &colorIcono = Qt::white, QWidget *padre = nullptr)
+                       const QColor &colorIcono = Tema::kBlanco, QWidget *padre = nullptr)
         : TarjetaEstadistica(etiqueta, valor, icono, colorIcono, Aspecto(), padre)
     {
     }

@@ -200,19 +200,22 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     fila->setStyleSheet(actual ? QStringLiteral("#filaPeriodo { background: %1; border: 2px solid %2;"
                                                 " border-radius: 10px; }")
                                      .arg(Tema::css(e.fondoTileActual), Tema::css(e.bordeTileActual))
-                               : QStringLiteral("#filaPeriodo { background: white; border: 1px solid %1;"
+                               : QStringLiteral("#filaPeriodo { background: %2; border: 1px solid %1;"
                                                 " border-radius: 10px; }")
-                                     .arg(Tema::css(Tema::kGris300)));
+                                     .arg(Tema::css(Tema::kGris300))
+                                     .arg(Tema::css(Tema::kBlanco)));
     auto *l = new QHBoxLayout(fila);
     l->setContentsMargins(10, 8, 10, 8);
     l->setSpacing(10);
-    QLabel *numero = Tema::etiqueta(periodo.value(QStringLiteral("numero")).toString(),
-                                    QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    QLabel *numero = Tema::etiqueta(
+        periodo.value(QStringLiteral("numero")).toString(),
+        QStringLiteral("color: %1; font-weight: bold; font-size: 13px;").arg(Tema::css(Tema::kBlanco)));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFixedSize(28, 28);
-    Tema::estiloPropio(numero, QStringLiteral("color: white; font-weight: bold; font-size: 13px; border: none;"
+    Tema::estiloPropio(numero, QStringLiteral("color: %2; font-weight: bold; font-size: 13px; border: none;"
                                               " background: %1; border-radius: 14px;")
-                                   .arg(actual ? Tema::css(e.circuloTileActual) : Tema::css(Tema::kGris500)));
+                                   .arg(actual ? Tema::css(e.circuloTileActual) : Tema::css(Tema::kGris500))
+                                   .arg(Tema::css(Tema::kBlanco)));
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);

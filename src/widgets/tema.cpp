@@ -35,6 +35,17 @@ QColor Tema::translucido(const QColor &c, int alfa)
     return r;
 }
 
+QColor Tema::mezcla(const QColor &desde, const QColor &hacia, double t)
+{
+    return QColor::fromRgbF(float(desde.redF() + (hacia.redF() - desde.redF()) * t),
+                            float(desde.greenF() + (hacia.greenF() - desde.greenF()) * t),
+                            float(desde.blueF() + (hacia.blueF() - desde.blueF()) * t));
+}
+
+QColor Tema::rellenoAlPasar(const QColor &relleno, int factor) { return relleno.darker(factor); }
+QColor Tema::textoSobreTinte(const QColor &color, int factor) { return color.darker(factor); }
+QColor Tema::bordeDeTinte(const QColor &color, int factor) { return color.lighter(factor); }
+
 namespace {
 // Fusion, with Material's check boxes painted from the theme's colours: an
 // outline that reads against any surface when empty, a white tick on the
@@ -66,7 +77,7 @@ private:
         p->setRenderHint(QPainter::Antialiasing);
         const qreal grosor = 2.0;
         p->setPen(QPen(color, grosor));
-        p->setBrush(marcada ? color : Tema::kSuperficie);
+        p->setBrush(marcada ? color : Tema::kBlanco);
         p->drawRoundedRect(caja.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), 2, 2);
         if (marcada) {
             p->setPen(QPen(Tema::kBlanco, lado / 7.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -266,9 +277,10 @@ QLabel *Tema::iconoCircular(const QString &nombre, const QColor &fondo, int diam
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(diametro, diametro);
-    estiloPropio(l, QStringLiteral("color: white; background: %1; border: none; border-radius: %2px;")
+    estiloPropio(l, QStringLiteral("color: %3; background: %1; border: none; border-radius: %2px;")
                         .arg(css(fondo))
-                        .arg(diametro / 2));
+                        .arg(diametro / 2)
+                        .arg(Tema::css(Tema::kBlanco)));
     return l;
 }
 
@@ -292,7 +304,8 @@ QFrame *Tema::tarjetaCentrada(QVBoxLayout *destino, int anchoMaximo, const QColo
     auto *fila = new QHBoxLayout();
     auto *tarjeta = new QFrame();
     tarjeta->setObjectName(QStringLiteral("tarjetaFormulario"));
-    tarjeta->setStyleSheet(QStringLiteral("#tarjetaFormulario { background: white; border-radius: 20px; }"));
+    tarjeta->setStyleSheet(
+        QStringLiteral("#tarjetaFormulario { background: %1; border-radius: 20px; }").arg(Tema::css(Tema::kBlanco)));
     tarjeta->setMaximumWidth(anchoMaximo);
     // Its height follows its width (a heading that wraps takes its lines);
     // the stretches around it keep it from growing further.
@@ -513,20 +526,21 @@ void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColo
 QString Tema::estiloTarjeta(int radio)
 {
     return QStringLiteral("background: %1; border: 1px solid %2; border-radius: %3px;")
-        .arg(css(kSuperficie), css(kBorde))
+        .arg(css(kBlanco), css(kBorde))
         .arg(radio);
 }
 
 QString Tema::estiloBotonPrimario(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 20px;"
+    return QStringLiteral("QPushButton { background: %1; color: %7; border: 2px solid %1; border-radius: 20px;"
                           " padding: 8px 24px; font-weight: 600; min-height: 20px; outline: none; }"
                           " QPushButton:hover { background: %2; border-color: %2; }"
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
                           " QPushButton:disabled { background: %5; border-color: transparent; color: %6; }")
         .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)), cssAlfa(color, 140),
-             css(kGris100));
+             css(kGris100))
+        .arg(Tema::css(Tema::kBlanco));
 }
 
 QString Tema::estiloBotonContorno(const QColor &color)
@@ -556,17 +570,17 @@ void Tema::aplicar(QApplication &app)
     app.setStyle(new EstiloTulmera());
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, kFondo);
-    pal.setColor(QPalette::Base, kSuperficie);
+    pal.setColor(QPalette::Base, kBlanco);
     pal.setColor(QPalette::AlternateBase, kPrimarioClaro);
     pal.setColor(QPalette::Text, kTexto);
     pal.setColor(QPalette::WindowText, kTexto);
-    pal.setColor(QPalette::Button, kSuperficie);
+    pal.setColor(QPalette::Button, kBlanco);
     pal.setColor(QPalette::ButtonText, kTexto);
     pal.setColor(QPalette::Highlight, kPrimario);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::HighlightedText, Tema::kBlanco);
     pal.setColor(QPalette::PlaceholderText, kTextoMarcador);
     pal.setColor(QPalette::ToolTipBase, kGris700);
-    pal.setColor(QPalette::ToolTipText, Qt::white);
+    pal.setColor(QPalette::ToolTipText, Tema::kBlanco);
     pal.setColor(QPalette::Link, kPrimario);
     app.setPalette(pal);
     QFont f = app.font();
@@ -577,7 +591,7 @@ void Tema::aplicar(QApplication &app)
     app.setStyleSheet(
         QStringLiteral(
             "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {"
-            " background: white; border: 1px solid %4; border-radius: 8px; padding: 6px 10px; min-height: 22px;"
+            " background: %13; border: 1px solid %4; border-radius: 8px; padding: 6px 10px; min-height: 22px;"
             " selection-background-color: %1; }"
             " QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,"
             " QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %1; padding: 5px 9px; }"
@@ -591,10 +605,10 @@ void Tema::aplicar(QApplication &app)
             " border: none; background: transparent; }"
             " QComboBox::down-arrow { image: url(\"%7\"); width: 20px; height: 20px; }"
             " QComboBox QAbstractItemView { border: 1px solid %2; border-radius: 0; padding: 4px 0;"
-            " background: white; outline: none; selection-background-color: %3; selection-color: %6; }"
+            " background: %13; outline: none; selection-background-color: %3; selection-color: %6; }"
             " QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 10px; }"
             " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
-            " background: white; color: %1; font-weight: 600; outline: none; }"
+            " background: %13; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
             " QPushButton:focus { border-color: %1; }"
             " QPushButton:disabled { color: %8; border-color: %9; }"
@@ -604,10 +618,10 @@ void Tema::aplicar(QApplication &app)
             " QTabBar::tab:hover { background: %3; }"
             " QHeaderView::section { background: %3; color: %6; border: none; border-bottom: 1px solid %2;"
             " padding: 6px 8px; font-weight: 600; }"
-            " QTableView, QTableWidget, QListView, QTreeView { background: white; border: 1px solid %2;"
+            " QTableView, QTableWidget, QListView, QTreeView { background: %13; border: 1px solid %2;"
             " border-radius: 8px; gridline-color: %2; selection-background-color: %3; selection-color: %6; }"
-            " QToolTip { color: white; background: %11; border: none; padding: 4px 8px; }"
-            " QMenu { background: white; border: 1px solid %2; padding: 4px; }"
+            " QToolTip { color: %13; background: %11; border: none; padding: 4px 8px; }"
+            " QMenu { background: %13; border: 1px solid %2; padding: 4px; }"
             " QMenu::item { padding: 8px 24px; border-radius: 4px; }"
             " QMenu::item:selected { background: %3; color: %6; }"
             " QScrollBar:vertical { width: 10px; background: transparent; }"
@@ -618,5 +632,5 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario), css(kTexto),
                  QStringLiteral(":/imagenes/flecha_desplegable.png"), css(kGris500), css(kGris300), css(kGris200),
-                 css(kGris700), css(kGris400)));
+                 css(kGris700), css(kGris400), css(kBlanco)));
 }

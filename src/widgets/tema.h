@@ -75,9 +75,10 @@ inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
 inline const QColor kGrisSuave{0xF1, 0xF1, 0xF1};
 inline const QColor kGrisSuperficie{0xF1, 0xF3, 0xF4};
 inline const QColor kGrisLinea{0xE8, 0xEA, 0xED};
-inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};    // track of a progress bar
-inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7};  // every other row of a table
-inline const QColor kFondoMensaje{0x32, 0x32, 0x32}; // a plain message of the message bar
+inline const QColor kGrisPista{0xE3, 0xE7, 0xEE};        // track of a progress bar
+inline const QColor kFilaAlterna{0xF7, 0xF7, 0xF7};      // every other row of a table
+inline const QColor kFondoMensaje{0x32, 0x32, 0x32};     // a plain message of the message bar
+inline const QColor kAdvertenciaTexto{0xDF, 0x71, 0x00}; // a warning in words, darker than kAdvertencia
 // The colours of a scheme's parts, by position (cycling after eight).
 inline const QColor kRubro1{0x3B, 0x82, 0xF6};
 inline const QColor kRubro2{0x10, 0xB9, 0x81};
@@ -92,18 +93,10 @@ inline const QColor kRubro8{0x84, 0xCC, 0x16};
 inline const QColor &kPrimario = kAzul700;
 inline const QColor &kPrimarioClaro = kAzul50;
 inline const QColor &kPrimarioOscuro = kAzul900;
-inline const QColor &kPrimarioSuave = kAzul100;
-inline const QColor &kTextoSobreOscuro = kAzul100; // light text on dark blue
-inline const QColor &kInfo = kAzul700;
-inline const QColor &kSuperficie = kBlanco;
 inline const QColor &kError = kRojo700;
 inline const QColor &kErrorFondo = kRojo50;  // a field marked in error
 inline const QColor &kErrorClaro = kRojo100; // light red (text on a coloured band)
 inline const QColor &kAdvertencia = kNaranja700;
-inline const QColor &kAdvertenciaClaro = kNaranja50;
-inline const QColor &kAdvertenciaFondo = kNaranja50;
-inline const QColor &kAdvertenciaOscuro = kNaranja900;
-inline const QColor &kNaranjaOscuro = kNaranja900;
 inline const QColor &kAmbar = kAmbar600;
 inline const QColor &kAmbarOscuro = kAmbar800;
 inline const QColor &kExito = kVerde700;
@@ -122,6 +115,17 @@ QString css(const QColor &c);
 QString cssAlfa(const QColor &c, int alfa);
 // `c` with the alpha `alfa` (0-255): shadows, veils, translucent fills.
 QColor translucido(const QColor &c, int alfa);
+// The colour a fraction `t` (0..1) of the way from `desde` to `hacia`: a
+// light tint of a colour (mezcla(kBlanco, c, 0.1)) and the frames of a
+// colour animation.
+QColor mezcla(const QColor &desde, const QColor &hacia, double t);
+// Tones derived from a colour a screen chooses (a part's, a state's), as
+// QColor::darker and lighter by `factor` percent: the hover fill of a
+// control filled with `relleno`; text, and the border, of a box on a light
+// tint of `color`.
+QColor rellenoAlPasar(const QColor &relleno, int factor = 115);
+QColor textoSobreTinte(const QColor &color, int factor = 130);
+QColor bordeDeTinte(const QColor &color, int factor = 150);
 
 // Installs the palette, the style sheet and the icon font.
 void aplicar(QApplication &app);

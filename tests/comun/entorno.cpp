@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTest>
 #include <sodium.h>
 
 namespace {
@@ -63,8 +62,6 @@ QString Prueba::shell(const QString &consulta, const QString &archivo)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
-
-void Prueba::pausa(int ms) { QTest::qWait(ms); }
 
 void Prueba::procesarEventos()
 {

@@ -56,8 +56,4 @@ void procesarEventos();
 // Before a check that an action had no effect ("nothing was sent").
 void asentar();
 
-// Processes events for `ms` milliseconds. A test waits for a state instead
-// (gui.h: esperarQue).
-void pausa(int ms);
-
 } // namespace Prueba

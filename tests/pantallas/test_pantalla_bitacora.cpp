@@ -71,7 +71,7 @@ void escribirTexto(QWidget *w, const QString &texto)
 }
 
 // Types `texto` into the picker and clicks the suggestion in row `fila`.
-void elegirEstudiante(_AutocompleteEstudiante *a, const QString &texto, int fila = 0)
+void elegirEstudiante(AutocompleteEstudiante *a, const QString &texto, int fila = 0)
 {
     escribir(a->campo()->edicion(), texto);
     QVERIFY(esperarQue([a] { return a->mostrandoSugerencias() && a->lista()->isVisible(); }));
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(Dialogo::activo(), d);
 
         escribirTexto(texto, "Llegó tarde  ");
-        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        auto *picker = d->findChild<AutocompleteEstudiante *>();
         elegirEstudiante(picker, "sot");
         ESPERAR_COMPARE(picker->seleccionadoId(), std::optional<qint64>(g.luis));
         QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
@@ -237,7 +237,7 @@ private slots:
         texto = d->findChild<QPlainTextEdit *>("observacion");
         QCOMPARE(texto->toPlainText(), QString("Llegó tarde"));
         QVERIFY(texto->window()->focusWidget() != texto);
-        QCOMPARE(d->findChild<_AutocompleteEstudiante *>()->campo()->texto(), QString("Soto Luis"));
+        QCOMPARE(d->findChild<AutocompleteEstudiante *>()->campo()->texto(), QString("Soto Luis"));
         texto->selectAll();
         escribirTexto(texto, "Llegó temprano");
         pulsar(boton(d, "Guardar"));
@@ -348,7 +348,7 @@ private slots:
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         if (!estudiante.isEmpty())
-            elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), estudiante);
+            elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), estudiante);
         if (!periodo.isEmpty()) {
             auto *combo = d->findChild<QComboBox *>("periodo");
             combo->setCurrentIndex(combo->findText(periodo));
@@ -395,14 +395,14 @@ private slots:
         PantallaBitacora *p = abrirBitacora(v, g.docente);
         pulsar(boton(p, "Filtros"));
         Dialogo *d = esperarDialogo();
-        elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "sot");
+        elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), "sot");
         elegirFecha(d, d->findChild<QPushButton *>("desde"), QDate(2024, 1, 1), "Desde");
         pulsar(boton(d, "Aplicar"));
         QVERIFY(listaCon(p, 1));
 
         pulsar(boton(p, "Filtros"));
         d = esperarDialogo();
-        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        auto *picker = d->findChild<AutocompleteEstudiante *>();
         QCOMPARE(picker->campo()->texto(), QString("Soto Luis"));
         QCOMPARE(d->findChild<QPushButton *>("desde")->text(), QString("01/01/2024"));
         QCOMPARE(d->findChild<QPushButton *>("hasta")->text(), QString("Cualquier fecha"));
@@ -515,7 +515,7 @@ private slots:
             Dialogo *d = esperarDialogo();
             QVERIFY(d);
             if (filtro == "estudiante") {
-                elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "roj");
+                elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), "roj");
                 condicion = QString("estudiante_id = %1").arg(g.ana);
             } else if (filtro == "periodo") {
                 auto *combo = d->findChild<QComboBox *>("periodo");
@@ -561,7 +561,7 @@ private slots:
                 combo->setCurrentIndex(combo->findText(periodo));
             }
             if (sinEstudiante)
-                pulsar(boton(d->findChild<_AutocompleteEstudiante *>(), "Limpiar"));
+                pulsar(boton(d->findChild<AutocompleteEstudiante *>(), "Limpiar"));
             pulsar(boton(d, accion == "nueva" ? "Agregar" : "Guardar"));
         }
         ESPERAR_VERIFY(!Dialogo::activo() && todo() != todoAntes);
@@ -654,8 +654,8 @@ private slots:
         QVERIFY(muestra(p, "La bitácora está vacía."));
         Dialogo *d = abrirDialogoEntrada(p);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
-        elegirEstudiante(d->findChild<_AutocompleteEstudiante *>(), "ana");
-        ESPERAR_COMPARE(d->findChild<_AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
+        elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), "ana");
+        ESPERAR_COMPARE(d->findChild<AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }
 
     // At 1024 × 768 the suggestions lie over the dialog, under the field:
@@ -670,7 +670,7 @@ private slots:
         PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
         Dialogo *d = abrirDialogoEntrada(p);
         QVERIFY(d);
-        auto *picker = d->findChild<_AutocompleteEstudiante *>();
+        auto *picker = d->findChild<AutocompleteEstudiante *>();
         QLineEdit *campo = picker->campo()->edicion();
         QListView *lista = picker->lista();
         const QList<QWidget *> fijos{campo, boton(d, "Agregar"), boton(d, "Cancelar"),
@@ -753,7 +753,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QStringList, sugerencias);
         std::optional<qint64> recibido = 99;
-        _AutocompleteEstudiante a(
+        AutocompleteEstudiante a(
             {estudiante(1, "Ana", "Pérez", "Mora"), estudiante(2, "Luis", "Jiménez"), estudiante(3, "Eva", "Soto", "")},
             std::nullopt, [&recibido](std::optional<qint64> id) { recibido = id; }, "Estudiante", "— Todos —");
         a.show();
@@ -773,7 +773,7 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             muchos << estudiante(i, QString("Nombre%1").arg(i), "Ruiz");
         QList<std::optional<qint64>> avisos;
-        _AutocompleteEstudiante a(
+        AutocompleteEstudiante a(
             muchos, 7, [&avisos](std::optional<qint64> id) { avisos << id; }, "Estudiante", "— Todos —");
         a.resize(400, 300);
         a.show();

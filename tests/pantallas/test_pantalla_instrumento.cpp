@@ -1169,15 +1169,15 @@ private slots:
         };
         asentar();
         const QColor gris = fondo(PantallaInstrumento::kColObservacion);
-        QVERIFY(gris != QColor(Tema::kSuperficie));
+        QVERIFY(gris != QColor(Tema::kBlanco));
         QCOMPARE(fondo(PantallaInstrumento::kColNota), gris);
 
         ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion_tarea");
         seleccionar(p, otra);
         esperarCampos(p, ge);
         asentar();
-        QCOMPARE(fondo(PantallaInstrumento::kColObservacion), QColor(Tema::kSuperficie));
-        QCOMPARE(fondo(PantallaInstrumento::kColNota), QColor(Tema::kSuperficie));
+        QCOMPARE(fondo(PantallaInstrumento::kColObservacion), QColor(Tema::kBlanco));
+        QCOMPARE(fondo(PantallaInstrumento::kColNota), QColor(Tema::kBlanco));
     }
 
     void cerrarLaVentanaConNotasFallidas_data()

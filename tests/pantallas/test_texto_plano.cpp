@@ -715,7 +715,7 @@ private slots:
             pulsar(boton(p, QStringLiteral("Nueva entrada")));
             Dialogo *dlg = esperarDialogo();
             QVERIFY(dlg);
-            auto *picker = dlg->findChild<_AutocompleteEstudiante *>();
+            auto *picker = dlg->findChild<AutocompleteEstudiante *>();
             escribir(picker->campo()->edicion(), QStringLiteral("larguísimo"));
             QListView *lista = picker->lista();
             ESPERAR_VERIFY(lista->isVisible() && lista->model()->rowCount() == 1);

@@ -1,6 +1,7 @@
 // The rules that read grades, with no window: weights and budgets in
-// hundredths, the period grade in its three forms, the three pass rules, a
-// group's annual results and the typed minimum.
+// hundredths, a part's grade from its instruments, the period grade in its
+// three forms, the three pass rules, a group's annual results and the typed
+// minimum.
 
 #include "comun/base_promedios.h"
 #include "comun/entorno.h"
@@ -120,6 +121,48 @@ private slots:
         QCOMPARE(c.has_value(), !calificada.isNull());
         if (c)
             QCOMPARE(*c, calificada.toDouble());
+    }
+
+    // ------------------------------------------------------------ a part from its instruments
+
+    // Two enrolments (1 and 2) graded on a part's instruments; -1 in the
+    // expectation: the part writes no grade.
+    void notasDeInstrumentos_data()
+    {
+        using I = Calificaciones::Instrumento;
+        QTest::addColumn<QList<I>>("instrumentos");
+        QTest::addColumn<bool>("porPorcentaje");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QList<double>>("notas");
+        // 40/50 of 20 % and 100/100 of 10 % hold 26 of 30 (86.67, up to 87);
+        // the second enrolment lacks the first score: 5 of 30 (16.67, 17).
+        QTest::newRow("por porcentaje") << QList<I>{{50, 20, {{1, 40}}}, {100, 10, {{1, 100}, {2, 50}}}} << true << 30.0
+                                        << QList<double>{87, 17};
+        // 70/100 of 100 % is 70.00000000000001: binary noise is not a point more.
+        QTest::newRow("ruido no sube") << QList<I>{{100, 100, {{1, 70}}}} << true << 100.0 << QList<double>{70, 0};
+        QTest::newRow("por porcentaje, topada") << QList<I>{{10, 30, {{1, 20}}}} << true << 30.0 << QList<double>{100, 0};
+        // By points: the scores over the sum of the maxima, unrounded; a
+        // maximum of 0 adds nothing, its score neither.
+        QTest::newRow("por puntos") << QList<I>{{10, 0, {{1, 5}, {2, 10}}}, {30, 0, {{1, 30}}}, {0, 0, {{2, 9}}}}
+                                    << false << 0.0 << QList<double>{87.5, 25};
+        QTest::newRow("por puntos, topada") << QList<I>{{10, 0, {{1, 15}}}} << false << 0.0 << QList<double>{100, 0};
+        QTest::newRow("sin máximo") << QList<I>{{0, 0, {{1, 5}}}} << false << 0.0 << QList<double>{-1, -1};
+        // A score of an enrolment not asked for counts for nobody.
+        QTest::newRow("otra matrícula") << QList<I>{{20, 0, {{3, 20}, {2, 5}}}} << false << 0.0 << QList<double>{0, 25};
+    }
+    void notasDeInstrumentos()
+    {
+        QFETCH(QList<Calificaciones::Instrumento>, instrumentos);
+        QFETCH(bool, porPorcentaje);
+        QFETCH(double, valor);
+        QFETCH(QList<double>, notas);
+        const auto r = Calificaciones::notasDeInstrumentos(instrumentos, {1, 2}, porPorcentaje, valor);
+        QCOMPARE(r.has_value(), notas.first() >= 0);
+        if (!r)
+            return;
+        QCOMPARE(r->size(), 2);
+        QCOMPARE(r->value(1), notas.at(0));
+        QCOMPARE(r->value(2), notas.at(1));
     }
 
     // ------------------------------------------------------------ pass rules

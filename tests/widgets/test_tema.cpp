@@ -155,19 +155,19 @@ private slots:
     // surfaces it sits on (WCAG's minimum for a control's boundary).
     void casillaVaciaSeDistingue()
     {
-        for (const QColor &fondo : {Tema::kSuperficie, Tema::kFondo, Tema::kFilaAlterna, Tema::kPrimarioClaro})
+        for (const QColor &fondo : {Tema::kBlanco, Tema::kFondo, Tema::kFilaAlterna, Tema::kPrimarioClaro})
             QVERIFY2(contraste(Tema::kBordeCasilla, fondo) >= 3.0, qPrintable(fondo.name()));
         QRect r;
-        const QImage img = casilla(Qt::Unchecked, Tema::kSuperficie, &r);
+        const QImage img = casilla(Qt::Unchecked, Tema::kBlanco, &r);
         QVERIFY(!r.isEmpty());
-        QColor masOscuro = Tema::kSuperficie;
+        QColor masOscuro = Tema::kBlanco;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 if (luminancia(img.pixelColor(x, y)) < luminancia(masOscuro))
                     masOscuro = img.pixelColor(x, y);
-        QVERIFY2(contraste(masOscuro, Tema::kSuperficie) >= 3.0, qPrintable(masOscuro.name()));
+        QVERIFY2(contraste(masOscuro, Tema::kBlanco) >= 3.0, qPrintable(masOscuro.name()));
         // Its inside stays the surface: no tick, no fill.
-        QCOMPARE(img.pixelColor(r.center()), Tema::kSuperficie);
+        QCOMPARE(img.pixelColor(r.center()), Tema::kBlanco);
     }
 
     // A ticked box shows white strokes inside its primary fill; a partly
@@ -182,7 +182,7 @@ private slots:
     {
         QFETCH(int, estado);
         QRect r;
-        const QImage img = casilla(Qt::CheckState(estado), Tema::kSuperficie, &r);
+        const QImage img = casilla(Qt::CheckState(estado), Tema::kBlanco, &r);
         const auto cerca = [](const QColor &a, const QColor &b) {
             return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
         };
