@@ -4,6 +4,7 @@
 #include "servicios/nombres.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/campo_nota.h"
 #include "widgets/campo_texto.h"
 #include "widgets/campos_fecha.h"
 #include "widgets/dialogo_trabajo.h"
@@ -446,20 +447,15 @@ public:
         });
 
         contenido()->addWidget(Tema::etiquetaCampo(QStringLiteral("Observación")));
-        _observacion = new QPlainTextEdit();
+        _observacion = new CampoNota(5, 5);
         _observacion->setObjectName(QStringLiteral("observacion"));
         _observacion->setPlaceholderText(QStringLiteral("Escribí la observación..."));
         _observacion->setTabChangesFocus(true);
         _observacion->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px;"
-                                                   " padding: 6px; font-size: 15px; background: %3; }"
-                                                   " QPlainTextEdit:focus { border: 2px solid %2; }")
+                                                   " padding: 10px; font-size: 15px; background: %3; }"
+                                                   " QPlainTextEdit:focus { border: 2px solid %2; padding: 9px; }")
                                         .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario))
                                         .arg(Tema::css(Tema::kBlanco)));
-        {
-            QFont f = _observacion->font();
-            f.setPixelSize(15);
-            _observacion->setFixedHeight(QFontMetrics(f).lineSpacing() * 5 + 22);
-        }
         if (editando)
             _observacion->setPlainText(entrada->value(QStringLiteral("descripcion")).toString());
         contenido()->addWidget(_observacion);

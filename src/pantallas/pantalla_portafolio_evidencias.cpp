@@ -2,6 +2,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/campo_nota.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/etiqueta_recortada.h"
@@ -15,7 +16,6 @@
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,12 +26,9 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QSet>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -90,49 +87,13 @@ QString fechaCorta(const Fila &evidencia)
 // ================================================================ pieces of this screen only
 
 // A note field of one line that grows to two as the text wraps.
-class PantallaPortafolioEvidencias::CampoAnotacion : public QPlainTextEdit {
+class PantallaPortafolioEvidencias::CampoAnotacion : public CampoNota {
 public:
-    CampoAnotacion()
+    CampoAnotacion() : CampoNota(1, 2)
     {
         setObjectName(QStringLiteral("campoAnotacion"));
         setPlaceholderText(QStringLiteral("Sin anotación..."));
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setTabChangesFocus(true);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(this, &QPlainTextEdit::textChanged, this, [this] { _ajustar(); });
-        _ajustar();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QPlainTextEdit::resizeEvent(e);
-        _ajustar();
-    }
-
-private:
-    void _ajustar()
-    {
-        // The height of one laid-out line, read from the first block.
-        QAbstractTextDocumentLayout *disposicion = document()->documentLayout();
-        const QTextBlock primero = document()->begin();
-        const int lineasPrimero = primero.layout() ? qMax(1, primero.layout()->lineCount()) : 1;
-        qreal interlinea = disposicion->blockBoundingRect(primero).height() / lineasPrimero;
-        if (interlinea <= 0)
-            interlinea = fontMetrics().lineSpacing();
-        qreal alto = 0;
-        for (QTextBlock b = primero; b.isValid(); b = b.next())
-            alto += disposicion->blockBoundingRect(b).height();
-        const int lineasTexto = int(alto / interlinea + 0.5);
-        const int lineas = qBound(1, lineasTexto, 2);
-        // Up to two lines fit whole: a scroll bar only for a longer note.
-        setVerticalScrollBarPolicy(lineasTexto > 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        // The frame, padding and margins around the text: what the widget
-        // adds to its viewport.
-        const int marco = height() - viewport()->height();
-        const int total = int(std::ceil(lineas * interlinea + 2 * document()->documentMargin())) + marco;
-        if (height() != total)
-            setFixedHeight(total);
     }
 };
 
@@ -391,16 +352,15 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
     d->contenido()->addWidget(
         Tema::etiquetaEstilo(QStringLiteral("Descripción (opcional)"),
                              QStringLiteral("font-size: 12px; color: %1;").arg(css(Tema::kTextoSecundario))));
-    auto *descripcion = new QPlainTextEdit();
+    auto *descripcion = new CampoNota(3, 3);
     descripcion->setObjectName(QStringLiteral("descripcionEvidencia"));
     descripcion->setPlaceholderText(QStringLiteral("Criterios, instrucciones, observaciones generales..."));
     descripcion->setTabChangesFocus(true);
     descripcion->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: %1; color: %2; font-size: 14px;"
-                       " border: 1px solid %3; border-radius: 8px; padding: 4px; }"
-                       " QPlainTextEdit:focus { border: 2px solid %4; }")
+                       " border: 1px solid %3; border-radius: 8px; padding: 8px; }"
+                       " QPlainTextEdit:focus { border: 2px solid %4; padding: 7px; }")
             .arg(css(Tema::kBlanco), css(Tema::kTexto), css(Tema::kContorno), css(Tema::kPrimario)));
-    descripcion->setFixedHeight(3 * descripcion->fontMetrics().lineSpacing() + 28);
     if (editando)
         descripcion->setPlainText(texto(evidencia, "descripcion"));
     d->contenido()->addWidget(descripcion);
@@ -782,8 +742,8 @@ void PantallaPortafolioEvidencias::_buildTab2()
     filas->setStyleSheet(
         QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
                        " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
-                       " border: 1px solid %4; border-radius: 8px; padding: 2px 4px; min-height: 0px; }"
-                       " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 1px 3px; }"
+                       " border: 1px solid %4; border-radius: 8px; padding: 6px 8px; min-height: 0px; }"
+                       " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 5px 7px; }"
                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
             .arg(css(Tema::kBlanco), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
                  css(Tema::kGris200), css(Tema::kTextoDeshabilitado), css(Tema::kGris300)));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -224,6 +225,21 @@ void ContadorMensajes::_manejar(QtMsgType tipo, const QMessageLogContext &ctx, c
         _actual->_avisos.append(msg);
     if (_actual && _actual->_anterior)
         _actual->_anterior(tipo, ctx, msg);
+}
+
+QList<int> lineasCortadas(QPlainTextEdit *campo)
+{
+    QList<int> r;
+    const int alto = campo->viewport()->height();
+    for (QTextBlock b = campo->document()->begin(); b.isValid(); b = b.next()) {
+        // Only the rows matter: the cursor's rectangle spans its line's height.
+        const QRect linea = campo->cursorRect(QTextCursor(b));
+        const bool dentro = linea.top() >= 0 && linea.bottom() < alto;
+        const bool fuera = linea.bottom() < 0 || linea.top() >= alto;
+        if (!dentro && !fuera)
+            r << b.blockNumber();
+    }
+    return r;
 }
 
 } // namespace Prueba

@@ -25,6 +25,7 @@
 #include "entorno.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,9 @@ void escribir(QLineEdit *campo, const QString &texto);
 void teclear(QWidget *w, const QString &texto);
 // Empties the labelled field named `nombre` and types `texto` into it.
 void llenar(QWidget *pantalla, const char *nombre, const QString &texto);
+// The blocks (one line each) of a note field that its viewport shows only in
+// part, cut at its bottom or top edge, where it is scrolled now.
+QList<int> lineasCortadas(QPlainTextEdit *campo);
 // Waits until `condicion` holds, running the event loop; false after `ms`.
 // It checks after every batch of events and at least every few
 // milliseconds; objects deleted with deleteLater() meanwhile are deleted.

@@ -465,9 +465,18 @@ private slots:
         QCOMPARE(banderas(id), QString("1:1,1,0,0"));
     }
 
-    // Yes: the split dialog takes a share of one part for "Proyecto".
+    // Yes: the split dialog takes a share of one part for "Proyecto", at
+    // the window sizes a teacher has.
+    void proyectoSiReparte_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1366x900") << QSize(1366, 900);
+    }
     void proyectoSiReparte()
     {
+        QFETCH(QSize, tamano);
         const qint64 id = esquema("Historia", {{"Tareas", 20}, {"Examenes", 40}, {"Portafolio", 25}});
         ejecutar("UPDATE rubrica SET proyecto_deshabilitado = 1");
         grupo(1, id);
@@ -475,6 +484,7 @@ private slots:
         grupo(1, id, 0);
         ejecutar("UPDATE grupo SET proyecto_deshabilitado = 1");
         Ventana v;
+        v.resize(tamano);
         auto *p = abrir(v);
 
         // "Cancelar" in the split writes nothing.

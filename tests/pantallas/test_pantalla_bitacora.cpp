@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 
 using namespace Prueba;
@@ -658,15 +659,49 @@ private slots:
         ESPERAR_COMPARE(d->findChild<AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }
 
-    // At 1024 × 768 the suggestions lie over the dialog, under the field:
-    // neither the field nor the buttons move when they come or go, nor
-    // after the date picker. The arrows and Enter choose as a click does;
-    // Escape and leaving the field close the box, the dialog stays.
-    void sugerenciasSobreElDialogo()
+    // A long remark shows in whole lines, loaded and scrolled, focused too.
+    void observacionEnLineasEnteras()
     {
         const GrupoCotidiano g = crearGrupoCotidiano();
         Ventana v;
-        v.resize(1024, 768);
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        Dialogo *d = abrirDialogoEntrada(p);
+        QVERIFY(d);
+        auto *obs = d->findChild<QPlainTextEdit *>("observacion");
+        obs->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+        asentar();
+        const int linea = obs->cursorRect(QTextCursor(obs->document()->begin())).height();
+        QCOMPARE(obs->viewport()->height(), 5 * linea);
+        obs->setFocus();
+        asentar();
+        QCOMPARE(obs->viewport()->height(), 5 * linea);
+        QScrollBar *barra = obs->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        for (int paso = barra->minimum(); paso <= barra->maximum(); ++paso) {
+            barra->setValue(paso);
+            QCOMPARE(lineasCortadas(obs), QList<int>());
+        }
+        pulsar(boton(d, "Cancelar"));
+        ESPERAR_VERIFY(!Dialogo::activo());
+    }
+
+    // At 1024 × 768 and 1366 × 900 the suggestions lie over the dialog,
+    // under the field: neither the field nor the buttons move when they
+    // come or go, nor after the date picker. The arrows and Enter choose as
+    // a click does; Escape and leaving the field close the box, the dialog
+    // stays.
+    void sugerenciasSobreElDialogo_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1366x900") << QSize(1366, 900);
+    }
+    void sugerenciasSobreElDialogo()
+    {
+        QFETCH(QSize, tamano);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        Ventana v;
+        v.resize(tamano);
         PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
         Dialogo *d = abrirDialogoEntrada(p);
         QVERIFY(d);
@@ -693,7 +728,7 @@ private slots:
         asentar();
         QCOMPARE(lugares(), antes);
         const QRect caja(lista->mapTo(&v, QPoint(0, 0)), lista->size());
-        QVERIFY(QRect(0, 0, 1024, 768).contains(caja));
+        QVERIFY(QRect(QPoint(0, 0), tamano).contains(caja));
         QVERIFY(caja.top() >= picker->campo()->mapTo(&v, QPoint(0, picker->campo()->height())).y());
         QCOMPARE(caja.width(), picker->campo()->width());
 

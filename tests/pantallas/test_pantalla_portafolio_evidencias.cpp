@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QtTest>
@@ -242,6 +243,41 @@ private slots:
         QTest::mouseClick(limpiar, Qt::LeftButton);
         QCOMPARE(buscar->text(), QString());
         ESPERAR_COMPARE(titulosTarjetas(p).size(), 4);
+    }
+
+    // A stored note of five lines loads in two whole lines: no part of the
+    // third shows, focused or not, nor of any line as the field scrolls.
+    void notaLargaEnLineasEnteras()
+    {
+        const Grupo g = crearGrupo(2);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
+        insertar("portafolio_evidencia_detalle", {{"evidencia_id", ev},
+                                                  {"grupo_estudiante_id", g.matriculas[0]},
+                                                  {"anotacion", "Uno\nDos\nTres\nCuatro\nCinco"}});
+        Ventana v;
+        auto *p = abrir(v, g);
+        tocar(p, "tarjetaEvidencia", ev);
+        ESPERAR_COMPARE(p->pestana(), 1);
+        esperarNotas(p, g.matriculas[0]);
+        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[0]);
+        QCOMPARE(campo->document()->blockCount(), 5);
+        QCoreApplication::processEvents();
+        const int linea = campo->cursorRect(QTextCursor(campo->document()->begin())).height();
+        QCOMPARE(campo->viewport()->height(), 2 * linea);
+        QCOMPARE(lineasCortadas(campo), QList<int>());
+        QVERIFY(campo->verticalScrollBar()->isVisible());
+        QTest::mouseClick(campo->viewport(), Qt::LeftButton);
+        QVERIFY(campo->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(campo->viewport()->height(), 2 * linea);
+        QScrollBar *barra = campo->verticalScrollBar();
+        for (int paso = barra->minimum(); paso <= barra->maximum(); ++paso) {
+            barra->setValue(paso);
+            QCOMPARE(lineasCortadas(campo), QList<int>());
+        }
+        // An empty or one-line note keeps the field at one line.
+        QPlainTextEdit *otro = p->campoAnotacion(g.matriculas[1]);
+        QCOMPARE(otro->viewport()->height(), linea);
     }
 
     // A card tap selects, fills the notes without saving any, then shows them.
