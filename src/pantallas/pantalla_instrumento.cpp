@@ -143,11 +143,11 @@ private:
     {
         _t = t;
         setProperty("progreso", t);
-        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Tema::kBlanco, t), true);
-        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kAzul100, t));
+        Tema::estilizarEtiqueta(_titulo, 13, Tema::mezcla(Tema::kTexto, Tema::kBlanco, t), true);
+        Tema::estilizarEtiqueta(_detalle, 12, Tema::mezcla(_colorDetalle, Tema::kAzul100, t));
         if (_icono)
             Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent; border: none;")
-                                           .arg(Tema::css(mezcla(_colorDetalle, Tema::kAzul100, t))));
+                                           .arg(Tema::css(Tema::mezcla(_colorDetalle, Tema::kAzul100, t))));
         update();
     }
 
@@ -679,11 +679,12 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
     // A save typed on the previous item lands on it, before this load.
     guardado()->vaciar();
     _seleccionId = itemId;
+    // The teacher's field is kept before the rows are emptied under it.
+    _setCamposHabilitados(false);
     if (_modelo)
         _modelo->vaciar();
     if (_motivo)
         mostrarMotivo(_motivo, QString());
-    _setCamposHabilitados(false);
     _construirTab2();
     _cargarNotas(itemId);
 }
