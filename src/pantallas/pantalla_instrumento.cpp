@@ -143,11 +143,11 @@ private:
     {
         _t = t;
         setProperty("progreso", t);
-        Tema::estilizarEtiqueta(_titulo, 13, mezcla(Tema::kTexto, Tema::kBlanco, t), true);
-        Tema::estilizarEtiqueta(_detalle, 12, mezcla(_colorDetalle, Tema::kAzul100, t));
+        Tema::estilizarEtiqueta(_titulo, 13, Tema::mezcla(Tema::kTexto, Tema::kBlanco, t), true);
+        Tema::estilizarEtiqueta(_detalle, 12, Tema::mezcla(_colorDetalle, Tema::kAzul100, t));
         if (_icono)
             Tema::estiloPropio(_icono, QStringLiteral("color: %1; background: transparent; border: none;")
-                                           .arg(Tema::css(mezcla(_colorDetalle, Tema::kAzul100, t))));
+                                           .arg(Tema::css(Tema::mezcla(_colorDetalle, Tema::kAzul100, t))));
         update();
     }
 
