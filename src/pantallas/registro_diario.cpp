@@ -3,6 +3,7 @@
 #include "servicios/errores.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/campo_nota.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
@@ -243,10 +244,15 @@ namespace {
 enum Columna { kColNombre = 0, kColPrimeraMarca = 1, kColObservaciones = 8, kColumnas = 9 };
 constexpr int kAltoEncabezado = 44;
 constexpr int kMargenSuperior = 12;
-constexpr int kAnchoNombre = 210; // 200 for the name and the gap to the marks
-constexpr int kAnchoMarca = 86;   // each mark's column, its check box centred
+// The name's least width (the gap to the marks included): a longer name is
+// cut with "…" and shows whole in its tooltip.
+constexpr int kAnchoNombre = 160;
+constexpr int kAnchoMarca = 86; // each mark's column, its check box centred
 constexpr int kAnchoObservacion = 260;
+// The narrowest remark column: below it the table scrolls sideways.
+constexpr int kAnchoObservacionMinimo = 180;
 constexpr int kMargenObservacion = 4; // on each side of the remark box
+constexpr int kLineasObservacion = 2; // the remark's editor shows two whole lines
 
 const QStringList &encabezados()
 {
@@ -261,11 +267,12 @@ const QStringList &encabezados()
 bool esMarca(const QModelIndex &i) { return i.column() >= kColPrimeraMarca && i.column() < kColObservaciones; }
 
 // The two-line remark box inside its cell, the same for the painted text
-// and for the editor laid over it.
-QRect cajaObservacion(const QRect &celda)
+// and for the editor laid over it: `alto` high (the editor's height),
+// centred in the row.
+QRect cajaObservacion(const QRect &celda, int alto)
 {
-    return QRect(celda.left() + kMargenObservacion, celda.top() + 4,
-                 std::min(kAnchoObservacion, celda.width() - 2 * kMargenObservacion), kAltoFila - 8);
+    return QRect(celda.left() + kMargenObservacion, celda.top() + (celda.height() - alto) / 2,
+                 std::min(kAnchoObservacion, celda.width() - 2 * kMargenObservacion), alto);
 }
 
 } // namespace
@@ -421,7 +428,15 @@ public:
         _tamMarca = _muestra->sizeHint();
         _fuenteNombre = vista->font();
         _fuenteNombre.setPixelSize(14);
+        // Never shown either: the remark box is painted as high as its
+        // editor is (frame, padding and whole lines), which it follows
+        // through the table's style sheet and font.
+        _nota = new CampoNota(kLineasObservacion, kLineasObservacion, vista);
+        _nota->hide();
+        _nota->ensurePolished();
     }
+
+    QRect cajaObservacion(const QRect &celda) const { return ::cajaObservacion(celda, _nota->height()); }
 
     static QRect rectNombre(const QRect &celda) { return celda.adjusted(4, 2, -10, -2); }
 
@@ -459,7 +474,7 @@ public:
             p->setPen(QPen(Tema::kBorde, 1));
             p->setBrush(Tema::kBlanco);
             p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            // Where the editor writes: its frame, padding and margin.
+            // Where the editor writes: inside its frame and padding.
             const QRect texto = caja.adjusted(9, 5, -9, -5);
             const QString t = i.data().toString();
             p->setFont(op.font);
@@ -518,14 +533,12 @@ public:
 
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
-        auto *obs = new QPlainTextEdit(padre);
+        auto *obs = new CampoNota(kLineasObservacion, kLineasObservacion, padre);
         obs->setObjectName(QStringLiteral("observacion_")
                            + QString::number(i.data(PantallaRegistroDiario::kRolInscripcion).toLongLong()));
         obs->setPlaceholderText(QStringLiteral("Observaciones..."));
         obs->setTabChangesFocus(true);
         obs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        obs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return obs;
     }
     QRect cajaCampo(const QRect &celda, const QModelIndex &) const override { return cajaObservacion(celda); }
@@ -537,6 +550,7 @@ private:
     QSize _tamMarca;
     QFont _fuenteNombre;
     QPoint _puntero{-1, -1};
+    CampoNota *_nota;
 };
 
 // The table of one block: every row visible (no inner vertical scroll),
@@ -559,7 +573,7 @@ public:
             + QStringLiteral("; }"
                              " QPlainTextEdit { border: 1px solid ")
             + Tema::css(Tema::kBorde)
-            + QStringLiteral("; border-radius: 6px; padding: 0px 4px; background: %1; }").arg(Tema::css(Tema::kBlanco)));
+            + QStringLiteral("; border-radius: 6px; padding: 4px 8px; background: %1; }").arg(Tema::css(Tema::kBlanco)));
         setFrameShape(QFrame::NoFrame);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed
                         | QAbstractItemView::AnyKeyPressed);
@@ -619,7 +633,7 @@ protected:
         Qt::CursorShape forma = Qt::ArrowCursor;
         if (esMarca(i) && _delegado->rectMarca(visualRect(i)).contains(pos))
             forma = Qt::PointingHandCursor;
-        else if (i.column() == kColObservaciones && cajaObservacion(visualRect(i)).contains(pos))
+        else if (i.column() == kColObservaciones && _delegado->cajaObservacion(visualRect(i)).contains(pos))
             forma = Qt::IBeamCursor;
         if (viewport()->cursor().shape() != forma)
             viewport()->setCursor(forma);
@@ -651,15 +665,19 @@ protected:
     }
 
 private:
+    // The marks keep their width; the name takes what a full remark box
+    // leaves. Narrower than that, the name keeps its least and the remark
+    // takes what is left, down to its least (then the table scrolls).
     void _repartir(int ancho)
     {
-        const int fijo = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca + kAnchoObservacion
-                         + 2 * kMargenObservacion;
+        const int marcas = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca;
+        const int observacion = kAnchoObservacion + 2 * kMargenObservacion;
         QHeaderView *h = horizontalHeader();
         for (int c = kColPrimeraMarca; c < kColObservaciones; ++c)
             h->resizeSection(c, kAnchoMarca);
-        h->resizeSection(kColObservaciones, kAnchoObservacion + 2 * kMargenObservacion);
-        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - fijo));
+        h->resizeSection(kColObservaciones, std::clamp(ancho - marcas - kAnchoNombre,
+                                                       kAnchoObservacionMinimo + 2 * kMargenObservacion, observacion));
+        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - h->sectionSize(kColObservaciones)));
     }
 
     DelegadoBloque *_delegado;

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QVariantAnimation>
 #include <QtTest>
 
@@ -577,6 +578,77 @@ private slots:
             QCOMPARE(insignia->height(), insignia->sizeHint().height());
             QCOMPARE(tablaVisible(p)->height(), tablaVisible(p)->minimumHeight());
         }
+    }
+
+    // A long remark shows in whole lines in its editor, which lies inside
+    // its row, wherever it is scrolled.
+    void observacionEnLineasEnteras()
+    {
+        configurarInterfaz();
+        Base b = prepararBase({{"Arias", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}});
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, b);
+        QPlainTextEdit *obs = observacion(p, b.inscripciones[0]);
+        QVERIFY(obs);
+        const QStringList lineas{"uno", "dos", QStringLiteral("trés"), "cuatro", "cinco"};
+        for (const QString &l : lineas) {
+            if (&l != &lineas.first())
+                QTest::keyClick(obs, Qt::Key_Return);
+            teclear(obs, l);
+        }
+        asentar();
+        QCOMPARE(celda(p, b.inscripciones[0], kColObservaciones).data().toString(),
+                 QStringLiteral("uno\ndos\ntrés\ncuatro\ncinco"));
+        const int linea = obs->cursorRect(QTextCursor(obs->document()->begin())).height();
+        QCOMPARE(obs->viewport()->height(), 2 * linea);
+        QTableView *t = tablaVisible(p);
+        const QRect fila = t->visualRect(celda(p, b.inscripciones[0], kColObservaciones));
+        QVERIFY2(fila.contains(obs->geometry()),
+                 qPrintable(QStringLiteral("%1 en %2").arg(obs->geometry().height()).arg(fila.height())));
+        QCOMPARE(lineasCortadas(obs), QList<int>());
+        QScrollBar *barra = obs->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        for (int paso = barra->minimum(); paso <= barra->maximum(); ++paso) {
+            barra->setValue(paso);
+            QCOMPARE(lineasCortadas(obs), QList<int>());
+        }
+    }
+
+    // The columns fit the table's width: at 1024 × 768 the remark column
+    // narrows and ends inside the table, with no sideways bar; at 1280 ×
+    // 800 its box keeps its full width and the name takes the rest.
+    void columnasCabenEnElAncho_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("observacionCompleta");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+    }
+    void columnasCabenEnElAncho()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, observacionCompleta);
+        configurarInterfaz();
+        Base b = prepararBase({{"Arias", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}, {"08:00", 2}});
+        Ventana v;
+        v.resize(ventana);
+        auto *p = abrir(v, b);
+        QTableView *t = tablaVisible(p);
+        QVERIFY(t);
+        ESPERAR_VERIFY(t->isVisible() && t->viewport()->width() > 0);
+        asentar();
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
+        const int derecha = t->columnViewportPosition(kColObservaciones) + t->columnWidth(kColObservaciones);
+        QVERIFY2(derecha <= t->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(derecha).arg(t->viewport()->width())));
+        QVERIFY(t->columnWidth(kColObservaciones) >= 180);
+        QCOMPARE(t->columnWidth(kColObservaciones) == 268, observacionCompleta);
+        // The remark's editor opens inside the viewport, whole.
+        QPlainTextEdit *obs = observacion(p, b.inscripciones[1]);
+        QVERIFY(obs);
+        QVERIFY(t->viewport()->rect().contains(obs->geometry()));
     }
 };
 
