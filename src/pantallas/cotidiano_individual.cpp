@@ -9,9 +9,7 @@
 #include "widgets/imagenes_campo.h"
 #include "widgets/tema.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -407,7 +405,7 @@ private:
 // not the table); the name takes three parts of the spare width, the score
 // and the achievement one each. Tab goes from field to field and, past the
 // last one (or before the first), leaves the table.
-class TablaIndividual : public QTableView {
+class TablaIndividual : public TablaCampos {
 public:
     TablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
     {
@@ -425,9 +423,6 @@ public:
                           .arg(kEspacioFilas / 2 + 2)
                           .arg(Tema::css(Tema::kPrimarioOscuro))
                           .arg(Tema::css(Tema::kBlanco)));
-        setShowGrid(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -449,7 +444,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override
     {
-        QTableView::resizeEvent(e);
+        TablaCampos::resizeEvent(e);
         _repartir(viewport()->width());
     }
     // Only a press on a field opens it; the rest of a row is no stop.
@@ -469,46 +464,10 @@ protected:
         else
             edit(i);
     }
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override
-    {
-        const int n = model()->rowCount();
-        const int fila = currentIndex().isValid() ? currentIndex().row() : -1;
-        int destino = -1;
-        if (accion == MoveNext)
-            destino = fila + 1;
-        else if (accion == MovePrevious)
-            destino = fila < 0 ? n - 1 : fila - 1;
-        return destino >= 0 && destino < n ? model()->index(destino, kColNota) : QModelIndex();
-    }
-    // Tab into the table opens the first field (Shift+Tab the last).
-    void focusInEvent(QFocusEvent *e) override
-    {
-        QTableView::focusInEvent(e);
-        const int n = model()->rowCount();
-        if (n == 0 || state() == EditingState)
-            return;
-        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
-            const QModelIndex i = model()->index(e->reason() == Qt::TabFocusReason ? 0 : n - 1, kColNota);
-            if (currentIndex() != i)
-                setCurrentIndex(i);
-            else
-                edit(i);
-        }
-    }
-    // Past the last field (or before the first) Tab leaves the table.
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override
-    {
-        const bool siguiente = pista == QAbstractItemDelegate::EditNextItem;
-        const bool salir = (siguiente || pista == QAbstractItemDelegate::EditPreviousItem)
-                           && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
-        QTableView::closeEditor(editor, salir ? QAbstractItemDelegate::NoHint : pista);
-        if (salir)
-            QWidget::focusNextPrevChild(siguiente);
-    }
     // The page scrolls to show the field the keyboard reached.
     void scrollTo(const QModelIndex &i, ScrollHint pista) override
     {
-        QTableView::scrollTo(i, pista);
+        TablaCampos::scrollTo(i, pista);
         for (QWidget *w = parentWidget(); w; w = w->parentWidget())
             if (auto *area = qobject_cast<QScrollArea *>(w)) {
                 const QRect r = visualRect(i);

@@ -468,12 +468,9 @@ VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool
     setStyleSheet(QStringLiteral("QTableView#vistaNotas { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     setFrameShape(QFrame::NoFrame);
-    setShowGrid(false);
     setWordWrap(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
                     | QAbstractItemView::EditKeyPressed);
-    setTabKeyNavigation(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -517,76 +514,12 @@ void VistaNotasItem::habilitarEditor(bool habilitado)
         e->setEnabled(habilitado);
 }
 
+bool VistaNotasItem::esParada(const QModelIndex &i) const { return esCampo(i.column()) && !isColumnHidden(i.column()); }
+
 void VistaNotasItem::resizeEvent(QResizeEvent *e)
 {
-    QTableView::resizeEvent(e);
+    TablaCampos::resizeEvent(e);
     _repartir(viewport()->width());
-}
-
-QModelIndex VistaNotasItem::moveCursor(CursorAction accion, Qt::KeyboardModifiers)
-{
-    const QModelIndex actual = currentIndex();
-    if (accion != MoveNext && accion != MovePrevious)
-        return actual; // the other keys scroll the list (keyPressEvent)
-    const int filas = model()->rowCount();
-    if (!filas)
-        return {};
-    QList<int> campos{PantallaInstrumento::kColNota};
-    if (_conObservacion)
-        campos << PantallaInstrumento::kColObservacion;
-    const int ultimo = int(campos.size()) - 1;
-    if (!actual.isValid())
-        return accion == MoveNext ? model()->index(0, campos.first()) : model()->index(filas - 1, campos.last());
-    int fila = actual.row();
-    int k = int(campos.indexOf(actual.column()));
-    if (accion == MoveNext) {
-        if (++k > ultimo) {
-            k = 0;
-            ++fila;
-        }
-    } else if (--k < 0) {
-        k = ultimo;
-        --fila;
-    }
-    if (fila < 0 || fila >= filas)
-        return {};
-    return model()->index(fila, campos[k]);
-}
-
-void VistaNotasItem::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    const bool siguiente = hint == QAbstractItemDelegate::EditNextItem;
-    const bool sale = (siguiente || hint == QAbstractItemDelegate::EditPreviousItem)
-                      && !moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
-    QTableView::closeEditor(editor, sale ? QAbstractItemDelegate::NoHint : hint);
-    // Past the last field (or before the first) Tab leaves the table.
-    if (sale)
-        QWidget::focusNextPrevChild(siguiente);
-}
-
-bool VistaNotasItem::focusNextPrevChild(bool siguiente)
-{
-    // A field disabled while its scores load hands its focus to the
-    // screen, where it waits; Tab never moves the table's place then.
-    QWidget *f = QApplication::focusWidget();
-    if (f && !f->isEnabled())
-        return QWidget::focusNextPrevChild(siguiente);
-    return QTableView::focusNextPrevChild(siguiente);
-}
-
-void VistaNotasItem::focusInEvent(QFocusEvent *e)
-{
-    QTableView::focusInEvent(e);
-    // Tab arrives at the first field, Shift+Tab at the last one.
-    if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
-        return;
-    setCurrentIndex(QModelIndex());
-    const QModelIndex i = moveCursor(e->reason() == Qt::TabFocusReason ? MoveNext : MovePrevious, Qt::NoModifier);
-    if (!i.isValid())
-        return;
-    setCurrentIndex(i);
-    if (state() != EditingState)
-        edit(i);
 }
 
 void VistaNotasItem::keyPressEvent(QKeyEvent *e)
@@ -596,7 +529,7 @@ void VistaNotasItem::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: QAbstractScrollArea::keyPressEvent(e); return;
-    default: QTableView::keyPressEvent(e);
+    default: TablaCampos::keyPressEvent(e);
     }
 }
 
@@ -626,7 +559,7 @@ void VistaNotasItem::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
 
 void VistaNotasItem::mouseMoveEvent(QMouseEvent *e)
 {
-    QTableView::mouseMoveEvent(e);
+    TablaCampos::mouseMoveEvent(e);
     const QPoint pos = e->position().toPoint();
     const QModelIndex i = indexAt(pos);
     const bool campo = i.isValid() && esCampo(i.column()) && _delegado->rectCampo(visualRect(i), i).contains(pos);

@@ -5,8 +5,9 @@
 
 #include "pantalla_instrumento.h"
 
+#include "widgets/delegado_campos.h"
+
 #include <QAbstractTableModel>
-#include <QTableView>
 #include <functional>
 #include <optional>
 
@@ -93,7 +94,7 @@ private:
 // to field in the rows' order and leaves the table past the last one; the
 // arrows scroll, as in a page of fields. A row's height follows its error
 // text, and a row saving turns its ring.
-class VistaNotasItem : public QTableView {
+class VistaNotasItem : public TablaCampos {
 public:
     VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool conObservacion);
 
@@ -101,11 +102,10 @@ public:
     void habilitarEditor(bool habilitado);
 
 protected:
+    // Tab stops at the score and remark fields, typed in or not yet (while
+    // the scores load, Tab keeps the student's place).
+    bool esParada(const QModelIndex &i) const override;
     void resizeEvent(QResizeEvent *e) override;
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers) override;
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
-    bool focusNextPrevChild(bool siguiente) override;
-    void focusInEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
