@@ -322,11 +322,7 @@ TablaIngreso::TablaIngreso(QAbstractItemModel *modelo, bool porEstudiante, const
     setModel(modelo);
     _delegado = new DelegadoIngreso(this, porEstudiante);
     setItemDelegate(_delegado);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     setMouseTracking(true);
     if (porEstudiante)

@@ -577,14 +577,10 @@ public:
         setFrameShape(QFrame::NoFrame);
         setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed
                         | QAbstractItemView::AnyKeyPressed);
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setMouseTracking(true);
         viewport()->setAttribute(Qt::WA_Hover);
-        verticalHeader()->hide();
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setMinimumSectionSize(kAltoFila);
         verticalHeader()->setDefaultSectionSize(kAltoFila);
         QHeaderView *h = horizontalHeader();

@@ -1,5 +1,6 @@
 #include "delegado_campos.h"
 
+#include <QHeaderView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -105,6 +106,12 @@ TablaCampos::TablaCampos(QWidget *padre) : QTableView(padre)
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed);
+    // Rows of painted fields, of the heights the grid gives them, scrolled
+    // by the pixel.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 bool TablaCampos::esParada(const QModelIndex &i) const

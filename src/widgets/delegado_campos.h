@@ -28,7 +28,8 @@
 //     disabled, in a window that is no longer active, or whose focus went to
 //     no widget keeps its editor, and gets the focus back with its window.
 //
-// TablaCampos, the table: no selection, the current field's editor open
+// TablaCampos, the table: rows of fixed heights without a header, scrolled
+// by the pixel, no selection, the current field's editor open
 // while it has the keyboard; Tab walks the stops (esParada()) a row at a
 // time and past the last one (or before the first) leaves the table; Tab
 // into the table goes to its first stop, Shift+Tab to its last; a field
