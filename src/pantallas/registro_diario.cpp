@@ -894,8 +894,12 @@ void PantallaRegistroDiario::_guardarAsistencia()
             _guardando = false;
             if (_botonGuardar) {
                 _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardado);
-                // Above the message bar that comes now.
-                _area->ensureWidgetVisible(_botonGuardar, 0, kReservaBarra);
+                // Above the message bar that comes now. (ensureWidgetVisible
+                // would leave a button already in sight where it is, under
+                // the bar.)
+                const QPoint pie = _botonGuardar->mapTo(_area->widget(),
+                                                        QPoint(_botonGuardar->width() / 2, _botonGuardar->height()));
+                _area->ensureVisible(pie.x(), pie.y(), 0, kReservaBarra);
             }
             BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
             QTimer::singleShot(1500, this, [this] {

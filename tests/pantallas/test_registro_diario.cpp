@@ -486,8 +486,19 @@ private slots:
     // shadow whole under it, and its states stay clear of the message bar,
     // the page scrolled down. Its labels cross-fade: one is always drawn,
     // and no warning is printed.
+    // Where the page is scrolled when the button is pressed: to its end, or
+    // just far enough for the button to show whole (the success bar would
+    // cover it there).
+    void botonGuardarYBarra_data()
+    {
+        QTest::addColumn<bool>("alFinal");
+        QTest::newRow("página al final") << true;
+        QTest::newRow("botón justo a la vista") << false;
+    }
+
     void botonGuardarYBarra()
     {
+        QFETCH(bool, alFinal);
         configurarInterfaz(); // the application's style sheet, whose button rule shrank it
         QList<QPair<QString, QString>> alumnos;
         for (int i = 0; i < 14; ++i)
@@ -532,6 +543,14 @@ private slots:
             QVERIFY2(bajo.lightness() < fondo.lightness() - 6,
                      qPrintable(
                          QStringLiteral("%1 bajo el botón, %2 el fondo").arg(bajo.lightness()).arg(fondo.lightness())));
+        }
+
+        if (!alFinal) {
+            QScrollBar *desplazamiento = area->verticalScrollBar();
+            const int pie = guardar->mapTo(area->widget(), QPoint(0, guardar->height())).y();
+            desplazamiento->setValue(pie - area->viewport()->height());
+            QVERIFY(desplazamiento->value() < desplazamiento->maximum());
+            QCOMPARE(enVentana(guardar).bottom(), enVentana(area->viewport()).bottom());
         }
 
         ContadorMensajes consola;
