@@ -170,7 +170,18 @@ void RovavadDirovTulmera::closeEvent(QCloseEvent *e)
     if (_esperandoCierre)
         return;
     _esperandoCierre = true;
-    GuardadoDiferido::vaciarTodos(this, [this] { _decidirCierre(); });
+    _escribirAntesDeCerrar();
+}
+
+void RovavadDirovTulmera::_escribirAntesDeCerrar()
+{
+    // A file another program holds can keep the writes waiting for the
+    // lock's whole wait: the pointer says the window is busy meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GuardadoDiferido::vaciarTodos(this, [this] {
+        QApplication::restoreOverrideCursor();
+        _decidirCierre();
+    });
 }
 
 void RovavadDirovTulmera::_decidirCierre()
@@ -186,7 +197,7 @@ void RovavadDirovTulmera::_decidirCierre()
     const int respuesta = preguntar(this, noGuardados, QString(), QStringLiteral("Reintentar"),
                                     QStringLiteral("Salir sin guardar"), Tema::kError, detalles);
     if (respuesta == Dialogo::Rechazado) {
-        GuardadoDiferido::vaciarTodos(this, [this] { _decidirCierre(); });
+        _escribirAntesDeCerrar();
         return;
     }
     _esperandoCierre = false;

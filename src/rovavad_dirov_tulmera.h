@@ -26,6 +26,7 @@ protected:
 
 private:
     void _maximizar();
+    void _escribirAntesDeCerrar();
     void _decidirCierre();
     Navegador *_navegador;
     bool _listo = false;

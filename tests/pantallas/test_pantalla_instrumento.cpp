@@ -1208,8 +1208,12 @@ private slots:
 
         const QString pregunta = "No se pudieron guardar las notas de 2 estudiantes.";
         QStringList vistas;
+        // The pointer shows the window busy while the scores are written,
+        // not while the teacher is asked.
+        bool ocupadaAlPreguntar = false;
         alAbrirse([&](Dialogo *d) {
             vistas << (muestra(d, pregunta) ? pregunta : QString("otra"));
+            ocupadaAlPreguntar = ocupadaAlPreguntar || QApplication::overrideCursor();
             if (respuesta == "Escape") {
                 QTest::keyClick(d, Qt::Key_Escape);
                 return;
@@ -1220,12 +1224,14 @@ private slots:
             // Still refused: asked again; the database takes them now.
             alAbrirse([&](Dialogo *otra) {
                 vistas << (muestra(otra, pregunta) ? pregunta : QString("otra"));
+                ocupadaAlPreguntar = ocupadaAlPreguntar || QApplication::overrideCursor();
                 escribirDeNuevo();
                 pulsar(boton(otra, "Reintentar"));
             });
         });
         w->close();
         QVERIFY(w->isVisible());
+        QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         const QString notas = "SELECT grupo_estudiante_id, nota FROM evaluacion_examen ORDER BY 1";
         if (respuesta == "Escape") {
             ESPERAR_COMPARE(vistas, QStringList{pregunta});
@@ -1233,9 +1239,11 @@ private slots:
             QVERIFY(w->isVisible());
             QVERIFY(!Dialogo::activo());
             QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
+            QVERIFY(!ocupadaAlPreguntar && !QApplication::overrideCursor());
             return;
         }
         ESPERAR_VERIFY_PLAZO(!w->isVisible(), 20000);
+        QVERIFY(!ocupadaAlPreguntar && !QApplication::overrideCursor());
         QCOMPARE(vistas, respuesta == "Reintentar" ? (QStringList{pregunta, pregunta}) : QStringList{pregunta});
         QCOMPARE(notaGuardada(notas), respuesta == "Reintentar" ? QString("%1|41.0\n%2|7.5").arg(a).arg(b) : QString());
     }
