@@ -81,6 +81,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
             *fecha = dt.date();
         botonFecha = new BotonCampo(QStringLiteral("calendar_today"), _t.fechaPista);
         botonFecha->setObjectName(QStringLiteral("botonFecha"));
+        botonFecha->setComoCampoTexto();
         // The clear button lies inside the box, at its end.
         auto *quitar = botonIcono(QStringLiteral("close"), QStringLiteral("Quitar fecha"), Tema::kTextoSecundario, 18);
         quitar->setObjectName(QStringLiteral("quitarFecha"));

@@ -11,13 +11,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-BotonCampo::BotonCampo(const QString &icono, const QString &texto, QWidget *padre) : QPushButton(texto, padre)
+BotonCampo::BotonCampo(const QString &icono, const QString &texto, QWidget *padre)
+    : QPushButton(texto, padre), _icono(icono)
 {
-    setIcon(Tema::icono(icono, Tema::kTextoSecundario, 18));
-    setIconSize(QSize(18, 18));
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(40);
     _estilo();
+}
+
+void BotonCampo::setComoCampoTexto()
+{
+    if (_comoCampo)
+        return;
+    _comoCampo = true;
+    // The icon where a text field has its own, so that the text begins
+    // where theirs does.
+    _etiquetaIcono = Tema::etiquetaIcono(_icono, 22, Tema::kTextoSecundario, this);
+    _etiquetaIcono->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _etiquetaIcono->show();
+    _estilo();
+}
+
+void BotonCampo::resizeEvent(QResizeEvent *e)
+{
+    QPushButton::resizeEvent(e);
+    if (_etiquetaIcono)
+        _etiquetaIcono->move(11, (height() - _etiquetaIcono->height()) / 2);
 }
 
 void BotonCampo::setValor(const QString &texto, bool vacio)
@@ -35,15 +53,23 @@ void BotonCampo::setMarcado(bool marcado)
 
 void BotonCampo::_estilo()
 {
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: %5; text-align: left; padding: 6px 10px;"
-                       " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3; }"
-                       " QPushButton:hover { background: %4; }")
-            .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
-                          : QStringLiteral("1px solid %1").arg(Tema::css(Tema::kTextoDeshabilitado)),
-                 _marcado ? Tema::css(Tema::kRojo900) : (_vacio ? Tema::css(Tema::kGris500) : Tema::css(Tema::kTexto)),
-                 _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue))
-            .arg(Tema::css(Tema::kBlanco)));
+    // As a text field: its outline, text size and hint (its text colour at
+    // half strength), and the height of its box.
+    setIcon(_comoCampo ? QIcon() : Tema::icono(_icono, Tema::kTextoSecundario, 18));
+    setIconSize(QSize(18, 18));
+    setMinimumHeight(_comoCampo ? 44 : 40);
+    const QColor borde = _comoCampo ? Tema::kContorno : Tema::kTextoDeshabilitado;
+    const QColor pista = _comoCampo ? Tema::mezcla(Tema::kBlanco, Tema::kTexto, 0.5) : Tema::kGris500;
+    setStyleSheet(QStringLiteral("QPushButton { background: %5; text-align: left; padding: %6;"
+                                 " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3;%7 }"
+                                 " QPushButton:hover { background: %4; }")
+                      .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
+                                    : QStringLiteral("1px solid %1").arg(Tema::css(borde)),
+                           _marcado ? Tema::css(Tema::kRojo900) : Tema::css(_vacio ? pista : Tema::kTexto),
+                           _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue))
+                      .arg(Tema::css(Tema::kBlanco),
+                           _comoCampo ? QStringLiteral("7px 10px 7px 46px") : QStringLiteral("6px 10px"),
+                           _comoCampo ? QStringLiteral(" font-size: 15px;") : QString()));
 }
 
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,

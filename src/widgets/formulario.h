@@ -27,11 +27,19 @@ public:
     // Grey text for an empty value, dark text for a chosen one; red outline when marked.
     void setValor(const QString &texto, bool vacio);
     void setMarcado(bool marcado);
+    // Drawn as the outlined text fields (CampoTexto) it stands among.
+    void setComoCampoTexto();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void _estilo();
+    QString _icono;
+    QLabel *_etiquetaIcono = nullptr;
     bool _vacio = true;
     bool _marcado = false;
+    bool _comoCampo = false;
 };
 
 // A small bordered label with an optional Material icon before its text.

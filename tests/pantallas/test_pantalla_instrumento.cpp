@@ -1073,6 +1073,45 @@ private slots:
         QVERIFY(!quitar->isVisible());
     }
 
+    // The due-date row reads as the fields around it: the text in their
+    // size, beginning where theirs begins, in a box of their height.
+    void fechaComoLosOtrosCampos()
+    {
+        const Grupo g = grupo(20, "Proyecto", 1);
+        item(Fase, g, "Investigación", 100, 0, "2030-03-01T00:00:00.000", 1);
+        Ventana v;
+        auto *p = abrir(v, Fase, g, 20, "Proyecto");
+        pulsar(boton(p, "Editar"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *caja = d->findChild<QPushButton *>("botonFecha");
+        auto *nombre = d->findChild<CampoTexto *>();
+        QVERIFY(caja && nombre);
+        QLineEdit *edicion = nombre->findChild<QLineEdit *>();
+        QCOMPARE(QFontInfo(caja->font()).pixelSize(), QFontInfo(edicion->font()).pixelSize());
+        asentar();
+        // The first dark pixel of the text, past the icon, from the left
+        // edge of `w`, on the rows of `filas` (in w's coordinates).
+        const auto comienzo = [d](QWidget *w, QRect filas) {
+            const QImage img = d->grab(QRect(w->mapTo(d, QPoint(0, 0)), w->size())).toImage();
+            const qreal r = img.devicePixelRatio();
+            for (int x = int(40 * r); x < img.width(); ++x)
+                for (int y = int(filas.top() * r); y <= int(filas.bottom() * r); ++y)
+                    if (QColor(img.pixel(x, y)).lightness() < 100)
+                        return x / r;
+            return -1.0;
+        };
+        QWidget *marco = edicion->parentWidget();
+        const qreal enCaja = comienzo(caja, caja->rect().adjusted(0, 8, 0, -8));
+        const qreal enNombre = comienzo(marco, edicion->geometry());
+        QVERIFY2(enCaja > 0 && qAbs(enCaja - enNombre) <= 3, qPrintable(QString("%1 y %2").arg(enCaja).arg(enNombre)));
+        // The field's outline begins half its label's height below its top.
+        QFont etiqueta = marco->font();
+        etiqueta.setPixelSize(12);
+        QVERIFY2(qAbs(caja->height() - (marco->height() - QFontMetrics(etiqueta).height() / 2)) <= 1,
+                 qPrintable(QString("%1 y %2").arg(caja->height()).arg(marco->height())));
+    }
+
     void iconoDeLaPestanaJuntoASuTexto()
     {
         const Grupo g = grupo(20, "Tareas", 1);
