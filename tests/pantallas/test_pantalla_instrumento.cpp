@@ -1053,7 +1053,10 @@ private slots:
         QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("82"));
     }
 
-    void quitarFechaDentroDeSuCaja()
+    // The due-date row reads as the fields around it: the text in their
+    // size, beginning where theirs begins, in a box of their height. Its
+    // clear button lies inside the box, at its end.
+    void filaDeLaFecha()
     {
         const Grupo g = grupo(20, "Proyecto", 1);
         item(Fase, g, "Investigación", 100, 0, "2030-03-01T00:00:00.000", 1);
@@ -1064,29 +1067,10 @@ private slots:
         QVERIFY(d);
         auto *caja = d->findChild<QPushButton *>("botonFecha");
         auto *quitar = d->findChild<QToolButton *>("quitarFecha");
-        QVERIFY(esperarQue([&] { return quitar->isVisible(); }));
-        const QRect r(quitar->mapTo(caja, QPoint(0, 0)), quitar->size());
-        QVERIFY2(caja->rect().contains(r), qPrintable(QString("%1,%2").arg(r.x()).arg(r.right())));
-        QVERIFY(caja->rect().right() - r.right() < 16); // at the box's end
-        pulsar(quitar);
-        QCOMPARE(caja->text(), QString("Seleccionar fecha de entrega (opcional)"));
-        QVERIFY(!quitar->isVisible());
-    }
-
-    // The due-date row reads as the fields around it: the text in their
-    // size, beginning where theirs begins, in a box of their height.
-    void fechaComoLosOtrosCampos()
-    {
-        const Grupo g = grupo(20, "Proyecto", 1);
-        item(Fase, g, "Investigación", 100, 0, "2030-03-01T00:00:00.000", 1);
-        Ventana v;
-        auto *p = abrir(v, Fase, g, 20, "Proyecto");
-        pulsar(boton(p, "Editar"));
-        Dialogo *d = esperarDialogo();
-        QVERIFY(d);
-        auto *caja = d->findChild<QPushButton *>("botonFecha");
         auto *nombre = d->findChild<CampoTexto *>();
-        QVERIFY(caja && nombre);
+        QVERIFY(caja && quitar && nombre);
+        QVERIFY(esperarQue([&] { return quitar->isVisible(); }));
+
         QLineEdit *edicion = nombre->findChild<QLineEdit *>();
         QCOMPARE(QFontInfo(caja->font()).pixelSize(), QFontInfo(edicion->font()).pixelSize());
         asentar();
@@ -1110,6 +1094,13 @@ private slots:
         etiqueta.setPixelSize(12);
         QVERIFY2(qAbs(caja->height() - (marco->height() - QFontMetrics(etiqueta).height() / 2)) <= 1,
                  qPrintable(QString("%1 y %2").arg(caja->height()).arg(marco->height())));
+
+        const QRect r(quitar->mapTo(caja, QPoint(0, 0)), quitar->size());
+        QVERIFY2(caja->rect().contains(r), qPrintable(QString("%1,%2").arg(r.x()).arg(r.right())));
+        QVERIFY(caja->rect().right() - r.right() < 16); // at the box's end
+        pulsar(quitar);
+        QCOMPARE(caja->text(), QString("Seleccionar fecha de entrega (opcional)"));
+        QVERIFY(!quitar->isVisible());
     }
 
     void iconoDeLaPestanaJuntoASuTexto()
