@@ -629,7 +629,9 @@ void Tema::aplicar(QApplication &app)
             " QScrollBar:horizontal { height: 10px; background: transparent; }"
             " QScrollBar::handle:horizontal { background: %12; border-radius: 5px; min-width: 24px; }"
             " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-            " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
+            // The square between two scroll bars: nothing in it.
+            " QAbstractScrollArea::corner { background: transparent; border: none; }")
             .arg(css(kPrimario), css(kBorde), css(kPrimarioClaro), css(kContorno), css(kTextoSecundario), css(kTexto),
                  QStringLiteral(":/imagenes/flecha_desplegable.png"), css(kGris500), css(kGris300), css(kGris200),
                  css(kGris700), css(kGris400), css(kBlanco)));
