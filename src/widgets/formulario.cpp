@@ -14,7 +14,10 @@
 BotonCampo::BotonCampo(const QString &icono, const QString &texto, QWidget *padre)
     : QPushButton(texto, padre), _icono(icono)
 {
+    setIcon(Tema::icono(icono, Tema::kTextoSecundario, 18));
+    setIconSize(QSize(18, 18));
     setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(40);
     _estilo();
 }
 
@@ -24,7 +27,9 @@ void BotonCampo::setComoCampoTexto()
         return;
     _comoCampo = true;
     // The icon where a text field has its own, so that the text begins
-    // where theirs does.
+    // where theirs does; the box as high as theirs.
+    setIcon(QIcon());
+    setMinimumHeight(44);
     _etiquetaIcono = Tema::etiquetaIcono(_icono, 22, Tema::kTextoSecundario, this);
     _etiquetaIcono->setAttribute(Qt::WA_TransparentForMouseEvents);
     _etiquetaIcono->show();
@@ -54,10 +59,7 @@ void BotonCampo::setMarcado(bool marcado)
 void BotonCampo::_estilo()
 {
     // As a text field: its outline, text size and hint (its text colour at
-    // half strength), and the height of its box.
-    setIcon(_comoCampo ? QIcon() : Tema::icono(_icono, Tema::kTextoSecundario, 18));
-    setIconSize(QSize(18, 18));
-    setMinimumHeight(_comoCampo ? 44 : 40);
+    // half strength).
     const QColor borde = _comoCampo ? Tema::kContorno : Tema::kTextoDeshabilitado;
     const QColor pista = _comoCampo ? Tema::mezcla(Tema::kBlanco, Tema::kTexto, 0.5) : Tema::kGris500;
     setStyleSheet(QStringLiteral("QPushButton { background: %5; text-align: left; padding: %6;"
