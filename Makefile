@@ -1,6 +1,6 @@
 # Two commands do the whole set-up on a fresh Debian 12 machine:
-#   make run    install what is missing, build and start the application
-#   make test   install what is missing, build and run every test
+#   make run    install what is missing, build the program alone and start it
+#   make test   install what is missing, build everything and run every test
 BUILD ?= build
 # ON makes every compiler warning an error (.ci/run sets it); the build folder
 # takes it on the next build even when it was configured before.
@@ -12,7 +12,7 @@ PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev 
   faketime libfontconfig-dev python3-fonttools fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench bench-arranque capturas clean
+.PHONY: deps configure build programa run test bench bench-arranque capturas clean
 
 deps:
 	@faltan=$$(for p in $(PAQUETES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -31,7 +31,11 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD)
 
-run: build
+# The program alone: not the tests, the benchmarks or the screenshot program.
+programa: configure
+	cmake --build $(BUILD) --target rovavad_dirov_tulmera
+
+run: programa
 	./$(BUILD)/rovavad_dirov_tulmera
 
 test: build
