@@ -11,6 +11,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
+#include "widgets/seguir_celda.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -245,12 +247,11 @@ enum Columna { kColNombre = 0, kColPrimeraMarca = 1, kColObservaciones = 8, kCol
 constexpr int kAltoEncabezado = 44;
 constexpr int kMargenSuperior = 12;
 // The name's least width (the gap to the marks included): a longer name is
-// cut with "…" and shows whole in its tooltip.
-constexpr int kAnchoNombre = 160;
+// cut with "…" and shows whole in its tooltip. Narrower than the name, the
+// marks and the remark, the table scrolls sideways.
+constexpr int kAnchoNombre = 200;
 constexpr int kAnchoMarca = 86; // each mark's column, its check box centred
 constexpr int kAnchoObservacion = 260;
-// The narrowest remark column: below it the table scrolls sideways.
-constexpr int kAnchoObservacionMinimo = 180;
 constexpr int kMargenObservacion = 4; // on each side of the remark box
 constexpr int kLineasObservacion = 2; // the remark's editor shows two whole lines
 
@@ -437,6 +438,13 @@ public:
     }
 
     QRect cajaObservacion(const QRect &celda) const { return ::cajaObservacion(celda, _nota->height()); }
+    // Where the remark's text lies in its cell: inside the editor's frame and padding.
+    QRect textoObservacion(const QRect &celda) const { return cajaObservacion(celda).adjusted(9, 5, -9, -5); }
+    // The lines a remark shows in its cell, as many as its editor shows.
+    QStringList lineasObservacion(const QString &t, const QFont &fuente, const QRect &celda, bool *recortada = nullptr) const
+    {
+        return EtiquetaVariasLineas::disponer(t, fuente, textoObservacion(celda).width(), kLineasObservacion, recortada);
+    }
 
     static QRect rectNombre(const QRect &celda) { return celda.adjusted(4, 2, -10, -2); }
 
@@ -474,8 +482,7 @@ public:
             p->setPen(QPen(Tema::kBorde, 1));
             p->setBrush(Tema::kBlanco);
             p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            // Where the editor writes: inside its frame and padding.
-            const QRect texto = caja.adjusted(9, 5, -9, -5);
+            const QRect texto = textoObservacion(op.rect);
             const QString t = i.data().toString();
             p->setFont(op.font);
             p->setClipRect(texto);
@@ -484,10 +491,12 @@ public:
                 p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Observaciones..."));
             } else {
                 p->setPen(Tema::kTexto);
-                // Wrapped as the editor wraps it: at words, a long word anywhere.
+                // Wrapped as the editor wraps it (at words, a long word
+                // anywhere), in its two lines: a longer remark ends the
+                // second with "…" and shows whole in its tooltip.
                 QTextOption opcion(Qt::AlignLeft | Qt::AlignTop);
                 opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                p->drawText(QRectF(texto), t, opcion);
+                p->drawText(QRectF(texto), lineasObservacion(t, op.font, op.rect).join(QLatin1Char('\n')), opcion);
             }
         }
         p->restore();
@@ -495,9 +504,14 @@ public:
 
     bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
-        if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
-            return DelegadoCampos::helpEvent(e, vista, op, i);
-        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
+        if (e->type() == QEvent::ToolTip && i.column() == kColNombre)
+            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
+        if (e->type() == QEvent::ToolTip && i.column() == kColObservaciones) {
+            bool recortada = false;
+            lineasObservacion(i.data().toString(), op.font, op.rect, &recortada);
+            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), recortada);
+        }
+        return DelegadoCampos::helpEvent(e, vista, op, i);
     }
 
     bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op, const QModelIndex &i) override
@@ -659,11 +673,22 @@ protected:
         }
         return i;
     }
+    // The cell the keyboard reaches comes into sight: sideways in the
+    // table, from its left edge while the cell fits beside the names (so
+    // that the row's name stays in view), and up or down in the page.
+    void scrollTo(const QModelIndex &i, ScrollHint pista) override
+    {
+        TablaCampos::scrollTo(i, pista);
+        if (!i.isValid())
+            return;
+        if (columnViewportPosition(i.column()) + horizontalOffset() + columnWidth(i.column()) <= viewport()->width())
+            horizontalScrollBar()->setValue(0);
+        mostrarEnArea(this, i, 8);
+    }
 
 private:
-    // The marks keep their width; the name takes what a full remark box
-    // leaves. Narrower than that, the name keeps its least and the remark
-    // takes what is left, down to its least (then the table scrolls).
+    // The marks and the remark keep their width; the name takes the rest,
+    // never less than its least (then the table scrolls sideways).
     void _repartir(int ancho)
     {
         const int marcas = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca;
@@ -671,9 +696,8 @@ private:
         QHeaderView *h = horizontalHeader();
         for (int c = kColPrimeraMarca; c < kColObservaciones; ++c)
             h->resizeSection(c, kAnchoMarca);
-        h->resizeSection(kColObservaciones, std::clamp(ancho - marcas - kAnchoNombre,
-                                                       kAnchoObservacionMinimo + 2 * kMargenObservacion, observacion));
-        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - h->sectionSize(kColObservaciones)));
+        h->resizeSection(kColObservaciones, observacion);
+        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - observacion));
     }
 
     DelegadoBloque *_delegado;
