@@ -823,12 +823,22 @@ void PantallaRegistroDiario::_cargarDatos()
                 _bloqueActual = 0;
             }
             _cargando = false;
+            _fallaApertura = false;
+            _fallaDia = false;
             _reconstruir();
         },
-        [this](const QString &e) {
-            qWarning().noquote() << "Error al cargar el registro diario:" << e;
+        [this, generacion](const QString &e) {
+            // As a date that could not be read: the failure card (not "no
+            // lessons" nor "no students"), and choosing a date loads it all again.
+            if (generacion == _generacionDia) {
+                _bloques.clear();
+                _dia->setMarcas({});
+            }
             _cargando = false;
+            _fallaApertura = true;
+            _fallaDia = true;
             _reconstruir();
+            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
         });
 }
 
@@ -876,7 +886,10 @@ void PantallaRegistroDiario::_seleccionarFecha()
         return;
     _fechaSeleccionada = *elegida;
     _dia->setMarcas({});
-    _cargarBloquesYAsistencia();
+    if (_fallaApertura)
+        _cargarDatos(); // the students were never read
+    else
+        _cargarBloquesYAsistencia();
 }
 
 void PantallaRegistroDiario::_guardarAsistencia()

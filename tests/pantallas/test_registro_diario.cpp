@@ -454,10 +454,12 @@ private slots:
 
     // A load that fails says so with the failure card and the red bar (not
     // that the day has no lessons or the group no students) and offers no
-    // save; choosing the date again loads it.
+    // save; choosing the date again loads it: at the opening (the students
+    // too) or for a date chosen later.
     void fallaAlCargar_data()
     {
         QTest::addColumn<bool>("alAbrir");
+        QTest::newRow("al abrir") << true;
         QTest::newRow("al elegir otra fecha") << false;
     }
     void fallaAlCargar()
