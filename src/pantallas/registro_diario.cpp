@@ -886,6 +886,8 @@ void PantallaRegistroDiario::_seleccionarFecha()
         return;
     _fechaSeleccionada = *elegida;
     _dia->setMarcas({});
+    // A save under way goes on, but the new date's page shows nothing of it.
+    _guardando = false;
     if (_fallaApertura)
         _cargarDatos(); // the students were never read
     else
@@ -916,6 +918,10 @@ void PantallaRegistroDiario::_guardarAsistencia()
     const QString fecha = FechaPantalla::aTexto(_fechaSeleccionada);
     const qint64 docente = _docenteId;
     const qint64 grupo = _grupoId;
+    // The page of the date saved: its marks (the bar, the check) are shown
+    // only while it is the page on screen.
+    const int generacion = _generacionDia;
+    const QString nombreFecha = FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower();
     _guardando = true;
     _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardando);
     Asincrono::llamar(
@@ -927,7 +933,9 @@ void PantallaRegistroDiario::_guardarAsistencia()
             Api::guardarAsistenciaDiaria(c, fecha, periodo, registros);
             Api::actualizarDirovAsistenciaGrupo(c, grupo, periodo);
         }),
-        [this] {
+        [this, generacion] {
+            if (generacion != _generacionDia)
+                return;
             _guardando = false;
             if (_botonGuardar) {
                 _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardado);
@@ -939,12 +947,19 @@ void PantallaRegistroDiario::_guardarAsistencia()
                 _area->ensureVisible(pie.x(), pie.y(), 0, kReservaBarra);
             }
             BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
-            QTimer::singleShot(1500, this, [this] {
-                if (_botonGuardar && !_guardando)
+            QTimer::singleShot(1500, this, [this, generacion] {
+                if (_botonGuardar && !_guardando && generacion == _generacionDia)
                     _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Normal);
             });
         },
-        [this](const QString &e) {
+        [this, generacion, nombreFecha](const QString &e) {
+            if (generacion != _generacionDia) {
+                // Another date is shown now: the failure still must not pass
+                // unseen, and says which date was not saved.
+                BarraMensajes::error(this, QStringLiteral("Error al guardar el registro del ") + nombreFecha
+                                               + QStringLiteral(": ") + e);
+                return;
+            }
             BarraMensajes::error(this, QStringLiteral("Error: ") + e);
             _guardando = false;
             if (_botonGuardar)

@@ -784,6 +784,59 @@ private slots:
         if (recortada && observacion.contains('<'))
             QVERIFY2(texto.contains("&lt;b&gt;tres&lt;/b&gt;"), qPrintable(texto));
     }
+
+    // A save runs while the teacher changes the date: it still writes its
+    // date, and its bar, check or failure do not show as the new page's;
+    // a failure still names the date it lost. The new page saves as usual.
+    void guardarYCambiarDeFecha_data()
+    {
+        QTest::addColumn<bool>("conPeriodo");
+        QTest::newRow("se guarda") << true;
+        QTest::newRow("falla") << false;
+    }
+    void guardarYCambiarDeFecha()
+    {
+        QFETCH(bool, conPeriodo);
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}}, conPeriodo);
+        const qint64 ana = b.inscripciones[0];
+        const QDate hoy = QDate::currentDate(), semanaPasada = hoy.addDays(-7);
+        Ventana v;
+        auto *p = abrir(v, b);
+        tildar(p, ana, "asistio");
+        // The worker held: the save waits behind this job.
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        auto soltar = qScopeGuard([&ocupado] { ocupado.release(); });
+        pulsar(boton(p, "Guardar registros"));
+        QVERIFY(p->guardando());
+        cambiarFecha(p, semanaPasada, false);
+        QVERIFY(p->cargandoBloques()); // behind the save
+        soltar.dismiss();
+        ocupado.release();
+        ESPERAR_VERIFY(!p->cargandoBloques());
+        asentar();
+        QCOMPARE(p->fechaSeleccionada(), semanaPasada);
+        QVERIFY(!p->guardando());
+        QVERIFY(boton(p, "Guardar registros"));
+        QVERIFY(!boton(p, "Guardando....."));
+        QVERIFY(!boton(p, "Guardando..."));
+        if (conPeriodo) {
+            QCOMPARE(mensaje(), QString());
+            QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":1000000:");
+            QCOMPARE(shell("SELECT fecha FROM registro_diario"), FechaPantalla::aTexto(hoy));
+            tildar(p, ana, "ausente");
+            pulsar(boton(p, "Guardar registros"));
+            ESPERAR_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+            ESPERAR_VERIFY(boton(p, "Guardando....."));
+            QCOMPARE(shell("SELECT fecha || ' ' || ausente FROM registro_diario ORDER BY fecha"),
+                     FechaPantalla::aTexto(semanaPasada) + " 1\n" + FechaPantalla::aTexto(hoy) + " 0");
+        } else {
+            QCOMPARE(mensaje(), QStringLiteral("Error al guardar el registro del ")
+                                    + FechaPantalla::formatear(hoy, FechaPantalla::kSemanaDiaMesAnno).toLower()
+                                    + QStringLiteral(": Exception: No hay período activo"));
+            QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+        }
+    }
 };
 
 QTEST_MAIN(TestRegistroDiario)
