@@ -7,6 +7,7 @@
 #include "widgets/delegado_campos.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/imagenes_campo.h"
+#include "widgets/seguir_celda.h"
 #include "widgets/tema.h"
 
 #include <QHeaderView>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -465,13 +465,7 @@ protected:
     void scrollTo(const QModelIndex &i, ScrollHint pista) override
     {
         TablaCampos::scrollTo(i, pista);
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-            if (auto *area = qobject_cast<QScrollArea *>(w)) {
-                const QRect r = visualRect(i);
-                const QPoint centro = viewport()->mapTo(area->widget(), r.center());
-                area->ensureVisible(centro.x(), centro.y(), r.width() / 2 + 8, r.height() / 2 + 8);
-                return;
-            }
+        mostrarEnArea(this, i, 8);
     }
 
 private:

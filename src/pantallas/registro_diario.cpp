@@ -11,6 +11,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
+#include "widgets/seguir_celda.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -245,12 +247,11 @@ enum Columna { kColNombre = 0, kColPrimeraMarca = 1, kColObservaciones = 8, kCol
 constexpr int kAltoEncabezado = 44;
 constexpr int kMargenSuperior = 12;
 // The name's least width (the gap to the marks included): a longer name is
-// cut with "…" and shows whole in its tooltip.
-constexpr int kAnchoNombre = 160;
+// cut with "…" and shows whole in its tooltip. Narrower than the name, the
+// marks and the remark, the table scrolls sideways.
+constexpr int kAnchoNombre = 200;
 constexpr int kAnchoMarca = 86; // each mark's column, its check box centred
 constexpr int kAnchoObservacion = 260;
-// The narrowest remark column: below it the table scrolls sideways.
-constexpr int kAnchoObservacionMinimo = 180;
 constexpr int kMargenObservacion = 4; // on each side of the remark box
 constexpr int kLineasObservacion = 2; // the remark's editor shows two whole lines
 
@@ -437,6 +438,13 @@ public:
     }
 
     QRect cajaObservacion(const QRect &celda) const { return ::cajaObservacion(celda, _nota->height()); }
+    // Where the remark's text lies in its cell: inside the editor's frame and padding.
+    QRect textoObservacion(const QRect &celda) const { return cajaObservacion(celda).adjusted(9, 5, -9, -5); }
+    // The lines a remark shows in its cell, as many as its editor shows.
+    QStringList lineasObservacion(const QString &t, const QFont &fuente, const QRect &celda, bool *recortada = nullptr) const
+    {
+        return EtiquetaVariasLineas::disponer(t, fuente, textoObservacion(celda).width(), kLineasObservacion, recortada);
+    }
 
     static QRect rectNombre(const QRect &celda) { return celda.adjusted(4, 2, -10, -2); }
 
@@ -474,8 +482,7 @@ public:
             p->setPen(QPen(Tema::kBorde, 1));
             p->setBrush(Tema::kBlanco);
             p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            // Where the editor writes: inside its frame and padding.
-            const QRect texto = caja.adjusted(9, 5, -9, -5);
+            const QRect texto = textoObservacion(op.rect);
             const QString t = i.data().toString();
             p->setFont(op.font);
             p->setClipRect(texto);
@@ -484,10 +491,12 @@ public:
                 p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Observaciones..."));
             } else {
                 p->setPen(Tema::kTexto);
-                // Wrapped as the editor wraps it: at words, a long word anywhere.
+                // Wrapped as the editor wraps it (at words, a long word
+                // anywhere), in its two lines: a longer remark ends the
+                // second with "…" and shows whole in its tooltip.
                 QTextOption opcion(Qt::AlignLeft | Qt::AlignTop);
                 opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                p->drawText(QRectF(texto), t, opcion);
+                p->drawText(QRectF(texto), lineasObservacion(t, op.font, op.rect).join(QLatin1Char('\n')), opcion);
             }
         }
         p->restore();
@@ -495,9 +504,14 @@ public:
 
     bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
-        if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
-            return DelegadoCampos::helpEvent(e, vista, op, i);
-        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
+        if (e->type() == QEvent::ToolTip && i.column() == kColNombre)
+            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
+        if (e->type() == QEvent::ToolTip && i.column() == kColObservaciones) {
+            bool recortada = false;
+            lineasObservacion(i.data().toString(), op.font, op.rect, &recortada);
+            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), recortada);
+        }
+        return DelegadoCampos::helpEvent(e, vista, op, i);
     }
 
     bool editorEvent(QEvent *e, QAbstractItemModel *modelo, const QStyleOptionViewItem &op, const QModelIndex &i) override
@@ -659,11 +673,22 @@ protected:
         }
         return i;
     }
+    // The cell the keyboard reaches comes into sight: sideways in the
+    // table, from its left edge while the cell fits beside the names (so
+    // that the row's name stays in view), and up or down in the page.
+    void scrollTo(const QModelIndex &i, ScrollHint pista) override
+    {
+        TablaCampos::scrollTo(i, pista);
+        if (!i.isValid())
+            return;
+        if (columnViewportPosition(i.column()) + horizontalOffset() + columnWidth(i.column()) <= viewport()->width())
+            horizontalScrollBar()->setValue(0);
+        mostrarEnArea(this, i, 8);
+    }
 
 private:
-    // The marks keep their width; the name takes what a full remark box
-    // leaves. Narrower than that, the name keeps its least and the remark
-    // takes what is left, down to its least (then the table scrolls).
+    // The marks and the remark keep their width; the name takes the rest,
+    // never less than its least (then the table scrolls sideways).
     void _repartir(int ancho)
     {
         const int marcas = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca;
@@ -671,9 +696,8 @@ private:
         QHeaderView *h = horizontalHeader();
         for (int c = kColPrimeraMarca; c < kColObservaciones; ++c)
             h->resizeSection(c, kAnchoMarca);
-        h->resizeSection(kColObservaciones, std::clamp(ancho - marcas - kAnchoNombre,
-                                                       kAnchoObservacionMinimo + 2 * kMargenObservacion, observacion));
-        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - h->sectionSize(kColObservaciones)));
+        h->resizeSection(kColObservaciones, observacion);
+        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - observacion));
     }
 
     DelegadoBloque *_delegado;
@@ -799,12 +823,22 @@ void PantallaRegistroDiario::_cargarDatos()
                 _bloqueActual = 0;
             }
             _cargando = false;
+            _fallaApertura = false;
+            _fallaDia = false;
             _reconstruir();
         },
-        [this](const QString &e) {
-            qWarning().noquote() << "Error al cargar el registro diario:" << e;
+        [this, generacion](const QString &e) {
+            // As a date that could not be read: the failure card (not "no
+            // lessons" nor "no students"), and choosing a date loads it all again.
+            if (generacion == _generacionDia) {
+                _bloques.clear();
+                _dia->setMarcas({});
+            }
             _cargando = false;
+            _fallaApertura = true;
+            _fallaDia = true;
             _reconstruir();
+            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
         });
 }
 
@@ -852,7 +886,12 @@ void PantallaRegistroDiario::_seleccionarFecha()
         return;
     _fechaSeleccionada = *elegida;
     _dia->setMarcas({});
-    _cargarBloquesYAsistencia();
+    // A save under way goes on, but the new date's page shows nothing of it.
+    _guardando = false;
+    if (_fallaApertura)
+        _cargarDatos(); // the students were never read
+    else
+        _cargarBloquesYAsistencia();
 }
 
 void PantallaRegistroDiario::_guardarAsistencia()
@@ -879,6 +918,10 @@ void PantallaRegistroDiario::_guardarAsistencia()
     const QString fecha = FechaPantalla::aTexto(_fechaSeleccionada);
     const qint64 docente = _docenteId;
     const qint64 grupo = _grupoId;
+    // The page of the date saved: its marks (the bar, the check) are shown
+    // only while it is the page on screen.
+    const int generacion = _generacionDia;
+    const QString nombreFecha = FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower();
     _guardando = true;
     _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardando);
     Asincrono::llamar(
@@ -890,7 +933,9 @@ void PantallaRegistroDiario::_guardarAsistencia()
             Api::guardarAsistenciaDiaria(c, fecha, periodo, registros);
             Api::actualizarDirovAsistenciaGrupo(c, grupo, periodo);
         }),
-        [this] {
+        [this, generacion] {
+            if (generacion != _generacionDia)
+                return;
             _guardando = false;
             if (_botonGuardar) {
                 _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Guardado);
@@ -902,12 +947,19 @@ void PantallaRegistroDiario::_guardarAsistencia()
                 _area->ensureVisible(pie.x(), pie.y(), 0, kReservaBarra);
             }
             BarraMensajes::exito(this, QStringLiteral("Registro guardado exitosamente"));
-            QTimer::singleShot(1500, this, [this] {
-                if (_botonGuardar && !_guardando)
+            QTimer::singleShot(1500, this, [this, generacion] {
+                if (_botonGuardar && !_guardando && generacion == _generacionDia)
                     _botonGuardar->setEstado(PantallaRegistroDiario::BotonGuardar::Estado::Normal);
             });
         },
-        [this](const QString &e) {
+        [this, generacion, nombreFecha](const QString &e) {
+            if (generacion != _generacionDia) {
+                // Another date is shown now: the failure still must not pass
+                // unseen, and says which date was not saved.
+                BarraMensajes::error(this, QStringLiteral("Error al guardar el registro del ") + nombreFecha
+                                               + QStringLiteral(": ") + e);
+                return;
+            }
             BarraMensajes::error(this, QStringLiteral("Error: ") + e);
             _guardando = false;
             if (_botonGuardar)

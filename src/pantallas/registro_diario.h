@@ -93,7 +93,8 @@ private:
     bool _cargando = true;
     bool _cargandoBloques = false;
     bool _guardando = false;
-    bool _fallaDia = false; // the blocks of the date shown could not be read
+    bool _fallaDia = false;      // the blocks of the date shown could not be read
+    bool _fallaApertura = false; // nor the students, when the register opened
     bool _ordenAscendente = true;
     Filas _bloques;
     QDate _fechaSeleccionada;

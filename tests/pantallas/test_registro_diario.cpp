@@ -9,16 +9,23 @@
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
+#include "widgets/tema.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QTableView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <QtTest>
 
@@ -145,6 +152,20 @@ void tildarDosVeces(QWidget *p, qint64 ge, const char *clave)
     const QPoint punto = t->visualRect(i).center();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, punto);
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, punto);
+}
+
+// Picks `fecha` in the date card's picker; waits for the picker to close
+// and, with `esperarCarga`, for the date to load.
+void cambiarFecha(PantallaRegistroDiario *p, const QDate &fecha, bool esperarCarga = true)
+{
+    alAbrirse([fecha](Dialogo *d) {
+        d->findChild<QCalendarWidget *>(QStringLiteral("calendario"))->setSelectedDate(fecha);
+        pulsar(boton(d, QStringLiteral("Aceptar")));
+    });
+    QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("cajaFecha")), Qt::LeftButton, {}, QPoint(5, 5));
+    esperarQue([p, esperarCarga] {
+        return Dialogo::activo() == nullptr && (!esperarCarga || (!p->cargando() && !p->cargandoBloques()));
+    });
 }
 
 // The geometry of a widget in its window's coordinates.
@@ -341,25 +362,16 @@ private slots:
                  QLocale(QStringLiteral("es_ES")).toString(hoy, QStringLiteral("dddd d/M/yyyy")).toLower());
         QVERIFY(texto->text() == texto->text().toLower());
 
-        auto elegir = [&](const QDate &fecha) {
-            alAbrirse([fecha](Dialogo *d) {
-                d->findChild<QCalendarWidget *>(QStringLiteral("calendario"))->setSelectedDate(fecha);
-                pulsar(boton(d, QStringLiteral("Aceptar")));
-            });
-            QWidget *caja = p->findChild<QWidget *>(QStringLiteral("cajaFecha"));
-            QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(5, 5));
-        };
         tildar(p, b.inscripciones[0], "asistio");
-        elegir(hoy); // the same date: nothing reloads, the mark stays
-        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
+        cambiarFecha(p, hoy); // the same date: nothing reloads, the mark stays
         QVERIFY(tildada(p, b.inscripciones[0], "asistio"));
 
-        elegir(ayer);
+        cambiarFecha(p, ayer);
         ESPERAR_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
         QVERIFY(muestra(p, "Configura el horario del grupo en Periodos Lectivos -> Horario"));
         QVERIFY(!boton(p, "Guardar registros"));
 
-        elegir(semanaPasada);
+        cambiarFecha(p, semanaPasada);
         ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "ausente"));
         QCOMPARE(observacion(p, b.inscripciones[0])->toPlainText(), QStringLiteral("Enferma"));
         QVERIFY(!tildada(p, b.inscripciones[0], "asistio"));
@@ -440,45 +452,55 @@ private slots:
         QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":0001000:\n" + QString::number(beto) + ":0000000:");
     }
 
-    // A date whose marks cannot be read says so (not that it has no
-    // lessons) and offers no save; choosing it again reloads it.
-    void fallaAlCargarUnaFecha()
+    // A load that fails says so with the failure card and the red bar (not
+    // that the day has no lessons or the group no students) and offers no
+    // save; choosing the date again loads it: at the opening (the students
+    // too) or for a date chosen later.
+    void fallaAlCargar_data()
     {
+        QTest::addColumn<bool>("alAbrir");
+        QTest::newRow("al abrir") << true;
+        QTest::newRow("al elegir otra fecha") << false;
+    }
+    void fallaAlCargar()
+    {
+        QFETCH(bool, alAbrir);
         Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
-        const QDate semanaPasada = QDate::currentDate().addDays(-7);
+        const QDate fecha = alAbrir ? QDate::currentDate() : QDate::currentDate().addDays(-7);
         insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]},
                                      {"periodo_id", b.periodo},
                                      {"horario_bloque_id", b.bloques[0]},
-                                     {"fecha", FechaPantalla::aTexto(semanaPasada)},
+                                     {"fecha", FechaPantalla::aTexto(fecha)},
                                      {"tardia", 1}});
+        auto romper = [] { ejecutar("ALTER TABLE registro_diario RENAME TO registro_diario_aparte"); };
         Ventana v;
+        if (alAbrir)
+            romper();
         auto *p = abrir(v, b);
-        auto elegir = [&](const QDate &fecha) {
-            alAbrirse([fecha](Dialogo *d) {
-                d->findChild<QCalendarWidget *>(QStringLiteral("calendario"))->setSelectedDate(fecha);
-                pulsar(boton(d, QStringLiteral("Aceptar")));
-            });
-            QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("cajaFecha")), Qt::LeftButton, {}, QPoint(5, 5));
-            ESPERAR_VERIFY(Dialogo::activo() == nullptr);
-            ESPERAR_VERIFY(!p->cargandoBloques());
-        };
-        ejecutar("ALTER TABLE registro_diario RENAME TO registro_diario_aparte");
-        elegir(semanaPasada);
+        if (!alAbrir) {
+            romper();
+            cambiarFecha(p, fecha);
+        }
         ESPERAR_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
         QVERIFY(muestra(p, "No se pudo cargar el registro de esta fecha"));
+        QVERIFY(muestra(p, "Elige la fecha de nuevo para volver a intentarlo"));
         QVERIFY(!muestra(p, "No hay lecciones configuradas para este dia"));
+        QVERIFY(!muestra(p, "No hay estudiantes en este grupo"));
         QVERIFY(!boton(p, "Guardar registros"));
         QVERIFY(!tablaVisible(p));
 
         ejecutar("ALTER TABLE registro_diario_aparte RENAME TO registro_diario");
-        elegir(semanaPasada); // the same date, again
+        cambiarFecha(p, fecha); // the same date, again
         ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "tardia"));
+        QVERIFY(muestra(p, "Leccion: 07:00"));
+        QCOMPARE(nombresEnOrden(p).size(), 1);
+        QVERIFY(nombresEnOrden(p).first().contains("Alfaro"));
         QVERIFY(!muestra(p, "No se pudo cargar el registro de esta fecha"));
         QVERIFY(boton(p, "Guardar registros"));
         // Loaded, the same date chosen again reloads nothing: the mark stays.
         tildar(p, b.inscripciones[0], "participo");
-        elegir(semanaPasada);
+        cambiarFecha(p, fecha);
         QVERIFY(tildada(p, b.inscripciones[0], "participo"));
     }
 
@@ -634,22 +656,26 @@ private slots:
         }
     }
 
-    // The columns fit the table's width: at 1024 × 768 the remark column
-    // narrows and ends inside the table, with no sideways bar; at 1280 ×
-    // 800 its box keeps its full width and the name takes the rest.
-    void columnasCabenEnElAncho_data()
+    // The name keeps at least 200 and the remark box 260 to 380 at any
+    // width: at 1024 × 768 the table scrolls sideways. Tab through every
+    // stop brings each field into sight, in the table and in the page, the
+    // row's name in view on its marks.
+    void anchosYDesplazamiento_data()
     {
         QTest::addColumn<QSize>("ventana");
-        QTest::addColumn<bool>("observacionCompleta");
-        QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+        QTest::addColumn<bool>("deLado");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << true;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << false;
     }
-    void columnasCabenEnElAncho()
+    void anchosYDesplazamiento()
     {
         QFETCH(QSize, ventana);
-        QFETCH(bool, observacionCompleta);
+        QFETCH(bool, deLado);
         configurarInterfaz();
-        Base b = prepararBase({{"Arias", "Ana"}, {"Brenes", "Beto"}}, {{"07:00", 1}, {"08:00", 2}});
+        QList<QPair<QString, QString>> alumnos;
+        for (int i = 0; i < 12; ++i)
+            alumnos.append({QStringLiteral("Apellido%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nombre")});
+        Base b = prepararBase(alumnos, {{"07:00", 1}, {"08:00", 2}});
         Ventana v;
         v.resize(ventana);
         auto *p = abrir(v, b);
@@ -657,17 +683,159 @@ private slots:
         QVERIFY(t);
         ESPERAR_VERIFY(t->isVisible() && t->viewport()->width() > 0);
         asentar();
-        QVERIFY(!t->horizontalScrollBar()->isVisible());
-        QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
-        const int derecha = t->columnViewportPosition(kColObservaciones) + t->columnWidth(kColObservaciones);
-        QVERIFY2(derecha <= t->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(derecha).arg(t->viewport()->width())));
-        QVERIFY(t->columnWidth(kColObservaciones) >= 180);
-        QCOMPARE(t->columnWidth(kColObservaciones) == 268, observacionCompleta);
-        // The remark's editor opens inside the viewport, whole.
-        QPlainTextEdit *obs = observacion(p, b.inscripciones[1]);
-        QVERIFY(obs);
-        QVERIFY(t->viewport()->rect().contains(obs->geometry()));
+        QVERIFY2(t->columnWidth(0) >= 200, qPrintable(QString::number(t->columnWidth(0))));
+        QScrollBar *lado = t->horizontalScrollBar();
+        QCOMPARE(lado->maximum() > 0, deLado);
+        QCOMPARE(lado->isVisible(), deLado);
+        auto *area = p->findChild<QScrollArea *>();
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+
+        auto dentro = [](const QRect &r, QWidget *marco) {
+            return QRect(marco->mapTo(marco->window(), QPoint(0, 0)), marco->size()).contains(r);
+        };
+        t->setFocus(Qt::TabFocusReason);
+        ESPERAR_COMPARE(t->currentIndex(), t->model()->index(0, 1));
+        bool seDesplazo = false;
+        const int paradas = t->model()->rowCount() * (kColObservaciones);
+        for (int n = 0; n < paradas; ++n) {
+            const QModelIndex i = t->currentIndex();
+            QVERIFY(i.isValid());
+            QRect campo(t->viewport()->mapTo(t->window(), t->visualRect(i).topLeft()), t->visualRect(i).size());
+            if (i.column() == kColObservaciones) {
+                QWidget *obs = nullptr;
+                ESPERAR_VERIFY((obs = QApplication::focusWidget()) && qobject_cast<QPlainTextEdit *>(obs));
+                QVERIFY2(obs->width() >= 260 && obs->width() <= 380, qPrintable(QString::number(obs->width())));
+                campo = enVentana(obs);
+                seDesplazo = seDesplazo || lado->value() > 0;
+            } else {
+                QCOMPARE(lado->value(), 0); // the name beside the marks
+            }
+            const QString donde = QStringLiteral("fila %1, columna %2").arg(i.row()).arg(i.column());
+            QVERIFY2(dentro(campo, t->viewport()), qPrintable(donde));
+            QVERIFY2(dentro(campo, area->viewport()), qPrintable(donde));
+            if (n + 1 < paradas) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ESPERAR_VERIFY(t->currentIndex() != i);
+            }
+        }
+        QCOMPARE(t->currentIndex(), t->model()->index(t->model()->rowCount() - 1, kColObservaciones));
+        QCOMPARE(seDesplazo, deLado);
+    }
+
+    // A remark longer than its two lines ends the second with "…" and
+    // shows whole, as plain text, in its tooltip; one that fits has none.
+    void observacionLarga_data()
+    {
+        QTest::addColumn<QString>("observacion");
+        QTest::addColumn<QString>("mostrada"); // what the cell draws
+        QTest::addColumn<bool>("recortada");
+        QTest::newRow("tres líneas") << "uno\ndos\n<b>tres</b>" << QStringLiteral("uno\ndos…") << true;
+        QTest::newRow("dos líneas") << "uno\n<b>dos</b>"
+                                    << "uno\n<b>dos</b>" << false;
+        QTest::newRow("un párrafo largo") << QString("palabra ").repeated(40).trimmed() << QString() << true;
+    }
+    void observacionLarga()
+    {
+        QFETCH(QString, observacion);
+        QFETCH(QString, mostrada);
+        QFETCH(bool, recortada);
+        configurarInterfaz();
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        insertar("registro_diario", {{"grupo_estudiante_id", b.inscripciones[0]},
+                                     {"periodo_id", b.periodo},
+                                     {"horario_bloque_id", b.bloques[0]},
+                                     {"fecha", FechaPantalla::aTexto(QDate::currentDate())},
+                                     {"observaciones", observacion}});
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, b);
+        QTableView *t = tablaVisible(p);
+        const QModelIndex i = celda(p, b.inscripciones[0], kColObservaciones);
+        QCOMPARE(i.data().toString(), observacion);
+        // The cell as the view paints it, with `texto` for its remark.
+        auto pintada = [t, i](const QString &texto) {
+            QStandardItemModel modelo(1, kColObservaciones + 1);
+            modelo.setData(modelo.index(0, kColObservaciones), texto, Qt::DisplayRole);
+            QStyleOptionViewItem op;
+            op.initFrom(t->viewport());
+            op.font = t->font();
+            op.rect = QRect(QPoint(0, 0), t->visualRect(i).size());
+            QImage imagen(op.rect.size(), QImage::Format_ARGB32);
+            imagen.fill(Qt::white);
+            QPainter pintor(&imagen);
+            t->itemDelegate()->paint(&pintor, op, modelo.index(0, kColObservaciones));
+            return imagen;
+        };
+        if (!mostrada.isEmpty())
+            QVERIFY(pintada(observacion) == pintada(mostrada));
+        if (recortada) {
+            // The "…" is drawn (not two lines cut bare), and nothing of
+            // what follows the cut shows.
+            if (!mostrada.isEmpty())
+                QVERIFY(pintada(observacion) != pintada(QString(mostrada).remove(QChar(0x2026))));
+            QVERIFY(pintada(observacion) == pintada(observacion + QStringLiteral(" y más")));
+        }
+        const QPoint en = t->visualRect(i).center();
+        QHelpEvent ayuda(QEvent::ToolTip, en, t->viewport()->mapToGlobal(en));
+        QCoreApplication::sendEvent(t->viewport(), &ayuda);
+        const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        QCOMPARE(texto, recortada ? Tema::ayudaPlana(observacion) : QString());
+        if (recortada && observacion.contains('<'))
+            QVERIFY2(texto.contains("&lt;b&gt;tres&lt;/b&gt;"), qPrintable(texto));
+    }
+
+    // A save runs while the teacher changes the date: it still writes its
+    // date, and its bar, check or failure do not show as the new page's;
+    // a failure still names the date it lost. The new page saves as usual.
+    void guardarYCambiarDeFecha_data()
+    {
+        QTest::addColumn<bool>("conPeriodo");
+        QTest::newRow("se guarda") << true;
+        QTest::newRow("falla") << false;
+    }
+    void guardarYCambiarDeFecha()
+    {
+        QFETCH(bool, conPeriodo);
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}}, conPeriodo);
+        const qint64 ana = b.inscripciones[0];
+        const QDate hoy = QDate::currentDate(), semanaPasada = hoy.addDays(-7);
+        Ventana v;
+        auto *p = abrir(v, b);
+        tildar(p, ana, "asistio");
+        // The worker held: the save waits behind this job.
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        auto soltar = qScopeGuard([&ocupado] { ocupado.release(); });
+        pulsar(boton(p, "Guardar registros"));
+        QVERIFY(p->guardando());
+        cambiarFecha(p, semanaPasada, false);
+        QVERIFY(p->cargandoBloques()); // behind the save
+        soltar.dismiss();
+        ocupado.release();
+        ESPERAR_VERIFY(!p->cargandoBloques());
+        asentar();
+        QCOMPARE(p->fechaSeleccionada(), semanaPasada);
+        QVERIFY(!p->guardando());
+        QVERIFY(boton(p, "Guardar registros"));
+        QVERIFY(!boton(p, "Guardando....."));
+        QVERIFY(!boton(p, "Guardando..."));
+        if (conPeriodo) {
+            QCOMPARE(mensaje(), QString());
+            QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":1000000:");
+            QCOMPARE(shell("SELECT fecha FROM registro_diario"), FechaPantalla::aTexto(hoy));
+            tildar(p, ana, "ausente");
+            pulsar(boton(p, "Guardar registros"));
+            ESPERAR_COMPARE(mensaje(), QStringLiteral("Registro guardado exitosamente"));
+            ESPERAR_VERIFY(boton(p, "Guardando....."));
+            QCOMPARE(shell("SELECT fecha || ' ' || ausente FROM registro_diario ORDER BY fecha"),
+                     FechaPantalla::aTexto(semanaPasada) + " 1\n" + FechaPantalla::aTexto(hoy) + " 0");
+        } else {
+            QCOMPARE(mensaje(), QStringLiteral("Error al guardar el registro del ")
+                                    + FechaPantalla::formatear(hoy, FechaPantalla::kSemanaDiaMesAnno).toLower()
+                                    + QStringLiteral(": Exception: No hay período activo"));
+            QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+        }
     }
 };
 
