@@ -160,6 +160,9 @@ QString numero1(double v) { return Formato::numero(v, 1); }
 // The most lines a name takes on a card (a student's, a group's title),
 // cut with "…" beyond: the grades always have their room.
 constexpr int kLineasNombre = 3;
+// The most lines a heading of the group card's table takes (a period's
+// name), cut with "…" beyond: the heading row stays low.
+constexpr int kLineasCabecera = 2;
 
 // A bold label followed by its value, which wraps within what the label
 // leaves of `ancho`, in at most kLineasNombre lines; answers the height.
@@ -526,6 +529,9 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     const auto tc = [&](const QString &t, Qt::Alignment al = Qt::AlignLeft, const QFont *f = nullptr) {
         return Celda{t, f ? *f : f9, al, kPad};
     };
+    const auto encabezado = [&](const QString &t, Qt::Alignment al) {
+        return Celda{t, f9b, al, kPad, kLineasCabecera};
+    };
     const auto nombre = [&](const QString &t) { return Celda{t, f9, Qt::AlignLeft, kPad, kLineasNombre}; };
     std::vector<FilaTabla> filas;
     {
@@ -538,11 +544,11 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     }
     {
         FilaTabla cabecera;
-        cabecera.celdas.push_back(tc(QStringLiteral("Estudiantes"), Qt::AlignLeft, &f9b));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Estudiantes"), Qt::AlignLeft));
         for (const Fila &p : datos.periodos)
-            cabecera.celdas.push_back(tc(s(p.value(QStringLiteral("nombre")).toString()), Qt::AlignHCenter, &f9b));
-        cabecera.celdas.push_back(tc(QStringLiteral("Nota Final"), Qt::AlignHCenter, &f9b));
-        cabecera.celdas.push_back(tc(QStringLiteral("Condicion"), Qt::AlignHCenter, &f9b));
+            cabecera.celdas.push_back(encabezado(s(p.value(QStringLiteral("nombre")).toString()), Qt::AlignHCenter));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Nota Final"), Qt::AlignHCenter));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Condicion"), Qt::AlignHCenter));
         filas.push_back(cabecera);
     }
     const auto entero = [](double v) { return v > 0 ? numero0(v) : QString(); };

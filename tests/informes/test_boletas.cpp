@@ -386,6 +386,45 @@ private slots:
         QCOMPARE(bajoElPie(grupal, "Firma"), QStringList());
     }
 
+    // A long period name takes at most two lines of the group card's
+    // heading, the second cut with "…"; the grades stay in their row.
+    void cabeceraConNombreLargo_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("54 caracteres") << QString("Primer periodo de evaluación del curso lectivo de 2026");
+        QTest::newRow("150 caracteres") << QString("Periodo extraordinario ").repeated(7).left(150);
+        QTest::newRow("una palabra de 150") << QString(150, u'P');
+    }
+    void cabeceraConNombreLargo()
+    {
+        QFETCH(QString, periodo);
+        const GrupoPromedios g = crearGrupoPromedios(2);
+        ejecutar("UPDATE periodo SET nombre = ? WHERE id = ?", {periodo, g.periodos.first()});
+        const qint64 m = matricular(g, "Luis", "Zeta");
+        for (qint64 p : g.periodos)
+            calificar(m, p, g.rubros.first(), 80);
+        const QString ruta = guardarPdf(Boletas::pdfGrupal(datosDe(g)));
+        QCOMPARE(paginas(ruta), 1);
+        // As laid out, "…" as it is.
+        const QStringList lineas = correr("pdftotext", {"-layout", "-enc", "UTF-8", ruta, "-"}).split('\n');
+        qsizetype desde = -1, hasta = -1;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (desde < 0 && lineas.at(i).contains("Estudiantes"))
+                desde = i;
+            if (hasta < 0 && lineas.at(i).contains("Zeta"))
+                hasta = i;
+        }
+        QVERIFY(desde >= 0 && hasta > desde);
+        QStringList cabecera;
+        for (qsizetype i = desde; i < hasta; ++i)
+            if (!lineas.at(i).trimmed().isEmpty())
+                cabecera.append(lineas.at(i).simplified());
+        QCOMPARE(cabecera.size(), 2);
+        QVERIFY2(cabecera.first().startsWith("Estudiantes " + periodo.left(3)), qPrintable(cabecera.first()));
+        QVERIFY2(cabecera.last().contains(QChar(0x2026)), qPrintable(cabecera.last()));
+        QCOMPARE(lineas.at(hasta).simplified(), QString("Zeta Luis 80 80 80 Aprobado"));
+    }
+
     void tarjetaIndividualSinRubrica()
     {
         GrupoPromedios g = crearGrupoPromedios(2, {});
