@@ -2,6 +2,7 @@
 
 #include "servicios/numeros.h"
 #include "widgets/formato.h"
+#include "widgets/fuente_texto.h"
 #include "widgets/tema.h"
 
 #include <QBuffer>
@@ -21,8 +22,6 @@ namespace {
 constexpr double kAnchoPagina = 612;
 constexpr double kAltoPagina = 792;
 
-// A family that carries "→" and "—" as well as the Spanish letters.
-const QString kFamilia = QStringLiteral("DejaVu Sans Condensed");
 
 // Paints in points on a paged device of any resolution: every coordinate and
 // every measure of text here is in points, turned into device pixels only
@@ -39,7 +38,9 @@ public:
 
     QFont fuente(double pt, bool negrita = false) const
     {
-        QFont f(kFamilia);
+        // The program's own condensed family, which carries "→", "—" and "…"
+        // as well as the Spanish letters: the card is the same on any machine.
+        QFont f(FuenteTexto::familiaBoletas());
         f.setPointSizeF(pt);
         f.setBold(negrita);
         // No ligatures: "fi" stays two letters for anyone who copies the text.
