@@ -9,7 +9,8 @@ PAQUETES = qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev 
   libxlsxwriter-dev libzip-dev libsodium-dev pkg-config ninja-build cmake g++ make \
   libbenchmark-dev fonts-noto-color-emoji fonts-symbola fonts-material-design-icons-iconfont \
   xvfb xauth poppler-utils qpdf python3-openpyxl imagemagick matchbox-window-manager clang-format \
-  faketime libfontconfig-dev python3-fonttools fonts-dejavu-core
+  faketime libfontconfig-dev python3-fonttools fonts-dejavu-core \
+  fonts-dejavu-extra
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build programa run test bench bench-arranque capturas clean

@@ -3,6 +3,7 @@
 
   fuentes.py texto EMOJI DESTINO FUENTE ESTILO [FUENTE ESTILO ...]
   fuentes.py iconos DESTINO FUENTE
+  fuentes.py condensada DESTINO FUENTE ESTILO [FUENTE ESTILO ...]
 
 "texto" writes each DejaVu Sans face FUENTE as DESTINO/TulmeraSans-<style>.ttf,
 named "Tulmera Sans" in ESTILO, without the characters of the emoji blocks
@@ -16,7 +17,12 @@ has stay with the text font: digits, "#", "*", the blank, "(c)", "(R)",
 "Tulmera Iconos": under its own name the system's other files of that
 family (the same font as WOFF2) could be chosen by the font database.
 
-Both keep the copyright and licence records (name IDs 0, 13 and 14) and
+"condensada" writes each DejaVu Sans Condensed face FUENTE as
+DESTINO/TulmeraSansCondensed-<style>.ttf, named "Tulmera Sans Condensed"
+in ESTILO, whole: the report cards draw with it, and under its own name
+the program never takes a face of the machine's for it.
+
+All keep the copyright and licence records (name IDs 0, 13 and 14) and
 every other record but the names.
 """
 
@@ -115,10 +121,21 @@ def texto(emoji, destino, caras):
         fuente.save(os.path.join(destino, "TulmeraSans-%s.ttf" % estilo.replace(" ", "")))
 
 
-def iconos(destino, ruta):
+def copia(ruta, familia, estilo, salida):
+    """Writes the font at `ruta` as it is, but for its names, to `salida`."""
     fuente = TTFont(ruta, recalcBBoxes=False, recalcTimestamp=False)
-    renombrar(fuente, "Tulmera Iconos", "Regular")
-    fuente.save(os.path.join(destino, "TulmeraIconos.ttf"))
+    renombrar(fuente, familia, estilo)
+    fuente.save(salida)
+
+
+def iconos(destino, ruta):
+    copia(ruta, "Tulmera Iconos", "Regular", os.path.join(destino, "TulmeraIconos.ttf"))
+
+
+def condensada(destino, caras):
+    for ruta, estilo in caras:
+        salida = os.path.join(destino, "TulmeraSansCondensed-%s.ttf" % estilo.replace(" ", ""))
+        copia(ruta, "Tulmera Sans Condensed", estilo, salida)
 
 
 def main(args):
@@ -126,6 +143,8 @@ def main(args):
         texto(args[1], args[2], list(zip(args[3::2], args[4::2])))
     elif len(args) == 3 and args[0] == "iconos":
         iconos(args[1], args[2])
+    elif len(args) >= 4 and args[0] == "condensada" and len(args) % 2 == 0:
+        condensada(args[1], list(zip(args[2::2], args[3::2])))
     else:
         sys.exit(__doc__)
 

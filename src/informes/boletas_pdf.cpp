@@ -2,6 +2,7 @@
 
 #include "servicios/numeros.h"
 #include "widgets/formato.h"
+#include "widgets/fuente_texto.h"
 #include "widgets/tema.h"
 
 #include <QBuffer>
@@ -21,8 +22,6 @@ namespace {
 constexpr double kAnchoPagina = 612;
 constexpr double kAltoPagina = 792;
 
-// A family that carries "→" and "—" as well as the Spanish letters.
-const QString kFamilia = QStringLiteral("DejaVu Sans Condensed");
 
 // Paints in points on a paged device of any resolution: every coordinate and
 // every measure of text here is in points, turned into device pixels only
@@ -39,7 +38,9 @@ public:
 
     QFont fuente(double pt, bool negrita = false) const
     {
-        QFont f(kFamilia);
+        // The program's own condensed family, which carries "→", "—" and "…"
+        // as well as the Spanish letters: the card is the same on any machine.
+        QFont f(FuenteTexto::familiaBoletas());
         f.setPointSizeF(pt);
         f.setBold(negrita);
         // No ligatures: "fi" stays two letters for anyone who copies the text.
@@ -160,6 +161,9 @@ QString numero1(double v) { return Formato::numero(v, 1); }
 // The most lines a name takes on a card (a student's, a group's title),
 // cut with "…" beyond: the grades always have their room.
 constexpr int kLineasNombre = 3;
+// The most lines a heading of the group card's table takes (a period's
+// name), cut with "…" beyond: the heading row stays low.
+constexpr int kLineasCabecera = 2;
 
 // A bold label followed by its value, which wraps within what the label
 // leaves of `ancho`, in at most kLineasNombre lines; answers the height.
@@ -526,6 +530,9 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     const auto tc = [&](const QString &t, Qt::Alignment al = Qt::AlignLeft, const QFont *f = nullptr) {
         return Celda{t, f ? *f : f9, al, kPad};
     };
+    const auto encabezado = [&](const QString &t, Qt::Alignment al) {
+        return Celda{t, f9b, al, kPad, kLineasCabecera};
+    };
     const auto nombre = [&](const QString &t) { return Celda{t, f9, Qt::AlignLeft, kPad, kLineasNombre}; };
     std::vector<FilaTabla> filas;
     {
@@ -538,11 +545,11 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
     }
     {
         FilaTabla cabecera;
-        cabecera.celdas.push_back(tc(QStringLiteral("Estudiantes"), Qt::AlignLeft, &f9b));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Estudiantes"), Qt::AlignLeft));
         for (const Fila &p : datos.periodos)
-            cabecera.celdas.push_back(tc(s(p.value(QStringLiteral("nombre")).toString()), Qt::AlignHCenter, &f9b));
-        cabecera.celdas.push_back(tc(QStringLiteral("Nota Final"), Qt::AlignHCenter, &f9b));
-        cabecera.celdas.push_back(tc(QStringLiteral("Condicion"), Qt::AlignHCenter, &f9b));
+            cabecera.celdas.push_back(encabezado(s(p.value(QStringLiteral("nombre")).toString()), Qt::AlignHCenter));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Nota Final"), Qt::AlignHCenter));
+        cabecera.celdas.push_back(encabezado(QStringLiteral("Condicion"), Qt::AlignHCenter));
         filas.push_back(cabecera);
     }
     const auto entero = [](double v) { return v > 0 ? numero0(v) : QString(); };

@@ -40,6 +40,16 @@ using Tema::css;
 
 using Tema::etiqueta;
 
+// A one-line label in the look `estilo` for a name that may be long (a
+// group, a student, a period, a part): cut with "…" where it does not fit,
+// whole in its tooltip, so that what stands beside it keeps its room.
+EtiquetaRecortada *recortada(const QString &texto, const QString &estilo)
+{
+    auto *l = new EtiquetaRecortada(texto);
+    Tema::estiloPropio(l, estilo + QStringLiteral(" background: transparent; border: none;"));
+    return l;
+}
+
 QWidget *pastilla(const QString &texto, const QColor &color, const QColor &fondo, const QString &icono = QString())
 {
     auto *f = new QFrame();
@@ -198,11 +208,9 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
         etiqueta(QStringLiteral("Calificaciones finales — Año lectivo"),
                  QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(Tema::css(Tema::kBlanco))));
     // A long title is cut with "…" (whole in its tooltip): the pill stays in view.
-    auto *grupo = new EtiquetaRecortada(_tituloGrupo);
+    auto *grupo = recortada(_tituloGrupo,
+                            QStringLiteral("color: %1; font-size: 14px;").arg(Tema::cssAlfa(Tema::kBlanco, 200)));
     grupo->setObjectName(QStringLiteral("tituloGrupo"));
-    Tema::estiloPropio(grupo, QStringLiteral("color: %1; font-size: 14px; background: transparent;"
-                                             " border: none;")
-                                  .arg(Tema::cssAlfa(Tema::kBlanco, 200)));
     titulos->addWidget(grupo);
     fila->addLayout(titulos, 1);
     auto *minimo = pastilla(QStringLiteral("Mínimo: ") + Formato::numero(_notaMinima, 0) + QStringLiteral(" pts"),
@@ -459,10 +467,13 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
     auto *l = new QVBoxLayout(card);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(8);
+    // The names give way to the grades: a long one is cut with "…", whole
+    // in its tooltip, and the grade and the points stay in view.
     auto *titulo = new QHBoxLayout();
-    titulo->addWidget(etiqueta(periodo.periodoNombre,
-                               QStringLiteral("color: %1; font-size: 15px; font-weight: 700;").arg(css(Tema::kTexto))),
-                      1);
+    auto *nombrePeriodo = recortada(
+        periodo.periodoNombre, QStringLiteral("color: %1; font-size: 15px; font-weight: 700;").arg(css(Tema::kTexto)));
+    nombrePeriodo->setObjectName(QStringLiteral("nombrePeriodo"));
+    titulo->addWidget(nombrePeriodo, 1);
     titulo->addWidget(pastilla(Formato::numero(periodo.notaFinal, 1) + QStringLiteral(" / 100"), Tema::kPrimario,
                                Tema::kPrimarioClaro));
     l->addLayout(titulo);
@@ -478,7 +489,7 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         const QString nombre = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
                                + Formato::numeroConDecimal(Numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
                                + QStringLiteral("%)");
-        auto *n = etiqueta(nombre, texto);
+        auto *n = recortada(nombre, texto);
         n->setObjectName(QStringLiteral("lineaRubro"));
         linea->addWidget(n, 1);
         linea->addWidget(etiqueta(Formato::numero(d.nota, 0), texto + QStringLiteral(" font-weight: 700;")));
@@ -510,10 +521,9 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
     titulos->setSpacing(2);
     titulos->addWidget(etiqueta(QStringLiteral("Desglose de Calificaciones"),
                                 QStringLiteral("color: %1; font-size: 20px; font-weight: 700;").arg(css(Tema::kTexto))));
-    auto *subtitulo = new EtiquetaRecortada(r.nombreCompleto);
+    auto *subtitulo = recortada(r.nombreCompleto,
+                                QStringLiteral("color: %1; font-size: 14px;").arg(css(Tema::kTextoSecundario)));
     subtitulo->setObjectName(QStringLiteral("subtituloDesglose"));
-    Tema::estiloPropio(subtitulo, QStringLiteral("color: %1; font-size: 14px; background: transparent; border: none;")
-                                      .arg(css(Tema::kTextoSecundario)));
     titulos->addWidget(subtitulo);
     cab->addLayout(titulos, 1);
     auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 22);

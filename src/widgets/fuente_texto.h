@@ -5,8 +5,10 @@
 // few of them, ⚠ among them, as faint outlines, and a font that has a
 // character always wins over the fallbacks), and the Material icon font
 // named "Tulmera Iconos" (under its own name the system's other files of
-// that family, the same font as WOFF2, could be chosen instead). They are
-// registered here, once, the first time either is asked for.
+// that family, the same font as WOFF2, could be chosen instead), and the
+// report cards' font, a copy of DejaVu Sans Condensed named "Tulmera Sans
+// Condensed" (regular and bold), so that a card prints the same on any
+// machine. They are registered here, once, the first time any is asked for.
 
 #include <QString>
 #include <QStringList>
@@ -20,4 +22,8 @@ QStringList familias();
 // The icon font's family: "Tulmera Iconos", or "Material Icons" (the
 // system's) when it cannot be registered.
 QString familiaIconos();
+
+// The report cards' family: "Tulmera Sans Condensed", or "DejaVu Sans
+// Condensed" (the system's, if it has it) when it cannot be registered.
+QString familiaBoletas();
 } // namespace FuenteTexto

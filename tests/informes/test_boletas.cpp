@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -384,6 +385,124 @@ private slots:
         QVERIFY(gr.size() < 2000);
         QVERIFY(linea(gr, "Firma del docente:").endsWith("Pagina 1 de 1"));
         QCOMPARE(bajoElPie(grupal, "Firma"), QStringList());
+    }
+
+    // A long period name takes at most two lines of the group card's
+    // heading, the second cut with "…"; the grades stay in their row.
+    void cabeceraConNombreLargo_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("54 caracteres") << QString("Primer periodo de evaluación del curso lectivo de 2026");
+        QTest::newRow("150 caracteres") << QString("Periodo extraordinario ").repeated(7).left(150);
+        QTest::newRow("una palabra de 150") << QString(150, u'P');
+    }
+    void cabeceraConNombreLargo()
+    {
+        QFETCH(QString, periodo);
+        const GrupoPromedios g = crearGrupoPromedios(2);
+        ejecutar("UPDATE periodo SET nombre = ? WHERE id = ?", {periodo, g.periodos.first()});
+        const qint64 m = matricular(g, "Luis", "Zeta");
+        for (qint64 p : g.periodos)
+            calificar(m, p, g.rubros.first(), 80);
+        const QString ruta = guardarPdf(Boletas::pdfGrupal(datosDe(g)));
+        QCOMPARE(paginas(ruta), 1);
+        // As laid out, "…" as it is.
+        const QStringList lineas = correr("pdftotext", {"-layout", "-enc", "UTF-8", ruta, "-"}).split('\n');
+        qsizetype desde = -1, hasta = -1;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (desde < 0 && lineas.at(i).contains("Estudiantes"))
+                desde = i;
+            if (hasta < 0 && lineas.at(i).contains("Zeta"))
+                hasta = i;
+        }
+        QVERIFY(desde >= 0 && hasta > desde);
+        QStringList cabecera;
+        for (qsizetype i = desde; i < hasta; ++i)
+            if (!lineas.at(i).trimmed().isEmpty())
+                cabecera.append(lineas.at(i).simplified());
+        QCOMPARE(cabecera.size(), 2);
+        QVERIFY2(cabecera.first().startsWith("Estudiantes " + periodo.left(3)), qPrintable(cabecera.first()));
+        QVERIFY2(cabecera.last().contains(QChar(0x2026)), qPrintable(cabecera.last()));
+        QCOMPARE(lineas.at(hasta).simplified(), QString("Zeta Luis 80 80 80 Aprobado"));
+    }
+
+    // The cards draw in the program's own condensed family, embedded, and
+    // print the same where the machine has no DejaVu Sans Condensed. Run
+    // again by itself with TULMERA_TARJETAS_EN set, it only writes its cards
+    // there, under the fonts it was given.
+    void fuentePropia()
+    {
+        const GrupoPromedios g = crearGrupoPromedios(3);
+        const qint64 m = matricular(g, "José", "Pérez", "Ñandú");
+        for (qint64 p : g.periodos)
+            calificar(m, p, g.rubros.first(), 79.5);
+        const DatosBoletas d = datosDe(g);
+        const qint64 id = d.estudiantes.first().value("id").toLongLong();
+        const QMap<QString, QByteArray> tarjetas{{"grupal", Boletas::pdfGrupal(d)},
+                                                 {"individual", Boletas::pdfIndividual(d, id, QDate(2026, 11, 20))}};
+        const QString fuera = qEnvironmentVariable("TULMERA_TARJETAS_EN");
+        if (!fuera.isEmpty()) {
+            for (auto it = tarjetas.begin(); it != tarjetas.end(); ++it) {
+                QFile f(fuera + "/" + it.key() + ".pdf");
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(*it) == it->size());
+            }
+            QFile familias(fuera + "/familias");
+            QVERIFY(familias.open(QIODevice::WriteOnly));
+            familias.write(QFontDatabase::families().join('\n').toUtf8());
+            return;
+        }
+
+        // A set of fonts that leaves out the machine's DejaVu Sans Condensed.
+        const QString otra = directorio() + "/sin_condensada";
+        QDir().mkpath(otra);
+        QFile conf(otra + "/fonts.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>*/DejaVuSansCondensed*</glob></rejectfont></selectfont>
+</fontconfig>
+)");
+        conf.close();
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("FONTCONFIG_FILE", conf.fileName());
+        entorno.insert("TULMERA_TARJETAS_EN", otra);
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::MergedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {"fuentePropia"});
+        QVERIFY(hijo.waitForFinished(120000));
+        QVERIFY2(hijo.exitCode() == 0, hijo.readAll().constData());
+        QFile familias(otra + "/familias");
+        QVERIFY(familias.open(QIODevice::ReadOnly));
+        const QStringList vistas = QString::fromUtf8(familias.readAll()).split('\n');
+        QVERIFY(!vistas.contains("DejaVu Sans Condensed"));
+
+        for (auto it = tarjetas.begin(); it != tarjetas.end(); ++it) {
+            const QString aqui = guardarPdf(*it, it.key() + ".pdf");
+            // Every font of the card is the program's, embedded.
+            const QStringList fuentes = correr("pdffonts", {aqui}).split('\n', Qt::SkipEmptyParts).mid(2);
+            QStringList nombres;
+            for (const QString &f : fuentes) {
+                // name, type, encoding, emb, sub, uni, object, generation
+                const QStringList campos = f.simplified().split(' ');
+                QVERIFY2(campos.size() > 6 && campos.at(campos.size() - 5) == "yes", qPrintable(f));
+                nombres.append(campos.first());
+            }
+            nombres.sort();
+            QCOMPARE(nombres, QStringList({"TulmeraSansCondensed-Bold", "TulmeraSansCondensed-Regular"}));
+            // Its pages drawn the same, pixel for pixel.
+            const auto dibujo = [](const QString &pdf) {
+                QProcess p;
+                p.start("pdftoppm", {"-r", "72", "-gray", pdf});
+                p.waitForFinished(60000);
+                return p.readAllStandardOutput();
+            };
+            const QByteArray esperado = dibujo(aqui);
+            QVERIFY(esperado.size() > 100000);
+            QVERIFY2(dibujo(otra + "/" + it.key() + ".pdf") == esperado, qPrintable(it.key()));
+        }
     }
 
     void tarjetaIndividualSinRubrica()

@@ -7,6 +7,7 @@
 #include "pantallas/promedio_final.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/tema.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -178,6 +181,69 @@ private slots:
         QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
         vistaPrevia()->reject();
         ESPERAR_VERIFY(!vistaPrevia());
+    }
+
+    // A long period or part name is cut with "…" and shown whole in its
+    // tooltip; every grade and its points stay in view, and the dialog never
+    // scrolls sideways.
+    void desgloseConNombresLargos_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("54 caracteres") << QString("Primer periodo de evaluación del curso lectivo de 2026");
+        QTest::newRow("150 caracteres") << QString("Periodo extraordinario ").repeated(7).left(150);
+        QTest::newRow("una palabra de 150") << QString(150, u'P');
+    }
+    void desgloseConNombresLargos()
+    {
+        QFETCH(QString, periodo);
+        const QString parte = "Trabajo cotidiano en clase con indicadores de desempeño, participación y actitud";
+        GrupoPromedios g = crearGrupoPromedios(2, {{parte, 60}, {"Examenes", 40}});
+        ejecutar("UPDATE periodo SET nombre = ? WHERE id = ?", {periodo, g.periodos.first()});
+        const qint64 ana = matricular(g, "Ana", "Mora");
+        calificar(ana, g.periodos.first(), g.rubros.at(0), 100); // 60.0 pts
+        calificar(ana, g.periodos.first(), g.rubros.at(1), 50);  // 20.0 pts
+        Ventana v;
+        auto *p = abrir(v, g);
+        pulsar(boton(fila(p, "Mora  Ana"), "Ver desglose"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *area = d->findChild<QScrollArea *>();
+        QVERIFY(area);
+        const QList<QWidget *> cards = d->findChildren<QWidget *>("cardPeriodo");
+        QCOMPARE(cards.size(), 2);
+        // Inside the viewport's width and as wide as its text needs.
+        const auto entero = [area](QLabel *l) {
+            const QRect r(l->mapTo(area->viewport(), QPoint(0, 0)), l->size());
+            return l->isVisible() && r.left() >= 0 && r.right() < area->viewport()->width()
+                   && l->width() >= l->sizeHint().width();
+        };
+        const QStringList grados[] = {{"80.0 / 100", "100", "60.0 pts", "50", "20.0 pts"}, {"0.0 / 100", "0", "0.0 pts"}};
+        for (int i = 0; i < 2; ++i)
+            for (const QString &grado : grados[i]) {
+                QLabel *l = nullptr;
+                for (QLabel *c : cards.at(i)->findChildren<QLabel *>())
+                    if (c->text() == grado)
+                        l = c;
+                QVERIFY2(l, qPrintable(grado));
+                ESPERAR_VERIFY2(entero(l), qPrintable(grado));
+            }
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(area->widget()->width(), area->viewport()->width());
+
+        auto *nombre = qobject_cast<EtiquetaRecortada *>(cards.at(0)->findChild<QLabel *>("nombrePeriodo"));
+        QVERIFY(nombre);
+        QCOMPARE(nombre->text(), periodo);
+        QVERIFY(nombre->recortada());
+        QVERIFY(nombre->mostrado().endsWith(QChar(0x2026)));
+        QCOMPARE(nombre->toolTip(), Tema::ayudaPlana(periodo));
+        auto *rubro = qobject_cast<EtiquetaRecortada *>(cards.at(0)->findChild<QLabel *>("lineaRubro"));
+        QVERIFY(rubro);
+        QCOMPARE(rubro->text(), parte + " (60.0%)");
+        QVERIFY(rubro->recortada());
+        QCOMPARE(rubro->toolTip(), Tema::ayudaPlana(parte + " (60.0%)"));
+        // A name that fits is whole, without a tooltip.
+        auto *segundo = qobject_cast<EtiquetaRecortada *>(cards.at(1)->findChild<QLabel *>("nombrePeriodo"));
+        QVERIFY(segundo && !segundo->recortada() && segundo->toolTip().isEmpty());
     }
 
     void sinEstudiantes_data()
