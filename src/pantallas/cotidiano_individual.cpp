@@ -352,11 +352,11 @@ public:
         if (campo->styleSheet() != estilo)
             campo->setStyleSheet(estilo);
     }
-    // Enter saves the field's score and keeps the field open.
+    // Enter saves the field's score; the table then goes on to the next student.
     bool alPulsarEnter(QWidget *, const QModelIndex &i) override
     {
         _alPulsarEnter(i.data(PantallaCotidiano::kRolEstudiante).toLongLong());
-        return true;
+        return false;
     }
 
 private:
