@@ -4,6 +4,7 @@
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -285,9 +286,11 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     textos->addWidget(Tema::etiquetaEstilo(
         QStringLiteral("VISTA: Matriz Completa"),
         QStringLiteral("font-size: 17px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
-    textos->addWidget(
-        Tema::etiquetaEstilo(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
-                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    // A long group title is cut with "…", whole in its tooltip.
+    auto *subtitulo = new EtiquetaRecortada(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre);
+    Tema::estiloPropio(subtitulo, QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    subtitulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textos->addWidget(subtitulo);
     l->addLayout(textos, 1);
     if (_porcentajePorIndicador > 0) {
         auto *valor = new QFrame();

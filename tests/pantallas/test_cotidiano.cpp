@@ -151,7 +151,8 @@ private slots:
 
     // Fourteen indicators and a class that needs scrolling both ways: at the
     // matrix's right end and further down, the names column is still drawn
-    // at the viewport's left edge, and each name beside its own row.
+    // at the viewport's left edge, each name beside its own row, and the
+    // heading row at its top edge.
     void nombresSiguenALaVista()
     {
         const GrupoCotidiano g = crearGrupoCotidiano();
@@ -187,6 +188,15 @@ private slots:
 
         ver->setValue(ver->maximum());
         asentar();
+        // The heading row stays at the top, following the indicators
+        // sideways: the last indicator's heading is drawn there whole.
+        auto *cabecera = area->viewport()->findChild<QWidget *>("filaCabeceraMatriz");
+        QVERIFY(cabecera && cabecera->isVisible());
+        QCOMPARE(cabecera->geometry(), QRect(tabla->x(), 0, tabla->width(), TablaMatrizCotidiano::kAltoCabecera));
+        const QRect ultima(TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion
+                               + 13 * (TablaMatrizCotidiano::kAnchoColumna + TablaMatrizCotidiano::kSeparacion),
+                           0, TablaMatrizCotidiano::kAnchoColumna, TablaMatrizCotidiano::kAltoCabecera);
+        QCOMPARE(area->viewport()->grab(ultima.translated(tabla->x(), 0)).toImage(), tabla->grab(ultima).toImage());
         QCOMPARE(nombres->mapTo(area->viewport(), QPoint()).x(), 0);
         QCOMPARE(nombres->y(), tabla->y()); // row by row beside the grid
         // The last student's name stands on the last row's band.
