@@ -1,7 +1,8 @@
 // Every grid a score is typed into, as in a spreadsheet: "9" Enter "8"
 // Enter stores 9 for the first student and 8 for the second; Enter and
 // Down go to the same field of the next row (at the last one the field
-// stays), Shift+Enter and Up to the previous one.
+// stays), Shift+Enter and Up to the previous one; the attendance
+// register's marks alike, its remark box keeping its keys.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
@@ -12,6 +13,7 @@
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
+#include "pantallas/registro_diario.h"
 #include "servicios/api.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/mensajes.h"
@@ -268,6 +270,47 @@ private slots:
             r.guardar();
         ESPERAR_COMPARE(r.guardado(0).toDouble(), 9.0);
         ESPERAR_COMPARE(r.guardado(1).toDouble(), 8.0);
+    }
+
+    // The attendance register: its marks take no text, yet Enter and the
+    // arrows go down and up a column of them as in the grids above; its
+    // remark, a box of two lines, keeps Enter for a line break and the
+    // arrows for its lines.
+    void registroDiario()
+    {
+        const Datos d = crearDatos();
+        insertar("horario_periodo", {{"grupo_id", d.grupo},
+                                     {"dia_semana", QDate::currentDate().dayOfWeek()},
+                                     {"hora_inicio", "07:00"},
+                                     {"duracion_lecciones", 2}});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new PantallaRegistroDiario(d.grupo, d.docente, "Ciencias - 7-1", "Liceo Central", "2024");
+        v.abrir(p);
+        QTableView *t = nullptr;
+        ESPERAR_VERIFY((t = visible(p, "tablaBloque")) && t->model()->rowCount() == 2);
+        const QModelIndex marca = t->model()->index(0, 1);
+        t->setFocus();
+        t->setCurrentIndex(marca);
+        tecla(t, Qt::Key_Return);
+        QCOMPARE(t->currentIndex(), marca.siblingAtRow(1));
+        tecla(t, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(t->currentIndex(), marca);
+        tecla(t, Qt::Key_Down);
+        QCOMPARE(t->currentIndex(), marca.siblingAtRow(1));
+        tecla(t, Qt::Key_Up);
+        QCOMPARE(t->currentIndex(), marca);
+
+        const QModelIndex nota = t->model()->index(0, t->model()->columnCount() - 1);
+        t->setCurrentIndex(nota);
+        ESPERAR_VERIFY(campoAbierto(t));
+        QTest::keyClicks(campoAbierto(t), "Bien");
+        tecla(t, Qt::Key_Return);
+        tecla(t, Qt::Key_Down);
+        tecla(t, Qt::Key_Up);
+        tecla(t, Qt::Key_Up);
+        QCOMPARE(t->currentIndex(), nota);
+        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(t)), QStringLiteral("Bien\n"));
     }
 };
 
