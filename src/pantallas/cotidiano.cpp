@@ -4,6 +4,7 @@
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -231,7 +232,7 @@ void PantallaCotidiano::_mostrar()
     _areaMatriz = nullptr;
     _nombreIndicador = _semanaIndicador = _calificados = _posicionIndicador = nullptr;
     _indicadorAnterior = _indicadorSiguiente = nullptr;
-    _guardarYSiguiente = nullptr;
+    _botonGuardar = _guardarYSiguiente = nullptr;
     _tablaIndividual = nullptr;
     if (_cargando) {
         _pila->setCurrentIndex(0);
@@ -285,9 +286,11 @@ QWidget *PantallaCotidiano::_construirHeaderMatriz()
     textos->addWidget(Tema::etiquetaEstilo(
         QStringLiteral("VISTA: Matriz Completa"),
         QStringLiteral("font-size: 17px; font-weight: 700; color: %1;").arg(Tema::css(Tema::kPrimarioOscuro))));
-    textos->addWidget(
-        Tema::etiquetaEstilo(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre,
-                             QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
+    // A long group title is cut with "…", whole in its tooltip.
+    auto *subtitulo = new EtiquetaRecortada(_tituloGrupo + QStringLiteral(" - ") + _periodoNombre);
+    Tema::estiloPropio(subtitulo, QStringLiteral("font-size: 13px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
+    subtitulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textos->addWidget(subtitulo);
     l->addLayout(textos, 1);
     if (_porcentajePorIndicador > 0) {
         auto *valor = new QFrame();
@@ -438,23 +441,28 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    auto *guardar = new QPushButton(QStringLiteral("Guardar"));
-    guardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 20));
-    guardar->setCursor(Qt::PointingHandCursor);
-    Tema::estilizarBotonGrande(guardar, Tema::kPrimario);
-    connect(guardar, &QPushButton::clicked, this, [this] { _guardarTodasCalificacionesIndividual(); });
-    l->addWidget(guardar, 1);
-    _guardarYSiguiente = new QPushButton(QStringLiteral("⏭️ Guardar y Siguiente"));
+    _botonGuardar = new BotonOcupado(QStringLiteral("Guardar"));
+    _botonGuardar->setObjectName(QStringLiteral("botonGuardar"));
+    _botonGuardar->setIcon(Tema::icono(QStringLiteral("save"), Tema::kBlanco, 20));
+    _botonGuardar->setCursor(Qt::PointingHandCursor);
+    Tema::estilizarBotonGrande(_botonGuardar, Tema::kPrimario);
+    connect(_botonGuardar, &QPushButton::clicked, this, [this] { _guardarTodasCalificacionesIndividual(); });
+    l->addWidget(_botonGuardar, 1);
+    _guardarYSiguiente = new BotonOcupado(QStringLiteral("⏭️ Guardar y Siguiente"));
+    _guardarYSiguiente->setObjectName(QStringLiteral("botonGuardarYSiguiente"));
     _guardarYSiguiente->setCursor(Qt::PointingHandCursor);
     Tema::estilizarBotonGrande(_guardarYSiguiente, Tema::kExito);
     connect(_guardarYSiguiente, &QPushButton::clicked, this, [this] {
-        if (!_indiceIndicador)
+        if (!_indiceIndicador || _guardando)
             return;
         const int i = *_indiceIndicador;
+        _guardandoYSiguiente = true;
         _guardarTodasCalificacionesIndividual([this, i](bool ok) {
             if (ok)
                 _cambiarIndicadorIndividual(i + 1);
         });
+        if (!_guardando)
+            _guardandoYSiguiente = false;
     });
     l->addWidget(_guardarYSiguiente, 1);
     return w;
@@ -506,9 +514,22 @@ void PantallaCotidiano::_refrescarCabeceraIndividual()
         _calificados->setStyleSheet(estilo);
     const int i = *_indiceIndicador, n = int(_indicadores.size());
     _posicionIndicador->setText(QStringLiteral("Indicador %1 / %2").arg(i + 1).arg(n));
-    _indicadorAnterior->setEnabled(i > 0);
-    _indicadorSiguiente->setEnabled(i < n - 1);
     _guardarYSiguiente->setVisible(i < n - 1);
+    _refrescarBotones();
+}
+
+void PantallaCotidiano::_refrescarBotones()
+{
+    if (!_botonGuardar || !_indiceIndicador)
+        return;
+    const int i = *_indiceIndicador, n = int(_indicadores.size());
+    // The scores saved belong to the indicator shown: it stays until they are in.
+    _indicadorAnterior->setEnabled(i > 0 && !_guardando);
+    _indicadorSiguiente->setEnabled(i < n - 1 && !_guardando);
+    _botonGuardar->setOcupado(_guardando && !_guardandoYSiguiente);
+    _guardarYSiguiente->setOcupado(_guardando && _guardandoYSiguiente);
+    _botonGuardar->setEnabled(!_guardando);
+    _guardarYSiguiente->setEnabled(!_guardando);
 }
 
 void PantallaCotidiano::_refrescarIndividual()
@@ -529,6 +550,7 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
         estudiantes.append(id);
     const QString hoy = FechaPantalla::aTexto(QDate::currentDate());
     _guardando = true;
+    _refrescarBotones();
     // The scores in one job (a failure stores none of them), then only what
     // they change: the indicator and its column.
     Asincrono::llamar(
@@ -538,33 +560,50 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
             return Api::obtenerColumnaCotidiano(c, indicadorId, estudiantes);
         }),
         [this, alGuardar](const Api::ColumnaCotidiano &columna) {
-            _guardando = false;
+            _guardando = _guardandoYSiguiente = false;
+            _refrescarBotones();
             _aplicarColumna(columna);
+            // Enter's scores belong to the indicator saved: they go before another is shown.
+            _guardarEnEspera();
             alGuardar();
         },
         [this, alFallar](const QString &e) {
-            _guardando = false;
+            _guardando = _guardandoYSiguiente = false;
+            // What Enter asked for meanwhile stays in its fields, for "Guardar".
+            _enEspera.clear();
+            _refrescarBotones();
             BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + e);
             alFallar();
         });
 }
 
+void PantallaCotidiano::_guardarEnEspera()
+{
+    if (_enEspera.isEmpty() || _guardando || _cargando || !_indicadorMostrado())
+        return;
+    const QList<QPair<qint64, int>> notas = std::exchange(_enEspera, {});
+    _guardar(
+        notas, [] {}, [] {});
+}
+
 void PantallaCotidiano::_aplicarColumna(const Api::ColumnaCotidiano &columna)
 {
-    const Fila *mostrado = _indicadorMostrado();
-    if (!mostrado)
-        return;
-    const qint64 indicadorId = idDe(*mostrado);
+    // The column of the indicator saved, which need not be the one shown now.
+    const qint64 indicadorId = idDe(columna.indicador);
+    const auto k = std::find_if(_indicadores.begin(), _indicadores.end(),
+                                [indicadorId](const Fila &i) { return idDe(i) == indicadorId; });
     // Gone meanwhile: the screen loads again.
-    if (columna.indicador.isEmpty() || columna.celdas.size() != _matriz.size()) {
+    if (columna.indicador.isEmpty() || k == _indicadores.end() || columna.celdas.size() != _matriz.size()) {
         _cargarDatos();
         return;
     }
-    Fila &indicador = _indicadores[*_indiceIndicador];
-    for (auto k = columna.indicador.constBegin(); k != columna.indicador.constEnd(); ++k)
-        indicador.insert(k.key(), k.value());
+    Fila &indicador = *k;
+    for (auto c = columna.indicador.constBegin(); c != columna.indicador.constEnd(); ++c)
+        indicador.insert(c.key(), c.value());
     for (int f = 0; f < _matriz.size(); ++f)
         _matriz[f].second[indicadorId] = columna.celdas.at(f);
+    if (&indicador != _indicadorMostrado())
+        return;
     _refrescarCabeceraIndividual();
     // Only the rows whose cell changed are redrawn (all of them with another maximum).
     _modeloIndividual->actualizar(_matriz, &indicador);
@@ -574,7 +613,7 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
 {
     const Fila *indicador = _indicadorMostrado();
     const FilaIndividual *fila = _modeloIndividual->fila(estudianteId);
-    if (!indicador || !fila || !fila->texto || _cargando || _guardando)
+    if (!indicador || !fila || !fila->texto || _cargando)
         return;
     const auto n = entero(*fila->texto);
     if (!n)
@@ -582,6 +621,12 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
     const int maximo = _maximoMostrado();
     if (*n < 0 || *n > maximo) {
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
+        return;
+    }
+    // Typed on from row to row, the next Enter may come while this one saves:
+    // it is saved right after.
+    if (_guardando) {
+        _enEspera.append({estudianteId, *n});
         return;
     }
     _guardar(

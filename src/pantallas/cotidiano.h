@@ -18,6 +18,7 @@ class QStackedLayout;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
+class BotonOcupado;
 class ModeloIndividualCotidiano;
 
 class PantallaCotidiano : public Pantalla {
@@ -65,6 +66,11 @@ private:
     // Puts what a save read again in place: the indicator, its cells and
     // the rows of the individual view that changed.
     void _aplicarColumna(const Api::ColumnaCotidiano &columna);
+    // While a save runs the save buttons and the arrows are disabled, the
+    // button it came from showing the ring ("Guardar" for Enter).
+    void _refrescarBotones();
+    // Saves the scores that Enter asked for while another save ran.
+    void _guardarEnEspera();
     // Updates the individual view in place from the state: its heading,
     // navigation and buttons, and (the latter) every row.
     void _refrescarCabeceraIndividual();
@@ -93,6 +99,8 @@ private:
     VisualizacionCotidiano _visualizacion = VisualizacionCotidiano::matriz;
     bool _cargando = false;
     bool _guardando = false;
+    bool _guardandoYSiguiente = false;   // the save running came from "⏭️ Guardar y Siguiente"
+    QList<QPair<qint64, int>> _enEspera; // (student, score) asked by Enter while a save ran
     Filas _indicadores;
     Api::MatrizCotidiano _matriz;
     Filas _estudiantes;
@@ -111,7 +119,8 @@ private:
     QLabel *_posicionIndicador = nullptr;
     QToolButton *_indicadorAnterior = nullptr;
     QToolButton *_indicadorSiguiente = nullptr;
-    QPushButton *_guardarYSiguiente = nullptr;
+    BotonOcupado *_botonGuardar = nullptr;
+    BotonOcupado *_guardarYSiguiente = nullptr;
     QTableView *_tablaIndividual = nullptr;
     ModeloIndividualCotidiano *_modeloIndividual = nullptr; // the rows of the indicator shown, with their fields
 };

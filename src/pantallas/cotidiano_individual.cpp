@@ -5,12 +5,14 @@
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/delegado_campos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/seguir_celda.h"
 #include "widgets/tema.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -301,7 +303,7 @@ public:
         case kColNombre: {
             p->setFont(_fuente);
             p->setPen(_colorTexto);
-            const QRect t = r.adjusted(7, 0, -4, 0); // where a label's padded text begins
+            const QRect t = rectNombre(op.rect);
             p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter, nombreCabe(i.data().toString(), t.width()));
             break;
         }
@@ -333,6 +335,14 @@ public:
         p->restore();
     }
 
+    // The whole name in a tooltip when it is cut.
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
+    {
+        if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
+            return DelegadoCampos::helpEvent(e, vista, op, i);
+        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuente, rectNombre(op.rect).width());
+    }
+
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *campo = new QLineEdit(padre);
@@ -352,11 +362,11 @@ public:
         if (campo->styleSheet() != estilo)
             campo->setStyleSheet(estilo);
     }
-    // Enter saves the field's score and keeps the field open.
+    // Enter saves the field's score; the table then goes on to the next student.
     bool alPulsarEnter(QWidget *, const QModelIndex &i) override
     {
         _alPulsarEnter(i.data(PantallaCotidiano::kRolEstudiante).toLongLong());
-        return true;
+        return false;
     }
 
 private:
@@ -374,7 +384,9 @@ private:
             return m;
         });
     }
-    // The name elided to `ancho`; the names stay while indicators change.
+    // Where a name is written in its cell: where a label's padded text begins.
+    static QRect rectNombre(const QRect &celda) { return contenido(celda, kColNombre).adjusted(7, 0, -4, 0); }
+    // The name cut to `ancho`; the names stay while indicators change.
     QString nombreCabe(const QString &nombre, int ancho) const
     {
         if (ancho != _anchoNombres) {
@@ -383,7 +395,7 @@ private:
         }
         auto i = _nombres.constFind(nombre);
         if (i == _nombres.constEnd())
-            i = _nombres.insert(nombre, QFontMetrics(_fuente).elidedText(nombre, Qt::ElideRight, ancho));
+            i = _nombres.insert(nombre, lineaRecortada(nombre, _fuente, ancho));
         return *i;
     }
     int altoCaja(bool error) const

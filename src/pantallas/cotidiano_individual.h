@@ -66,5 +66,5 @@ private:
 };
 
 // The table of the indicator shown (objectName "tablaIndividual"); Enter in
-// a field calls `alPulsarEnter` with its student.
+// a field calls `alPulsarEnter` with its student, then goes on to the next.
 QTableView *crearTablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter);

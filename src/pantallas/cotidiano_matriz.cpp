@@ -2,25 +2,32 @@
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/tema.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
 
-// The names of the matrix kept in view while the indicators scroll
-// sideways: the table's first column painted again over the scroll area's
-// left edge, following the table up and down. Unscrolled it covers the
-// same pixels with the same picture.
-class ColumnaNombresMatriz : public QWidget {
+// A part of the matrix kept in view while the rest scrolls, painted again
+// over the scroll area's viewport: the names column (at the left edge,
+// following the table up and down), the heading row (at the top edge,
+// following it sideways) and their corner (fixed). Unscrolled each covers
+// the same pixels with the same picture. Clicks, the wheel and tooltips
+// reach the table beneath.
+class FijaMatriz : public QWidget {
 public:
-    ColumnaNombresMatriz(TablaMatrizCotidiano *tabla, QWidget *viewport) : QWidget(viewport), _tabla(tabla)
+    enum Parte { Nombres, Cabecera, Esquina };
+
+    FijaMatriz(TablaMatrizCotidiano *tabla, QWidget *viewport, Parte parte, const char *nombre)
+        : QWidget(viewport), _tabla(tabla), _parte(parte)
     {
-        setObjectName(QStringLiteral("columnaNombresMatriz"));
-        // Clicks and the wheel reach the table beneath.
+        setObjectName(QLatin1String(nombre));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         tabla->installEventFilter(this);
         _seguir();
@@ -38,24 +45,30 @@ protected:
     void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        // Scrolled, the gap beside the names hides the cells passing under it.
-        if (_tabla->x() < 0)
-            p.fillRect(QRect(TablaMatrizCotidiano::kAnchoNombre, 0, TablaMatrizCotidiano::kSeparacion, height()),
-                       parentWidget()->palette().color(parentWidget()->backgroundRole()));
-        _tabla->pintar(p, e->rect(), 1);
+        // Scrolled, the gaps hide the cells passing under them.
+        const QColor fondo = parentWidget()->palette().color(parentWidget()->backgroundRole());
+        if (_parte != Nombres)
+            p.fillRect(rect(), fondo);
+        else if (_tabla->x() < 0)
+            p.fillRect(QRect(TablaMatrizCotidiano::kAnchoNombre, 0, TablaMatrizCotidiano::kSeparacion, height()), fondo);
+        _tabla->pintar(p, e->rect(), _parte == Cabecera ? _tabla->columnas() : 1);
     }
 
 private:
     void _seguir()
     {
-        const QRect g(0, _tabla->y(), TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion,
-                      _tabla->height());
+        const int anchoNombres = TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion;
+        const QRect g = _parte == Nombres ? QRect(0, _tabla->y(), anchoNombres, _tabla->height())
+                        : _parte == Cabecera
+                            ? QRect(_tabla->x(), 0, _tabla->width(), TablaMatrizCotidiano::kAltoCabecera)
+                            : QRect(0, 0, anchoNombres, TablaMatrizCotidiano::kAltoCabecera);
         if (geometry() != g)
             setGeometry(g);
         update();
     }
 
     TablaMatrizCotidiano *_tabla;
+    Parte _parte;
 };
 
 } // namespace
@@ -103,8 +116,7 @@ void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columna
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor borde = Tema::kBorde;
     const QColor cabecera = Tema::kPrimarioClaro;
-    QFont normal = font();
-    normal.setPixelSize(13);
+    QFont normal = _fuenteNombre();
     QFont negrita = normal;
     negrita.setBold(true);
     QFont pequena = normal;
@@ -197,9 +209,7 @@ void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columna
             if (col == 0) {
                 p.setFont(normal);
                 p.setPen(Tema::kTexto);
-                p.drawText(r.adjusted(10, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QFontMetrics(normal).elidedText(Nombres::apellidosYNombre(f.value(0)), Qt::ElideRight,
-                                                           r.width() - 18));
+                p.drawText(r.adjusted(10, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, nombreMostrado(fila));
                 continue;
             }
             const QStringList lineas = lineasCelda(f.value(idDe(_indicadores.at(col - 1))));
@@ -232,4 +242,47 @@ QString TablaMatrizCotidiano::logroTexto(const QVariant &logro)
     return Formato::numero(Numeros::redondear(Numeros::aDouble(logro), 0), 0) + QStringLiteral("%");
 }
 
-void TablaMatrizCotidiano::fijarNombres(QWidget *viewport) { new ColumnaNombresMatriz(this, viewport); }
+void TablaMatrizCotidiano::fijarNombres(QWidget *viewport)
+{
+    // Stacked as they overlap: the corner over the names over the headings.
+    new FijaMatriz(this, viewport, FijaMatriz::Cabecera, "filaCabeceraMatriz");
+    new FijaMatriz(this, viewport, FijaMatriz::Nombres, "columnaNombresMatriz");
+    new FijaMatriz(this, viewport, FijaMatriz::Esquina, "esquinaMatriz");
+}
+
+int TablaMatrizCotidiano::columnas() const { return int(_indicadores.size()) + 1; }
+
+QString TablaMatrizCotidiano::nombreMostrado(int fila, bool *recortado) const
+{
+    return lineaRecortada(texto(fila, 0).value(0), _fuenteNombre(), kAnchoNombre - 18, recortado);
+}
+
+QFont TablaMatrizCotidiano::_fuenteNombre() const
+{
+    QFont f = font();
+    f.setPixelSize(13);
+    return f;
+}
+
+bool TablaMatrizCotidiano::event(QEvent *e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QWidget::event(e);
+    // A student's name cut to its column shows whole in a tooltip. The names
+    // drawn at the viewport's left edge are the ones under the pointer there,
+    // below the headings kept at its top.
+    auto *ayuda = static_cast<QHelpEvent *>(e);
+    const QPoint en = ayuda->pos();
+    const int fila = (en.y() - kAltoCabecera) / kAltoFila;
+    const bool sobreNombre = en.x() + x() < kAnchoNombre && en.y() + y() >= kAltoCabecera && en.y() >= kAltoCabecera
+                             && fila < int(_matriz.size());
+    bool recortado = false;
+    if (sobreNombre)
+        nombreMostrado(fila, &recortado);
+    if (recortado)
+        QToolTip::showText(ayuda->globalPos(), Tema::ayudaPlana(texto(fila, 0).value(0)), this,
+                           QRect(-x(), kAltoCabecera + fila * kAltoFila, kAnchoNombre, kAltoFila));
+    else
+        QToolTip::hideText();
+    return true;
+}

@@ -29,8 +29,13 @@ public:
     // Paints the part `visible` of the first `columnas` columns (the names are the first).
     void pintar(QPainter &p, const QRect &visible, int columnas) const;
     // Keeps the names column in view at the left of `viewport` (the scroll
-    // area's that holds the table) while the indicators scroll sideways.
+    // area's that holds the table) while the indicators scroll sideways,
+    // and the heading row at its top while the students scroll.
     void fijarNombres(QWidget *viewport);
+    // The columns, the names included.
+    int columnas() const;
+    // The name of row `fila` as drawn in its column (cut with "…"; `recortado` tells).
+    QString nombreMostrado(int fila, bool *recortado = nullptr) const;
 
     // Whether a cell holds a score, and its achievement as shown ("80%").
     static bool tieneNota(const Fila &celda);
@@ -38,8 +43,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
 
 private:
+    QFont _fuenteNombre() const;
+
     Filas _indicadores;
     Api::MatrizCotidiano _matriz;
 };

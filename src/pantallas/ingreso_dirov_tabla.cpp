@@ -395,10 +395,15 @@ void TablaIngreso::resizeEvent(QResizeEvent *e)
 
 void TablaIngreso::keyPressEvent(QKeyEvent *e)
 {
-    // The arrows and page keys scroll, as the area around the fields did.
+    // Over a current field the arrows and Enter go from row to row (the
+    // shared table); otherwise the arrows and page keys scroll, as the area
+    // around the fields did.
     switch (e->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+        if (currentIndex().isValid() && e->modifiers() == Qt::NoModifier)
+            break;
+        [[fallthrough]];
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
@@ -410,9 +415,8 @@ void TablaIngreso::keyPressEvent(QKeyEvent *e)
                                            : e->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
                                                                         : QAbstractSlider::SliderPageStepAdd);
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Escape: e->ignore(); return;
-    default: TablaCampos::keyPressEvent(e);
+    default: break;
     }
+    TablaCampos::keyPressEvent(e);
 }

@@ -520,13 +520,19 @@ void VistaNotasItem::resizeEvent(QResizeEvent *e)
 
 void VistaNotasItem::keyPressEvent(QKeyEvent *e)
 {
+    // Over a current field the arrows go from row to row (the shared
+    // table); otherwise they and the page keys scroll.
     switch (e->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+        if (currentIndex().isValid() && e->modifiers() == Qt::NoModifier)
+            break;
+        [[fallthrough]];
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: QAbstractScrollArea::keyPressEvent(e); return;
-    default: TablaCampos::keyPressEvent(e);
+    default: break;
     }
+    TablaCampos::keyPressEvent(e);
 }
 
 void VistaNotasItem::mousePressEvent(QMouseEvent *e)

@@ -91,8 +91,9 @@ private:
 
 // The view of the score table: every row in one list that scrolls, the
 // name and the remark taking the spare width (3 to 2). Tab goes from field
-// to field in the rows' order and leaves the table past the last one; the
-// arrows scroll, as in a page of fields. A row's height follows its error
+// to field in the rows' order and leaves the table past the last one;
+// Enter and the arrows go to the same field of the next or previous row
+// (without a current field the arrows scroll). A row's height follows its error
 // text, and a row saving turns its ring.
 class VistaNotasItem : public TablaCampos {
 public:

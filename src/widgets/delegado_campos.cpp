@@ -5,6 +5,32 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <optional>
+
+namespace {
+
+// The row a key goes to from a field or a cell: the next one (true) for
+// Enter and Down, the previous one for Shift+Enter and Up; none for any
+// other key or modifier.
+std::optional<bool> filaDeTecla(const QKeyEvent &e)
+{
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::NoModifier || mods == Qt::ShiftModifier)
+            return mods == Qt::NoModifier;
+        return std::nullopt;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (mods == Qt::NoModifier)
+            return e.key() == Qt::Key_Down;
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- delegate
 
@@ -86,12 +112,23 @@ bool DelegadoCampos::eventFilter(QObject *o, QEvent *e)
     if (!campo)
         return QStyledItemDelegate::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(e)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        const auto *tecla = static_cast<QKeyEvent *>(e);
+        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        if (enter) {
             emit commitData(campo);
-            return campo == _editor && alPulsarEnter(campo, _indiceEditor);
+            if (campo == _editor && alPulsarEnter(campo, _indiceEditor))
+                return true;
         }
-        if (tecla == Qt::Key_Escape)
+        if (tecla->key() == Qt::Key_Escape)
+            return false;
+        // A line edit hands Enter and the arrows up and down to the table,
+        // which moves on a row; a text box keeps them.
+        if (const auto abajo = filaDeTecla(*tecla); abajo && qobject_cast<QLineEdit *>(campo)) {
+            if (auto *tabla = qobject_cast<TablaCampos *>(parent()); tabla && campo == _editor)
+                tabla->pasarDeFila(*abajo);
+            return true;
+        }
+        if (enter)
             return false;
     }
     if (e->type() == QEvent::FocusOut && (!campo->isEnabled() || !campo->isActiveWindow() || !QApplication::focusWidget()))
@@ -135,11 +172,54 @@ QModelIndex TablaCampos::parada(bool adelante, const QModelIndex &desde) const
     }
 }
 
+QModelIndex TablaCampos::paradaDeFila(bool abajo) const
+{
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid())
+        return {};
+    const int paso = abajo ? 1 : -1;
+    for (int f = actual.row() + paso; f >= 0 && f < model()->rowCount(); f += paso)
+        if (const QModelIndex i = model()->index(f, actual.column()); esParada(i))
+            return i;
+    return {};
+}
+
+bool TablaCampos::pasarDeFila(bool abajo)
+{
+    const QModelIndex i = paradaDeFila(abajo);
+    if (!i.isValid())
+        return false;
+    // The open field is committed and closed; the new one opens with the
+    // keyboard (the edit trigger CurrentChanged).
+    setCurrentIndex(i);
+    return true;
+}
+
 QModelIndex TablaCampos::moveCursor(CursorAction accion, Qt::KeyboardModifiers)
 {
+    if (accion == MoveDown || accion == MoveUp) {
+        const QModelIndex i = paradaDeFila(accion == MoveDown);
+        return i.isValid() ? i : currentIndex();
+    }
     if (accion != MoveNext && accion != MovePrevious)
         return currentIndex();
     return parada(accion == MoveNext);
+}
+
+void TablaCampos::keyPressEvent(QKeyEvent *e)
+{
+    // A text box open in a cell keeps its arrows, also at its first or last line.
+    const bool enCaja = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()) && state() == EditingState;
+    if (const auto abajo = filaDeTecla(*e); abajo && currentIndex().isValid() && !enCaja) {
+        pasarDeFila(*abajo);
+        e->accept();
+        return;
+    }
+    if (enCaja && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void TablaCampos::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista)

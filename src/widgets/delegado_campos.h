@@ -19,10 +19,14 @@
 //     signalling it as an edit, its cursor kept as far from the end as it was.
 //   - Tab and Shift+Tab commit and go on to the next or previous field (the
 //     table's moveCursor decides which; see TablaCampos).
-//   - Enter and Return reach the field as in a field of its own (a line edit
-//     signals returnPressed, a text box breaks the line), after
-//     alPulsarEnter(), which may take the key instead. Escape reaches the
-//     field too: nothing typed is thrown away.
+//   - Enter and Return first give the grid's own meaning (alPulsarEnter(),
+//     which may take the key, e.g. to save the score), the text already in
+//     the model. Then, in a line edit, Enter and Down go to the field of the
+//     same column in the next row that is a stop, Shift+Enter and Up to the
+//     previous one (TablaCampos::pasarDeFila; at the last or first row the
+//     field stays open), as in a spreadsheet. A text box keeps its keys:
+//     Enter breaks the line and Up and Down move between its lines, never
+//     out of the box. Escape reaches the field: nothing typed is thrown away.
 //   - Focus out: when another widget of the window takes the focus, the
 //     editor closes (its text is already in the model). A field that is
 //     disabled, in a window that is no longer active, or whose focus went to
@@ -31,7 +35,9 @@
 // TablaCampos, the table: rows of fixed heights without a header, scrolled
 // by the pixel, no selection, the current field's editor open
 // while it has the keyboard; Tab walks the stops (esParada()) a row at a
-// time and past the last one (or before the first) leaves the table; Tab
+// time and past the last one (or before the first) leaves the table; Enter
+// and Down (Shift+Enter and Up) go to the same column's stop in the next
+// (previous) row, from a field or from a cell without one; Tab
 // into the table goes to its first stop, Shift+Tab to its last; a field
 // disabled while it has the focus hands the focus on without moving the
 // table's place.
@@ -61,7 +67,8 @@ public:
     // After its text, the cell's state reaches the open editor (its look, whether it is enabled).
     virtual void ajustarCampo(QWidget *, const QModelIndex &) const {}
     // Enter or Return in the field of cell `i`, its text already in the
-    // model: true takes the key, false lets the field have it.
+    // model: true takes the key (the field stays, no line is broken), false
+    // lets the table move on (a line edit) or the box break the line.
     virtual bool alPulsarEnter(QWidget *, const QModelIndex &) { return false; }
 
     void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
@@ -93,14 +100,23 @@ class TablaCampos : public QTableView {
 public:
     explicit TablaCampos(QWidget *padre = nullptr);
 
+    // Makes current the cell of the current column in the next row (`abajo`)
+    // or the previous one that is a stop, rows that are none skipped: the
+    // open field is committed and closed, the new one opened. False, and
+    // nothing changes, when there is no such row.
+    bool pasarDeFila(bool abajo);
+
 protected:
     // Whether Tab stops at cell `i`: by default a shown cell that can be typed in.
     virtual bool esParada(const QModelIndex &i) const;
 
     // MoveNext and MovePrevious go to the next or previous stop in the rows'
-    // order (none past the last or before the first); the other moves keep
-    // the current cell.
+    // order (none past the last or before the first), MoveDown and MoveUp to
+    // the same column's stop in the next or previous row; the other moves
+    // keep the current cell.
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
+    // Enter, Down, Shift+Enter and Up over a current cell: pasarDeFila().
+    void keyPressEvent(QKeyEvent *e) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
     void focusInEvent(QFocusEvent *e) override;
     bool focusNextPrevChild(bool siguiente) override;
@@ -108,4 +124,6 @@ protected:
     // (invalid: from before the first cell or after the last).
     QModelIndex parada(bool adelante) const;
     QModelIndex parada(bool adelante, const QModelIndex &desde) const;
+    // The same column's stop in the next or previous row (invalid: none).
+    QModelIndex paradaDeFila(bool abajo) const;
 };

@@ -187,9 +187,14 @@ QSize BotonOcupado::minimumSizeHint() const { return _ocupado ? _minimoConTexto 
 void BotonOcupado::setOcupado(bool ocupado)
 {
     if (ocupado && !_ocupado) {
-        // The ring takes the place of the label without changing the size.
+        // The ring takes the place of the label (its icon too) without
+        // changing the size.
         _tamanoConTexto = QPushButton::sizeHint();
         _minimoConTexto = QPushButton::minimumSizeHint();
+        _icono = icon();
+        setIcon(QIcon());
+    } else if (!ocupado && _ocupado) {
+        setIcon(_icono);
     }
     _ocupado = ocupado;
     setEnabled(!ocupado);

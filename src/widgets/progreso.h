@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QIcon>
 #include <QPushButton>
 #include <QWidget>
 
@@ -89,7 +90,7 @@ struct CuerpoConCarga {
 CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
 
 // A button that, while busy, is disabled and shows a small ring in place of
-// its label.
+// its label and icon.
 class BotonOcupado : public QPushButton {
     Q_OBJECT
 public:
@@ -109,6 +110,7 @@ private:
     void _centrarAnillo();
 
     QString _texto;
+    QIcon _icono; // the label's icon, put aside while busy
     bool _ocupado = false;
     QColor _colorAnillo;
     AnilloProgreso *_anillo = nullptr;

@@ -2,13 +2,15 @@
 // indicators, the matrix with its cells, share and sideways wheel, and the
 // individual view: range check, Enter saving one score, "Guardar" of a
 // column in one job, "Guardar y Siguiente" moving on only after a save, and
-// the keyboard over the fields with each save updating them in place.
+// the keyboard over the fields with each save updating them in place; a
+// save that waits shows its ring and takes no second press.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
 #include "servicios/api.h"
+#include "widgets/progreso.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTableView>
 #include <QtTest>
 
@@ -148,7 +151,8 @@ private slots:
 
     // Fourteen indicators and a class that needs scrolling both ways: at the
     // matrix's right end and further down, the names column is still drawn
-    // at the viewport's left edge, and each name beside its own row.
+    // at the viewport's left edge, each name beside its own row, and the
+    // heading row at its top edge.
     void nombresSiguenALaVista()
     {
         const GrupoCotidiano g = crearGrupoCotidiano();
@@ -184,6 +188,15 @@ private slots:
 
         ver->setValue(ver->maximum());
         asentar();
+        // The heading row stays at the top, following the indicators
+        // sideways: the last indicator's heading is drawn there whole.
+        auto *cabecera = area->viewport()->findChild<QWidget *>("filaCabeceraMatriz");
+        QVERIFY(cabecera && cabecera->isVisible());
+        QCOMPARE(cabecera->geometry(), QRect(tabla->x(), 0, tabla->width(), TablaMatrizCotidiano::kAltoCabecera));
+        const QRect ultima(TablaMatrizCotidiano::kAnchoNombre + TablaMatrizCotidiano::kSeparacion
+                               + 13 * (TablaMatrizCotidiano::kAnchoColumna + TablaMatrizCotidiano::kSeparacion),
+                           0, TablaMatrizCotidiano::kAnchoColumna, TablaMatrizCotidiano::kAltoCabecera);
+        QCOMPARE(area->viewport()->grab(ultima.translated(tabla->x(), 0)).toImage(), tabla->grab(ultima).toImage());
         QCOMPARE(nombres->mapTo(area->viewport(), QPoint()).x(), 0);
         QCOMPARE(nombres->y(), tabla->y()); // row by row beside the grid
         // The last student's name stands on the last row's band.
@@ -268,6 +281,46 @@ private slots:
         // Nothing valid: the reload still reports 0.
         pulsar(boton(c, "Guardar"));
         ESPERAR_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
+    }
+
+    // While "Guardar" waits for the database it shows the ring in place of
+    // its label and, as "Guardar y Siguiente" and the arrows, takes no
+    // press; an Enter meanwhile is saved right after it. Then all is as before.
+    void guardarQueEspera()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 10});
+        Ventana v;
+        auto *c = abrir(v, g);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        auto *guardar = c->findChild<BotonOcupado *>("botonGuardar");
+        auto *siguiente = c->findChild<BotonOcupado *>("botonGuardarYSiguiente");
+        QAbstractButton *flecha = boton(c, "Siguiente indicador");
+        QVERIFY(guardar && siguiente && flecha && flecha->isEnabled());
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        pulsar(guardar);
+        QVERIFY(c->guardando());
+        QVERIFY(guardar->ocupado() && !guardar->isEnabled() && guardar->text().isEmpty());
+        QVERIFY(!siguiente->ocupado() && !siguiente->isEnabled());
+        QVERIFY(!flecha->isEnabled());
+        QLineEdit *luis = campoCotidiano(c, g.luis);
+        QVERIFY(luis);
+        escribir(luis, "9");
+        QTest::keyClick(luis, Qt::Key_Return);
+        pulsar(guardar);
+        procesarEventos();
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
+
+        ocupado.release();
+        ESPERAR_COMPARE(mensaje(), QString("1 calificaciones guardadas correctamente"));
+        ESPERAR_VERIFY(!c->guardando());
+        QCOMPARE(shell("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id"),
+                 QString("%1:7\n%2:9").arg(g.ana).arg(g.luis));
+        QVERIFY(!guardar->ocupado() && guardar->isEnabled());
+        QCOMPARE(guardar->text(), QString("Guardar"));
+        QVERIFY(siguiente->isEnabled() && flecha->isEnabled());
     }
 
     // A maximum lowered under the fields: "Guardar" marks each field above

@@ -973,7 +973,8 @@ private slots:
 
     // Tab goes from field to field in the rows' order (the score, then the
     // remark where the family has one) and back with Shift+Tab; past the
-    // last field it leaves the table. Enter stays in its field.
+    // last field it leaves the table. Enter goes to the score of the next
+    // row, Shift+Enter back.
     void tabulaEntreLosCampos_data() { examenYTarea(); }
     void tabulaEntreLosCampos()
     {
@@ -995,7 +996,9 @@ private slots:
         QLineEdit *primero = campoNota(p, g.matriculas[0]);
         QVERIFY(primero);
         QTest::keyClick(primero, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), primero);
+        ESPERAR_VERIFY(enCampo(p->indiceNotas(g.matriculas[1], PantallaInstrumento::kColNota)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+        ESPERAR_VERIFY(enCampo(orden[0]));
         for (int k = 1; k < orden.size(); ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ESPERAR_VERIFY(enCampo(orden[k]));

@@ -292,7 +292,18 @@ const QString kItemLargo = QString(QStringLiteral("Comprensión ")).repeated(17)
 const QString kMateriaLarga = QString(QStringLiteral("Matemática")).repeated(30); // 300, no blank
 
 // The places a long outside text is cut in, for the table of cases.
-enum class Lugar { HojaEvidencias, Asistencia, Sugerencia, ChipItem, TituloTabla, TarjetaItem, TarjetaGrupo, Barra };
+enum class Lugar {
+    HojaEvidencias,
+    Asistencia,
+    CotidianoIndividual,
+    CotidianoMatriz,
+    Sugerencia,
+    ChipItem,
+    TituloTabla,
+    TarjetaItem,
+    TarjetaGrupo,
+    Barra
+};
 
 // What a place shows of a long text: the text drawn (empty where a view's
 // delegate paints it), its tooltip, and where it lies in the window.
@@ -653,6 +664,8 @@ private slots:
         QTest::addColumn<int>("cual");
         QTest::newRow("hoja de notas de una evidencia") << int(Lugar::HojaEvidencias);
         QTest::newRow("fila de asistencia") << int(Lugar::Asistencia);
+        QTest::newRow("fila del trabajo cotidiano") << int(Lugar::CotidianoIndividual);
+        QTest::newRow("fila de la matriz del trabajo cotidiano") << int(Lugar::CotidianoMatriz);
         QTest::newRow("sugerencia de la bitácora") << int(Lugar::Sugerencia);
         QTest::newRow("chip de un examen") << int(Lugar::ChipItem);
         QTest::newRow("título de la tabla de notas") << int(Lugar::TituloTabla);
@@ -706,6 +719,37 @@ private slots:
             const int linea = altoDeTinta(pintarCelda(tabla, celda, QStringLiteral("Larguísimo Ana")));
             QVERIFY(linea > 0);
             QVERIFY(altoDeTinta(pintarCelda(tabla, celda, c.completo)) < 2 * linea);
+            break;
+        }
+        case Lugar::CotidianoIndividual:
+        case Lugar::CotidianoMatriz: {
+            auto *p = new PantallaCotidiano(d.grupo, titulo, d.periodo, QStringLiteral("I Periodo"), d.cotidiano);
+            v.abrir(p);
+            if (lugar == Lugar::CotidianoMatriz) {
+                TablaMatrizCotidiano *m = nullptr;
+                ESPERAR_VERIFY((m = p->findChild<TablaMatrizCotidiano *>()) && m->isVisible());
+                int fila = 0;
+                while (!m->texto(fila, 0).value(0).contains(kApellidoLargo) && !m->texto(fila, 0).isEmpty())
+                    ++fila;
+                const QRect celda(0, TablaMatrizCotidiano::kAltoCabecera + fila * TablaMatrizCotidiano::kAltoFila,
+                                  TablaMatrizCotidiano::kAnchoNombre, TablaMatrizCotidiano::kAltoFila);
+                QHelpEvent e(QEvent::ToolTip, celda.center(), m->mapToGlobal(celda.center()));
+                QCoreApplication::sendEvent(m, &e);
+                c = {m->nombreMostrado(fila), QToolTip::isVisible() ? QToolTip::text() : QString(),
+                     QRect(m->mapTo(m->window(), celda.topLeft()), celda.size()), m->texto(fila, 0).value(0)};
+                QToolTip::hideText();
+                break;
+            }
+            ESPERAR_VERIFY(boton(p, QStringLiteral("Calificar indicadores")));
+            pulsar(boton(p, QStringLiteral("Calificar indicadores")));
+            QTableView *t = nullptr;
+            ESPERAR_VERIFY((t = p->findChild<QTableView *>(QStringLiteral("tablaIndividual"))) && t->isVisible());
+            QModelIndex celda;
+            for (int f = 0; f < t->model()->rowCount(); ++f)
+                if (t->model()->index(f, 1).data().toString().contains(kApellidoLargo))
+                    celda = t->model()->index(f, 1);
+            QVERIFY(celda.isValid());
+            c = {QString(), ayudaEn(t, celda), enVentana(t, celda), celda.data().toString()};
             break;
         }
         case Lugar::Sugerencia: {

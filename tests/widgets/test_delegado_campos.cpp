@@ -1,7 +1,8 @@
 // The shared grid of painted fields: what is typed reaches the model as it
 // is typed and a refused keystroke comes back to the field; Tab walks the
-// fields and leaves the table at its ends; Enter and Escape stay with the
-// field; another widget taking the focus closes the field, its text kept.
+// fields and leaves the table at its ends; Enter and the arrows go from row
+// to row in a column, a remark keeping them; Escape stays with the field;
+// another widget taking the focus closes the field, its text kept.
 
 #include "comun/gui.h"
 #include "widgets/delegado_campos.h"
@@ -199,18 +200,63 @@ private slots:
         ESPERAR_COMPARE(enFoco(), QStringLiteral("antes"));
     }
 
-    // Enter and Escape leave the field open with its text; another widget
-    // taking the focus closes it, its text in the model; a disabled field
-    // keeps its editor.
+    // Enter and Down go to the same column's field in the next row that
+    // takes typing (rows whose field does not are passed over), Shift+Enter
+    // and Up to the previous one; at the last or first row the field stays.
+    // From the table itself (no field open) the keys move alike. A remark
+    // keeps its keys: Enter breaks the line, the arrows stay in the box.
+    void deFilaEnFila()
+    {
+        Rejilla r;
+        r.modelo.appendRow({new QStandardItem(QStringLiteral("Alumno 2")), new QStandardItem(), new QStandardItem()});
+        r.modelo.item(1, kNumero)->setEditable(false);
+        const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, mods);
+        };
+        QTest::keyClicks(r.abrir(0, kNumero), "9");
+        tecla(Qt::Key_Return);
+        QCOMPARE(enFoco(), QStringLiteral("numero2"));
+        QCOMPARE(r.dato(0, kNumero), QStringLiteral("9"));
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        tecla(Qt::Key_Enter);
+        QCOMPARE(enFoco(), QStringLiteral("numero2"));
+        QCOMPARE(r.dato(2, kNumero), QStringLiteral("8"));
+        tecla(Qt::Key_Down);
+        QCOMPARE(enFoco(), QStringLiteral("numero2"));
+        tecla(Qt::Key_Up);
+        QCOMPARE(enFoco(), QStringLiteral("numero0"));
+        tecla(Qt::Key_Up);
+        QCOMPARE(enFoco(), QStringLiteral("numero0"));
+        tecla(Qt::Key_Down);
+        QCOMPARE(enFoco(), QStringLiteral("numero2"));
+        tecla(Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(enFoco(), QStringLiteral("numero0"));
+        QCOMPARE(r.dato(0, kNumero), QStringLiteral("9"));
+
+        r.tabla->setFocus();
+        ESPERAR_VERIFY(!r.tabla->indexWidget(r.modelo.index(0, kNumero)));
+        tecla(Qt::Key_Down);
+        QCOMPARE(enFoco(), QStringLiteral("numero2"));
+
+        QTest::keyClicks(r.abrir(0, kNota), "Bien");
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Down);
+        tecla(Qt::Key_Up);
+        tecla(Qt::Key_Up);
+        QCOMPARE(enFoco(), QStringLiteral("nota0"));
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien\n"));
+    }
+
+    // Enter at the last row and Escape leave the field open with its text;
+    // another widget taking the focus closes it, its text in the model; a
+    // disabled field keeps its editor.
     void enterEscapeYFoco()
     {
         Rejilla r;
         auto *campo = qobject_cast<QLineEdit *>(r.abrir(1, kNumero));
         QVERIFY(campo);
-        QSignalSpy enter(campo, &QLineEdit::returnPressed);
         QTest::keyClicks(campo, "7");
         QTest::keyClick(campo, Qt::Key_Return);
-        QCOMPARE(enter.size(), 1);
         QTest::keyClick(campo, Qt::Key_Escape);
         QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
         QCOMPARE(QApplication::focusWidget(), campo);

@@ -1,0 +1,318 @@
+// Every grid a score is typed into, as in a spreadsheet: "9" Enter "8"
+// Enter stores 9 for the first student and 8 for the second; Enter and
+// Down go to the same field of the next row (at the last one the field
+// stays), Shift+Enter and Up to the previous one; the attendance
+// register's marks alike, its remark box keeping its keys.
+
+#include "comun/entorno.h"
+#include "comun/grupo_cotidiano.h"
+#include "comun/gui.h"
+#include "pantallas/cotidiano.h"
+#include "pantallas/ingreso_dirov.h"
+#include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_proyecto.h"
+#include "pantallas/pantalla_tareas.h"
+#include "pantallas/registro_diario.h"
+#include "servicios/api.h"
+#include "widgets/delegado_campos.h"
+#include "widgets/mensajes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+using namespace Prueba;
+
+namespace {
+
+// The daily-work group of the shared fixture (Ana Rojas, then Luis Soto)
+// with more parts in its scheme: "Participación", typed in grade entry,
+// with a weight of 100 (its points are its grade), and one exam, homework,
+// phase and delivery of 100 points; and one daily-work indicator of 10.
+struct Datos : GrupoCotidiano {
+    qint64 rubrica = 0, participacion = 0, mAna = 0, mLuis = 0, indicador = 0;
+    QHash<QString, qint64> partes, items; // by the part's name
+};
+
+Datos crearDatos()
+{
+    Datos d;
+    static_cast<GrupoCotidiano &>(d) = crearGrupoCotidiano();
+    d.rubrica = sql("SELECT rubrica_id FROM grupo WHERE id = ?", {d.grupo}).value(0).value("rubrica_id").toLongLong();
+    const auto matricula = [&d](qint64 estudiante) {
+        return sql("SELECT id FROM grupo_estudiante WHERE grupo_id = ? AND estudiante_id = ?", {d.grupo, estudiante})
+            .value(0)
+            .value("id")
+            .toLongLong();
+    };
+    d.mAna = matricula(d.ana);
+    d.mLuis = matricula(d.luis);
+    insertar("periodo_activo_docente",
+             {{"docente_id", d.docente}, {"periodo_lectivo_id", d.lectivo}, {"periodo_id", d.periodo}});
+    d.participacion = insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 100}, {"observaciones", "Participación"}});
+    for (auto [parte, tabla, extra] :
+         {std::tuple{"Examenes", "examen_grupo", "porcentaje"}, std::tuple{"Tareas", "tarea_grupo", "porcentaje"},
+          std::tuple{"Proyecto", "proyecto_fase", "orden"}, std::tuple{"Portafolio", "portafolio_entrega", "orden"}}) {
+        d.partes.insert(parte, insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 20}, {"observaciones", parte}}));
+        d.items.insert(parte, insertar(tabla, {{"grupo_id", d.grupo},
+                                               {"periodo_id", d.periodo},
+                                               {"rubro_base_id", d.partes.value(parte)},
+                                               {"nombre", "Primero"},
+                                               {"puntos", 100},
+                                               {extra, 20}}));
+    }
+    const qint64 tema = esperar(
+        Api::crearTemaEvaluacion(d.grupo, d.periodo, d.rubro, "Lectura", 0, "2024-03-04", "2024-03-08"));
+    d.indicador = esperar(Api::crearIndicador(d.grupo, d.periodo, d.rubro, tema, "Lee", 10, "2024-03-04", "2024-03-08"));
+    return d;
+}
+
+// A grid as the test drives it: its table, the first student's cell, what
+// stores the typing (nothing for a grid that saves by itself) and the
+// stored score of each student (0 Ana, 1 Luis) as the sqlite3 shell prints it.
+struct Rejilla {
+    QTableView *tabla = nullptr;
+    QModelIndex primera;
+    std::function<void()> guardar;
+    std::function<QString(int)> guardado;
+};
+
+QTableView *visible(QWidget *raiz, const char *nombre)
+{
+    for (QTableView *t : raiz->findChildren<QTableView *>(QLatin1String(nombre)))
+        if (t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// Grade entry in one of its views: the points of "Participación".
+Rejilla ingreso(Ventana &v, const Datos &d, bool porEstudiante)
+{
+    const Fila activo{{"periodo_id", d.periodo}, {"periodo_nombre", "I Periodo"}, {"periodo_lectivo_id", d.lectivo}};
+    auto *p = new PantallaIngresoDirov(d.grupo, "Ciencias - 7-1", "Curso", d.rubrica, activo, d.docente, d.lectivo, 70);
+    v.abrir(p);
+    Rejilla r;
+    if (!esperarQue([p] { return !p->cargando(); }))
+        return r;
+    if (porEstudiante)
+        QTest::mouseClick(p->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
+    else if (auto *componente = p->findChild<QComboBox *>("comboRubro")) {
+        componente->setCurrentIndex(componente->findData(d.participacion));
+        emit componente->activated(componente->currentIndex());
+    }
+    const char *nombre = porEstudiante ? "desplazamientoEstudiantes" : "tablaRubrica";
+    if (!esperarQue([&] { return visible(p, nombre); }))
+        return r;
+    r.tabla = visible(p, nombre);
+    const QString clave = QStringLiteral("%1_%2").arg(d.ana).arg(d.participacion);
+    for (int c = 0; c < r.tabla->model()->columnCount() && !r.primera.isValid(); ++c)
+        if (const QModelIndex i = r.tabla->model()->index(0, c);
+            !r.tabla->isColumnHidden(c) && i.data(PantallaIngresoDirov::kRolClave).toString() == clave)
+            r.primera = i;
+    r.guardar = [p] { pulsar(p->findChild<QPushButton *>("botonGuardar")); };
+    r.guardado = [d](int k) {
+        return shell(QString("SELECT nota FROM evaluacion WHERE grupo_estudiante_id = %1 AND rubro_id = %2")
+                         .arg(k ? d.mLuis : d.mAna)
+                         .arg(d.participacion))
+            .trimmed();
+    };
+    return r;
+}
+
+// An instrument screen on its score tab, its only item selected.
+Rejilla instrumento(Ventana &v, const Datos &d, const QString &parte)
+{
+    const qint64 rubro = d.partes.value(parte), item = d.items.value(parte);
+    PantallaInstrumento *p = nullptr;
+    if (parte == "Examenes")
+        p = new PantallaExamen(d.grupo, rubro, 20, parte, "Ciencias - 7-1", d.periodo, "I Periodo");
+    else if (parte == "Tareas")
+        p = new PantallaTareas(d.grupo, rubro, 20, parte, "Ciencias - 7-1", d.periodo, "I Periodo");
+    else if (parte == "Proyecto")
+        p = new PantallaProyecto(d.grupo, rubro, 20, parte, "Ciencias - 7-1", d.periodo, "I Periodo");
+    else
+        p = new PantallaPortafolio(d.grupo, rubro, 20, parte, "Ciencias - 7-1", d.periodo, "I Periodo");
+    v.abrir(p);
+    Rejilla r;
+    if (!esperarQue([p] { return !p->cargando(); }))
+        return r;
+    p->mostrarPestana(1);
+    for (QWidget *chip : p->findChildren<QWidget *>("chipItem"))
+        if (chip->isVisible() && chip->property("itemId").toLongLong() == item)
+            QTest::mouseClick(chip, Qt::LeftButton);
+    if (!esperarQue([&] { return p->notaEditable(d.mAna) && p->notaEditable(d.mLuis); }))
+        return r;
+    r.tabla = p->vistaNotas();
+    r.primera = p->indiceNotas(d.mAna, PantallaInstrumento::kColNota);
+    static const QHash<QString, QPair<QString, QString>> tablas{
+        {"Examenes", {"evaluacion_examen", "examen_grupo_id"}},
+        {"Tareas", {"evaluacion_tarea", "tarea_grupo_id"}},
+        {"Proyecto", {"evaluacion_proyecto", "proyecto_fase_id"}},
+        {"Portafolio", {"evaluacion_portafolio", "portafolio_entrega_id"}}};
+    const auto [tabla, columna] = tablas.value(parte);
+    r.guardado = [=](int k) {
+        return shell(QString("SELECT nota FROM %1 WHERE %2 = %3 AND grupo_estudiante_id = %4")
+                         .arg(tabla, columna)
+                         .arg(item)
+                         .arg(k ? d.mLuis : d.mAna))
+            .trimmed();
+    };
+    return r;
+}
+
+// Daily work's individual view; "Guardar" stores what Enter left unsaved.
+Rejilla cotidiano(Ventana &v, const Datos &d)
+{
+    auto *c = new PantallaCotidiano(d.grupo, "Ciencias - 7-1", d.periodo, "I Periodo", d.rubro);
+    v.abrir(c);
+    Rejilla r;
+    if (!esperarQue([c] { return boton(c, "Calificar indicadores") != nullptr; }))
+        return r;
+    pulsar(boton(c, "Calificar indicadores"));
+    if (!esperarQue([c] { return visible(c, "tablaIndividual"); }))
+        return r;
+    r.tabla = visible(c, "tablaIndividual");
+    r.primera = celdaConRol(r.tabla, PantallaCotidiano::kRolEstudiante, d.ana, 2);
+    r.guardar = [c] {
+        QPushButton *guardar = nullptr;
+        (void)esperarQue([&] { return !c->guardando() && (guardar = qobject_cast<QPushButton *>(boton(c, "Guardar"))); });
+        pulsar(guardar);
+    };
+    r.guardado = [d](int k) {
+        return shell(QString("SELECT nota FROM calificacion_indicador WHERE indicador_id = %1 AND estudiante_id = %2")
+                         .arg(d.indicador)
+                         .arg(k ? d.luis : d.ana))
+            .trimmed();
+    };
+    return r;
+}
+
+// The grid's open field that has the keyboard (null when none).
+QWidget *campoAbierto(QTableView *t)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && t->currentIndex().isValid() && t->indexWidget(t->currentIndex()) == f ? f : nullptr;
+}
+
+void tecla(QTableView *t, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t, k, mods);
+}
+
+} // namespace
+
+class TestEnterRejillas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { usarDirectorioTemporal(); }
+    void init() { nuevaBase(); }
+    void cleanup()
+    {
+        cerrarDialogos();
+        BarraMensajes::ocultar();
+    }
+
+    void comoEnUnaHoja_data()
+    {
+        QTest::addColumn<QString>("rejilla");
+        QTest::newRow("ingreso por componente") << "componente";
+        QTest::newRow("ingreso por estudiante") << "estudiante";
+        QTest::newRow("examen") << "Examenes";
+        QTest::newRow("tarea") << "Tareas";
+        QTest::newRow("fase del proyecto") << "Proyecto";
+        QTest::newRow("entrega del portafolio") << "Portafolio";
+        QTest::newRow("trabajo cotidiano") << "cotidiano";
+    }
+    void comoEnUnaHoja()
+    {
+        QFETCH(QString, rejilla);
+        const Datos d = crearDatos();
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Rejilla r = rejilla == "componente"   ? ingreso(v, d, false)
+                          : rejilla == "estudiante" ? ingreso(v, d, true)
+                          : rejilla == "cotidiano"  ? cotidiano(v, d)
+                                                    : instrumento(v, d, rejilla);
+        QVERIFY(r.tabla && r.primera.isValid());
+        const int fila = r.primera.row();
+        r.tabla->setFocus();
+        r.tabla->setCurrentIndex(r.primera);
+        ESPERAR_VERIFY(campoAbierto(r.tabla));
+
+        QTest::keyClicks(campoAbierto(r.tabla), "9");
+        tecla(r.tabla, Qt::Key_Return);
+        QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
+        QVERIFY(campoAbierto(r.tabla));
+        QTest::keyClicks(campoAbierto(r.tabla), "8");
+        tecla(r.tabla, Qt::Key_Enter);
+        // The last row: the field stays open, with what was typed.
+        QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
+        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(r.tabla)), QStringLiteral("8"));
+
+        // Up and Shift+Enter go back a row, Down forth; none of them types.
+        tecla(r.tabla, Qt::Key_Up);
+        QCOMPARE(r.tabla->currentIndex(), r.primera);
+        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(r.tabla)), QStringLiteral("9"));
+        tecla(r.tabla, Qt::Key_Up);
+        QCOMPARE(r.tabla->currentIndex(), r.primera);
+        tecla(r.tabla, Qt::Key_Down);
+        QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
+        tecla(r.tabla, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(r.tabla->currentIndex(), r.primera);
+        QVERIFY(campoAbierto(r.tabla));
+
+        if (r.guardar)
+            r.guardar();
+        ESPERAR_COMPARE(r.guardado(0).toDouble(), 9.0);
+        ESPERAR_COMPARE(r.guardado(1).toDouble(), 8.0);
+    }
+
+    // The attendance register: its marks take no text, yet Enter and the
+    // arrows go down and up a column of them as in the grids above; its
+    // remark, a box of two lines, keeps Enter for a line break and the
+    // arrows for its lines.
+    void registroDiario()
+    {
+        const Datos d = crearDatos();
+        insertar("horario_periodo", {{"grupo_id", d.grupo},
+                                     {"dia_semana", QDate::currentDate().dayOfWeek()},
+                                     {"hora_inicio", "07:00"},
+                                     {"duracion_lecciones", 2}});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new PantallaRegistroDiario(d.grupo, d.docente, "Ciencias - 7-1", "Liceo Central", "2024");
+        v.abrir(p);
+        QTableView *t = nullptr;
+        ESPERAR_VERIFY((t = visible(p, "tablaBloque")) && t->model()->rowCount() == 2);
+        const QModelIndex marca = t->model()->index(0, 1);
+        t->setFocus();
+        t->setCurrentIndex(marca);
+        tecla(t, Qt::Key_Return);
+        QCOMPARE(t->currentIndex(), marca.siblingAtRow(1));
+        tecla(t, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(t->currentIndex(), marca);
+        tecla(t, Qt::Key_Down);
+        QCOMPARE(t->currentIndex(), marca.siblingAtRow(1));
+        tecla(t, Qt::Key_Up);
+        QCOMPARE(t->currentIndex(), marca);
+
+        const QModelIndex nota = t->model()->index(0, t->model()->columnCount() - 1);
+        t->setCurrentIndex(nota);
+        ESPERAR_VERIFY(campoAbierto(t));
+        QTest::keyClicks(campoAbierto(t), "Bien");
+        tecla(t, Qt::Key_Return);
+        tecla(t, Qt::Key_Down);
+        tecla(t, Qt::Key_Up);
+        tecla(t, Qt::Key_Up);
+        QCOMPARE(t->currentIndex(), nota);
+        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(t)), QStringLiteral("Bien\n"));
+    }
+};
+
+QTEST_MAIN(TestEnterRejillas)
+#include "test_enter_rejillas.moc"
