@@ -488,13 +488,6 @@ public:
         };
     }
 
-    void abrirConFoco()
-    {
-        abrir();
-        if (!_entradaId)
-            _observacion->setFocus();
-    }
-
 private:
     void _guardar()
     {
@@ -759,7 +752,7 @@ void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
                                      if (yo)
                                          yo->_ponerEntrada(id, guardada);
                                  });
-    d->abrirConFoco();
+    d->abrir();
 }
 
 void PantallaBitacora::_mostrarFiltros()

@@ -414,8 +414,6 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
     });
     connect(titulo, &CampoTexto::enviado, confirmar, &QPushButton::click);
     d->abrir();
-    if (!editando)
-        titulo->edicion()->setFocus();
 }
 
 void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)

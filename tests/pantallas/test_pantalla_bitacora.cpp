@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(tituloDe(d), QString("Editar entrada"));
         texto = d->findChild<QPlainTextEdit *>("observacion");
         QCOMPARE(texto->toPlainText(), QString("Llegó tarde"));
-        QVERIFY(texto->window()->focusWidget() != texto);
+        ESPERAR_COMPARE(texto->window()->focusWidget(), texto); // its first field, not the ×
         QCOMPARE(d->findChild<AutocompleteEstudiante *>()->campo()->texto(), QString("Soto Luis"));
         texto->selectAll();
         escribirTexto(texto, "Llegó temprano");
