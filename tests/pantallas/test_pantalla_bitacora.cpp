@@ -445,6 +445,31 @@ private slots:
         QCOMPARE(muestra(p, "Se borra"), !confirmado);
     }
 
+    // Reached with Tab, a card's icon and the floating button show a focus
+    // ring; they take the focus from the keyboard only, so a click leaves
+    // none.
+    void anilloDeFoco_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("icono de la tarjeta") << "Editar";
+        QTest::newRow("botón flotante") << "Nueva entrada";
+    }
+    void anilloDeFoco()
+    {
+        QFETCH(QString, control);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-10", "Con tarjeta");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QVERIFY(listaCon(p, 1));
+        QAbstractButton *b = boton(p, control);
+        QVERIFY(b);
+        QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+        const QImage sinFoco = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->grab().toImage() != sinFoco);
+    }
+
     // An entry added, edited or deleted takes the place a reload would give
     // it (the file read back in the list's order, under the filter shown),
     // with the built cards in the same order and the banner's count.
