@@ -65,6 +65,9 @@ std::optional<qint64> idOpcional(const QVariant &v)
 using Tema::etiqueta;
 using Tema::iconoEnFondo;
 
+// The floating "+" stands this far from the screen's right and bottom edges.
+constexpr int kMargenBotonCrear = 24;
+
 } // namespace
 
 // ---------------------------------------------------------------- PantallaDashboard
@@ -109,7 +112,8 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _botonCrear->setFixedSize(56, 56);
     _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                               " QToolButton:hover { background: %2; }")
-                                   .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600)));
+                                   .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600))
+                               + Tema::estiloAnilloFoco(QStringLiteral("QToolButton"), Tema::kPrimario));
     Tema::sombrear(_botonCrear, 12, 4, Tema::translucido(Qt::black, 90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
@@ -139,7 +143,8 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
 void PantallaDashboard::resizeEvent(QResizeEvent *e)
 {
     Pantalla::resizeEvent(e);
-    _botonCrear->move(width() - _botonCrear->width() - 24, height() - _botonCrear->height() - 24);
+    _botonCrear->move(width() - _botonCrear->width() - kMargenBotonCrear,
+                      height() - _botonCrear->height() - kMargenBotonCrear);
     _botonCrear->raise();
     if (_menu->isVisible())
         _menu->recolocar();
@@ -202,6 +207,9 @@ void PantallaDashboard::_redibujar()
 {
     if (_cargando) {
         _vistas->setCurrentIndex(0);
+        // The list's place, for the list that the load builds again.
+        if (_lista)
+            _desplazamiento = _lista->verticalScrollBar()->value();
         if (_contenido) {
             _vistas->removeWidget(_contenido);
             _contenido->deleteLater();
@@ -221,7 +229,8 @@ void PantallaDashboard::_redibujar()
 
 void PantallaDashboard::_construir()
 {
-    const int desplazamiento = _lista ? _lista->verticalScrollBar()->value() : 0;
+    const int desplazamiento = _lista ? _lista->verticalScrollBar()->value() : _desplazamiento;
+    _desplazamiento = 0;
     if (_contenido) {
         _vistas->removeWidget(_contenido);
         _contenido->deleteLater();
@@ -514,7 +523,10 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     interior->setObjectName(QStringLiteral("interiorLista"));
     interior->setStyleSheet(QStringLiteral("#interiorLista { background: %1; }").arg(Tema::css(Tema::kFondo)));
     auto *l = new QVBoxLayout(interior);
-    l->setContentsMargins(20, 20, 20, 88); // room under the last card for the floating button
+    // Room under the last card for the floating button, its height and its
+    // margin and a gap: scrolled to the end, no action of the last row lies
+    // under it.
+    l->setContentsMargins(20, 20, 20, _botonCrear->height() + kMargenBotonCrear + 8);
     l->setSpacing(16);
     const int annoAbierto = _periodoLectivoAnno ? *_periodoLectivoAnno : QDate::currentDate().year();
     for (int anno : annos)

@@ -108,6 +108,8 @@ private:
     // Cards and sections the teacher opened or closed, by "anno" and "anno|centro".
     QHash<QString, bool> _abiertos;
     bool _redibujoPendiente = false;
+    // Where the group list was scrolled when a load took it away.
+    int _desplazamiento = 0;
 
     QStackedWidget *_vistas;
     QWidget *_contenido = nullptr;

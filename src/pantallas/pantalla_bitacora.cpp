@@ -69,16 +69,17 @@ QString textoFecha(const QDate &fecha)
 // The look of every card, set once on the list.
 QString estiloLista()
 {
-    return QStringLiteral("#tarjetaEntrada { background: %9; border: 1px solid %1; border-radius: 12px; }"
-                          " #insigniaFecha { background: %2; border-radius: 26px; }"
-                          " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
-                          " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
-                          " QLabel#descripcion { color: %5; font-size: 15px; background: transparent; }"
-                          " QLabel#meta { color: %6; font-size: 13px; background: transparent; }"
-                          " QLabel#iconoMeta { color: %6; font-family: \"%7\"; font-size: 15px;"
-                          " background: transparent; }"
-                          " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
-                          " QToolButton#accionEntrada:hover { background: %8; }")
+    return (QStringLiteral("#tarjetaEntrada { background: %9; border: 1px solid %1; border-radius: 12px; }"
+                           " #insigniaFecha { background: %2; border-radius: 26px; }"
+                           " QLabel#dia { color: %3; font-size: 18px; font-weight: 700; background: transparent; }"
+                           " QLabel#mes { color: %4; font-size: 11px; font-weight: 600; background: transparent; }"
+                           " QLabel#descripcion { color: %5; font-size: 15px; background: transparent; }"
+                           " QLabel#meta { color: %6; font-size: 13px; background: transparent; }"
+                           " QLabel#iconoMeta { color: %6; font-family: \"%7\"; font-size: 15px;"
+                           " background: transparent; }"
+                           " QToolButton#accionEntrada { border: none; padding: 0; border-radius: 17px; }"
+                           " QToolButton#accionEntrada:hover { background: %8; }")
+            + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionEntrada")))
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
              Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
              Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20))
@@ -488,13 +489,6 @@ public:
         };
     }
 
-    void abrirConFoco()
-    {
-        abrir();
-        if (!_entradaId)
-            _observacion->setFocus();
-    }
-
 private:
     void _guardar()
     {
@@ -759,7 +753,7 @@ void PantallaBitacora::_mostrarDialogo(const std::optional<Fila> &entrada)
                                      if (yo)
                                          yo->_ponerEntrada(id, guardada);
                                  });
-    d->abrirConFoco();
+    d->abrir();
 }
 
 void PantallaBitacora::_mostrarFiltros()

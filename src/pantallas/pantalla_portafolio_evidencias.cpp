@@ -414,8 +414,6 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
     });
     connect(titulo, &CampoTexto::enviado, confirmar, &QPushButton::click);
     d->abrir();
-    if (!editando)
-        titulo->edicion()->setFocus();
 }
 
 void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
@@ -510,12 +508,13 @@ void PantallaPortafolioEvidencias::_buildTab1()
     contenido->setObjectName(QStringLiteral("listaEvidencias"));
     // One sheet for every card: the selected one by its property.
     contenido->setStyleSheet(
-        QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
-                       " border-left: 3px solid %3; border-radius: 12px; }"
-                       " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
-                       " #insigniaFecha { background: %5; border-radius: 10px; }"
-                       " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
-                       " QToolButton#accionTarjeta:hover { background: %6; }")
+        (QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
+                        " border-left: 3px solid %3; border-radius: 12px; }"
+                        " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
+                        " #insigniaFecha { background: %5; border-radius: 10px; }"
+                        " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
+                        " QToolButton#accionTarjeta:hover { background: %6; }")
+         + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionTarjeta")))
             .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
                  css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
     _listaContenido = contenido;

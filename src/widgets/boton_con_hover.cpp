@@ -219,6 +219,14 @@ void BotonConHover::paintEvent(QPaintEvent *)
     QPainterPath camino;
     camino.addRoundedRect(QRectF(rect()).adjusted(e.margen, e.margen, -e.margen, -e.margen), e.radio, e.radio);
     p.fillPath(camino, fondo);
+    if (hasFocus()) {
+        // The focus ring, inside the button (its shadow's effect clips what
+        // is drawn outside it).
+        const int grosor = Tema::grosorAnilloFoco(colorFondo());
+        const qreal m = e.margen + grosor / 2.0;
+        p.setPen(QPen(Tema::colorAnilloFoco(colorFondo()), grosor));
+        p.drawRoundedRect(QRectF(rect()).adjusted(m, m, -m, -m), e.radio - grosor / 2.0, e.radio - grosor / 2.0);
+    }
 
     QFont fi(Tema::familiaIconos());
     fi.setPixelSize(_conEtiqueta ? e.icono : e.iconoSolo);

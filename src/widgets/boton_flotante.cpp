@@ -20,7 +20,11 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
                       .arg(Tema::css(color))
                       .arg(texto.isEmpty() ? 28 : 16)
                       .arg(Tema::css(Tema::rellenoAlPasar(color)))
-                      .arg(Tema::css(Tema::kBlanco)));
+                      .arg(Tema::css(Tema::kBlanco))
+                  + Tema::estiloAnilloFoco(QStringLiteral("QPushButton"), color));
+    // As the icon buttons, it takes the focus from the keyboard only: a
+    // click leaves no ring on it.
+    setFocusPolicy(Qt::TabFocus);
     Tema::sombrear(this, 16, 4, Tema::translucido(Qt::black, 90));
     padre->installEventFilter(this);
     adjustSize();

@@ -64,10 +64,14 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     // that filled in makes it grow instead of squeezing what it holds.
     _tarjeta->installEventFilter(this);
     hide();
+    // While the dialog is open the keyboard stays in it.
+    connect(qApp, &QApplication::focusChanged, this, &Dialogo::_alCambiarFoco);
 }
 
 Dialogo::~Dialogo()
 {
+    disconnect(qApp, &QApplication::focusChanged, this, &Dialogo::_alCambiarFoco);
+    _abierto = false;
     g_pila.removeAll(QPointer<Dialogo>(this));
     if (_bucle)
         _bucle->quit();
@@ -153,17 +157,45 @@ void Dialogo::abrir()
     raise();
     // A message shown while the dialog is open stays readable over it.
     BarraMensajes::elevar();
-    // The first field of the card takes the focus, else the dialog itself.
-    QWidget *primero = nullptr;
-    for (QWidget *w : _tarjeta->findChildren<QWidget *>())
-        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled() && !qobject_cast<QPushButton *>(w)) {
-            primero = w;
-            break;
-        }
-    if (primero)
-        primero->setFocus(Qt::PopupFocusReason);
+    // The first field of the card takes the focus (never a button, not even
+    // the title's ×: a Space would press it), else the dialog itself.
+    _enfocar(Navegador::primerCampo(_tarjeta));
+}
+
+void Dialogo::_enfocar(QWidget *campo)
+{
+    (campo ? campo : static_cast<QWidget *>(this))->setFocus(Qt::PopupFocusReason);
+}
+
+QWidget *Dialogo::_campoTras(QWidget *desde) const
+{
+    // The focus chain is a ring: the walk comes back to the first fields.
+    for (QWidget *w = desde ? desde->nextInFocusChain() : nullptr; w && w != desde; w = w->nextInFocusChain())
+        if (_tarjeta->isAncestorOf(w) && Navegador::esCampo(w))
+            return w;
+    return Navegador::primerCampo(_tarjeta);
+}
+
+void Dialogo::_alCambiarFoco(QWidget *antes, QWidget *ahora)
+{
+    // Only the dialog on top, while it is open and its window active (a
+    // popup of one of its fields, or another window, keeps the focus).
+    if (!_abierto || activo() != this || QApplication::activeWindow() != window() || QApplication::activePopupWidget())
+        return;
+    if (ahora && (ahora == this || isAncestorOf(ahora) || ahora->window() != window()))
+        return;
+    const bool deDentro = antes && antes != this && isAncestorOf(antes);
+    if (!ahora && deDentro) {
+        // A field gave the focus up (a student chosen from the suggestions):
+        // the next field takes it, as a Tab would, but never a button.
+        _enfocar(_campoTras(antes));
+        return;
+    }
+    // The screen below took it: it comes back where it was.
+    if (deDentro && antes->isVisible() && antes->isEnabled())
+        antes->setFocus(Qt::OtherFocusReason);
     else
-        setFocus(Qt::PopupFocusReason);
+        _enfocar(Navegador::primerCampo(_tarjeta));
 }
 
 int Dialogo::exec()
@@ -262,6 +294,13 @@ bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
 
 bool Dialogo::focusNextPrevChild(bool siguiente)
 {
+    // A field being hidden or disabled hands the focus to the next field,
+    // not to whatever button comes next.
+    QWidget *f = QApplication::focusWidget();
+    if (f && f != this && isAncestorOf(f) && (!f->isVisible() || !f->isEnabled())) {
+        _enfocar(_campoTras(f));
+        return true;
+    }
     QList<QWidget *> enfocables;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
         if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())

@@ -44,7 +44,10 @@ public:
     QPushButton *agregarBotonRelleno(const QString &texto, const QColor &color);
     QPushButton *agregarBotonContorno(const QString &texto);
 
-    // Shows the dialog and waits for it to close; answers the result.
+    // Shows the dialog and waits for it to close; answers the result. While
+    // it is open the keyboard focus stays inside it: it opens on its first
+    // field (never a button), a field that gives the focus up hands it to
+    // the next one, and Tab goes round the card.
     int exec();
     // Shows it without waiting; `cerrado` tells the result.
     void abrir();
@@ -69,6 +72,14 @@ protected:
 
 private:
     void _colocar();
+    // Keeps the keyboard in the open dialog: a field that gives the focus up
+    // hands it to the next field, and a control below that takes it gives it
+    // back.
+    void _alCambiarFoco(QWidget *antes, QWidget *ahora);
+    // The first field after `desde` in the Tab order (round to the first).
+    QWidget *_campoTras(QWidget *desde) const;
+    // Gives the focus to `campo`, or to the dialog itself when there is none.
+    void _enfocar(QWidget *campo);
 
     QFrame *_tarjeta;
     QLabel *_titulo;

@@ -28,11 +28,16 @@ Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ahora) { _alCambiarFoco(ahora); });
 }
 
+bool Navegador::esCampo(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled()
+           && !qobject_cast<const QAbstractButton *>(w);
+}
+
 QWidget *Navegador::primerCampo(const QWidget *pagina)
 {
     for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
-        if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
-            && w->isVisible() && w->isEnabled() && !qobject_cast<QAbstractButton *>(w))
+        if (pagina->isAncestorOf(w) && esCampo(w))
             return w;
     return nullptr;
 }

@@ -48,6 +48,8 @@ public:
     // The first field of `pagina` in the Tab order: focusable, enabled,
     // visible and not a button (a Space there presses nothing), if any.
     static QWidget *primerCampo(const QWidget *pagina);
+    // Whether `w` is such a field.
+    static bool esCampo(const QWidget *w);
 
 signals:
     void pantallaCambiada(QWidget *actual);

@@ -3,6 +3,7 @@
 #include "widgets/guardado_diferido.h"
 #include "widgets/tema.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,10 @@ PantallaPestanas::PantallaPestanas(const QString &titulo, const QString &nombreB
     _barra->setObjectName(nombreBarra);
     for (const Pestana &p : {primera, segunda})
         _barra->addTab(Tema::icono(p.icono, Tema::kPrimario, 18), p.texto);
-    connect(_barra, &QTabBar::currentChanged, this, [this](int i) { _pilaPaginas->setCurrentIndex(i); });
+    connect(_barra, &QTabBar::currentChanged, this, [this](int i) {
+        _pilaPaginas->setCurrentIndex(i);
+        _enfocarPagina(i);
+    });
 }
 
 PantallaPestanas::~PantallaPestanas()
@@ -37,6 +41,22 @@ int PantallaPestanas::pestana() const { return _barra->currentIndex(); }
 void PantallaPestanas::mostrarPestana(int indice) { _barra->setCurrentIndex(indice); }
 
 void PantallaPestanas::agregarPagina(QWidget *pagina) { _pilaPaginas->addWidget(pagina); }
+
+void PantallaPestanas::_enfocarPagina(int indice)
+{
+    // The keyboard on the bar stays there (its arrows change the tab), and
+    // so does a focus outside the screen (a dialog over it). Otherwise the
+    // teacher goes on in the page shown, at its first field: never at a
+    // button of it, which the next Space would press.
+    QWidget *f = QApplication::focusWidget();
+    if (f == _barra || (f && f != this && !isAncestorOf(f)))
+        return;
+    QWidget *pagina = _pilaPaginas->widget(indice);
+    if (!pagina)
+        return;
+    QWidget *campo = Navegador::primerCampo(pagina);
+    (campo ? campo : pagina)->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget *PantallaPestanas::avisoSinElementos(const QString &texto, const QString &textoBoton)
 {

@@ -23,6 +23,8 @@ public:
     ~PantallaPestanas() override;
 
     int pestana() const;
+    // Shows page `indice`; as a click on its tab, it takes the focus to the
+    // page's first field.
     void mostrarPestana(int indice);
     int guardadosPendientes() const;
 
@@ -69,6 +71,9 @@ protected:
     };
 
 private:
+    // After a change of tab: the focus to the first field of page `indice`.
+    void _enfocarPagina(int indice);
+
     GuardadoDiferido *_guardado;
     QString _iconoPrimera;
     PestanasConIcono *_barra;

@@ -530,6 +530,22 @@ QString Tema::estiloTarjeta(int radio)
         .arg(radio);
 }
 
+namespace {
+bool esRelleno(const QColor &c) { return c.isValid() && c.alpha() > 0; }
+} // namespace
+
+QColor Tema::colorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? relleno.darker(150) : kPrimario; }
+
+int Tema::grosorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? 3 : 2; }
+
+QString Tema::estiloAnilloFoco(const QString &selector, const QColor &relleno)
+{
+    return QStringLiteral(" %1:focus { border: %2px solid %3; }")
+        .arg(selector)
+        .arg(grosorAnilloFoco(relleno))
+        .arg(css(colorAnilloFoco(relleno)));
+}
+
 QString Tema::estiloBotonPrimario(const QColor &color)
 {
     return QStringLiteral("QPushButton { background: %1; color: %7; border: 2px solid %1; border-radius: 20px;"
@@ -538,8 +554,8 @@ QString Tema::estiloBotonPrimario(const QColor &color)
                           " QPushButton:pressed { background: %3; border-color: %3; }"
                           " QPushButton:focus { border-color: %4; }"
                           " QPushButton:disabled { background: %5; border-color: transparent; color: %6; }")
-        .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(color.darker(150)), cssAlfa(color, 140),
-             css(kGris100))
+        .arg(css(color), css(color.lighter(108)), css(color.darker(112)), css(colorAnilloFoco(color)),
+             cssAlfa(color, 140), css(kGris100))
         .arg(Tema::css(Tema::kBlanco));
 }
 

@@ -199,6 +199,17 @@ QFrame *bandaDegradada(const QString &nombre, const QColor &desde, const QColor 
 // Gives `w` the soft drop shadow of a raised card or button.
 void sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color);
 
+// The focus ring of a control that draws no outline of its own (the icon
+// buttons of cards and rows, the floating buttons, a group's actions): 2 px
+// of the primary colour around a control on the page, as a focused field's
+// outline; 3 px of a darker shade of its own fill inside a filled one, as a
+// focused filled button's border.
+QColor colorAnilloFoco(const QColor &relleno = QColor());
+int grosorAnilloFoco(const QColor &relleno = QColor());
+// The ring as a style-sheet rule for the controls `selector` selects
+// ("QToolButton#accionEntrada"), to add to their sheet.
+QString estiloAnilloFoco(const QString &selector, const QColor &relleno = QColor());
+
 // Style-sheet snippets shared by the screens.
 QString estiloTarjeta(int radio = 12);
 QString estiloBotonPrimario(const QColor &color = kPrimario);

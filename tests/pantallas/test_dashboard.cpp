@@ -39,6 +39,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -260,7 +262,12 @@ class TestDashboard : public QObject {
     }
 
 private slots:
-    void initTestCase() { usarDirectorioTemporal(); }
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        // The program's theme: the rows and the floating button at their real sizes.
+        configurarInterfaz();
+    }
 
     void init()
     {
@@ -876,6 +883,93 @@ private slots:
                 esperarCarga();
             }
         }
+    }
+
+    // Enough groups of one school to scroll: the list, its last row and
+    // the floating button.
+    QScrollArea *listaLarga()
+    {
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
+        for (int i = 0; i < 12; ++i)
+            _b.grupo(lectivo, _b.centroA);
+        abrir();
+        abrirTodo();
+        auto *lista = _dash->findChild<QScrollArea *>("listaGrupos");
+        (void)esperarQue([lista] { return lista && lista->verticalScrollBar()->maximum() > 0; });
+        return lista && lista->verticalScrollBar()->maximum() > 0 ? lista : nullptr;
+    }
+
+    // Scrolled to its end, the list leaves its last row's actions out from
+    // under the floating "+".
+    void ultimaFilaNoQuedaBajoElBotonFlotante()
+    {
+        QScrollArea *lista = listaLarga();
+        QVERIFY(lista);
+        lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+        procesarEventos();
+        QWidget *ultima = _dash->findChildren<QWidget *>("filaGrupo").last();
+        QToolButton *ojo = icono(ultima, "Ver detalle");
+        QVERIFY(ojo && ojo->isVisible());
+        auto *crear = _dash->findChild<QToolButton *>("botonCrearGrupo");
+        const QRect rectOjo(ojo->mapTo(_dash, QPoint(0, 0)), ojo->size());
+        QVERIFY(lista->viewport()->rect().contains(QRect(ojo->mapTo(lista->viewport(), QPoint(0, 0)), ojo->size())));
+        QVERIFY2(!rectOjo.intersects(crear->geometry()), qPrintable(QString("ojo %1,%2 %3x%4; + en %5,%6")
+                                                                        .arg(rectOjo.x())
+                                                                        .arg(rectOjo.y())
+                                                                        .arg(rectOjo.width())
+                                                                        .arg(rectOjo.height())
+                                                                        .arg(crear->x())
+                                                                        .arg(crear->y())));
+    }
+
+    // The list keeps its place over the reload that follows a return from
+    // a screen.
+    void laListaConservaSuLugarAlVolver()
+    {
+        QScrollArea *lista = listaLarga();
+        QVERIFY(lista);
+        const int lugar = lista->verticalScrollBar()->maximum() / 2;
+        lista->verticalScrollBar()->setValue(lugar);
+        QTest::mouseClick(_dash->findChild<QToolButton *>("botonCrearGrupo"), Qt::LeftButton);
+        ESPERAR_VERIFY(nav()->actual() != _dash.data());
+        qobject_cast<Pantalla *>(nav()->actual())->cerrar();
+        esperarCarga();
+        lista = _dash->findChild<QScrollArea *>("listaGrupos");
+        QVERIFY(lista);
+        ESPERAR_COMPARE(lista->verticalScrollBar()->value(), lugar);
+    }
+
+    // A control reached with Tab shows a ring that a click does not leave
+    // (these take the focus from the keyboard only); it goes with the focus.
+    void anilloDeFoco_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("acción con etiqueta") << "Indicadores";
+        QTest::newRow("acción de icono") << "Registro diario";
+        QTest::newRow("icono de la fila") << "Ver detalle";
+        QTest::newRow("botón flotante") << "Crear grupo";
+    }
+    void anilloDeFoco()
+    {
+        QFETCH(QString, control);
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
+        const qint64 g = _b.grupo(lectivo, _b.centroA);
+        abrir();
+        abrirTodo();
+        QWidget *f = fila(g);
+        QVERIFY(f);
+        QWidget *w = accion(g, control);
+        if (!w)
+            w = icono(control == "Crear grupo" ? static_cast<QWidget *>(_dash) : f, control);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->focusPolicy(), Qt::TabFocus);
+        asentar();
+        const QImage sinFoco = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->hasFocus());
+        QVERIFY(w->grab().toImage() != sinFoco);
+        w->clearFocus();
+        QCOMPARE(w->grab().toImage(), sinFoco);
     }
 
     void pantallaVaciaYRecordatorio()

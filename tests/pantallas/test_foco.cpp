@@ -1,7 +1,9 @@
 // The keyboard focus stays on the screen shown: the control that had it
 // hidden, deleted or disabled by the screen itself, the next Space presses
 // nothing of the title bar; the title bar's buttons never take the focus; a
-// message bar that belongs to a dialog or a page goes with it.
+// message bar that belongs to a dialog or a page goes with it. While a
+// dialog is open the focus stays in it, on a field: it opens on its first
+// field, and a student chosen from the suggestions hands it to the next one.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
@@ -9,6 +11,7 @@
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
+#include "widgets/campo_texto.h"
 #include "servicios/api.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 using namespace Prueba;
@@ -60,8 +65,14 @@ Pantalla *trabajoCotidiano(Ventana &v)
     return c;
 }
 
-// The logbook: ✏ on a card, "Guardar", then "Filtros" and "Aplicar".
-Pantalla *bitacora(Ventana &v)
+// Where the focus must stay: the screen, or the dialog open over it.
+struct Lugar {
+    QPointer<Pantalla> pantalla;
+    QPointer<Dialogo> dialogo;
+};
+
+// The logbook with one entry of Ana Rojas; answers its visible card.
+PantallaBitacora *bitacoraConEntrada(Ventana &v, std::function<QWidget *()> &tarjeta)
 {
     const GrupoCotidiano g = crearGrupoCotidiano();
     insertar(
@@ -69,13 +80,21 @@ Pantalla *bitacora(Ventana &v)
         {{"docente_id", g.docente}, {"fecha", "2024-03-01"}, {"descripcion", "Llegó tarde"}, {"periodo_id", g.periodo}});
     auto *p = new PantallaBitacora(g.docente, g.periodo);
     v.abrir(p);
-    const auto tarjeta = [p] {
+    tarjeta = [p] {
         for (QWidget *t : p->findChildren<QWidget *>("tarjetaEntrada"))
             if (t->isVisible())
                 return t;
         return static_cast<QWidget *>(nullptr);
     };
     [&] { QVERIFY(esperarQue([&] { return !p->cargando() && tarjeta() && boton(tarjeta(), "Editar"); })); }();
+    return p;
+}
+
+// The logbook: ✏ on a card, "Guardar", then "Filtros" and "Aplicar".
+Lugar bitacora(Ventana &v)
+{
+    std::function<QWidget *()> tarjeta;
+    PantallaBitacora *p = bitacoraConEntrada(v, tarjeta);
     pulsar(boton(tarjeta(), "Editar"));
     Dialogo *d = esperarDialogo();
     [&] { QVERIFY(d); }();
@@ -86,12 +105,38 @@ Pantalla *bitacora(Ventana &v)
     [&] { QVERIFY(d); }();
     pulsar(boton(d, "Aplicar"));
     [&] { QVERIFY(esperarQue([&] { return !Dialogo::activo() && !p->recargando() && tarjeta(); })); }();
-    return p;
+    return {p, nullptr};
 }
 
-// The evidences: a card opens its notes, the tab "Evidencias", the selected
-// evidence deleted, the tab "Anotaciones".
-Pantalla *evidencias(Ventana &v)
+// The logbook's dialog opened by `abridor` ("Editar" on the card, "Nueva
+// entrada", "Filtros"); with `como` ("clic", "teclas") a student is then
+// chosen in it, by a click on the suggestion or by Down and Enter.
+Lugar dialogoDeBitacora(Ventana &v, const QString &abridor, const QString &como = QString())
+{
+    std::function<QWidget *()> tarjeta;
+    PantallaBitacora *p = bitacoraConEntrada(v, tarjeta);
+    pulsar(boton(abridor == "Editar" ? tarjeta() : static_cast<QWidget *>(p), abridor));
+    Dialogo *d = esperarDialogo();
+    if (!d || como.isEmpty())
+        return {p, d};
+    auto *picker = d->findChild<AutocompleteEstudiante *>();
+    QLineEdit *campo = picker->campo()->edicion();
+    campo->setFocus(Qt::MouseFocusReason);
+    teclear(campo, "soto");
+    [&] { QVERIFY(esperarQue([picker] { return picker->mostrandoSugerencias() && picker->lista()->isVisible(); })); }();
+    if (como == "clic") {
+        QListView *l = picker->lista();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 0)).center());
+    } else {
+        QTest::keyClick(campo, Qt::Key_Down);
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    [&] { QVERIFY(picker->seleccionadoId().has_value()); }();
+    return {p, d};
+}
+
+// The evidences with "Queda" and "Se va", and its card of `titulo`.
+PantallaPortafolioEvidencias *evidenciasAbiertas(Ventana &v, std::function<QWidget *(const QString &)> &tarjeta)
 {
     const GrupoCotidiano g = crearGrupoCotidiano();
     for (const char *titulo : {"Queda", "Se va"})
@@ -99,33 +144,80 @@ Pantalla *evidencias(Ventana &v)
                  {{"grupo_id", g.grupo}, {"periodo_id", g.periodo}, {"titulo", titulo}, {"fecha", "2024-03-05"}});
     auto *p = new PantallaPortafolioEvidencias(g.grupo, g.periodo, "I Periodo", "Matemáticas - 7-1");
     v.abrir(p);
-    const auto tarjeta = [p](const QString &titulo) {
+    tarjeta = [p](const QString &titulo) {
         for (QWidget *t : p->findChildren<QWidget *>("tarjetaEvidencia"))
             if (t->isVisible() && t->findChild<QLabel *>("tituloTarjeta")->text() == titulo)
                 return t;
         return static_cast<QWidget *>(nullptr);
     };
-    auto *pestanas = p->findChild<QTabBar *>();
-    const auto pestana = [pestanas](int i) {
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(i).center());
-    };
     [&] { QVERIFY(esperarQue([&] { return !p->cargando() && tarjeta("Se va"); })); }();
+    return p;
+}
+
+void tocarPestana(PantallaPortafolioEvidencias *p, int i)
+{
+    auto *pestanas = p->findChild<QTabBar *>();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(i).center());
+}
+
+// The evidences: a card opens its notes, the tab "Evidencias", the selected
+// evidence deleted, the tab "Anotaciones".
+Lugar evidencias(Ventana &v)
+{
+    std::function<QWidget *(const QString &)> tarjeta;
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
     QTest::mouseClick(tarjeta("Se va"), Qt::LeftButton, {}, QPoint(tarjeta("Se va")->width() / 2, 8));
     [&] { QVERIFY(esperarQue([p] { return p->pestana() == 1 && p->seleccion(); })); }();
-    pestana(0);
+    tocarPestana(p, 0);
     [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && tarjeta("Se va"); })); }();
     alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
     pulsar(conAyuda(tarjeta("Se va"), "Eliminar"));
     [&] { QVERIFY(esperarQue([&] { return !tarjeta("Se va") && tarjeta("Queda") && !p->seleccion(); })); }();
-    pestana(1);
+    tocarPestana(p, 1);
     [&] { QVERIFY(esperarQue([p] { return p->pestana() == 1; })); }();
-    return p;
+    return {p, nullptr};
 }
 
-bool enLaPantalla(QWidget *pantalla)
+// The evidences: a click in a student's note, then the tab "Evidencias".
+Lugar deUnaNotaAEvidencias(Ventana &v)
+{
+    std::function<QWidget *(const QString &)> tarjeta;
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
+    QTest::mouseClick(tarjeta("Se va"), Qt::LeftButton, {}, QPoint(tarjeta("Se va")->width() / 2, 8));
+    QPlainTextEdit *nota = nullptr;
+    [&] {
+        QVERIFY(esperarQue([&] {
+            nota = p->pestana() == 1 ? p->findChild<QPlainTextEdit *>() : nullptr;
+            return nota && nota->isVisible() && nota->isEnabled();
+        }));
+    }();
+    QTest::mouseClick(nota->viewport(), Qt::LeftButton);
+    [&] { QVERIFY(nota->hasFocus()); }();
+    tocarPestana(p, 0);
+    [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && tarjeta("Se va"); })); }();
+    return {p, nullptr};
+}
+
+// The evidences: ✏ on a card opens "Editar evidencia".
+Lugar editarEvidencia(Ventana &v)
+{
+    std::function<QWidget *(const QString &)> tarjeta;
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
+    pulsar(conAyuda(tarjeta("Se va"), "Editar"));
+    return {p, esperarDialogo()};
+}
+
+// Whether the focus is on a usable control inside `lugar`, or in a popup
+// one of its fields opened (a drop-down's list).
+bool dentro(QWidget *lugar)
 {
     QWidget *f = QApplication::focusWidget();
-    return f && (f == pantalla || pantalla->isAncestorOf(f)) && f->isVisible() && f->isEnabled();
+    if (!f || !f->isVisible() || !f->isEnabled())
+        return false;
+    for (QWidget *w = f; w; w = w->parentWidget())
+        if (w == lugar)
+            return true;
+    return false;
 }
 
 // A dialog whose work the database refuses once, then takes.
@@ -157,33 +249,73 @@ private slots:
         BarraMensajes::ocultar();
     }
 
+    // After each sequence the focus is on a field of the screen, or of the
+    // dialog open over it, and a Space acts there: it closes no dialog,
+    // opens none and leaves no screen.
     void sinSalirDeLaPantalla_data()
     {
         QTest::addColumn<QString>("secuencia");
-        QTest::newRow("trabajo cotidiano: Guardar y Siguiente hasta el último") << "cotidiano";
-        QTest::newRow("bitácora: editar, guardar, filtrar") << "bitacora";
-        QTest::newRow("evidencias: borrar la elegida") << "evidencias";
+        QTest::addColumn<QString>("campo"); // the field that has the focus then; empty: any
+        QTest::newRow("trabajo cotidiano: Guardar y Siguiente hasta el último") << "cotidiano"
+                                                                                << "";
+        QTest::newRow("bitácora: editar, guardar, filtrar") << "bitacora"
+                                                            << "";
+        QTest::newRow("evidencias: borrar la elegida") << "evidencias"
+                                                       << "";
+        QTest::newRow("evidencias: de una nota a la pestaña Evidencias") << "nota a evidencias"
+                                                                         << "buscarEvidencia";
+        QTest::newRow("bitácora: estudiante elegido con un clic en la entrada") << "elegir con clic"
+                                                                                << "periodo";
+        QTest::newRow("bitácora: estudiante elegido con abajo y Enter en los filtros") << "elegir con teclas"
+                                                                                       << "periodo";
+        QTest::newRow("bitácora: Editar entrada abre") << "editar entrada"
+                                                       << "observacion";
+        QTest::newRow("evidencias: Editar evidencia abre") << "editar evidencia"
+                                                           << "tituloEvidencia";
     }
     void sinSalirDeLaPantalla()
     {
         QFETCH(QString, secuencia);
+        QFETCH(QString, campo);
         Ventana v;
         QVERIFY(QTest::qWaitForWindowActive(&v));
-        QPointer<Pantalla> p = secuencia == "cotidiano"  ? trabajoCotidiano(v)
-                               : secuencia == "bitacora" ? bitacora(v)
-                                                         : evidencias(v);
+        const Lugar l = secuencia == "cotidiano"           ? Lugar{trabajoCotidiano(v), nullptr}
+                        : secuencia == "bitacora"          ? bitacora(v)
+                        : secuencia == "evidencias"        ? evidencias(v)
+                        : secuencia == "nota a evidencias" ? deUnaNotaAEvidencias(v)
+                        : secuencia == "elegir con clic"   ? dialogoDeBitacora(v, "Nueva entrada", "clic")
+                        : secuencia == "elegir con teclas" ? dialogoDeBitacora(v, "Filtros", "teclas")
+                        : secuencia == "editar entrada"    ? dialogoDeBitacora(v, "Editar")
+                                                           : editarEvidencia(v);
         if (QTest::currentTestFailed())
             return;
-        ESPERAR_VERIFY2(enLaPantalla(p),
-                        qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                               : "sin foco"));
-        QVERIFY(QApplication::focusWidget() != p->botonVolver());
+        QWidget *lugar = l.dialogo ? static_cast<QWidget *>(l.dialogo) : l.pantalla.data();
+        QVERIFY(lugar);
+        // A labelled field is named by its frame around the line it edits.
+        const auto nombre = [] {
+            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (!w->objectName().isEmpty())
+                    return w->objectName();
+            return QString("sin foco");
+        };
+        const auto foco = [&nombre] {
+            QWidget *f = QApplication::focusWidget();
+            return (f ? QString(f->metaObject()->className()) + " " : QString()) + nombre();
+        };
+        ESPERAR_VERIFY2(dentro(lugar), qPrintable(foco()));
+        QVERIFY(QApplication::focusWidget() != l.pantalla->botonVolver());
+        QVERIFY2(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()), qPrintable(foco()));
+        if (!campo.isEmpty())
+            QCOMPARE(nombre(), campo);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         asentar();
-        QVERIFY(p);
-        QCOMPARE(v.nav->actual(), p.data());
-        QVERIFY(!Dialogo::activo());
-        ESPERAR_VERIFY(enLaPantalla(p));
+        QVERIFY(l.pantalla);
+        QCOMPARE(v.nav->actual(), l.pantalla.data());
+        QCOMPARE(Dialogo::activo(), l.dialogo.data());
+        ESPERAR_VERIFY2(dentro(lugar), qPrintable(foco()));
+        // A drop-down the Space opened closes with the test.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     // The title bar's buttons are out of the Tab order; Esc outside a text

@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(tituloDe(d), QString("Editar entrada"));
         texto = d->findChild<QPlainTextEdit *>("observacion");
         QCOMPARE(texto->toPlainText(), QString("Llegó tarde"));
-        QVERIFY(texto->window()->focusWidget() != texto);
+        ESPERAR_COMPARE(texto->window()->focusWidget(), texto); // its first field, not the ×
         QCOMPARE(d->findChild<AutocompleteEstudiante *>()->campo()->texto(), QString("Soto Luis"));
         texto->selectAll();
         escribirTexto(texto, "Llegó temprano");
@@ -443,6 +443,31 @@ private slots:
         QVERIFY(listaCon(p, confirmado ? 0 : 1));
         QCOMPARE(shell("SELECT count(*) FROM bitacora_docente"), QString(confirmado ? "0" : "1"));
         QCOMPARE(muestra(p, "Se borra"), !confirmado);
+    }
+
+    // Reached with Tab, a card's icon and the floating button show a focus
+    // ring; they take the focus from the keyboard only, so a click leaves
+    // none.
+    void anilloDeFoco_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("icono de la tarjeta") << "Editar";
+        QTest::newRow("botón flotante") << "Nueva entrada";
+    }
+    void anilloDeFoco()
+    {
+        QFETCH(QString, control);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-10", "Con tarjeta");
+        Ventana v;
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        QVERIFY(listaCon(p, 1));
+        QAbstractButton *b = boton(p, control);
+        QVERIFY(b);
+        QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+        const QImage sinFoco = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->grab().toImage() != sinFoco);
     }
 
     // An entry added, edited or deleted takes the place a reload would give
