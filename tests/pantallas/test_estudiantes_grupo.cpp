@@ -230,6 +230,7 @@ private slots:
     void ayudasLargasCabenEnLaPantalla()
     {
         QFETCH(QString, etiqueta);
+        configurarInterfaz(); // the tooltips' own font and padding
         const qint64 g = crearGrupo();
         const QString apellido = QString("Montealegre").repeated(23).left(250);
         esperar(Api::matricularEstudiante(g, estudiante("Luis", apellido)));
