@@ -66,7 +66,8 @@ QWidget *lineaIcono(const QString &icono, const QString &valor)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
     l->addWidget(Tema::etiquetaIcono(icono, 16, Tema::kBlanco));
-    auto *t = Tema::etiquetaPlana(valor);
+    // A long school name is cut, whole in its tooltip.
+    auto *t = new EtiquetaRecortada(valor);
     Tema::estiloPropio(
         t, QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Tema::cssAlfa(Tema::kBlanco, 230)));
     l->addWidget(t, 1);
@@ -85,7 +86,8 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     auto *lb = new QVBoxLayout(banda);
     lb->setContentsMargins(24, 18, 24, 18);
     lb->setSpacing(6);
-    auto *titulo = Tema::etiquetaPlana(tituloGrupo);
+    // A long subject is cut with "…" and shows whole in the tooltip.
+    auto *titulo = new EtiquetaRecortada(tituloGrupo);
     titulo->setObjectName(QStringLiteral("tituloGrupo"));
     Tema::estiloPropio(titulo, QStringLiteral("color: %1; font-size: 24px; font-weight: 700; background: transparent;")
                                    .arg(Tema::css(Tema::kBlanco)));

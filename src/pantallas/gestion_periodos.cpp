@@ -61,6 +61,24 @@ bool lectivoEncendido(const Fila &lectivo)
 
 bool periodoEncendido(const Fila &periodo) { return Numeros::aEntero(periodo.value(QStringLiteral("activo"))) == 1; }
 
+// The field inside a box that keeps the room of its error line from the
+// start: the message (`errorMasLargo` the longest it shows) comes and goes
+// under the field without moving what follows it or the dialog's buttons.
+QWidget *conLugarDeError(CampoTexto *campo, const QString &errorMasLargo)
+{
+    auto *caja = new QWidget();
+    auto *l = new QVBoxLayout(caja);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(campo);
+    l->addStretch();
+    campo->setError(errorMasLargo);
+    campo->ensurePolished();
+    caja->setMinimumHeight(campo->sizeHint().height());
+    campo->setError(QString());
+    return caja;
+}
+
 // What one load reads.
 struct Carga {
     QMap<int, Fila> lectivos;
@@ -126,7 +144,7 @@ DialogoCrearAnioLectivo::DialogoCrearAnioLectivo(std::function<void()> onCreado,
     setAncho(380, 440);
     _anno = new CampoTexto(QStringLiteral("Año"));
     _anno->setPista(QStringLiteral("2026"));
-    contenido()->addWidget(_anno);
+    contenido()->addWidget(conLugarDeError(_anno, QStringLiteral("Ingrese un año")));
 
     contenido()->addWidget(Tema::etiquetaCampo(QStringLiteral("Tipo de división")));
     _tipoCampo = new QComboBox();
@@ -193,7 +211,7 @@ DialogoEditarPeriodo::DialogoEditarPeriodo(const Fila &periodo, std::function<vo
     setAncho(400, 480);
     _nombre = new CampoTexto(QStringLiteral("Nombre"));
     _nombre->setTexto(periodo.value(QStringLiteral("nombre")).toString());
-    contenido()->addWidget(_nombre);
+    contenido()->addWidget(conLugarDeError(_nombre, QStringLiteral("Ingrese un nombre")));
 
     _fechaInicio = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_inicio")).toString());
     _fechaFin = FechaPantalla::deTexto(periodo.value(QStringLiteral("fecha_fin")).toString());

@@ -25,7 +25,8 @@
 // the part, the due date of the families that have one, and its points.
 
 namespace {
-const QString kFiltroPorcentaje = QStringLiteral("\\d{0,3}(\\.\\d?)?");
+// Hundredths, as the weights a copy shares out (8.33) are stored.
+const QString kFiltroPorcentaje = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
 } // namespace
 
 void PantallaInstrumento::_mostrarDialogo(const Fila &item)

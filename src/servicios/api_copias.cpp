@@ -166,10 +166,16 @@ Filas Api::obtenerGruposParaCopiar(Conexion &c, qint64 grupoId)
     const QVariant docente = docenteDe(c, grupoId);
     if (docente.isNull())
         return {};
+    // The indicators counted are those the copy takes: the active ones of
+    // the group's active topics and its active ones without a topic (an
+    // indicator left under a deleted topic is neither copied nor counted).
     const Filas filas = c.consultar(
         QStringLiteral("SELECT * FROM (SELECT %1,"
                        " (SELECT COUNT(*) FROM tema_evaluacion t WHERE t.grupo_id = g.id AND t.activo = 1) AS num_temas,"
-                       " (SELECT COUNT(*) FROM indicador i WHERE i.grupo_id = g.id AND i.activo = 1) AS num_indicadores"
+                       " (SELECT COUNT(*) FROM indicador i WHERE i.activo = 1"
+                       " AND ((i.grupo_id = g.id AND i.tema_id IS NULL) OR i.tema_id IN"
+                       " (SELECT t.id FROM tema_evaluacion t WHERE t.grupo_id = g.id AND t.activo = 1)))"
+                       " AS num_indicadores"
                        " %2) WHERE num_temas > 0 OR num_indicadores > 0")
                 .arg(kColumnasCandidato, kOtrosGruposDelDocente)
             + kOrdenCandidatos,

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kAnchoMinimo = 420; // the narrowest card
+
 QString oDefecto(const QString &estilo, const QString &defecto) { return estilo.isEmpty() ? defecto : estilo; }
 
 } // namespace
@@ -32,7 +34,7 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     } else {
         setIconoTitulo(icono, Tema::kPrimario);
     }
-    setAncho(420, aspecto.anchoMaximo);
+    setAncho(kAnchoMinimo, aspecto.anchoMaximo);
 
     auto *indicacion = Tema::etiquetaEstilo(textos.indicacion, aspecto.estiloIndicacion);
     indicacion->setWordWrap(true);
@@ -60,8 +62,26 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
                                        QStringLiteral("background: %1; color: %2; border-radius: 8px;"
                                                       " padding: 10px;")
                                            .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro))));
+    // The box keeps the room of the longest group's text on the narrowest
+    // card from the start: choosing a group moves neither the warning nor
+    // the buttons.
+    auto *lugarInfo = new QWidget();
+    auto *li = new QVBoxLayout(lugarInfo);
+    li->setContentsMargins(0, 0, 0, 0);
+    li->addWidget(_info);
+    li->addStretch();
+    _info->ensurePolished();
+    const QMargins margenes = contenido()->parentWidget()->layout()->contentsMargins();
+    const int ancho = kAnchoMinimo - margenes.left() - margenes.right();
+    int alto = 0;
+    for (const Fila &g : _grupos) {
+        _info->setText(_textos.contenido(g));
+        alto = qMax(alto, _info->heightForWidth(ancho));
+    }
+    _info->clear();
+    lugarInfo->setMinimumHeight(alto);
     _info->hide();
-    contenido()->addWidget(_info);
+    contenido()->addWidget(lugarInfo);
     if (!textos.aviso.isEmpty()) {
         auto *aviso = Tema::etiquetaEstilo(textos.aviso,
                                            QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;")

@@ -24,6 +24,9 @@
 
 namespace {
 constexpr int kAnchoEliminar = 34; // the delete button of a row
+constexpr int kAltoFilas = 420;    // the most the notices and the rows take
+constexpr int kAnchoBarra = 10;    // the scroll bar beside the rows (the theme's)
+constexpr int kMargenBarra = 20;   // the bar and the gap before it
 
 // A box of `fondo` with a 1 px border of `borde`, named `nombre`.
 QFrame *caja(const QString &nombre, const QString &fondo, const QString &borde)
@@ -156,15 +159,17 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     marco->setFixedWidth(560);
     _cuerpo = new QVBoxLayout(marco);
     _cuerpo->setContentsMargins(0, 0, 0, 0);
+    _cuerpo->setSpacing(10);
+    // The ring and the rows take the same height, fixed while the dialog is
+    // open: neither the load ending nor a row added or removed moves
+    // "Agregar lección" or the buttons under it; the rows scroll instead.
     _carga = new QWidget();
-    _carga->setFixedHeight(120);
     auto *lc = new QVBoxLayout(_carga);
     lc->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
-    _cuerpo->addWidget(_carga);
 
     _columna = new QWidget();
     auto *col = new QVBoxLayout(_columna);
-    col->setContentsMargins(0, 0, 10, 0);
+    col->setContentsMargins(0, 0, kMargenBarra - kAnchoBarra, 0);
     col->setSpacing(10);
 
     col->addWidget(avisoTenido(QStringLiteral("infoHorario"), QStringLiteral("info"),
@@ -194,14 +199,19 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     _filasLayout = new QVBoxLayout();
     _filasLayout->setSpacing(8);
     col->addLayout(_filasLayout);
+    col->addStretch();
+    _area = areaDesplazable(_columna, true);
+    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _cuerpo->addWidget(_carga);
+    _cuerpo->addWidget(_area);
 
-    auto *agregar = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kPrimario, 18),
-                                    QStringLiteral("Agregar lección"));
-    agregar->setCursor(Qt::PointingHandCursor);
-    agregar->setStyleSheet(Tema::estiloBotonContorno());
-    agregar->setMinimumHeight(40);
-    connect(agregar, &QPushButton::clicked, this, &DialogoHorarioGrupo::_agregarBloque);
-    col->addWidget(agregar, 0, Qt::AlignLeft);
+    _agregar = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kPrimario, 18),
+                               QStringLiteral("Agregar lección"));
+    _agregar->setCursor(Qt::PointingHandCursor);
+    _agregar->setStyleSheet(Tema::estiloBotonContorno());
+    _agregar->setMinimumHeight(40);
+    connect(_agregar, &QPushButton::clicked, this, &DialogoHorarioGrupo::_agregarBloque);
+    _cuerpo->addWidget(_agregar, 0, Qt::AlignLeft);
 
     _cajaTotal = caja(QStringLiteral("cajaTotal"), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kAzul100));
     auto *lt = new QHBoxLayout(_cajaTotal);
@@ -216,12 +226,20 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     lt->addWidget(etiquetaTotal);
     lt->addStretch();
     lt->addWidget(_total);
-    col->addWidget(_cajaTotal);
-    col->addStretch();
-    _area = areaDesplazable(_columna, true);
-    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _cuerpo->addWidget(_area);
+    // As wide as the rows, which leave room for the scroll bar.
+    auto *pie = new QHBoxLayout();
+    pie->setContentsMargins(0, 0, kMargenBarra, 0);
+    pie->addWidget(_cajaTotal);
+    _cuerpo->addLayout(pie);
     contenido()->addWidget(marco);
+    // What comes and goes keeps its room: the clash notice over the rows, and
+    // "Agregar lección" and the total while the schedule loads or is empty.
+    for (QWidget *w : std::initializer_list<QWidget *>{_aviso, _agregar, _cajaTotal}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+    _ajustarAltura();
 
     _cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
     _guardarBoton = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
@@ -260,18 +278,30 @@ void DialogoHorarioGrupo::_construir()
 {
     _carga->setVisible(_cargando);
     _area->setVisible(!_cargando);
+    _agregar->setVisible(!_cargando);
     _encabezados->setVisible(!_bloques.isEmpty());
     _cajaTotal->setVisible(!_bloques.isEmpty());
     _actualizarTotal();
     _actualizarMarcas();
-    // The card grows with the rows, up to the height of the window; new rows
-    // count once they are shown, after this event.
-    QTimer::singleShot(0, this, [this] {
-        _columna->layout()->activate();
-        const int alturaVentana = parentWidget() ? parentWidget()->height() : 800;
-        _area->setMinimumHeight(qMin(_columna->sizeHint().height() + 4, qMax(200, alturaVentana - 280)));
-        QTimer::singleShot(0, this, &Dialogo::ajustarTamano);
-    });
+}
+
+void DialogoHorarioGrupo::_ajustarAltura()
+{
+    // Room for the notices and a handful of rows, less on a short window
+    // (what the title, the buttons and the margins around them take).
+    const int alturaVentana = parentWidget() ? parentWidget()->height() : 800;
+    const int alto = qBound(200, alturaVentana - 380, kAltoFilas);
+    for (QWidget *w : std::initializer_list<QWidget *>{_carga, _area})
+        if (w->minimumHeight() != alto || w->maximumHeight() != alto)
+            w->setFixedHeight(alto);
+}
+
+void DialogoHorarioGrupo::resizeEvent(QResizeEvent *e)
+{
+    // The dialog covers the window: a new window height gives the rows
+    // their room again.
+    _ajustarAltura();
+    DialogoTrabajo::resizeEvent(e);
 }
 
 void DialogoHorarioGrupo::_construirFilas()
@@ -451,6 +481,13 @@ void DialogoHorarioGrupo::_agregarBloque()
     _construirFilas();
     _construir();
     _recalcularConflictos();
+    // The new row comes into view once the column has laid it out.
+    QTimer::singleShot(0, this, [this] {
+        if (_filas.isEmpty())
+            return;
+        _columna->layout()->activate();
+        _area->ensureWidgetVisible(_filas.constLast().marco, 0, 0);
+    });
 }
 
 void DialogoHorarioGrupo::_eliminarBloque(int i)

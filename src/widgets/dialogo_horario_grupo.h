@@ -52,6 +52,9 @@ public:
 
     static const QList<std::pair<int, QString>> &dias();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     struct FilaBloque {
         QFrame *marco;
@@ -63,6 +66,8 @@ private:
 
     void _cargarHorario();
     void _construir();
+    // The fixed height of the loading ring and of the rows, from the window's.
+    void _ajustarAltura();
     void _construirFilas();
     void _recalcularConflictos();
     void _verificarConflictosExternos();
@@ -97,6 +102,7 @@ private:
     QWidget *_encabezados;
     QVBoxLayout *_filasLayout;
     QList<FilaBloque> _filas;
+    QPushButton *_agregar;
     QWidget *_cajaTotal;
     QLabel *_total;
     QPushButton *_cancelar;

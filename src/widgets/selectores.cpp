@@ -26,15 +26,16 @@ std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QD
     calendario->setDateRange(minimo, maximo);
     calendario->setSelectedDate(qBound(minimo, inicial.isValid() ? inicial : QDate::currentDate(), maximo));
     calendario->setMinimumSize(320, 260);
-    // The days of the months before and after in grey (the calendar draws
-    // them in the disabled text colour), the month arrows in white on the
-    // blue header.
-    if (auto *dias = calendario->findChild<QAbstractItemView *>()) {
-        dias->ensurePolished();
-        QPalette paleta = dias->palette();
-        paleta.setColor(QPalette::Disabled, QPalette::Text, Tema::kGris500);
-        dias->setPalette(paleta);
-    }
+    // The month arrows in white on the blue header; under the pointer a
+    // darker blue circle behind them (the style's own hover fill is white,
+    // which hid them).
+    calendario->setStyleSheet(
+        QStringLiteral("QToolButton#qt_calendar_prevmonth, QToolButton#qt_calendar_nextmonth {"
+                       " border: none; border-radius: 16px; background: transparent; padding: 4px; }"
+                       " QToolButton#qt_calendar_prevmonth:hover, QToolButton#qt_calendar_nextmonth:hover,"
+                       " QToolButton#qt_calendar_prevmonth:pressed, QToolButton#qt_calendar_nextmonth:pressed {"
+                       " background: %1; }")
+            .arg(Tema::css(Tema::rellenoAlPasar(Tema::kPrimario))));
     for (const auto &[nombre, icono] :
          {std::pair{"qt_calendar_prevmonth", "chevron_left"}, std::pair{"qt_calendar_nextmonth", "chevron_right"}})
         if (auto *flecha = calendario->findChild<QToolButton *>(QLatin1String(nombre))) {
@@ -42,6 +43,18 @@ std::optional<QDate> elegirFecha(QWidget *origen, const QDate &inicial, const QD
             flecha->setIconSize(QSize(24, 24));
         }
     d.contenido()->addWidget(calendario);
+    // The days of the months before and after in grey: the calendar draws
+    // them in its days view's disabled text colour. It is set on the view
+    // (under a style sheet a widget takes no palette from its parent) once
+    // the calendar stands in the dialog and has been styled there: styling
+    // it again, as a move to a new parent does, puts back the palette the
+    // view had before.
+    calendario->ensurePolished();
+    if (auto *dias = calendario->findChild<QAbstractItemView *>()) {
+        QPalette paleta = dias->palette();
+        paleta.setColor(QPalette::Disabled, QPalette::Text, Tema::kGris500);
+        dias->setPalette(paleta);
+    }
     QPushButton *cancelar = d.agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
     QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);

@@ -13,6 +13,8 @@
 #include <QtMath>
 #include <QStyle>
 #include <QStyleOption>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -255,9 +257,49 @@ QLabel *Tema::textoPlano(QLabel *l)
     return l;
 }
 
+namespace {
+// A word longer than this many characters may break between any two of its
+// letters (a zero-width space between them), so that a tooltip's lines wrap
+// within the screen also when a name is one long word.
+constexpr int kPalabraLarga = 30;
+
+QString partirPalabrasLargas(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size() * 2);
+    QStringList palabra; // the letters of the word being read
+    const auto cerrar = [&] {
+        r += palabra.join(palabra.size() > kPalabraLarga ? QString(QChar(0x200B)) : QString());
+        palabra.clear();
+    };
+    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+    int inicio = 0;
+    for (int fin = letras.toNextBoundary(); fin > 0; fin = letras.toNextBoundary()) {
+        const QString letra = texto.mid(inicio, fin - inicio);
+        inicio = fin;
+        if (letra.size() == 1 && letra.front().isSpace()) {
+            cerrar();
+            r += letra;
+        } else {
+            palabra << letra;
+        }
+    }
+    cerrar();
+    return r;
+}
+} // namespace
+
 QString Tema::ayudaPlana(const QString &texto)
 {
-    return texto.isEmpty() ? QString() : Qt::convertFromPlainText(Formato::textoVisible(texto), Qt::WhiteSpaceNormal);
+    if (texto.isEmpty())
+        return QString();
+    // Rich text (a paragraph of the escaped text) wraps in a tooltip; plain
+    // text would stay one line as wide as it is long.
+    QString visible = Formato::textoVisible(texto);
+    static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraLarga + 1));
+    if (visible.contains(larga))
+        visible = partirPalabrasLargas(visible);
+    return Qt::convertFromPlainText(visible, Qt::WhiteSpaceNormal);
 }
 
 QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio)

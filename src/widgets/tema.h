@@ -170,8 +170,9 @@ void estiloPropio(QWidget *w, const QString &declaraciones);
 // Makes `l` show its text as plain text, without control characters; answers `l`.
 QLabel *textoPlano(QLabel *l);
 // `texto` as a tooltip shows it: as typed, markup included (a tooltip
-// otherwise guesses rich text), without control characters. Empty stays
-// empty.
+// otherwise guesses rich text), without control characters, in lines that
+// wrap within the screen (a word too long for a line breaks anywhere).
+// Empty stays empty.
 QString ayudaPlana(const QString &texto);
 // A Material icon of `px` in `color` on a `lado` square of `fondo` with corners of `radio`.
 QLabel *iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio);

@@ -22,7 +22,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -215,6 +217,51 @@ private slots:
         QVERIFY(p->rect().contains(QRect(eliminar->mapTo(p, QPoint(0, 0)), eliminar->size())));
         auto *tarjeta = p->findChild<QWidget *>("tarjetaEstudiante");
         QVERIFY(tarjeta->mapTo(p, QPoint(tarjeta->width(), 0)).x() <= p->width());
+    }
+
+    // A long subject in the title and a long surname in a card are cut with
+    // "…"; their tooltips, once shown, wrap within the screen.
+    void ayudasLargasCabenEnLaPantalla_data()
+    {
+        QTest::addColumn<QString>("etiqueta"); // the label's object name
+        QTest::newRow("materia de 300 letras") << "tituloGrupo";
+        QTest::newRow("apellido de 250 letras en una palabra") << "nombreEstudiante";
+    }
+    void ayudasLargasCabenEnLaPantalla()
+    {
+        QFETCH(QString, etiqueta);
+        configurarInterfaz(); // the tooltips' own font and padding
+        const qint64 g = crearGrupo();
+        const QString apellido = QString("Montealegre").repeated(23).left(250);
+        esperar(Api::matricularEstudiante(g, estudiante("Luis", apellido)));
+        const QString materia = QString("Educación para la ciudadanía ").repeated(11).left(300);
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = new PantallaEstudiantesGrupo(g, materia + " - Primer Ciclo-1", "Liceo Norte", "Año lectivo 2026");
+        v.abrir(p);
+        esperarLista(p, {"Luis " + apellido});
+        auto *l = p->findChild<EtiquetaRecortada *>(etiqueta);
+        QVERIFY(l);
+        ESPERAR_VERIFY(l->recortada());
+        QVERIFY(l->mostrado().endsWith(QChar(0x2026)));
+        QVERIFY(l->width() <= p->width());
+        QVERIFY(!l->toolTip().isEmpty());
+        QHelpEvent ayuda(QEvent::ToolTip, l->rect().center(), l->mapToGlobal(l->rect().center()));
+        QApplication::sendEvent(l, &ayuda);
+        QWidget *globo = nullptr;
+        ESPERAR_VERIFY([&globo] {
+            globo = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    globo = w;
+            return globo != nullptr;
+        }());
+        const QRect pantalla = l->screen()->geometry();
+        QVERIFY2(globo->width() <= pantalla.width() && globo->x() >= pantalla.left()
+                     && globo->geometry().right() <= pantalla.right(),
+                 qPrintable(QString("%1 en %2").arg(globo->width()).arg(pantalla.width())));
+        QVERIFY(globo->height() > 2 * globo->fontMetrics().height()); // in several lines
+        QToolTip::hideText();
     }
 
     void matricularAMano()

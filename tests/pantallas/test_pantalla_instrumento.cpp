@@ -470,6 +470,13 @@ private slots:
         Dialogo *d = esperarDialogo();
         QCOMPARE(campoDe(d, "campoPorcentaje")->texto(), QString("8.33"));
         QCOMPARE(campoDe(d, "campoPuntos")->texto(), QString("12.25"));
+        // A share of hundredths stays whole once the field is typed in.
+        QLineEdit *pct = campoDe(d, "campoPorcentaje")->edicion();
+        pct->setFocus();
+        pct->end(false);
+        QTest::keyClick(pct, Qt::Key_Backspace);
+        QTest::keyClicks(pct, "3");
+        QCOMPARE(pct->text(), QString("8.33"));
         campoDe(d, "campoNombre")->setTexto("Renombrado");
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([p] { return p->items().value(0).value("nombre") == "Renombrado"; }));
@@ -800,7 +807,10 @@ private slots:
                                                 << "123";
         QTest::newRow("examen porcentaje 12.34") << Examen << "campoPorcentaje"
                                                  << "12.34"
-                                                 << "12.3";
+                                                 << "12.34";
+        QTest::newRow("examen porcentaje 8.333") << Examen << "campoPorcentaje"
+                                                 << "8.333"
+                                                 << "8.33";
         QTest::newRow("examen puntos 12345") << Examen << "campoPuntos"
                                              << "12345"
                                              << "1234";

@@ -97,6 +97,29 @@ int copiar(const QString &tabla, qint64 destino, qint64 origen, qint64 rubro, do
     return esperar(Api::copiarPortafolioAGrupo(destino, origen, rubro));
 }
 
+// A topic, and an indicator (under a topic or none), of a group in a period.
+qint64 temaDe(qint64 grupo, qint64 periodo, int activo = 1)
+{
+    return insertar("tema_evaluacion", {{"grupo_id", grupo},
+                                        {"periodo_id", periodo},
+                                        {"nombre", "T"},
+                                        {"puntaje_total", 5},
+                                        {"fecha_inicio", "2024-03-01"},
+                                        {"fecha_fin", "2024-03-05"},
+                                        {"activo", activo}});
+}
+void indicadorDe(qint64 grupo, qint64 periodo, const QVariant &temaId, int activo = 1)
+{
+    insertar("indicador", {{"grupo_id", grupo},
+                           {"periodo_id", periodo},
+                           {"tema_id", temaId},
+                           {"nombre", "I"},
+                           {"puntaje_maximo", 5},
+                           {"fecha_inicio", "2024-03-01"},
+                           {"fecha_fin", "2024-03-05"},
+                           {"activo", activo}});
+}
+
 int cuenta(const QString &consulta, const QVariantList &args = {})
 {
     return sql(consulta, args).first().first().toInt();
@@ -273,19 +296,7 @@ private slots:
                 copiar(que, destino, origen, e.rubro);
         };
         if (que == "indicador") {
-            const qint64 tema = insertar("tema_evaluacion", {{"grupo_id", e.ajeno},
-                                                             {"periodo_id", e.periodo["25-1"]},
-                                                             {"nombre", "T"},
-                                                             {"puntaje_total", 5},
-                                                             {"fecha_inicio", "2025-03-01"},
-                                                             {"fecha_fin", "2025-03-05"}});
-            insertar("indicador", {{"grupo_id", e.ajeno},
-                                   {"periodo_id", e.periodo["25-1"]},
-                                   {"tema_id", tema},
-                                   {"nombre", "I"},
-                                   {"puntaje_maximo", 5},
-                                   {"fecha_inicio", "2025-03-01"},
-                                   {"fecha_fin", "2025-03-05"}});
+            indicadorDe(e.ajeno, e.periodo["25-1"], temaDe(e.ajeno, e.periodo["25-1"]));
         } else {
             item(que, e.ajeno, e.rubro, e.periodo["25-1"], "Ajeno");
         }
@@ -358,24 +369,9 @@ private slots:
     void candidatosDeTemas()
     {
         const EscenarioCopias e = crearEscenarioCopias();
-        const auto tema = [&](qint64 grupo, int activo) {
-            return insertar("tema_evaluacion", {{"grupo_id", grupo},
-                                                {"periodo_id", e.periodo["24-1"]},
-                                                {"nombre", "T"},
-                                                {"puntaje_total", 5},
-                                                {"fecha_inicio", "2024-03-01"},
-                                                {"fecha_fin", "2024-03-05"},
-                                                {"activo", activo}});
-        };
+        const auto tema = [&](qint64 grupo, int activo) { return temaDe(grupo, e.periodo["24-1"], activo); };
         const auto indicador = [&](qint64 grupo, QVariant temaId, int activo) {
-            insertar("indicador", {{"grupo_id", grupo},
-                                   {"periodo_id", e.periodo["24-2"]},
-                                   {"tema_id", temaId},
-                                   {"nombre", "I"},
-                                   {"puntaje_maximo", 5},
-                                   {"fecha_inicio", "2024-03-01"},
-                                   {"fecha_fin", "2024-03-05"},
-                                   {"activo", activo}});
+            indicadorDe(grupo, e.periodo["24-2"], temaId, activo);
         };
         const qint64 t = tema(e.origen, 1);
         tema(e.origen, 1);
@@ -400,6 +396,26 @@ private slots:
         QCOMPARE(origen["anno"].toInt(), 2024);
         QCOMPARE(origen["nombre"].toString(), QString("Séptimo-1 · Matemáticas (2024)"));
         QVERIFY(esperar(Api::obtenerGruposParaCopiar(9999)).isEmpty());
+    }
+
+    // The counts the candidate announces are what its copy inserts: an active
+    // indicator left under a deleted topic is neither.
+    void cuentaAnunciadaEsLaCopiada()
+    {
+        const EscenarioCopias e = crearEscenarioCopias();
+        const qint64 periodo = e.periodo["24-1"];
+        const qint64 vivo = temaDe(e.origen, periodo);
+        for (int i = 0; i < 3; ++i)
+            indicadorDe(e.origen, periodo, vivo);
+        indicadorDe(e.origen, periodo, QVariant());
+        indicadorDe(e.origen, periodo, temaDe(e.origen, periodo, 0));
+
+        const Filas candidatos = esperar(Api::obtenerGruposParaCopiar(e.destino));
+        QCOMPARE(candidatos.size(), 1);
+        const Fila r = esperar(Api::copiarIndicadoresAGrupo(e.destino, e.origen, std::nullopt));
+        QCOMPARE(candidatos[0]["num_temas"].toInt(), r["temas"].toInt());
+        QCOMPARE(candidatos[0]["num_indicadores"].toInt(), r["indicadores"].toInt());
+        QCOMPARE(r["indicadores"].toInt(), 4);
     }
 
     void copiaDeTemasEIndicadores()

@@ -111,11 +111,14 @@ private slots:
         QCOMPARE(c.edicion()->cursorPosition(), c.texto().size());
     }
 
-    // The date picker greys the days of the months around the shown one
-    // and draws its month arrows in white on its blue header.
+    // The date picker, under the application's theme, greys the days of the
+    // months around the shown one and draws its month arrows in white on its
+    // blue header, visible under the pointer too.
     void calendarioGrisaLosDiasDeOtrosMeses()
     {
+        configurarInterfaz();
         QColor deOtroMes, delMes, flecha;
+        int claros = 0, oscuros = 0; // pixels of the hovered arrow's middle
         alAbrirse([&](Dialogo *d) {
             auto *cal = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
             QVERIFY(cal);
@@ -134,14 +137,25 @@ private slots:
                 for (int x = 0; x < img.width(); ++x)
                     if (qAlpha(img.pixel(x, y)) == 255)
                         flecha = img.pixelColor(x, y);
+            QTest::mouseMove(prev, prev->rect().center());
+            ESPERAR_VERIFY(prev->underMouse());
+            const QRect medio(prev->rect().center() - QPoint(12, 12), QSize(24, 24));
+            const QImage pasando = prev->parentWidget()->grab(medio.translated(prev->pos())).toImage();
+            for (int y = 0; y < pasando.height(); ++y)
+                for (int x = 0; x < pasando.width(); ++x) {
+                    const int luz = pasando.pixelColor(x, y).lightness();
+                    claros += luz > 240;
+                    oscuros += luz < 160;
+                }
             d->rechazar();
         });
-        QWidget w;
-        w.show();
-        elegirFecha(&w, QDate(2027, 3, 10), QDate(2020, 1, 1), QDate(2030, 1, 1));
+        Ventana v;
+        elegirFecha(&v, QDate(2027, 3, 10), QDate(2020, 1, 1), QDate(2030, 1, 1));
         QCOMPARE(deOtroMes, Tema::kGris500);
         QVERIFY2(delMes.lightness() < Tema::kGris500.lightness() - 60, qPrintable(delMes.name())); // dark text
         QCOMPARE(flecha, Tema::kBlanco);
+        // The white arrow over a blue that is not white.
+        QVERIFY2(claros > 10 && oscuros > 100, qPrintable(QString("%1 %2").arg(claros).arg(oscuros)));
     }
 
     void campoValidaYMuestraElError()
