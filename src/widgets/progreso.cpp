@@ -1,8 +1,7 @@
 #include "progreso.h"
 #include "tema.h"
 
-#include "tema.h"
-
+#include <QApplication>
 #include <QLabel>
 #include <QFrame>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <utility>
 
 AnilloProgreso::AnilloProgreso(int diametro, const QColor &color, QWidget *padre)
     : QWidget(padre), _diametro(diametro), _color(color), _timer(new QTimer(this))
@@ -197,7 +197,17 @@ void BotonOcupado::setOcupado(bool ocupado)
         setIcon(_icono);
     }
     _ocupado = ocupado;
+    // Disabled with the keyboard's focus, the button would hand it to the
+    // next control (a title-bar button: the next Space would press it).
+    // The window keeps the keys meanwhile, and the button takes them back
+    // once it is free, unless the teacher has gone on to another control.
+    if (ocupado && hasFocus()) {
+        _recuperarFoco = true;
+        clearFocus();
+    }
     setEnabled(!ocupado);
+    if (!ocupado && std::exchange(_recuperarFoco, false) && !QApplication::focusWidget() && window()->isActiveWindow())
+        setFocus(Qt::OtherFocusReason);
     setText(ocupado ? QString() : _texto);
     // The ring is made the first time the button is busy.
     if (ocupado && !_anillo)

@@ -112,6 +112,8 @@ private:
     QString _texto;
     QIcon _icono; // the label's icon, put aside while busy
     bool _ocupado = false;
+    // It had the keyboard's focus when it became busy.
+    bool _recuperarFoco = false;
     QColor _colorAnillo;
     AnilloProgreso *_anillo = nullptr;
     QSize _tamanoConTexto;

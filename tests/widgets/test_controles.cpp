@@ -194,15 +194,25 @@ private slots:
         QWidget caja;
         auto *l = new QHBoxLayout(&caja);
         auto *b = new BotonOcupado("Guardar cambios");
+        auto *otro = new QPushButton("Eliminar");
         l->addWidget(b);
+        l->addWidget(otro);
         l->addStretch();
         caja.show();
         QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        caja.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&caja));
+        b->setFocus(Qt::TabFocusReason);
         const QSize antes = b->size();
         QSignalSpy pulsado(b, &QPushButton::clicked);
+        QSignalSpy otroPulsado(otro, &QPushButton::clicked);
         b->setOcupado(true);
         procesarEventos();
         QVERIFY(!b->isEnabled());
+        // The keyboard's focus does not pass to the next button meanwhile.
+        QVERIFY(!otro->hasFocus());
+        QTest::keyClick(&caja, Qt::Key_Space);
+        QCOMPARE(otroPulsado.size(), 0);
         QCOMPARE(b->text(), QString());
         QVERIFY(b->findChild<AnilloProgreso *>()->isVisible());
         QCOMPARE(b->size(), antes); // the ring takes the label's place, not its room
@@ -210,6 +220,7 @@ private slots:
         QCOMPARE(pulsado.size(), 0);
         b->setOcupado(false);
         QVERIFY(b->isEnabled());
+        QVERIFY(b->hasFocus());
         QCOMPARE(b->text(), QString("Guardar cambios"));
         QVERIFY(!b->findChild<AnilloProgreso *>()->isVisible());
     }
