@@ -10,8 +10,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -77,16 +78,18 @@ constexpr int kPausaReintentoMs = 200;
 bool g_finDeSesion = false;
 
 // Writes what is pending and tries the failed saves again until they are
-// written or `plazo` has run out, then quits.
-void salirTrasGuardar(std::shared_ptr<QElapsedTimer> plazo)
+// written or the limit of the lock waits has passed (then the rest is given
+// up), then quits.
+void salirTrasGuardar()
 {
-    GuardadoDiferido::vaciarTodos(QCoreApplication::instance(), [plazo] {
-        if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty() || plazo->hasExpired(BaseDatos::kEsperaBloqueoMs)) {
+    GuardadoDiferido::vaciarTodos(QCoreApplication::instance(), [] {
+        if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty() || BaseDatos::limiteEsperas().hasExpired()) {
+            GuardadoDiferido::abandonarFallidos();
             g_finDeSesion = true;
             QCoreApplication::quit();
             return;
         }
-        QTimer::singleShot(kPausaReintentoMs, QCoreApplication::instance(), [plazo] { salirTrasGuardar(plazo); });
+        QTimer::singleShot(kPausaReintentoMs, QCoreApplication::instance(), &salirTrasGuardar);
     });
 }
 } // namespace
@@ -107,9 +110,9 @@ void atenderFinDeSesion(QApplication &app)
         if (saliendo)
             return;
         saliendo = true;
-        auto plazo = std::make_shared<QElapsedTimer>();
-        plazo->start();
-        salirTrasGuardar(plazo);
+        // One lock wait in all, however many saves and tries.
+        BaseDatos::limitarEsperas(QDeadlineTimer(BaseDatos::kEsperaBloqueoMs));
+        salirTrasGuardar();
     });
     for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction antes {};
@@ -132,6 +135,13 @@ RovavadDirovTulmera::RovavadDirovTulmera() : _navegador(new Navegador(this))
     // Made inside the navigator: added to it, it is not reparented and styled again.
     _navegador->setFabricaInicio([this] { return new PantallaLogin(_navegador); });
     _navegador->irAlInicio();
+}
+
+RovavadDirovTulmera::~RovavadDirovTulmera()
+{
+    // The closing is over: what it gave up on is no longer tried.
+    if (_limitoEsperas)
+        BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void RovavadDirovTulmera::mostrar()
@@ -175,8 +185,11 @@ void RovavadDirovTulmera::closeEvent(QCloseEvent *e)
 
 void RovavadDirovTulmera::_escribirAntesDeCerrar()
 {
-    // A file another program holds can keep the writes waiting for the
-    // lock's whole wait: the pointer says the window is busy meanwhile.
+    // A file another program holds keeps the writes waiting for its lock,
+    // one lock wait in all however many jobs they take; the pointer says the
+    // window is busy meanwhile.
+    BaseDatos::limitarEsperas(QDeadlineTimer(BaseDatos::kEsperaBloqueoMs));
+    _limitoEsperas = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GuardadoDiferido::vaciarTodos(this, [this] {
         QApplication::restoreOverrideCursor();
@@ -186,25 +199,44 @@ void RovavadDirovTulmera::_escribirAntesDeCerrar()
 
 void RovavadDirovTulmera::_decidirCierre()
 {
-    const QString noGuardados = GuardadoDiferido::textoNoGuardadosTodos();
-    if (noGuardados.isEmpty()) {
+    if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty()) {
         _cerrar = true;
         close();
         return;
     }
+    // The question follows the saves tried again meanwhile: its count
+    // changes as rows are written, and it ends by itself once none is left.
+    const auto seguir = [](Dialogo *d, QLabel *titulo) {
+        GuardadoDiferido::seguirFallidos(d, [d, titulo] {
+            const QString noGuardados = GuardadoDiferido::textoNoGuardadosTodos();
+            if (!noGuardados.isEmpty())
+                titulo->setText(noGuardados);
+            else if (!GuardadoDiferido::hayPorGuardar())
+                d->aceptar();
+        });
+    };
     DetallesConfirmacion detalles;
     detalles.iconoTitulo = QStringLiteral("error");
-    const int respuesta = preguntar(this, noGuardados, QString(), QStringLiteral("Reintentar"),
-                                    QStringLiteral("Salir sin guardar"), Tema::kError, detalles);
+    const int respuesta = preguntar(this, GuardadoDiferido::textoNoGuardadosTodos(), QString(),
+                                    QStringLiteral("Reintentar"), QStringLiteral("Salir sin guardar"), Tema::kError,
+                                    detalles, seguir);
+    // The session ended meanwhile: it closes the window its own way.
+    if (g_finDeSesion)
+        return;
     if (respuesta == Dialogo::Rechazado) {
         _escribirAntesDeCerrar();
         return;
     }
     _esperandoCierre = false;
     if (respuesta == Dialogo::Aceptado) {
+        GuardadoDiferido::abandonarFallidos();
         _cerrar = true;
         close();
+        return;
     }
+    // The teacher stays: the saves wait for the lock as long as ever.
+    BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+    _limitoEsperas = false;
 }
 
 void RovavadDirovTulmera::resizeEvent(QResizeEvent *e)

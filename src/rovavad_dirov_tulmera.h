@@ -11,6 +11,7 @@ class RovavadDirovTulmera : public QMainWindow {
     Q_OBJECT
 public:
     RovavadDirovTulmera();
+    ~RovavadDirovTulmera() override;
     Navegador *navegador() const { return _navegador; }
 
     // Maximises, shows and focuses the window.
@@ -19,9 +20,13 @@ public:
 protected:
     void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
-    // Closing writes what is pending first; while saves fail the teacher is
-    // asked: "Reintentar" tries them again (and closes once they are
-    // written), "Salir sin guardar" closes; Escape keeps the window open.
+    // Closing writes what is pending first, waiting for another program's
+    // lock on the file one lock wait in all; while saves fail the teacher is
+    // asked, and the question follows the saves that go on being tried: it
+    // counts what still fails and closes the window by itself once all is
+    // written. "Reintentar" writes again (with another lock wait), "Salir
+    // sin guardar" closes without the failed saves (the console names
+    // them); Escape keeps the window open.
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -34,6 +39,8 @@ private:
     bool _cerrar = false;
     // The closing waits for saves, or for the teacher's answer.
     bool _esperandoCierre = false;
+    // The closing bounded the lock waits (BaseDatos::limitarEsperas).
+    bool _limitoEsperas = false;
 };
 
 // The application-wide set-up before the window: locale, translations, theme.
@@ -53,7 +60,8 @@ std::unique_ptr<QLockFile> reservarLibroDeNotas();
 // The end of the session asked from outside goes the normal way: SIGTERM,
 // SIGINT and SIGHUP quit the application without a question (what is
 // pending is written first, saves that fail are tried again for up to
-// BaseDatos::kEsperaBloqueoMs, the database worker writes it all before the
+// BaseDatos::kEsperaBloqueoMs in all, lock waits included, then given up
+// and named on the console; the database worker writes the rest before the
 // process ends, exit status 0); a signal the process was started ignoring
 // (nohup) stays ignored. The desktop's log-out request writes every pending
 // save before it is answered.

@@ -119,7 +119,7 @@ void PantallaCrearGrupo::_cargarDatos(std::function<void()> alTerminar)
     _reconstruir();
     const qint64 docente = _docenteId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([docente](Conexion &c) {
+        this, BaseDatos::lectura([docente](Conexion &c) {
             Datos d;
             d.centros = Api::obtenerCentros(c);
             d.materias = Api::obtenerMaterias(c);

@@ -140,7 +140,7 @@ void PantallaEstudiantesGrupo::_cargarEstudiantes()
     _construirContenido();
     const qint64 grupo = _grupoId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([grupo](Conexion &c) {
+        this, BaseDatos::lectura([grupo](Conexion &c) {
             Listas r;
             r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
             r.todos = c.consultar(

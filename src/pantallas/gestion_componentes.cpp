@@ -320,7 +320,7 @@ void PantallaGestionComponentes::_cargarComponentes()
     _cargando = true;
     _pila->setCurrentIndex(0);
     Asincrono::llamar(
-        this, BaseDatos::trabajo([](Conexion &c) {
+        this, BaseDatos::lectura([](Conexion &c) {
             QList<Componente> r;
             for (const Fila &rubrica : Api::obtenerRubricas(c))
                 r.append({rubrica, Api::obtenerRubros(c, idDe(rubrica))});

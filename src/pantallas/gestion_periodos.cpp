@@ -306,7 +306,7 @@ void PantallaGestionPeriodos::_cargarPeriodos(std::function<void()> alTerminar)
     _construir();
     qDebug().noquote() << "🔄 Cargando períodos...";
     Asincrono::llamar(
-        this, BaseDatos::trabajo([](Conexion &c) {
+        this, BaseDatos::lectura([](Conexion &c) {
             Carga r;
             const QList<int> annos = Api::obtenerAnnosDisponibles(c);
             qDebug().noquote() << "📅 Años disponibles: " << annos;

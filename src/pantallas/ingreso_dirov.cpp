@@ -158,7 +158,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([docente, grupo, rubrica](Conexion &c) {
+        this, BaseDatos::lectura([docente, grupo, rubrica](Conexion &c) {
             return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
         }),
         [this, alTerminar](const Api::IngresoDirov &r) {

@@ -676,7 +676,7 @@ void PantallaBitacora::_cargarDatos()
     };
     // One job; each list fails on its own and is then left empty.
     const qint64 docente = _docenteId;
-    auto trabajo = BaseDatos::trabajo([docente](Conexion &c) {
+    auto trabajo = BaseDatos::lectura([docente](Conexion &c) {
         Carga r;
         try {
             r.entradas = Api::obtenerBitacora(c, docente);

@@ -101,7 +101,7 @@ void PantallaDetalleGrupo::_cargarDatos()
                                                 : std::nullopt;
     const std::optional<qint64> periodoId = _periodoId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([grupoId, rubricaId, periodoId](Conexion &c) {
+        this, BaseDatos::lectura([grupoId, rubricaId, periodoId](Conexion &c) {
             Datos d;
             d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupoId);
             if (rubricaId)

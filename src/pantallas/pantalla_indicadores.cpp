@@ -533,7 +533,7 @@ void PantallaIndicadores::_cargarPeriodosLectivos()
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+        this, BaseDatos::lectura([=](Conexion &c) {
             Carga d;
             const QString *etapa = nullptr;
             static const QString kLectivos = QStringLiteral("Error al cargar períodos lectivos: ");
@@ -582,7 +582,7 @@ void PantallaIndicadores::_cargarPeriodosPorLectivo(qint64 periodoLectivoId)
     std::optional<qint64> elegido = _periodoElegido;
     _setCargando(true);
     Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+        this, BaseDatos::lectura([=](Conexion &c) {
             Carga d;
             try {
                 d.periodos = Api::obtenerPeriodosPorLectivo(c, periodoLectivoId);

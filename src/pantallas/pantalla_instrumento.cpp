@@ -366,7 +366,7 @@ void PantallaInstrumento::_cargarDatos()
     };
     const int generacion = ++_cargaNotas;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+        this, BaseDatos::lectura([=](Conexion &c) {
             Datos d;
             d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
             if (periodo)
@@ -396,7 +396,7 @@ void PantallaInstrumento::_cargarNotas(qint64 itemId)
     const Operaciones f = _operaciones;
     const int generacion = ++_cargaNotas;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([f, itemId](Conexion &c) { return f.notas(c, itemId); }),
+        this, BaseDatos::lectura([f, itemId](Conexion &c) { return f.notas(c, itemId); }),
         [this, generacion](const QMap<qint64, Fila> &notas) {
             if (generacion == _cargaNotas)
                 _aplicarNotas(notas);

@@ -171,7 +171,7 @@ void PantallaPortafolioEvidencias::_cargarDatos()
     const std::optional<qint64> seleccion = _seleccionId;
     const int generacion = ++_cargaAnotaciones;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+        this, BaseDatos::lectura([=](Conexion &c) {
             Datos d;
             d.evidencias = Api::obtenerEvidenciasPortafolio(c, grupo, periodo);
             d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);

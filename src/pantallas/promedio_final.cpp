@@ -113,7 +113,7 @@ void PantallaPromedioFinal::_cargarDatos()
         _reconstruir();
     };
     Asincrono::llamar(
-        this, BaseDatos::trabajo([grupo, rubrica, lectivo, minimo](Conexion &c) {
+        this, BaseDatos::lectura([grupo, rubrica, lectivo, minimo](Conexion &c) {
             Carga r;
             r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
             r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);

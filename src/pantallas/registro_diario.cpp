@@ -807,7 +807,7 @@ void PantallaRegistroDiario::_cargarDatos()
         Dia dia;
     };
     Asincrono::llamar(
-        this, BaseDatos::trabajo([grupo, fecha, ascendente](Conexion &c) {
+        this, BaseDatos::lectura([grupo, fecha, ascendente](Conexion &c) {
             Carga r;
             r.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
             _ordenar(r.estudiantes, ascendente);
@@ -852,7 +852,7 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
     const int generacion = ++_generacionDia;
     Asincrono::llamar(
         this,
-        BaseDatos::trabajo([grupo, fecha, estudiantes](Conexion &c) { return _leerDia(c, grupo, fecha, estudiantes); }),
+        BaseDatos::lectura([grupo, fecha, estudiantes](Conexion &c) { return _leerDia(c, grupo, fecha, estudiantes); }),
         [this, generacion](const Dia &d) {
             if (generacion != _generacionDia)
                 return; // a later date was chosen meanwhile

@@ -110,7 +110,7 @@ Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QSt
 }
 QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
 {
-    return BaseDatos::trabajo(
+    return BaseDatos::lectura(
         [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
 }
 
@@ -228,7 +228,7 @@ Filas Api::obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> 
 QFuture<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId,
                                     std::optional<qint64> periodoId, const QString &fechaDesde, const QString &fechaHasta)
 {
-    return BaseDatos::trabajo(
+    return BaseDatos::lectura(
         [=](Conexion &c) { return obtenerBitacora(c, docenteId, estudianteId, periodoId, fechaDesde, fechaHasta); });
 }
 

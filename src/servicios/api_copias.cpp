@@ -158,7 +158,7 @@ Filas Api::obtenerGruposParaCopiarRubro(Conexion &c, qint64 grupoId, qint64 rubr
 }
 QFuture<Filas> Api::obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposParaCopiarRubro(c, grupoId, rubroBaseId, tabla); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposParaCopiarRubro(c, grupoId, rubroBaseId, tabla); });
 }
 
 Filas Api::obtenerGruposParaCopiar(Conexion &c, qint64 grupoId)
@@ -187,7 +187,7 @@ Filas Api::obtenerGruposParaCopiar(Conexion &c, qint64 grupoId)
 }
 QFuture<Filas> Api::obtenerGruposParaCopiar(qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposParaCopiar(c, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposParaCopiar(c, grupoId); });
 }
 
 // ---------------------------------------------------------------- period maps

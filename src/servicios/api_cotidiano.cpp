@@ -116,7 +116,7 @@ Filas Api::obtenerTemasEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId,
 }
 QFuture<Filas> Api::obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerTemasEvaluacion(c, grupoId, periodoId, rubroId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerTemasEvaluacion(c, grupoId, periodoId, rubroId); });
 }
 
 qint64 Api::crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
@@ -267,7 +267,7 @@ Fila Api::obtenerIndicadorPorId(Conexion &c, qint64 indicadorId)
 }
 QFuture<Fila> Api::obtenerIndicadorPorId(qint64 indicadorId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerIndicadorPorId(c, indicadorId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerIndicadorPorId(c, indicadorId); });
 }
 
 Filas Api::obtenerIndicadoresPorPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId)
@@ -281,7 +281,7 @@ Filas Api::obtenerIndicadoresPorPeriodo(Conexion &c, qint64 grupoId, qint64 peri
 }
 QFuture<Filas> Api::obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerIndicadoresPorPeriodo(c, grupoId, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerIndicadoresPorPeriodo(c, grupoId, periodoId); });
 }
 
 int Api::asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId)
@@ -357,7 +357,7 @@ double Api::calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 p
 }
 QFuture<double> Api::calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return calcularPorcentajePorIndicador(c, grupoId, periodoId, rubroId); });
+    return BaseDatos::lectura([=](Conexion &c) { return calcularPorcentajePorIndicador(c, grupoId, periodoId, rubroId); });
 }
 
 // ---------------------------------------------------------------- scores and grades
@@ -408,7 +408,7 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
 }
 QFuture<Api::MatrizCotidiano> Api::obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerMatrizCotidiano(c, grupoId, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerMatrizCotidiano(c, grupoId, periodoId); });
 }
 
 Api::ColumnaCotidiano Api::obtenerColumnaCotidiano(Conexion &c, qint64 indicadorId, const QList<qint64> &estudiantes)

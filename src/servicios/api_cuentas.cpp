@@ -86,7 +86,7 @@ Fila Api::obtenerDocentePorCedula(Conexion &c, const QString &cedula, const QStr
 }
 QFuture<Fila> Api::obtenerDocentePorCedula(const QString &cedula, const QString &email)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerDocentePorCedula(c, cedula, email); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerDocentePorCedula(c, cedula, email); });
 }
 
 void Api::actualizarPasswordDocente(Conexion &c, qint64 docenteId, const QString &password)
@@ -129,7 +129,7 @@ Filas Api::obtenerPeriodosLectivos(Conexion &c)
 }
 QFuture<Filas> Api::obtenerPeriodosLectivos()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodosLectivos(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosLectivos(c); });
 }
 
 Fila Api::obtenerPeriodoLectivoPorAnno(Conexion &c, int anno)
@@ -139,7 +139,7 @@ Fila Api::obtenerPeriodoLectivoPorAnno(Conexion &c, int anno)
 }
 QFuture<Fila> Api::obtenerPeriodoLectivoPorAnno(int anno)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodoLectivoPorAnno(c, anno); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoLectivoPorAnno(c, anno); });
 }
 
 QList<int> Api::obtenerAnnosDisponibles(Conexion &c)
@@ -155,7 +155,7 @@ QList<int> Api::obtenerAnnosDisponibles(Conexion &c)
 }
 QFuture<QList<int>> Api::obtenerAnnosDisponibles()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerAnnosDisponibles(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerAnnosDisponibles(c); });
 }
 
 Filas Api::obtenerPeriodosPorLectivo(Conexion &c, qint64 periodoLectivoId)
@@ -166,7 +166,7 @@ Filas Api::obtenerPeriodosPorLectivo(Conexion &c, qint64 periodoLectivoId)
 }
 QFuture<Filas> Api::obtenerPeriodosPorLectivo(qint64 periodoLectivoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodosPorLectivo(c, periodoLectivoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosPorLectivo(c, periodoLectivoId); });
 }
 
 Filas Api::obtenerPeriodosPorAnno(Conexion &c, int anno)
@@ -186,7 +186,7 @@ Filas Api::obtenerPeriodosPorAnno(Conexion &c, int anno)
 }
 QFuture<Filas> Api::obtenerPeriodosPorAnno(int anno)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodosPorAnno(c, anno); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosPorAnno(c, anno); });
 }
 
 Fila Api::obtenerPeriodoPorId(Conexion &c, qint64 periodoId)
@@ -195,7 +195,7 @@ Fila Api::obtenerPeriodoPorId(Conexion &c, qint64 periodoId)
 }
 QFuture<Fila> Api::obtenerPeriodoPorId(qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodoPorId(c, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoPorId(c, periodoId); });
 }
 
 Filas Api::obtenerPeriodosDocente(Conexion &c, qint64 docenteId)
@@ -207,7 +207,7 @@ Filas Api::obtenerPeriodosDocente(Conexion &c, qint64 docenteId)
 }
 QFuture<Filas> Api::obtenerPeriodosDocente(qint64 docenteId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodosDocente(c, docenteId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosDocente(c, docenteId); });
 }
 
 bool Api::hayPeriodos(Conexion &c)
@@ -216,7 +216,7 @@ bool Api::hayPeriodos(Conexion &c)
 }
 QFuture<bool> Api::hayPeriodos()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return hayPeriodos(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return hayPeriodos(c); });
 }
 
 qint64 Api::crearPeriodoLectivo(Conexion &c, int anno, const QString &nombre, const QString &fechaInicio,
@@ -337,7 +337,7 @@ Fila Api::obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId)
 }
 QFuture<Fila> Api::obtenerPeriodoActivoDocente(qint64 docenteId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerPeriodoActivoDocente(c, docenteId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoActivoDocente(c, docenteId); });
 }
 
 void Api::establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId)
@@ -366,7 +366,7 @@ Fila Api::detectarPeriodoActual(Conexion &c)
 }
 QFuture<Fila> Api::detectarPeriodoActual()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return detectarPeriodoActual(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return detectarPeriodoActual(c); });
 }
 
 bool Api::inicializarPeriodoActivoSiNoExiste(Conexion &c, qint64 docenteId)
@@ -418,5 +418,5 @@ Fila Api::verificarEstadoPeriodo(Conexion &c, qint64 periodoId)
 }
 QFuture<Fila> Api::verificarEstadoPeriodo(qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return verificarEstadoPeriodo(c, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return verificarEstadoPeriodo(c, periodoId); });
 }

@@ -17,7 +17,7 @@ Filas Api::obtenerEvidenciasPortafolio(Conexion &c, qint64 grupoId, qint64 perio
 }
 QFuture<Filas> Api::obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEvidenciasPortafolio(c, grupoId, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEvidenciasPortafolio(c, grupoId, periodoId); });
 }
 
 QMap<qint64, QString> Api::obtenerAnotacionesEvidencia(Conexion &c, qint64 evidenciaId)
@@ -33,7 +33,7 @@ QMap<qint64, QString> Api::obtenerAnotacionesEvidencia(Conexion &c, qint64 evide
 }
 QFuture<QMap<qint64, QString>> Api::obtenerAnotacionesEvidencia(qint64 evidenciaId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerAnotacionesEvidencia(c, evidenciaId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerAnotacionesEvidencia(c, evidenciaId); });
 }
 
 qint64 Api::crearEvidenciaPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, const QString &titulo,

@@ -150,7 +150,7 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
 }
 QFuture<Fila> Api::obtenerGruposDocente(qint64 docenteId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposDocente(c, docenteId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposDocente(c, docenteId); });
 }
 
 Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId, qint64 materiaId,
@@ -244,7 +244,7 @@ Filas Api::obtenerCentros(Conexion &c)
 }
 QFuture<Filas> Api::obtenerCentros()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerCentros(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerCentros(c); });
 }
 
 Filas Api::obtenerNiveles(Conexion &c)
@@ -253,7 +253,7 @@ Filas Api::obtenerNiveles(Conexion &c)
 }
 QFuture<Filas> Api::obtenerNiveles()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerNiveles(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerNiveles(c); });
 }
 
 Filas Api::obtenerMaterias(Conexion &c)
@@ -262,7 +262,7 @@ Filas Api::obtenerMaterias(Conexion &c)
 }
 QFuture<Filas> Api::obtenerMaterias()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerMaterias(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerMaterias(c); });
 }
 
 Filas Api::obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId)
@@ -272,7 +272,7 @@ Filas Api::obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId)
 }
 QFuture<Filas> Api::obtenerSeccionesPorNivel(qint64 nivelId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerSeccionesPorNivel(c, nivelId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerSeccionesPorNivel(c, nivelId); });
 }
 
 namespace {
@@ -341,7 +341,7 @@ Filas Api::obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId)
 }
 QFuture<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesGrupo(c, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesGrupo(c, grupoId); });
 }
 
 Filas Api::obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId)
@@ -356,7 +356,7 @@ Filas Api::obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId)
 }
 QFuture<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesConGrupoEstudianteId(c, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesConGrupoEstudianteId(c, grupoId); });
 }
 
 Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
@@ -371,7 +371,7 @@ Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
 }
 QFuture<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEstudiantesDocente(c, docenteId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesDocente(c, docenteId); });
 }
 
 qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString &apellido1,
@@ -413,7 +413,7 @@ Filas Api::obtenerHorarioGrupo(Conexion &c, qint64 grupoId)
 }
 QFuture<Filas> Api::obtenerHorarioGrupo(qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerHorarioGrupo(c, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerHorarioGrupo(c, grupoId); });
 }
 
 Filas Api::obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId)
@@ -425,7 +425,7 @@ Filas Api::obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId)
 }
 QFuture<Filas> Api::obtenerBloquesPorDia(int diaSemana, qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerBloquesPorDia(c, diaSemana, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerBloquesPorDia(c, diaSemana, grupoId); });
 }
 
 double Api::calcularLeccionesPorSemana(Conexion &c, qint64 grupoId)
@@ -437,7 +437,7 @@ double Api::calcularLeccionesPorSemana(Conexion &c, qint64 grupoId)
 }
 QFuture<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return calcularLeccionesPorSemana(c, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return calcularLeccionesPorSemana(c, grupoId); });
 }
 
 namespace {
@@ -485,7 +485,7 @@ Filas Api::obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 gr
 }
 QFuture<Filas> Api::obtenerConflictosHorario(const Filas &bloques, qint64 grupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerConflictosHorario(c, bloques, grupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerConflictosHorario(c, bloques, grupoId); });
 }
 
 void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)

@@ -244,7 +244,7 @@ Filas Api::obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, q
 }
 QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerExamenesGrupo(c, grupoId, periodoId, rubroBaseId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerExamenesGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId)
@@ -260,7 +260,7 @@ QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId
 }
 QFuture<QMap<qint64, QVariant>> Api::obtenerDirovExamen(qint64 examenGrupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovExamen(c, examenGrupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovExamen(c, examenGrupoId); });
 }
 
 qint64 Api::crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
@@ -338,7 +338,7 @@ Filas Api::obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qin
 }
 QFuture<Filas> Api::obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerTareasGrupo(c, grupoId, periodoId, rubroBaseId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerTareasGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId)
@@ -347,7 +347,7 @@ QMap<qint64, Fila> Api::obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId)
 }
 QFuture<QMap<qint64, Fila>> Api::obtenerDirovTarea(qint64 tareaGrupoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovTarea(c, tareaGrupoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovTarea(c, tareaGrupoId); });
 }
 
 qint64 Api::crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
@@ -413,7 +413,7 @@ Filas Api::obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, q
 }
 QFuture<Filas> Api::obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerFasesProyecto(c, grupoId, periodoId, rubroBaseId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerFasesProyecto(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovFase(Conexion &c, qint64 proyectoFaseId)
@@ -422,7 +422,7 @@ QMap<qint64, Fila> Api::obtenerDirovFase(Conexion &c, qint64 proyectoFaseId)
 }
 QFuture<QMap<qint64, Fila>> Api::obtenerDirovFase(qint64 proyectoFaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovFase(c, proyectoFaseId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovFase(c, proyectoFaseId); });
 }
 
 qint64 Api::crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
@@ -491,7 +491,7 @@ Filas Api::obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodo
 }
 QFuture<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId); });
 }
 
 QMap<qint64, Fila> Api::obtenerDirovEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId)
@@ -500,7 +500,7 @@ QMap<qint64, Fila> Api::obtenerDirovEntregaPortafolio(Conexion &c, qint64 portaf
 }
 QFuture<QMap<qint64, Fila>> Api::obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerDirovEntregaPortafolio(c, portafolioEntregaId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovEntregaPortafolio(c, portafolioEntregaId); });
 }
 
 qint64 Api::crearEntregaPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,

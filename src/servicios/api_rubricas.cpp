@@ -14,7 +14,7 @@ Filas Api::obtenerRubricas(Conexion &c)
 }
 QFuture<Filas> Api::obtenerRubricas()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerRubricas(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerRubricas(c); });
 }
 
 bool Api::hayRubricas(Conexion &c)
@@ -23,7 +23,7 @@ bool Api::hayRubricas(Conexion &c)
 }
 QFuture<bool> Api::hayRubricas()
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return hayRubricas(c); });
+    return BaseDatos::lectura([=](Conexion &c) { return hayRubricas(c); });
 }
 
 qint64 Api::crearRubrica(Conexion &c, const QString &nombre)
@@ -111,7 +111,7 @@ Filas Api::obtenerGruposPorRubrica(Conexion &c, qint64 rubricaId)
 }
 QFuture<Filas> Api::obtenerGruposPorRubrica(qint64 rubricaId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerGruposPorRubrica(c, rubricaId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposPorRubrica(c, rubricaId); });
 }
 
 // ---------------------------------------------------------------- parts
@@ -124,7 +124,7 @@ Filas Api::obtenerRubros(Conexion &c, qint64 rubricaId)
 }
 QFuture<Filas> Api::obtenerRubros(qint64 rubricaId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerRubros(c, rubricaId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerRubros(c, rubricaId); });
 }
 
 qint64 Api::crearRubro(Conexion &c, qint64 rubricaId, double valor, const QString &observaciones)
@@ -179,5 +179,5 @@ Filas Api::obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 p
 }
 QFuture<Filas> Api::obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return obtenerEvaluacionesGrupoPeriodo(c, grupoId, periodoId); });
+    return BaseDatos::lectura([=](Conexion &c) { return obtenerEvaluacionesGrupoPeriodo(c, grupoId, periodoId); });
 }

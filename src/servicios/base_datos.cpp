@@ -8,7 +8,16 @@
 #include <QThreadPool>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <limits>
+
+namespace {
+// BaseDatos::limitarEsperas: the deadline's milliseconds on the monotonic
+// clock (QDeadlineTimer::deadline()), the largest value for none.
+std::atomic<qint64> g_limiteEsperas{std::numeric_limits<qint64>::max()};
+} // namespace
 
 // ---------------------------------------------------------------- Conexion
 
@@ -245,8 +254,36 @@ qint64 Conexion::ultimoId() const { return sqlite3_last_insert_rowid(_db); }
 
 bool Conexion::enTransaccion() const { return sqlite3_get_autocommit(_db) == 0; }
 
-QString Conexion::_abrirSavepoint()
+void Conexion::esperarBloqueos(int ms)
 {
+    _esperaMs = ms;
+    sqlite3_busy_handler(_db, &Conexion::_alEsperarBloqueo, this);
+}
+
+int Conexion::_alEsperarBloqueo(void *conexion, int veces)
+{
+    // SQLite's own wait, in steps that grow from 1 ms to 100 ms, up to the
+    // longest wait or the limit, whichever comes first.
+    static constexpr int kPasos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto *c = static_cast<Conexion *>(conexion);
+    const qint64 ahora = QDeadlineTimer::current().deadline();
+    if (veces == 0)
+        c->_inicioEspera = ahora;
+    const qint64 fin = std::min(c->_inicioEspera + c->_esperaMs, g_limiteEsperas.load());
+    if (ahora >= fin)
+        return 0;
+    const int paso = veces < int(std::size(kPasos)) ? kPasos[veces] : kPasos[std::size(kPasos) - 1];
+    sqlite3_sleep(int(std::min<qint64>(paso, fin - ahora)));
+    return 1;
+}
+
+QString Conexion::_abrirSavepoint(bool escritura)
+{
+    if (_profundidad == 0) {
+        ejecutar(escritura ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ++_profundidad;
+        return QString();
+    }
     const QString nombre = QStringLiteral("sp%1").arg(_profundidad + 1);
     ejecutar(QStringLiteral("SAVEPOINT ") + nombre);
     ++_profundidad;
@@ -255,19 +292,17 @@ QString Conexion::_abrirSavepoint()
 
 void Conexion::_liberarSavepoint(const QString &nombre)
 {
-    // The outermost RELEASE is the commit. Refused (SQLITE_BUSY: another
-    // process still reads the file when the busy timeout runs out), it
-    // leaves the transaction open; transaccion() then rolls it back.
-    ejecutar(QStringLiteral("RELEASE ") + nombre);
+    // Refused (SQLITE_BUSY: another process still reads the file when the
+    // wait runs out), the COMMIT leaves the transaction open;
+    // transaccion() then rolls it back.
+    ejecutar(nombre.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + nombre);
     --_profundidad;
 }
 
 void Conexion::_deshacerSavepoint(const QString &nombre)
 {
     if (--_profundidad <= 0) {
-        // The outermost savepoint began the transaction: all of it goes. Its
-        // RELEASE after ROLLBACK TO would be a commit again, refused as the
-        // first one may have been.
+        // The outermost level began the transaction: all of it goes.
         deshacerTransaccion();
         return;
     }
@@ -319,6 +354,15 @@ QThreadPool *BaseDatos::grupo()
 }
 
 void BaseDatos::esperarTrabajos() { grupo()->waitForDone(); }
+
+void BaseDatos::limitarEsperas(QDeadlineTimer fin) { g_limiteEsperas.store(fin.deadline()); }
+
+QDeadlineTimer BaseDatos::limiteEsperas()
+{
+    QDeadlineTimer fin;
+    fin.setDeadline(g_limiteEsperas.load());
+    return fin;
+}
 
 void BaseDatos::_iniciar(std::function<void()> tarea) { grupo()->start(std::move(tarea)); }
 
@@ -419,8 +463,8 @@ Conexion *BaseDatos::_inicializarBD()
         throw ErrorSqlite(mensaje, codigo);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kEsperaBloqueoMs);
     auto *c = new Conexion(db);
+    c->esperarBloqueos(kEsperaBloqueoMs);
     ++g_aperturas;
     try {
         prepararEsquema(*c);

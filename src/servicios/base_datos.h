@@ -5,6 +5,7 @@
 
 #include "errores.h"
 
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -71,9 +72,15 @@ public:
     qint64 ultimoId() const;
 
     // Runs `cuerpo` inside a transaction (a savepoint when one is already
-    // open): all of it is committed, or nothing when it throws. A commit
-    // that cannot be made (another process reading the file past the busy
-    // timeout) rolls the whole transaction back and throws its error.
+    // open): all of it is committed, or nothing when it throws. The
+    // outermost level begins with BEGIN IMMEDIATE: it takes the write lock
+    // first, inside the wait for another process's lock. A transaction that
+    // has read and then needs to write while another process holds the
+    // write lock is refused at once, without that wait (waiting could
+    // deadlock), so work that reads before it writes must take the lock
+    // before it reads. A commit that cannot be made (another process
+    // reading the file past the wait) rolls the whole transaction back and
+    // throws its error.
     // When a failure has rolled back the whole transaction under an open
     // savepoint (SQLite does so on a full disk, an I/O error or
     // RAISE(ROLLBACK); or the savepoint itself could not be rolled back),
@@ -82,7 +89,34 @@ public:
     template <typename F>
     auto transaccion(F &&cuerpo) -> std::invoke_result_t<F>
     {
-        const QString nombre = _abrirSavepoint();
+        return _transaccion(std::forward<F>(cuerpo), true);
+    }
+    // The same for work that only reads: the outermost level is a deferred
+    // BEGIN, which takes no lock until it reads, so that it reads while
+    // another process holds the write lock (not past its commit).
+    template <typename F>
+    auto transaccionLectura(F &&cuerpo) -> std::invoke_result_t<F>
+    {
+        return _transaccion(std::forward<F>(cuerpo), false);
+    }
+    bool enTransaccion() const;
+    // Rolls back the open transaction, whatever opened it, and forgets its
+    // savepoints (between jobs; transaccion() rolls back its own).
+    void deshacerTransaccion();
+
+    // Forgets the prepared statements (before closing the connection).
+    void liberarSentencias();
+
+    // A statement that meets another process's lock waits for it up to `ms`
+    // (and never past BaseDatos::limiteEsperas()), then fails with
+    // SQLITE_BUSY.
+    void esperarBloqueos(int ms);
+
+private:
+    template <typename F>
+    auto _transaccion(F &&cuerpo, bool escritura) -> std::invoke_result_t<F>
+    {
+        const QString nombre = _abrirSavepoint(escritura);
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
                 cuerpo();
@@ -97,29 +131,27 @@ public:
             throw;
         }
     }
-    bool enTransaccion() const;
-    // Rolls back the open transaction, whatever opened it, and forgets its
-    // savepoints (between jobs; transaccion() rolls back its own).
-    void deshacerTransaccion();
-
-    // Forgets the prepared statements (before closing the connection).
-    void liberarSentencias();
-
-private:
+    static int _alEsperarBloqueo(void *conexion, int veces);
     sqlite3_stmt *_preparar(const QString &sql);
     void _vincular(sqlite3_stmt *st, const QVariantList &args);
     [[noreturn]] void _fallar();
     void _exigirVigente() const;
-    QString _abrirSavepoint();
+    // The outermost level (an empty name) is BEGIN ... COMMIT; the others
+    // are savepoints.
+    QString _abrirSavepoint(bool escritura);
     void _liberarSavepoint(const QString &nombre);
     void _deshacerSavepoint(const QString &nombre);
 
     sqlite3 *_db;
     QHash<QString, sqlite3_stmt *> _sentencias;
-    // Open savepoints of transaccion(); the outermost one began the transaction.
+    // Open levels of transaccion(); the outermost one began the transaction.
     int _profundidad = 0;
     // The transaction is gone while savepoints are still open (see transaccion).
     bool _perdida = false;
+    // The longest wait for another process's lock, and when the current one
+    // began (milliseconds of the monotonic clock).
+    int _esperaMs = 0;
+    qint64 _inicioEspera = 0;
 };
 
 class BaseDatos {
@@ -131,6 +163,13 @@ public:
     // How long a statement waits for a lock held by another process (a
     // second reader of the file, a backup program) before it fails.
     static constexpr int kEsperaBloqueoMs = 5000;
+    // Every wait for another process's lock ends by `fin` at the latest;
+    // once it has passed, a statement that meets such a lock fails at once.
+    // The closing of the program sets it, so that its saves wait one lock
+    // wait in all, however many jobs they take; QDeadlineTimer::Forever, as
+    // at the start, lifts it. Any thread.
+    static void limitarEsperas(QDeadlineTimer fin);
+    static QDeadlineTimer limiteEsperas();
     // The databases folder: a fixed folder below the working directory.
     static QString carpeta();
     static QString rutaArchivo();
@@ -152,12 +191,28 @@ public:
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.
+    // The job takes the write lock as it begins (Conexion::transaccion): a
+    // short hold of the file by another program is waited for once, and
+    // the job is written after it.
     template <typename F>
     static auto trabajo(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
     {
         return _encolar([f = std::move(f)]() mutable {
             Conexion &c = database();
             return c.transaccion([&] { return f(c); });
+        });
+    }
+
+    // A job that only reads (a screen's load, a list): the same, in a
+    // deferred transaction, so that the teacher can look while another
+    // program holds a long write on the file. A job that may write, even
+    // now and then (a default it stores when missing), is a trabajo().
+    template <typename F>
+    static auto lectura(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    {
+        return _encolar([f = std::move(f)]() mutable {
+            Conexion &c = database();
+            return c.transaccionLectura([&] { return f(c); });
         });
     }
 

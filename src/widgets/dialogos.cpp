@@ -356,10 +356,12 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
 }
 
 int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoOtro,
-              const QString &textoConfirmar, const QColor &color, const DetallesConfirmacion &detalles)
+              const QString &textoConfirmar, const QColor &color, const DetallesConfirmacion &detalles,
+              const std::function<void(Dialogo *, QLabel *)> &alAbrirse)
 {
     Dialogo d(origen, titulo);
     d.setAncho(420, 560);
+    QLabel *etiquetaTitulo = d.etiquetaTitulo();
     if (!detalles.iconoTitulo.isEmpty()) {
         // The icon stands in one row with the title.
         d.setTitulo(QString());
@@ -373,6 +375,7 @@ int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, co
         Tema::estiloPropio(t, QStringLiteral("font-size: 20px; color: %1;").arg(Tema::css(Tema::kTexto)));
         cabeza->addWidget(t, 1);
         d.contenido()->addLayout(cabeza);
+        etiquetaTitulo = t;
     }
     // A word too long for the card (a long name) is cut, the whole message
     // in the tooltip: the card stays within the window.
@@ -395,5 +398,7 @@ int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, co
         si->setIcon(Tema::icono(detalles.iconoConfirmar, Tema::kBlanco, 18));
     QObject::connect(otro, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(si, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    if (alAbrirse)
+        alAbrirse(&d, etiquetaTitulo);
     return d.exec();
 }

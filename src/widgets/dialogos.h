@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QEventLoop;
 class QFrame;
@@ -117,7 +118,11 @@ bool confirmar(QWidget *origen, const QString &titulo, const QString &mensaje, c
 // The same question with its other answer named `textoOtro` (in place of
 // "Cancelar"), the message left out when empty: answers how it closed, Dialogo::Aceptado by the coloured
 // button, Dialogo::Rechazado by the other one, Dialogo::SinRespuesta by
-// Escape or a click outside the card.
+// Escape or a click outside the card. `alAbrirse` is called once the
+// question is built, before it opens, with it and the label of its title: a
+// question about something that changes while it is open keeps its title up
+// to date, or ends itself (Dialogo::terminar).
 int preguntar(QWidget *origen, const QString &titulo, const QString &mensaje, const QString &textoOtro,
               const QString &textoConfirmar, const QColor &color,
-              const DetallesConfirmacion &detalles = DetallesConfirmacion());
+              const DetallesConfirmacion &detalles = DetallesConfirmacion(),
+              const std::function<void(Dialogo *, QLabel *titulo)> &alAbrirse = {});

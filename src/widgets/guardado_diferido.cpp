@@ -4,6 +4,7 @@
 #include "navegacion.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -17,11 +18,36 @@ QList<GuardadoDiferido *> &instancias()
     return lista;
 }
 
+// Who follows the failures (seguirFallidos).
+QList<QPair<QPointer<QObject>, std::function<void()>>> &seguidores()
+{
+    static QList<QPair<QPointer<QObject>, std::function<void()>>> lista;
+    return lista;
+}
+
+void avisarSeguidores()
+{
+    auto &lista = seguidores();
+    lista.removeIf([](const auto &s) { return s.first.isNull(); });
+    // A copy: a follower may add or end others.
+    const auto ahora = lista;
+    for (const auto &[contexto, alCambiar] : ahora)
+        if (contexto)
+            alCambiar();
+}
+
 QString noGuardados(const QString &que, int n)
 {
     return QStringLiteral("No se pudieron guardar ") + (que.isEmpty() ? QStringLiteral("los cambios") : que)
            + QStringLiteral(" de ") + QString::number(n)
            + (n == 1 ? QStringLiteral(" estudiante") : QStringLiteral(" estudiantes"));
+}
+
+// What was not saved, on the console: once the owner is gone, or the
+// closing gave up on it, there is nobody else to tell.
+void avisarEnConsola(const QString &que, int n, const QString &error)
+{
+    qWarning().noquote() << "❌ " + noGuardados(que, n) + ": " + error;
 }
 } // namespace
 
@@ -41,13 +67,41 @@ GuardadoDiferido::~GuardadoDiferido()
     const auto esperando = std::move(_esperando);
     for (const auto &f : esperando)
         f();
+    avisarSeguidores();
 }
 
 void GuardadoDiferido::vaciarTodosYEsperar()
 {
+    const QDeadlineTimer antes = BaseDatos::limiteEsperas();
+    BaseDatos::limitarEsperas(std::min(antes, QDeadlineTimer(BaseDatos::kEsperaBloqueoMs)));
     for (GuardadoDiferido *g : std::as_const(instancias()))
         g->vaciar();
     BaseDatos::esperarTrabajos();
+    BaseDatos::limitarEsperas(antes);
+}
+
+void GuardadoDiferido::seguirFallidos(QObject *contexto, std::function<void()> alCambiar)
+{
+    seguidores().append({QPointer<QObject>(contexto), std::move(alCambiar)});
+}
+
+void GuardadoDiferido::abandonarFallidos()
+{
+    for (GuardadoDiferido *g : std::as_const(instancias()))
+        g->_abandonarFallidos();
+}
+
+void GuardadoDiferido::_abandonarFallidos()
+{
+    if (_fallidos.isEmpty())
+        return;
+    avisarEnConsola(_que, int(filasFallidas().size()), _ultimoError);
+    for (const Clave &c : std::as_const(_fallidos)) {
+        ++_generacion[c];
+        _pendientes.remove(c);
+    }
+    _fallidos.clear();
+    _reintento->stop();
 }
 
 void GuardadoDiferido::vaciarTodos(QObject *contexto, std::function<void()> listo)
@@ -160,6 +214,7 @@ void GuardadoDiferido::_alTerminarClave(Clave clave, quint64 generacion, const G
     if (!error.isEmpty() && _generacion.value(clave) == generacion && !_pendientes.contains(clave)) {
         _pendientes.insert(clave, g);
         _fallidos.insert(clave);
+        _ultimoError = error;
     }
     if (g.alTerminar)
         g.alTerminar(error);
@@ -205,6 +260,7 @@ void GuardadoDiferido::_terminado()
     _esperando.clear();
     for (const auto &f : esperando)
         f();
+    avisarSeguidores();
     if (!_alQuedarLibre)
         return;
     auto alQuedarLibre = std::move(_alQuedarLibre);
@@ -236,27 +292,41 @@ void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
         generaciones.append(_generacion.value(c));
     }
     const QString que = _que;
-    QFuture<QStringList> futuro = BaseDatos::trabajo([claves, escrituras, conAvisos, que](Conexion &c) {
-        // One text per save: empty when it was written.
+    QFuture<QStringList> futuro = BaseDatos::trabajoSinTransaccion([claves, escrituras, conAvisos, que] {
+        // One text per save: empty when it was written. A failure of the
+        // whole job (the write lock not had, the commit refused) is each
+        // save's.
         QStringList errores;
-        QSet<qint64> filasFallidas;
-        for (int i = 0; i < claves.size(); ++i) {
-            QString error;
-            if (escrituras[i]) {
-                try {
-                    c.transaccion([&] { escrituras[i](c); });
-                } catch (const std::exception &e) {
-                    error = textoDeError(e);
-                    filasFallidas.insert(claves[i].fila);
+        try {
+            Conexion &c = BaseDatos::database();
+            errores = c.transaccion([&] {
+                QStringList textos;
+                for (int i = 0; i < claves.size(); ++i) {
+                    QString error;
+                    if (escrituras[i]) {
+                        try {
+                            c.transaccion([&] { escrituras[i](c); });
+                        } catch (const std::exception &e) {
+                            error = textoDeError(e);
+                        }
+                    }
+                    textos.append(error);
                 }
-            }
-            errores.append(error);
+                return textos;
+            });
+        } catch (const std::exception &e) {
+            errores = QStringList(claves.size(), textoDeError(e));
         }
-        // The owner is gone: the console is all that is left to tell.
-        if (!conAvisos && !filasFallidas.isEmpty())
-            qWarning().noquote() << "❌ " + noGuardados(que, int(filasFallidas.size())) + ": "
-                                        + *std::find_if(errores.cbegin(), errores.cend(),
-                                                        [](const QString &e) { return !e.isEmpty(); });
+        if (!conAvisos) {
+            QSet<qint64> filasFallidas;
+            for (int i = 0; i < claves.size(); ++i)
+                if (!errores[i].isEmpty())
+                    filasFallidas.insert(claves[i].fila);
+            if (!filasFallidas.isEmpty())
+                avisarEnConsola(que, int(filasFallidas.size()),
+                                *std::find_if(errores.cbegin(), errores.cend(),
+                                              [](const QString &e) { return !e.isEmpty(); }));
+        }
         return errores;
     });
     if (!conAvisos)

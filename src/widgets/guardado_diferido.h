@@ -18,7 +18,9 @@
 // themselves. With vigilarSalida() the page's back arrow flushes first and
 // keeps the page open while saves fail, telling the teacher; a second press
 // leaves. The application window asks before it closes while any fail
-// (textoNoGuardadosTodos()).
+// (textoNoGuardadosTodos()), its question following the tries
+// (seguirFallidos()), and gives up on them when the teacher leaves without
+// them (abandonarFallidos()).
 
 #include "servicios/base_datos.h"
 
@@ -107,7 +109,9 @@ public:
 
     // Queues the pending saves of every live instance and waits until the
     // database worker has written them (the desktop is about to end the
-    // session). Runs on the user-interface thread.
+    // session), waiting for another program's lock on the file one lock
+    // wait in all (BaseDatos::limitarEsperas). Runs on the user-interface
+    // thread.
     static void vaciarTodosYEsperar();
     // Queues the pending saves of every live instance (failed ones again)
     // and calls `listo` on the user-interface thread once none of them is
@@ -120,6 +124,14 @@ public:
     static QString textoNoGuardadosTodos();
     // Whether any live instance has saves waiting or running.
     static bool hayPorGuardar();
+    // Calls `alCambiar` on the user-interface thread, while `contexto`
+    // lives, whenever what failed may have changed: an instance's saves came
+    // back (none of its own is running any more), or an instance went away.
+    static void seguirFallidos(QObject *contexto, std::function<void()> alCambiar);
+    // The closing gives up on the saves that failed: every live instance
+    // drops them, so that nothing tries them again (its destruction
+    // neither), and the console tells what was not saved.
+    static void abandonarFallidos();
 
 private:
     void _encolarTodos(bool conAvisos);
@@ -128,6 +140,7 @@ private:
     void _terminado();
     void _alVolver(std::function<void(bool)> listo);
     void _reintentar();
+    void _abandonarFallidos();
     QString _avisoSalida() const;
     void _mostrarAviso();
 
@@ -138,6 +151,8 @@ private:
     // Grows whenever a row of an item is typed into or cancelled: the result
     // of an older save of it never puts it back as pending.
     QHash<Clave, quint64> _generacion;
+    // The text of the last failure, for the console.
+    QString _ultimoError;
     // Tries the failed saves again, a while after the last failure.
     QTimer *_reintento;
     int _enCurso = 0;

@@ -63,6 +63,36 @@ QString Prueba::shell(const QString &consulta, const QString &archivo)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+Prueba::OtroProceso::OtroProceso(const QString &sentencias)
+{
+    _p.start(QStringLiteral("sqlite3"), {BaseDatos::rutaArchivo()});
+    // Its own commit waits for this program's short reads.
+    _p.write((QStringLiteral(".timeout 5000\n") + sentencias + QStringLiteral("\nSELECT 'tomado';\n")).toUtf8());
+}
+
+Prueba::OtroProceso::~OtroProceso() { soltar(); }
+
+bool Prueba::OtroProceso::tomado()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!_salida.contains("tomado") && _p.state() != QProcess::NotRunning && reloj.elapsed() < 30000) {
+        _p.waitForReadyRead(100);
+        _salida += _p.readAllStandardOutput();
+    }
+    return _salida.contains("tomado") && _p.readAllStandardError().isEmpty();
+}
+
+void Prueba::OtroProceso::soltar(const QString &antes)
+{
+    if (_p.state() == QProcess::NotRunning)
+        return;
+    if (!antes.isEmpty())
+        _p.write((antes + QLatin1Char('\n')).toUtf8());
+    _p.closeWriteChannel();
+    _p.waitForFinished(30000);
+}
+
 void Prueba::procesarEventos()
 {
     QCoreApplication::sendPostedEvents();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -47,6 +48,23 @@ qint64 insertar(const QString &tabla, const QVariantMap &valores);
 
 // Runs the sqlite3 shell on the database file; answers its standard output.
 QString shell(const QString &consulta, const QString &archivo = QString());
+
+// The sqlite3 shell as another program on the database file, holding what
+// `sentencias` began (a read transaction, a write lock) until soltar().
+class OtroProceso {
+public:
+    explicit OtroProceso(const QString &sentencias);
+    ~OtroProceso();
+    // Waits until the shell has run the statements, and answers whether it
+    // ran them without an error, and so holds what they took.
+    bool tomado();
+    // The shell runs `antes` (a COMMIT), then ends, its transaction with it.
+    void soltar(const QString &antes = QString());
+
+private:
+    QProcess _p;
+    QByteArray _salida;
+};
 
 // Delivers the events already posted (zero-time timers included) without
 // waiting for anything: the worker may be held by the test meanwhile.

@@ -2,10 +2,14 @@
 // when the terminal goes, SIGINT): the program quits the normal way, so a
 // score typed a moment before is in the file when the process is gone, and
 // the exit status is 0; a save the database refuses is tried again for a
-// while before the program ends, and written if the database takes it. The
-// child is this same executable started with "--hijo": the application set
-// up as main() does it, the real window, and a page on its stack with a save
-// still waiting for its pause (or, with "--con-fallo", one that failed).
+// while before the program ends, and written if the database takes it.
+// Closing, or a signal, while another program holds the file waits for it
+// one lock wait in all, however many rows fail. The child is this same
+// executable started with "--hijo": the application set up as main() does
+// it, the real window, and a page on its stack with a save still waiting
+// for its pause (or, with "--con-fallo", one that failed; with
+// "--retenida", two pages with three rows between them, closed when the
+// test writes "cerrar" to its input).
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -15,18 +19,79 @@
 #include "widgets/navegacion.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace Prueba;
 
 namespace {
 
 constexpr const char *kValor = "escrito justo antes";
+// The question of the closing, as the child prints it.
+constexpr const char *kPregunta = "pregunta: ";
+
+GuardadoDiferido::Guardado guardarFila(int fila)
+{
+    GuardadoDiferido::Guardado g;
+    g.escritura = [fila](Conexion &c) {
+        c.ejecutar(QStringLiteral("INSERT INTO prueba_diferida (fila, valor) VALUES (?, ?)"), {fila, QString(kValor)});
+    };
+    return g;
+}
+
+void decir(const QString &linea)
+{
+    std::puts(linea.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The child of "--retenida": two pages of scores with three rows between
+// them, saves still waiting for their pause. "cerrar" on its input closes
+// the window, "salir" answers "Salir sin guardar"; every change of the
+// closing's question is printed.
+void paginasRetenidas(RovavadDirovTulmera &ventana)
+{
+    for (const QList<int> &filas : {QList<int>{1, 2}, QList<int>{3}}) {
+        auto *pagina = new Pantalla(QStringLiteral("Notas"));
+        auto *guardado = new GuardadoDiferido(pagina);
+        guardado->vigilarSalida(pagina, QStringLiteral("las notas"));
+        ventana.navegador()->apilar(pagina);
+        for (int fila : filas)
+            guardado->programar({1, fila}, 60000, guardarFila(fila));
+    }
+    auto *entrada = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &ventana);
+    QObject::connect(entrada, &QSocketNotifier::activated, &ventana, [&ventana, entrada] {
+        char orden[64];
+        const ssize_t n = ::read(STDIN_FILENO, orden, sizeof orden);
+        if (n <= 0) {
+            entrada->setEnabled(false);
+            return;
+        }
+        if (QByteArray(orden, int(n)).contains("cerrar"))
+            ventana.close();
+        else if (Dialogo *d = Dialogo::activo())
+            pulsar(boton(d, QStringLiteral("Salir sin guardar")));
+    });
+    auto *vigia = new QTimer(&ventana);
+    QObject::connect(vigia, &QTimer::timeout, &ventana, [] {
+        static QString antes;
+        const Dialogo *d = Dialogo::activo();
+        const auto *titulo = d ? d->findChild<QLabel *>(QStringLiteral("tituloConfirmacion")) : nullptr;
+        const QString ahora = titulo ? titulo->text() : QString();
+        if (ahora != antes)
+            decir(QLatin1String(kPregunta) + ahora);
+        antes = ahora;
+    });
+    vigia->start(20);
+}
 
 int hijo(int argc, char *argv[])
 {
@@ -38,28 +103,27 @@ int hijo(int argc, char *argv[])
     atenderFinDeSesion(app);
     RovavadDirovTulmera ventana;
     ventana.mostrar();
+    // The file is open before the test holds it.
+    esperar(BaseDatos::lectura([](Conexion &) { return 0; }));
+    const QByteArray modo = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     auto *pagina = new Pantalla(QStringLiteral("Notas"));
-    auto *guardado = new GuardadoDiferido(pagina);
     ventana.navegador()->apilar(pagina);
-    GuardadoDiferido::Guardado g;
-    g.escritura = [](Conexion &c) {
-        c.ejecutar(QStringLiteral("INSERT INTO prueba_diferida (fila, valor) VALUES (1, ?)"), {QString(kValor)});
-    };
-    // Each failure is told to the test, which waits for one after its signal.
-    g.alTerminar = [](const QString &error) {
-        if (!error.isEmpty()) {
-            std::puts("fallo");
-            std::fflush(stdout);
-        }
-    };
-    const bool conFallo = argc > 2 && qstrcmp(argv[2], "--con-fallo") == 0;
-    guardado->programar({1, 1}, conFallo ? 0 : 60000, std::move(g));
-    const bool conDialogo = argc > 2 && qstrcmp(argv[2], "--con-dialogo") == 0;
-    QTimer::singleShot(0, pagina, [pagina, conDialogo] {
-        std::puts("listo");
-        std::fflush(stdout);
+    if (modo == "--retenida") {
+        paginasRetenidas(ventana);
+    } else {
+        auto *guardado = new GuardadoDiferido(pagina);
+        GuardadoDiferido::Guardado g = guardarFila(1);
+        // Each failure is told to the test, which waits for one after its signal.
+        g.alTerminar = [](const QString &error) {
+            if (!error.isEmpty())
+                decir(QStringLiteral("fallo"));
+        };
+        guardado->programar({1, 1}, modo == "--con-fallo" ? 0 : 60000, std::move(g));
+    }
+    QTimer::singleShot(0, pagina, [pagina, modo] {
+        decir(QStringLiteral("listo"));
         // A question left open: its own loop runs when the signal comes.
-        if (conDialogo)
+        if (modo == "--con-dialogo")
             confirmar(pagina, QStringLiteral("Eliminar examen"), QStringLiteral("¿Eliminar?"));
     });
     return app.exec();
@@ -67,7 +131,8 @@ int hijo(int argc, char *argv[])
 
 // A new file with the table of the child's save (and `antes`, run by the
 // sqlite3 shell), and the child started on it with `modo`.
-void iniciarHijo(QProcess &p, const QString &modo, const QString &antes = QString())
+// Its console is kept, not shown, with `consola`.
+void iniciarHijo(QProcess &p, const QString &modo, const QString &antes = QString(), bool consola = false)
 {
     nuevaBase();
     ejecutar("CREATE TABLE prueba_diferida (fila INTEGER PRIMARY KEY, valor TEXT)");
@@ -75,9 +140,12 @@ void iniciarHijo(QProcess &p, const QString &modo, const QString &antes = QStrin
     if (!antes.isEmpty())
         shell(antes);
     p.setWorkingDirectory(directorio());
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(consola ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), modo});
 }
+
+// The rows of the child's table, as the shell reads them.
+QString filas() { return shell("SELECT group_concat(fila) FROM (SELECT fila FROM prueba_diferida ORDER BY fila)"); }
 
 } // namespace
 
@@ -151,6 +219,84 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(shell("SELECT fila, valor FROM prueba_diferida").trimmed(),
                  seRecupera ? QString("1|") + kValor : QString());
+    }
+
+    // Another program holds the file while the window closes (or the
+    // session ends) with three rows on two pages to write: they wait for it
+    // once, not once per row or page. The question follows the saves tried
+    // again meanwhile, and closes the window once all are written; what the
+    // closing gives up on is named on the console and not tried again.
+    void cierreConLaBaseRetenida_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("la otra aplicación la suelta") << "suelta";
+        QTest::newRow("Salir sin guardar") << "salir";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+    }
+    void cierreConLaBaseRetenida()
+    {
+        QFETCH(QString, fin);
+        QProcess p;
+        // The third row is refused by itself, until the trigger goes.
+        iniciarHijo(p, QStringLiteral("--retenida"),
+                    "CREATE TRIGGER rechazo BEFORE INSERT ON prueba_diferida WHEN NEW.fila = 3"
+                    " BEGIN SELECT RAISE(ABORT, 'rechazada'); END;",
+                    true);
+        QVERIFY(p.waitForStarted());
+        QByteArray salida;
+        auto dijo = [&p, &salida](const QByteArray &linea) {
+            p.waitForReadyRead(100);
+            salida += p.readAllStandardOutput();
+            return salida.contains(linea + '\n');
+        };
+        QVERIFY(esperarQue([&] { return dijo("listo"); }, 30000));
+        OtroProceso otro("BEGIN EXCLUSIVE;");
+        QVERIFY(otro.tomado());
+
+        QElapsedTimer reloj;
+        reloj.start();
+        if (fin == "SIGTERM") {
+            QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+            QVERIFY(p.waitForFinished(30000));
+        } else {
+            p.write("cerrar\n");
+            QVERIFY(esperarQue(
+                [&] { return dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 3 estudiantes."); },
+                30000));
+        }
+        // One lock wait, then the question (or the end).
+        QVERIFY2(reloj.elapsed() >= BaseDatos::kEsperaBloqueoMs * 9 / 10, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
+
+        if (fin == "suelta") {
+            otro.soltar();
+            // Tried again while the question is open: two rows are written,
+            // the third is still refused.
+            QVERIFY(esperarQue(
+                [&] { return dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 1 estudiante."); }, 30000));
+            QCOMPARE(filas(), QString("1,2"));
+            shell("PRAGMA busy_timeout = 5000; DROP TRIGGER rechazo;");
+            // The last one written, the question and the window close by themselves.
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(filas(), QString("1,2,3"));
+        } else {
+            if (fin == "salir") {
+                reloj.restart();
+                p.write("salir\n");
+                QVERIFY(p.waitForFinished(30000));
+                // Nothing waits for the file again on the way out.
+                QVERIFY2(reloj.elapsed() < BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
+            }
+            const QString consola = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(consola.contains("❌ No se pudieron guardar las notas de 2 estudiantes: database is locked"),
+                     qPrintable(consola));
+            QVERIFY2(consola.contains("❌ No se pudieron guardar las notas de 1 estudiante: database is locked"),
+                     qPrintable(consola));
+            otro.soltar();
+            QCOMPARE(filas(), QString());
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 };
 

@@ -1283,6 +1283,8 @@ private slots:
             QVERIFY(!Dialogo::activo());
             QCOMPARE(p->estadoGuardado(b), std::optional<bool>(false));
             QVERIFY(!ocupadaAlPreguntar && !QApplication::overrideCursor());
+            // The saves the teacher stays with wait for another program's lock as ever.
+            QVERIFY(BaseDatos::limiteEsperas().isForever());
             return;
         }
         ESPERAR_VERIFY_PLAZO(!w->isVisible(), 20000);

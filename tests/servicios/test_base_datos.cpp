@@ -5,6 +5,7 @@
 // every job, whatever failed.
 
 #include "comun/entorno.h"
+#include "servicios/api.h"
 #include "servicios/base_datos.h"
 #include "servicios/esquema.h"
 
@@ -122,42 +123,6 @@ void archivoDesdeSql(const QString &sql)
 }
 
 int version() { return sql("PRAGMA user_version").first().value("user_version").toInt(); }
-
-// The sqlite3 shell as another process on the database file, holding what
-// `sentencias` began (a read transaction, a write lock) until soltar().
-class OtroProceso {
-public:
-    explicit OtroProceso(const QString &sentencias)
-    {
-        _p.start(QStringLiteral("sqlite3"), {BaseDatos::rutaArchivo()});
-        _p.write((sentencias + QStringLiteral("\nSELECT 'tomado';\n")).toUtf8());
-    }
-    ~OtroProceso() { soltar(); }
-    // Whether the shell ran the statements without an error, and so holds
-    // what they took.
-    bool tomado()
-    {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!_salida.contains("tomado") && _p.state() != QProcess::NotRunning && reloj.elapsed() < 30000) {
-            _p.waitForReadyRead(100);
-            _salida += _p.readAllStandardOutput();
-        }
-        return _salida.contains("tomado") && _p.readAllStandardError().isEmpty();
-    }
-    // The shell ends, its transaction with it.
-    void soltar()
-    {
-        if (_p.state() == QProcess::NotRunning)
-            return;
-        _p.closeWriteChannel();
-        _p.waitForFinished(30000);
-    }
-
-private:
-    QProcess _p;
-    QByteArray _salida;
-};
 
 QFuture<void> guardarMateria(const QString &nombre)
 {
@@ -472,6 +437,72 @@ private slots:
         reloj.start(1000);
         esperar(f);
         QVERIFY(seguia);
+        QCOMPARE(materiasNuevas(), QString("Robótica"));
+    }
+
+    // A real save reads before it writes. Whatever another program holds
+    // for a moment (a write, a read, the whole file), the save waits for it
+    // and is written after it.
+    void guardadoQueLeeEsperaAlOtroProceso_data()
+    {
+        QTest::addColumn<QString>("toma");
+        QTest::addColumn<QString>("suelta");
+        QTest::addColumn<QString>("materias");
+        QTest::newRow("una escritura (BEGIN IMMEDIATE)")
+            << "BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');"
+            << "COMMIT;"
+            << "Robótica";
+        QTest::newRow("una lectura") << "BEGIN; SELECT count(*) FROM evaluacion_examen;"
+                                     << ""
+                                     << "";
+        QTest::newRow("todo el archivo (BEGIN EXCLUSIVE)") << "BEGIN EXCLUSIVE;"
+                                                           << ""
+                                                           << "";
+    }
+    void guardadoQueLeeEsperaAlOtroProceso()
+    {
+        QFETCH(QString, toma);
+        QFETCH(QString, suelta);
+        QFETCH(QString, materias);
+        const qint64 examen = insertar("examen_grupo", {{"grupo_id", 1},
+                                                        {"rubro_base_id", 1},
+                                                        {"periodo_id", 1},
+                                                        {"nombre", "Parcial"},
+                                                        {"porcentaje", 100},
+                                                        {"puntos", 100}});
+        insertar("evaluacion_examen", {{"examen_grupo_id", examen}, {"grupo_estudiante_id", 7}, {"nota", 50}});
+        OtroProceso otro(toma);
+        QVERIFY(otro.tomado());
+        const QFuture<void> f = Api::guardarEvaluacionExamen(examen, 7, 85.5);
+        // Held for a second, then let go.
+        bool seguia = false;
+        QTimer::singleShot(1000, [&] {
+            seguia = !f.isFinished();
+            otro.soltar(suelta);
+        });
+        esperar(f);
+        QVERIFY(seguia);
+        QCOMPARE(shell("SELECT group_concat(nota) FROM evaluacion_examen"), QString("85.5"));
+        QCOMPARE(materiasNuevas(), materias);
+    }
+
+    // What only reads does not wait for another program's write: the
+    // teacher can look while it goes on.
+    void lecturaNoEsperaAlQueEscribe()
+    {
+        insertar("examen_grupo", {{"grupo_id", 1},
+                                  {"rubro_base_id", 2},
+                                  {"periodo_id", 3},
+                                  {"nombre", "Parcial"},
+                                  {"porcentaje", 100},
+                                  {"puntos", 100}});
+        OtroProceso escritor("BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');");
+        QVERIFY(escritor.tomado());
+        const Filas examenes = esperar(Api::obtenerExamenesGrupo(1, 3, 2));
+        QCOMPARE(examenes.size(), 1);
+        QCOMPARE(examenes.first().value("nombre").toString(), QString("Parcial"));
+        // Its write was held until now.
+        escritor.soltar("COMMIT;");
         QCOMPARE(materiasNuevas(), QString("Robótica"));
     }
 

@@ -11,10 +11,12 @@
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 using namespace Prueba;
 
@@ -327,17 +329,38 @@ private slots:
     }
 
     // Before the session ends every pending save of every owner is written,
-    // and the call returns only once it is in the file.
+    // and the call returns only once it is in the file. While another
+    // program holds the file, the owners' jobs wait for it one lock wait in
+    // all, not one each.
+    void vaciarTodosYEsperar_data()
+    {
+        QTest::addColumn<bool>("retenida");
+        QTest::newRow("la base libre") << false;
+        QTest::newRow("otro programa la retiene") << true;
+    }
     void vaciarTodosYEsperar()
     {
+        QFETCH(bool, retenida);
         QObject a, b;
         auto *ga = new GuardadoDiferido(&a);
         auto *gb = new GuardadoDiferido(&b);
         ga->programar({1, 1}, 60000, escribe(1, "a"));
         gb->programar({1, 2}, 60000, escribe(2, "b"));
+        std::optional<OtroProceso> otro;
+        if (retenida) {
+            otro.emplace("BEGIN EXCLUSIVE;");
+            QVERIFY(otro->tomado());
+        }
+        QElapsedTimer reloj;
+        reloj.start();
         GuardadoDiferido::vaciarTodosYEsperar();
-        QCOMPARE(filas(), QString("1|a\n2|b"));
-        QCOMPARE(ga->pendientes() + gb->pendientes(), 0);
+        QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY(BaseDatos::limiteEsperas().isForever());
+        otro.reset();
+        QCOMPARE(filas(), retenida ? QString() : QString("1|a\n2|b"));
+        // Refused, both stay pending, to be tried again.
+        ESPERAR_COMPARE(ga->fallidos() + gb->fallidos(), retenida ? 2 : 0);
+        QCOMPARE(ga->pendientes() + gb->pendientes(), retenida ? 2 : 0);
     }
 
     // The back arrow: nothing pending closes at once; what is pending is
