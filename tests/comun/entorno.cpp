@@ -7,9 +7,12 @@
 #include <QProcess>
 #include <sodium.h>
 
+#include <memory>
+
 namespace {
-QTemporaryDir *g_dir = nullptr;
-}
+// Removed with its content when the process ends.
+std::unique_ptr<QTemporaryDir> g_dir;
+} // namespace
 
 void Prueba::usarDirectorioTemporal()
 {
@@ -17,7 +20,7 @@ void Prueba::usarDirectorioTemporal()
         return;
     if (sodium_init() < 0)
         qFatal("libsodium no arranca");
-    g_dir = new QTemporaryDir();
+    g_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(g_dir->path());
 }
 
