@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <sodium.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 // Removed with its content when the process ends.
@@ -58,6 +61,19 @@ qint64 Prueba::insertar(const QString &tabla, const QVariantMap &valores)
     return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.insertar(tabla, valores); }));
 }
 
+QByteArray Prueba::bytesDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Prueba::guardarBytes(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 QString Prueba::shell(const QString &consulta, const QString &archivo)
 {
     QProcess p;
@@ -85,4 +101,26 @@ void Prueba::asentar()
         if (!hubo && vuelta >= 3)
             break;
     }
+}
+
+Prueba::LimiteDeArchivo::LimiteDeArchivo(qint64 bytes)
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    _antes = limite.rlim_cur;
+    limite.rlim_cur = rlim_t(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        qFatal("no se pudo limitar el tamaño de los archivos");
+    // Past the limit the system sends SIGXFSZ, which would end the process;
+    // ignored, the write fails with EFBIG instead.
+    _senal = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+Prueba::LimiteDeArchivo::~LimiteDeArchivo()
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = rlim_t(_antes);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, _senal);
 }
