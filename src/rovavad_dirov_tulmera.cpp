@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -40,21 +41,68 @@ void configurarAplicacion(QApplication &app)
     Tema::aplicar(app);
 }
 
+namespace {
+// A message box of the start-up, before the window: plain text, since a
+// computer's name or a folder's comes from outside.
+void avisarAlArrancar(QMessageBox::Icon icono, const QString &texto)
+{
+    QMessageBox aviso(icono, QStringLiteral("Rovavad Dirov Tulmera"), texto, QMessageBox::Ok);
+    aviso.setTextFormat(Qt::PlainText);
+    aviso.exec();
+}
+
+// The lock names another computer: the teacher decides, told what opening
+// the book on two computers at once can cost.
+bool abrirDeTodosModos(const QString &computadora)
+{
+    QMessageBox pregunta(QMessageBox::Warning, QStringLiteral("Rovavad Dirov Tulmera"),
+                         QStringLiteral("El libro de notas está abierto en la computadora ") + computadora
+                             + QStringLiteral(".\n\nSi Rovavad Dirov Tulmera sigue abierto allí, abrirlo también "
+                                              "aquí puede hacer que se pierdan los cambios hechos en una de las dos "
+                                              "computadoras, o dañar el libro de notas. Ábralo aquí solo si ya está "
+                                              "cerrado en ")
+                             + computadora + QStringLiteral(" (o si esa computadora se apagó sin cerrarlo)."),
+                         QMessageBox::NoButton);
+    pregunta.setTextFormat(Qt::PlainText);
+    QPushButton *salir = pregunta.addButton(QStringLiteral("Salir"), QMessageBox::RejectRole);
+    QPushButton *abrir = pregunta.addButton(QStringLiteral("Abrir de todos modos"), QMessageBox::AcceptRole);
+    pregunta.setDefaultButton(salir);
+    pregunta.setEscapeButton(salir);
+    pregunta.exec();
+    return pregunta.clickedButton() == abrir;
+}
+} // namespace
+
 std::unique_ptr<QLockFile> reservarLibroDeNotas()
 {
     auto reserva = BaseDatos::reservar();
-    if (reserva->isLocked())
-        return reserva;
-    if (reserva->error() != QLockFile::LockFailedError) {
-        qWarning() << "⚠️ No se pudo reservar el libro de notas:" << BaseDatos::rutaReserva();
-        return reserva;
+    if (!reserva->isLocked() && reserva->error() == QLockFile::LockFailedError) {
+        const QString computadora = BaseDatos::computadoraDeLaReserva(*reserva);
+        if (!computadora.isEmpty()) {
+            if (!abrirDeTodosModos(computadora))
+                return nullptr;
+            BaseDatos::tomarReserva(*reserva);
+        }
+        if (!reserva->isLocked() && reserva->error() == QLockFile::LockFailedError) {
+            avisarAlArrancar(QMessageBox::Information,
+                             QStringLiteral(
+                                 "El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera."));
+            return nullptr;
+        }
     }
-    QMessageBox aviso(QMessageBox::Information, QStringLiteral("Rovavad Dirov Tulmera"),
-                      QStringLiteral("El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera."),
-                      QMessageBox::Ok);
-    aviso.setTextFormat(Qt::PlainText);
-    aviso.exec();
-    return nullptr;
+    // A grade book this copy cannot write is not opened: every save would fail.
+    QString problema = BaseDatos::problemaDeEscritura();
+    if (problema.isEmpty() && !reserva->isLocked())
+        problema = QStringLiteral("No se puede escribir en la carpeta ") + BaseDatos::carpeta()
+                   + QStringLiteral(": no se pudo crear el archivo ") + BaseDatos::rutaReserva() + u'.';
+    if (!problema.isEmpty()) {
+        qWarning().noquote() << "⚠️" << problema;
+        avisarAlArrancar(QMessageBox::Critical,
+                         problema
+                             + QStringLiteral("\n\nRovavad Dirov Tulmera se cerrará: no podría guardar ningún cambio."));
+        return nullptr;
+    }
+    return reserva;
 }
 
 namespace {

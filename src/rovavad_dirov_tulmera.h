@@ -51,9 +51,12 @@ void configurarAplicacion(QApplication &app);
 // before the window (BaseDatos::reservar) and held while the answer lives,
 // which must outlast the application object: the last saves are written as
 // it goes. When another running copy holds it, the teacher is told so in a
-// message box and the answer is null: the program ends. A lock that cannot
-// be made for another reason (a folder that cannot be written) lets the
-// program start; the database reports its own trouble.
+// message box and the answer is null: the program ends. A lock written on
+// another computer is named, and taken over only when the teacher opens
+// the book anyway. A grade book this copy cannot write (the folder cannot
+// be made or written, the database file does not open for writing) is
+// told in a message box that names the folder or file and the reason, and
+// the answer is null: no session starts whose every save would fail.
 class QLockFile;
 std::unique_ptr<QLockFile> reservarLibroDeNotas();
 

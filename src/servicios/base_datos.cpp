@@ -5,13 +5,23 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <iterator>
 #include <limits>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // BaseDatos::limitarEsperas: the deadline's milliseconds on the monotonic
@@ -422,8 +432,76 @@ std::unique_ptr<QLockFile> BaseDatos::reservar()
     // Whether the copy that wrote a lock file still runs is told by its
     // process, never by the file's age: a window stays open for days.
     reserva->setStaleLockTime(0);
-    reserva->tryLock(0);
+    if (reserva->tryLock(0) || reserva->error() != QLockFile::LockFailedError)
+        return reserva;
+    // Qt takes over only a lock whose process, on this computer, has ended.
+    // One it cannot read names no process at all; the copy that is still
+    // writing its own lock holds it open, and tomarReserva leaves that one.
+    qint64 proceso = 0;
+    QString computadora, programa;
+    if (!reserva->getLockInfo(&proceso, &computadora, &programa))
+        tomarReserva(*reserva);
     return reserva;
+}
+
+QString BaseDatos::computadoraDeLaReserva(const QLockFile &reserva)
+{
+    qint64 proceso = 0;
+    QString computadora, programa;
+    if (!reserva.getLockInfo(&proceso, &computadora, &programa) || computadora == QSysInfo::machineHostName())
+        return QString();
+    return computadora;
+}
+
+namespace {
+// Removes the lock file unless a process of this computer holds it open
+// (the native lock a running copy keeps on it). Qt's own removal opens the
+// file for writing first, which a file made read-only or of another user
+// refuses; the name alone is enough to remove it.
+void quitarReserva(const QString &ruta)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::unlink(nombre.constData());
+    if (fd >= 0)
+        ::close(fd);
+#else
+    QFile::remove(ruta);
+#endif
+}
+} // namespace
+
+bool BaseDatos::tomarReserva(QLockFile &reserva)
+{
+    if (!reserva.removeStaleLockFile())
+        quitarReserva(reserva.fileName());
+    return reserva.tryLock(0);
+}
+
+QString BaseDatos::problemaDeEscritura()
+{
+    const QString dir = carpeta();
+    const QString dice = QStringLiteral(": ");
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(dir).toStdString(), error);
+    if (error)
+        return QStringLiteral("No se puede crear la carpeta ") + dir + dice + qt_error_string(error.value());
+    {
+        // A file made and removed at once.
+        QTemporaryFile prueba(QDir(dir).filePath(QStringLiteral("escritura_XXXXXX.tmp")));
+        if (!prueba.open())
+            return QStringLiteral("No se puede escribir en la carpeta ") + dir + dice + prueba.errorString();
+    }
+    QFile archivo(rutaArchivo());
+    if (archivo.exists() && !archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return QStringLiteral("No se puede escribir en el libro de notas ") + archivo.fileName() + dice
+               + archivo.errorString();
+    return QString();
 }
 
 // A restore keeps the previous file beside the database until the restored

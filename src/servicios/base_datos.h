@@ -184,10 +184,28 @@ public:
     // benchmarks open databases freely). The answer holds the lock until it
     // is destroyed (isLocked()); when another running copy holds it,
     // error() is QLockFile::LockFailedError. A lock left by a copy that no
-    // longer runs (killed, crashed) is taken over, whatever its age. The
-    // folder is created when missing. A restore leaves the file alone.
+    // longer runs (killed, crashed) is taken over, whatever its age, and so
+    // is one that tells no copy at all (empty after a power cut, damaged,
+    // unreadable). A lock written on another computer (a grade book on a
+    // USB stick or a shared folder) is left as it is: whether that copy
+    // still runs cannot be told from here (computadoraDeLaReserva,
+    // tomarReserva). The folder is created when missing. A restore leaves
+    // the file alone.
     static QString rutaReserva();
     static std::unique_ptr<QLockFile> reservar();
+    // The other computer named by the lock that `reserva` could not take;
+    // empty when the lock is of this computer or names none.
+    static QString computadoraDeLaReserva(const QLockFile &reserva);
+    // Takes the lock over whoever wrote it, unless a process of this
+    // computer holds it open; whether it is taken now.
+    static bool tomarReserva(QLockFile &reserva);
+    // Why this copy could not write the grade book of this folder, as the
+    // teacher reads it (the folder or file and the system's reason); empty
+    // when it can: the folder exists or can be made, it takes new files
+    // (the lock, SQLite's journal), and the database file, when there is
+    // one, opens for writing. The database file is only opened, never made
+    // nor changed.
+    static QString problemaDeEscritura();
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.

@@ -54,6 +54,29 @@ void quitarDiarios(const QString &ruta)
         QFile::remove(ruta + QLatin1String(sufijo));
 }
 
+// Writes `largo` bytes to a file opened unbuffered. A write the system cuts
+// short (a disk that fills up half-way) says nothing of why; the rest is
+// written again, and that write fails with the reason ("No queda espacio en
+// el dispositivo").
+void escribirEntero(QFileDevice &destino, const char *datos, qint64 largo)
+{
+    while (largo > 0) {
+        const qint64 n = destino.write(datos, largo);
+        if (n <= 0)
+            fallar(QStringLiteral("No se pudo escribir "), destino);
+        datos += n;
+        largo -= n;
+    }
+}
+
+// Opens `f` to be written from the start, unbuffered: every write reaches
+// the system at once, so each failure comes back with its own reason.
+void abrirParaEscribir(QFileDevice &f, QIODevice::OpenMode modo = QIODevice::WriteOnly)
+{
+    if (!f.open(modo | QIODevice::Unbuffered))
+        fallar(QStringLiteral("No se pudo escribir "), f);
+}
+
 // Copies `largo` bytes from where `origen` stands to `destino`, in pieces.
 void volcar(QFileDevice &origen, qint64 largo, QFileDevice &destino)
 {
@@ -62,8 +85,7 @@ void volcar(QFileDevice &origen, qint64 largo, QFileDevice &destino)
         const qint64 n = origen.read(trozo.data(), std::min<qint64>(largo, trozo.size()));
         if (n <= 0)
             fallar(QStringLiteral("No se pudo leer "), origen);
-        if (destino.write(trozo.constData(), n) != n)
-            fallar(QStringLiteral("No se pudo escribir "), destino);
+        escribirEntero(destino, trozo.constData(), n);
         largo -= n;
     }
 }
@@ -106,8 +128,7 @@ void copiarTramo(const QString &origen, qint64 desde, qint64 largo, const QStrin
     if (!de.seek(desde))
         fallar(QStringLiteral("No se pudo leer "), de);
     QFile a(destino);
-    if (!a.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fallar(QStringLiteral("No se pudo escribir "), a);
+    abrirParaEscribir(a, QIODevice::WriteOnly | QIODevice::Truncate);
     volcar(de, largo, a);
     if (alDisco)
         aDisco(a);
@@ -329,7 +350,13 @@ QString Respaldo::copiarImagen()
     const QString temporal = BaseDatos::rutaArchivo() + QStringLiteral(".export_tmp");
     // A copy left by an interrupted export would make VACUUM INTO refuse.
     quitarArchivo(temporal);
-    c.ejecutar(QStringLiteral("VACUUM INTO ?"), {temporal});
+    try {
+        c.ejecutar(QStringLiteral("VACUUM INTO ?"), {temporal});
+    } catch (...) {
+        // SQLite leaves what it had written of the copy (a full disk).
+        QFile::remove(temporal);
+        throw;
+    }
     return temporal;
 }
 
@@ -339,8 +366,8 @@ void Respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, co
     if (!origen.open(QIODevice::ReadOnly))
         fallar(QStringLiteral("No se pudo leer la copia de exportación "), origen);
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inicio) != inicio.size())
-        fallar(QStringLiteral("No se pudo escribir "), f);
+    abrirParaEscribir(f);
+    escribirEntero(f, inicio.constData(), inicio.size());
     volcar(origen, origen.size(), f);
     // The commit flushes the file to disk before its rename.
     if (!f.commit())
@@ -351,8 +378,8 @@ void Respaldo::escribirArchivo(const QString &ruta, const QByteArray &inicio, co
 void Respaldo::escribirArchivo(const QString &ruta, const QByteArray &contenido)
 {
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
-        fallar(QStringLiteral("No se pudo escribir "), f);
+    abrirParaEscribir(f);
+    escribirEntero(f, contenido.constData(), contenido.size());
     if (!f.commit())
         fallar(QStringLiteral("No se pudo escribir "), f);
     carpetaADisco(QFileInfo(ruta).absolutePath());

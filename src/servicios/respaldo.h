@@ -49,12 +49,14 @@ QString nombreArchivo(const QDate &fecha);
 
 // A compacted copy of the open database: VACUUM INTO the temporary export
 // file next to the database (a copy left by an interrupted export is removed
-// first). Answers its path; the caller removes it.
+// first, and one the copy could not finish, a full disk, goes with its
+// failure). Answers its path; the caller removes it.
 QString copiarImagen();
 
 // Writes the backup file `ruta` through a temporary file and a rename, so an
 // earlier file of that name survives a failed write: `inicio` (the header),
-// then the file `imagen` copied in chunks; flushed to disk.
+// then the file `imagen` copied in chunks; flushed to disk. A failed write
+// says the system's reason, also when the disk fills up half-way.
 void escribirArchivo(const QString &ruta, const QByteArray &inicio, const QString &imagen);
 // Writes `contenido` as `ruta` the same way (the final-grades workbook).
 void escribirArchivo(const QString &ruta, const QByteArray &contenido);

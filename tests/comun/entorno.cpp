@@ -5,11 +5,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <sodium.h>
 
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
 namespace {
-QTemporaryDir *g_dir = nullptr;
-}
+// Removed with its content when the process ends.
+std::unique_ptr<QTemporaryDir> g_dir;
+} // namespace
 
 void Prueba::usarDirectorioTemporal()
 {
@@ -17,7 +23,7 @@ void Prueba::usarDirectorioTemporal()
         return;
     if (sodium_init() < 0)
         qFatal("libsodium no arranca");
-    g_dir = new QTemporaryDir();
+    g_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(g_dir->path());
 }
 
@@ -53,6 +59,19 @@ qint64 Prueba::ejecutar(const QString &sentencia, const QVariantList &args)
 qint64 Prueba::insertar(const QString &tabla, const QVariantMap &valores)
 {
     return esperar(BaseDatos::trabajo([=](Conexion &c) { return c.insertar(tabla, valores); }));
+}
+
+QByteArray Prueba::bytesDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Prueba::guardarBytes(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QString Prueba::shell(const QString &consulta, const QString &archivo)
@@ -112,4 +131,26 @@ void Prueba::asentar()
         if (!hubo && vuelta >= 3)
             break;
     }
+}
+
+Prueba::LimiteDeArchivo::LimiteDeArchivo(qint64 bytes)
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    _antes = limite.rlim_cur;
+    limite.rlim_cur = rlim_t(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        qFatal("no se pudo limitar el tamaño de los archivos");
+    // Past the limit the system sends SIGXFSZ, which would end the process;
+    // ignored, the write fails with EFBIG instead.
+    _senal = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+Prueba::LimiteDeArchivo::~LimiteDeArchivo()
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = rlim_t(_antes);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, _senal);
 }

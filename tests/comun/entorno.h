@@ -15,7 +15,8 @@
 
 namespace Prueba {
 
-// Moves the process into a new temporary directory (once per process).
+// Moves the process into a new temporary directory (once per process),
+// removed when the process ends.
 void usarDirectorioTemporal();
 QString directorio();
 // Puts the user's folders (Downloads, Documents, settings) below directorio().
@@ -45,6 +46,26 @@ T esperar(QFuture<T> f)
 Filas sql(const QString &consulta, const QVariantList &args = {});
 qint64 ejecutar(const QString &sentencia, const QVariantList &args = {});
 qint64 insertar(const QString &tabla, const QVariantMap &valores);
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray bytesDe(const QString &ruta);
+// Writes `bytes` as the whole file.
+void guardarBytes(const QString &ruta, const QByteArray &bytes);
+
+// While it lives, no file of this process grows past `bytes`: a write that
+// reaches the limit is cut short and the next one fails with EFBIG, as
+// writes do on a disk that fills up (the other reason the system gives).
+class LimiteDeArchivo {
+public:
+    explicit LimiteDeArchivo(qint64 bytes);
+    ~LimiteDeArchivo();
+    LimiteDeArchivo(const LimiteDeArchivo &) = delete;
+    LimiteDeArchivo &operator=(const LimiteDeArchivo &) = delete;
+
+private:
+    quint64 _antes;
+    void (*_senal)(int);
+};
 
 // Runs the sqlite3 shell on the database file; answers its standard output.
 QString shell(const QString &consulta, const QString &archivo = QString());

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace Prueba;
 
 namespace {
@@ -133,6 +135,42 @@ private slots:
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
         QCOMPARE(shell("SELECT periodo_id FROM periodo_activo_docente WHERE docente_id = 1"),
                  QString::number(yaTenia ? otro : actual));
+    }
+
+    // An export that runs out of room, making the clean copy or writing the
+    // backup file, says so in red and leaves nothing behind: no temporary
+    // copy beside the database, no new file in Downloads.
+    void exportacionSinEspacio_data()
+    {
+        QTest::addColumn<qint64>("sobra"); // bytes beyond the clean copy's size
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("la copia limpia no cabe") << qint64(-4096) << QString();
+        QTest::newRow("el archivo de backup no cabe") << qint64(10) << ": " + qt_error_string(EFBIG);
+    }
+    void exportacionSinEspacio()
+    {
+        QFETCH(qint64, sobra);
+        QFETCH(QString, motivo);
+        const qint64 copia = esperar(BaseDatos::trabajoSinTransaccion([] {
+            const QString imagen = Respaldo::copiarImagen();
+            const qint64 largo = QFileInfo(imagen).size();
+            QFile::remove(imagen);
+            return largo;
+        }));
+        QVERIFY(copia > 4096);
+        const QDir descargas(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        const QStringList antes = descargas.entryList(QDir::Files);
+        PantallaBackup p(QStringLiteral("Ana"), 1);
+        p.show();
+        {
+            LimiteDeArchivo limite(copia + sobra);
+            QTest::mouseClick(tarjeta(p, "Exportar Backup"), Qt::LeftButton);
+            esperarFin(p);
+        }
+        QVERIFY(p.esError());
+        QVERIFY2(p.mensaje().startsWith("Error al exportar: ") && p.mensaje().endsWith(motivo), qPrintable(p.mensaje()));
+        QCOMPARE(QDir(BaseDatos::carpeta()).entryList(QDir::Files), QStringList{BaseDatos::kNombreArchivo});
+        QCOMPARE(descargas.entryList(QDir::Files), antes);
     }
 
     void archivoCortoSeRechaza()

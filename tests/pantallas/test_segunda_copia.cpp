@@ -1,9 +1,12 @@
 // A second copy of the program started on the same folder: the lock file
 // beside the database keeps it off the grade book that the first one holds,
-// and the teacher is told so; a copy that was killed leaves a lock that the
-// next start takes over. The other copy is this same executable started
-// with "--reservar": it takes the lock as the start-up does and holds it
-// until its standard input closes.
+// and the teacher is told so; a copy that was killed, or a lock file that
+// tells nothing, leaves a lock that the next start takes over; one written
+// on another computer is named and taken over when the teacher says so. A
+// grade book that cannot be written stops the start-up with its reason.
+// The other copy is this same executable started with "--reservar": it
+// takes the lock as the start-up does and holds it until its standard
+// input closes.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -17,12 +20,15 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace Prueba;
 
@@ -76,21 +82,30 @@ private:
     QProcess _p;
 };
 
-// The message box the start-up shows, answered at once.
+// The message box the start-up shows, answered at once by the button of
+// text `respuesta` (the first one when it is empty).
 class Aviso : public QObject {
 public:
-    Aviso()
+    explicit Aviso(const QString &respuesta = QString())
     {
-        QObject::connect(&_reloj, &QTimer::timeout, this, [this] {
-            if (auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                titulo = caja->windowTitle();
-                texto = caja->text();
-                pulsar(caja->button(QMessageBox::Ok));
-            }
+        QObject::connect(&_reloj, &QTimer::timeout, this, [this, respuesta] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            titulo = caja->windowTitle();
+            texto = caja->text();
+            formato = caja->textFormat();
+            for (QAbstractButton *b : caja->buttons())
+                if (respuesta.isEmpty() || b->text() == respuesta) {
+                    pulsar(b);
+                    return;
+                }
+            caja->reject(); // without that button: the test fails on the text
         });
         _reloj.start(10);
     }
     QString titulo, texto;
+    Qt::TextFormat formato = Qt::AutoText;
 
 private:
     QTimer _reloj;
@@ -125,6 +140,8 @@ private slots:
     }
     void cleanup()
     {
+        // What a test made read-only, writable again to be removed.
+        QFile::setPermissions(BaseDatos::carpeta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir::setCurrent(directorio());
         _carpeta.reset();
     }
@@ -163,6 +180,143 @@ private slots:
         muerta.matar();
         QVERIFY(QFile::exists(BaseDatos::rutaReserva()));
         arranqueTomaElLibro();
+    }
+
+    // A lock file no running copy of this computer holds: one that tells
+    // nothing is taken over without a word; one written on another computer
+    // is named and taken over only when the teacher opens the book anyway.
+    // The lock of a copy that runs here keeps the book.
+    void reservaSobrante_data()
+    {
+        QTest::addColumn<bool>("viva"); // the lock of the other copy, running
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("ilegible");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<bool>("tomado");
+        const QString otra = QStringLiteral("El libro de notas está abierto en la computadora aula-3.");
+        const QString enOtraVentana = QStringLiteral(
+            "El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera.");
+        const QByteArray deAula3 = "4242\nrovavad_dirov_tulmera\naula-3\n";
+        QTest::newRow("vacío (un apagón al crearlo)") << false << QByteArray() << false << QString() << QString() << true;
+        QTest::newRow("con basura") << false << QByteArray("\x01\xff basura\nsin número") << false << QString()
+                                    << QString() << true;
+        // Unreadable for anyone but root; root reads its garbage all the same.
+        QTest::newRow("ilegible") << false << QByteArray("basura") << true << QString() << QString() << true;
+        QTest::newRow("de otra computadora, salir") << false << deAula3 << false << "Salir" << otra << false;
+        QTest::newRow("de otra computadora, abrir")
+            << false << deAula3 << false << "Abrir de todos modos" << otra << true;
+        QTest::newRow("de una copia que corre aquí")
+            << true << QByteArray() << false << QString() << enOtraVentana << false;
+    }
+    void reservaSobrante()
+    {
+        QFETCH(bool, viva);
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, ilegible);
+        QFETCH(QString, respuesta);
+        QFETCH(QString, aviso);
+        QFETCH(bool, tomado);
+        OtraCopia otraCopia;
+        if (viva) {
+            QCOMPARE(otraCopia.arrancar(), QString("reservado"));
+        } else {
+            QVERIFY(QDir().mkpath(BaseDatos::carpeta()));
+            guardarBytes(BaseDatos::rutaReserva(), contenido);
+            if (ilegible)
+                QVERIFY(QFile::setPermissions(BaseDatos::rutaReserva(), {}));
+        }
+        const QByteArray antes = bytesDe(BaseDatos::rutaReserva());
+
+        std::unique_ptr<QLockFile> reserva;
+        {
+            Aviso caja(respuesta);
+            reserva = reservarLibroDeNotas();
+            QCOMPARE(caja.texto.section(u'\n', 0, 0), aviso);
+            if (!aviso.isEmpty())
+                QCOMPARE(caja.formato, Qt::PlainText);
+        }
+        QCOMPARE(bool(reserva), tomado);
+        if (!tomado) {
+            QCOMPARE(bytesDe(BaseDatos::rutaReserva()), antes);
+            return;
+        }
+        QVERIFY(reserva->isLocked());
+        qint64 proceso = 0;
+        QString computadora, programa;
+        QVERIFY(reserva->getLockInfo(&proceso, &computadora, &programa));
+        QCOMPARE(proceso, QCoreApplication::applicationPid());
+        QCOMPARE(computadora, QSysInfo::machineHostName());
+        OtraCopia despues;
+        QCOMPARE(despues.arrancar(), QString("rechazado"));
+    }
+
+    // The teacher is told what the other computer's copy may cost.
+    void avisoDeOtraComputadora()
+    {
+        QVERIFY(QDir().mkpath(BaseDatos::carpeta()));
+        guardarBytes(BaseDatos::rutaReserva(), "4242\nrovavad_dirov_tulmera\n<b>aula-3</b>\n");
+        Aviso caja(QStringLiteral("Salir"));
+        QVERIFY(!reservarLibroDeNotas());
+        QCOMPARE(caja.titulo, QString("Rovavad Dirov Tulmera"));
+        QCOMPARE(caja.texto,
+                 QString("El libro de notas está abierto en la computadora <b>aula-3</b>.\n\n"
+                         "Si Rovavad Dirov Tulmera sigue abierto allí, abrirlo también aquí puede hacer que se pierdan "
+                         "los cambios hechos en una de las dos computadoras, o dañar el libro de notas. Ábralo aquí "
+                         "solo si ya está cerrado en <b>aula-3</b> (o si esa computadora se apagó sin cerrarlo)."));
+    }
+
+    // A grade book that cannot be written is said before any screen, naming
+    // the folder or file and the reason, and the start-up gives up: no lock
+    // is left, and the database file is not made nor changed.
+    void libroSinEscritura_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("aviso"); // followed by the folder or the file
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("la carpeta es un archivo") << "carpeta archivo"
+                                                  << "No se puede crear la carpeta " << qt_error_string(ENOTDIR);
+        QTest::newRow("el libro es una carpeta")
+            << "libro carpeta"
+            << "No se puede escribir en el libro de notas " << qt_error_string(EISDIR);
+        QTest::newRow("carpeta de solo lectura") << "carpeta lectura"
+                                                 << "No se puede escribir en la carpeta "
+                                                 << "Permiso denegado";
+        QTest::newRow("libro de solo lectura") << "libro lectura"
+                                               << "No se puede escribir en el libro de notas "
+                                               << "Permiso denegado";
+    }
+    void libroSinEscritura()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, aviso);
+        QFETCH(QString, motivo);
+        if (caso.endsWith("lectura") && ::geteuid() == 0)
+            QSKIP("root writes whatever the permissions say");
+        const QString carpeta = BaseDatos::carpeta();
+        const QString libro = BaseDatos::rutaArchivo();
+        QByteArray antes;
+        if (caso == "carpeta archivo") {
+            guardarBytes(carpeta, "no es una carpeta");
+        } else {
+            QVERIFY(QDir().mkpath(carpeta));
+            if (caso == "libro carpeta") {
+                QVERIFY(QDir().mkpath(libro));
+            } else {
+                antes = "SQLite format 3";
+                guardarBytes(libro, antes);
+                QVERIFY(QFile::setPermissions(caso == "libro lectura" ? libro : carpeta,
+                                              QFile::ReadOwner | QFile::ExeOwner));
+            }
+        }
+        Aviso caja;
+        QVERIFY(!reservarLibroDeNotas());
+        QCOMPARE(caja.titulo, QString("Rovavad Dirov Tulmera"));
+        aviso += (caso.startsWith("libro") ? libro : carpeta) + ": " + motivo;
+        QCOMPARE(caja.texto, aviso + "\n\nRovavad Dirov Tulmera se cerrará: no podría guardar ningún cambio.");
+        QVERIFY(!QFile::exists(BaseDatos::rutaReserva()));
+        if (!antes.isEmpty())
+            QCOMPARE(bytesDe(libro), antes);
     }
 
 private:

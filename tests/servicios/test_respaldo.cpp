@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -41,22 +42,9 @@ QString exportarA(const QString &nombre, const QString &docente = QStringLiteral
     return ruta;
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QByteArray imagenActual()
 {
-    const QByteArray archivo = leer(exportarA(QStringLiteral("actual.tulmera")));
+    const QByteArray archivo = bytesDe(exportarA(QStringLiteral("actual.tulmera")));
     return archivo.mid(4 + qFromBigEndian<qint32>(archivo.constData()));
 }
 
@@ -115,9 +103,9 @@ QByteArray imagenCambiada(const QString &sql)
 {
     const QString ruta = enDirectorio(QStringLiteral("cambiada.db"));
     QFile::remove(ruta);
-    escribir(ruta, imagenActual());
+    guardarBytes(ruta, imagenActual());
     shell(sql, ruta);
-    return leer(ruta);
+    return bytesDe(ruta);
 }
 
 const char *const kMatarEn = "RESPALDO_MATAR_EN";
@@ -304,9 +292,9 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         QCOMPARE(c.inicioImagen, 4 + 31);
         // and the checks of the image still run
         const QString ruta = enDirectorio("sin_registros.tulmera");
-        escribir(ruta, conCabecera(R"({"app":"rovavad_dirov_tulmera"})", QByteArray(4096, 'x')));
+        guardarBytes(ruta, conCabecera(R"({"app":"rovavad_dirov_tulmera"})", QByteArray(4096, 'x')));
         QVERIFY(textoDelFallo([&] { restaurarArchivo(ruta); }).startsWith("Exception: Archivo inválido o corrupto"));
-        escribir(ruta, conCabecera(R"({"app":"rovavad_dirov_tulmera"})", imagen));
+        guardarBytes(ruta, conCabecera(R"({"app":"rovavad_dirov_tulmera"})", imagen));
         restaurarArchivo(ruta);
         QCOMPARE(shell("SELECT count(*) FROM materia"), QString("13"));
     }
@@ -331,13 +319,13 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
     {
         const auto reserva = BaseDatos::reservar();
         QVERIFY(reserva->isLocked());
-        const QByteArray contenido = leer(BaseDatos::rutaReserva());
+        const QByteArray contenido = bytesDe(BaseDatos::rutaReserva());
         const QString ruta = exportarA("con_reserva.tulmera");
         ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
         restaurarArchivo(ruta);
         QVERIFY(!materias().contains("Robótica"));
         sinRestos();
-        QCOMPARE(leer(BaseDatos::rutaReserva()), contenido);
+        QCOMPARE(bytesDe(BaseDatos::rutaReserva()), contenido);
         QVERIFY(reserva->isLocked());
     }
 
@@ -372,7 +360,7 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         const QString ajena = enDirectorio("ajena.db");
         QFile::remove(ajena);
         shell("CREATE TABLE cosa (x); INSERT INTO cosa VALUES (1);", ajena);
-        QTest::newRow("ajena") << leer(
+        QTest::newRow("ajena") << bytesDe(
             ajena) << "Exception: Archivo inválido o corrupto: no contiene los datos de Rovavad Dirov TULMERA.";
     }
     void imagenRechazadaNoTocaNada()
@@ -406,7 +394,7 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
     void exportacionViejaNoEstorba()
     {
         // A temporary copy left by an interrupted export.
-        escribir(BaseDatos::rutaArchivo() + ".export_tmp", "resto");
+        guardarBytes(BaseDatos::rutaArchivo() + ".export_tmp", "resto");
         QVERIFY(imagenActual().startsWith("SQLite format 3"));
         QVERIFY(!QFile::exists(BaseDatos::rutaArchivo() + ".export_tmp"));
     }
@@ -415,16 +403,54 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
     {
         const QString ruta = enDirectorio("b.tulmera");
         const QString imagen = enDirectorio("imagen.bin");
-        escribir(imagen, QByteArray(3 << 20, 'i')); // more than one piece
+        guardarBytes(imagen, QByteArray(3 << 20, 'i')); // more than one piece
         Respaldo::escribirArchivo(ruta, "primero", imagen);
-        escribir(imagen, "dos");
+        guardarBytes(imagen, "dos");
         Respaldo::escribirArchivo(ruta, "segundo", imagen);
-        QCOMPARE(leer(ruta), QByteArray("segundodos"));
+        QCOMPARE(bytesDe(ruta), QByteArray("segundodos"));
         QVERIFY_THROWS_EXCEPTION(ErrorTulmera,
                                  Respaldo::escribirArchivo(enDirectorio("no/existe/b.tulmera"), "x", imagen));
         // A failed write leaves the earlier file as it was.
         QVERIFY_THROWS_EXCEPTION(ErrorTulmera, Respaldo::escribirArchivo(ruta, "tercero", enDirectorio("no_existe")));
-        QCOMPARE(leer(ruta), QByteArray("segundodos"));
+        QCOMPARE(bytesDe(ruta), QByteArray("segundodos"));
+    }
+
+    // A disk that fills up while the backup is written: the write that runs
+    // out of room, at the start or half-way (the system writes part of it
+    // and says nothing), fails with the system's reason; the earlier file
+    // of that name stays whole and no temporary file is left beside it.
+    void discoLleno_data()
+    {
+        QTest::addColumn<qint64>("cabe");
+        QTest::addColumn<bool>("libro");
+        QTest::newRow("nada cabe") << qint64(0) << false;
+        QTest::newRow("la cabecera a medias") << qint64(3) << false;
+        QTest::newRow("la imagen a medias") << qint64(3 << 19) << false;
+        QTest::newRow("el libro de promedios a medias") << qint64(3 << 19) << true;
+    }
+    void discoLleno()
+    {
+        QFETCH(qint64, cabe);
+        QFETCH(bool, libro);
+        QVERIFY(QDir().mkpath(enDirectorio("descargas")));
+        const QString ruta = enDirectorio("descargas/b.tulmera");
+        guardarBytes(ruta, "anterior");
+        const QString imagen = enDirectorio("imagen.bin");
+        guardarBytes(imagen, QByteArray(3 << 20, 'i'));
+        QString error;
+        {
+            LimiteDeArchivo limite(cabe);
+            error = textoDelFallo([&] {
+                if (libro)
+                    Respaldo::escribirArchivo(ruta, QByteArray(3 << 20, 'x'));
+                else
+                    Respaldo::escribirArchivo(ruta, "cabecera", imagen);
+            });
+        }
+        QVERIFY2(error.contains("No se pudo escribir ") && error.endsWith(": " + qt_error_string(EFBIG)),
+                 qPrintable(error));
+        QCOMPARE(bytesDe(ruta), QByteArray("anterior"));
+        QCOMPARE(QDir(enDirectorio("descargas")).entryList(QDir::Files | QDir::Hidden), QStringList{"b.tulmera"});
     }
 
     // A restore stopped at each of its stages, by a kill of the process or by
@@ -509,8 +535,8 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         esperar(BaseDatos::trabajoSinTransaccion([] { BaseDatos::cerrar(); }));
         const QString bd = BaseDatos::rutaArchivo();
         QVERIFY(QFile::rename(bd, BaseDatos::rutaCopiaPrevia()));
-        escribir(bd + ".import_tmp", QByteArray(4096, 'x'));
-        escribir(bd + "-journal", QByteArray(4096, 'j'));
+        guardarBytes(bd + ".import_tmp", QByteArray(4096, 'x'));
+        guardarBytes(bd + "-journal", QByteArray(4096, 'j'));
         QCOMPARE(sql("SELECT count(*) AS n FROM materia WHERE nombre = 'Guardada'").first().value("n").toInt(), 1);
         QVERIFY(!QFile::exists(BaseDatos::rutaCopiaPrevia()));
         QVERIFY(!QFile::exists(bd + "-journal"));
