@@ -1,4 +1,5 @@
 #include "pantalla_portafolio_evidencias.h"
+#include "pantalla_portafolio_evidencias_modelo.h"
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
@@ -86,8 +87,10 @@ QString fechaCorta(const Fila &evidencia)
 
 // ================================================================ pieces of this screen only
 
+namespace {
+
 // A note field of one line that grows to two as the text wraps.
-class PantallaPortafolioEvidencias::CampoAnotacion : public CampoNota {
+class CampoAnotacion : public CampoNota {
 public:
     CampoAnotacion() : CampoNota(1, 2)
     {
@@ -97,6 +100,124 @@ public:
     }
 };
 
+} // namespace
+
+// The sheet's rows: for each row of the model its name, its note field and
+// its save mark, redrawn when the model tells of a change. The field hands
+// the teacher's typing to the model. A row is made when a sheet first shows
+// it and kept for the screen's life; the rows of students no longer listed
+// hide.
+class PantallaPortafolioEvidencias::HojaAnotaciones : public QObject {
+public:
+    HojaAnotaciones(ModeloAnotaciones *modelo, QVBoxLayout *layout, QObject *padre)
+        : QObject(padre), _modelo(modelo), _layout(layout)
+    {
+        connect(_modelo, &ModeloAnotaciones::filaCambiada, this, [this](qint64 ge) {
+            if (const FilaAnotacion *f = _modelo->fila(ge))
+                _mostrar(*f);
+        });
+        connect(_modelo, &ModeloAnotaciones::filasCambiadas, this, [this] {
+            for (const FilaAnotacion &f : _modelo->filas())
+                _mostrar(f);
+        });
+    }
+
+    QPlainTextEdit *campo(qint64 ge) const
+    {
+        auto it = _filas.constFind(ge);
+        return it == _filas.constEnd() ? nullptr : it->campo;
+    }
+
+    // The rows of the model in its order, with alternating shading.
+    void ordenar()
+    {
+        QSet<qint64> listados;
+        int i = 0;
+        for (const FilaAnotacion &f : _modelo->filas()) {
+            listados.insert(f.inscripcion);
+            Widgets &w = _widgetsDe(f.inscripcion);
+            _layout->removeWidget(w.fila);
+            _layout->insertWidget(i, w.fila);
+            marcar(w.fila, "par", i % 2 == 1);
+            // The name goes in before the row shows: a name cut then gets
+            // its tooltip as it shows.
+            w.nombre->setText(f.nombre);
+            w.fila->show();
+            _mostrar(f);
+            ++i;
+        }
+        for (auto it = _filas.begin(); it != _filas.end(); ++it)
+            if (!listados.contains(it.key()))
+                it->fila->hide();
+    }
+
+private:
+    struct Widgets {
+        QWidget *fila = nullptr;
+        QLabel *nombre = nullptr;
+        CampoAnotacion *campo = nullptr;
+        QStackedLayout *marca = nullptr;
+    };
+
+    // The row's widgets show its record (nothing before they are made).
+    void _mostrar(const FilaAnotacion &f)
+    {
+        auto it = _filas.find(f.inscripcion);
+        if (it == _filas.end())
+            return;
+        it->nombre->setText(f.nombre);
+        // The field hands this text back to the model, which takes it as no change.
+        if (it->campo->toPlainText() != f.texto)
+            it->campo->setPlainText(f.texto);
+        it->campo->setEnabled(_modelo->cargadas());
+        it->marca->setCurrentIndex(int(f.marca()));
+    }
+
+    Widgets &_widgetsDe(qint64 ge)
+    {
+        auto it = _filas.find(ge);
+        if (it != _filas.end())
+            return *it;
+        Widgets w;
+        w.fila = new QWidget();
+        w.fila->setObjectName(QStringLiteral("filaAnotacion"));
+        w.fila->setAttribute(Qt::WA_StyledBackground);
+        w.fila->hide();
+        auto *l = new QHBoxLayout(w.fila);
+        l->setContentsMargins(16, 6, 12, 6);
+        l->setSpacing(12);
+        // A long name is cut with "…" and shown whole in its tooltip.
+        w.nombre = new EtiquetaRecortada();
+        Tema::estilizarEtiqueta(w.nombre, 14, Tema::kTexto);
+        w.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
+        w.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->addWidget(w.nombre, 2, Qt::AlignVCenter);
+        w.campo = new CampoAnotacion();
+        w.campo->setEnabled(_modelo->cargadas());
+        l->addWidget(w.campo, 3, Qt::AlignVCenter);
+        auto *marca = new QWidget();
+        marca->setObjectName(QStringLiteral("marcaGuardado"));
+        marca->setFixedWidth(24);
+        // In the order of FilaAnotacion::Marca.
+        w.marca = new QStackedLayout(marca);
+        w.marca->addWidget(new QWidget());
+        w.marca->addWidget(new AnilloProgreso(16, Tema::kPrimario));
+        auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
+        fallo->setToolTip(QStringLiteral("No se pudo guardar"));
+        w.marca->addWidget(fallo);
+        l->addWidget(marca, 0, Qt::AlignVCenter);
+        CampoAnotacion *campo = w.campo;
+        connect(campo, &QPlainTextEdit::textChanged, _modelo,
+                [m = _modelo, ge, campo] { m->escribir(ge, campo->toPlainText()); });
+        _layout->insertWidget(_layout->count() - 1, w.fila);
+        return *_filas.insert(ge, w);
+    }
+
+    ModeloAnotaciones *_modelo;
+    QVBoxLayout *_layout;
+    QHash<qint64, Widgets> _filas;
+};
+
 // ================================================================ construction
 
 PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId,
@@ -104,9 +225,11 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     : PantallaPestanas(QStringLiteral("Portafolio de Evidencias"), QStringLiteral("pestanasEvidencias"),
                        {QStringLiteral("folder"), QStringLiteral("Evidencias")},
                        {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}, QStringLiteral("las anotaciones")),
-      _grupoId(grupoId), _periodoId(periodoId), _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo)
+      _grupoId(grupoId), _periodoId(periodoId), _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo),
+      _anotaciones(new ModeloAnotaciones(this))
 {
     setSubtitulo(tituloGrupo);
+    connect(_anotaciones, &ModeloAnotaciones::anotacionEscrita, this, &PantallaPortafolioEvidencias::_onAnotacionChanged);
 
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
@@ -128,11 +251,7 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     _cargarDatos();
 }
 
-QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const
-{
-    auto it = _filas.constFind(ge);
-    return it == _filas.constEnd() ? nullptr : it->campo;
-}
+QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const { return _filas->campo(ge); }
 
 QString PantallaPortafolioEvidencias::lineaConteo(int total, const QString &periodoNombre)
 {
@@ -158,11 +277,9 @@ void PantallaPortafolioEvidencias::_cargarDatos()
     guardado()->vaciar();
     _cargando = true;
     _pila->setCurrentIndex(0);
-    if (_seleccionId) {
-        // Until the notes are read again nothing can be typed over them.
-        _anotacionesCargadas = false;
+    // Until the notes are read again nothing can be typed over them.
+    if (_seleccionId)
         _setCamposHabilitados(false);
-    }
     struct Datos {
         Filas evidencias, estudiantes;
         std::optional<QMap<qint64, QString>> notas;
@@ -181,8 +298,8 @@ void PantallaPortafolioEvidencias::_cargarDatos()
         }),
         [this, generacion](const Datos &d) {
             _evidencias = d.evidencias;
-            // The note rows are made when a sheet first shows them.
-            _estudiantes = d.estudiantes;
+            // The note rows' widgets are made when a sheet first shows them.
+            _anotaciones->rellenar(d.estudiantes);
             _cargando = false;
             _reconstruir();
             if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
@@ -191,7 +308,7 @@ void PantallaPortafolioEvidencias::_cargarDatos()
         [this, generacion](const QString &error) {
             _cargando = false;
             _reconstruir();
-            if (_seleccionId && !_anotacionesCargadas && generacion == _cargaAnotaciones)
+            if (_seleccionId && !_anotaciones->cargadas() && generacion == _cargaAnotaciones)
                 mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
         });
 }
@@ -217,24 +334,17 @@ void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool m
 
 void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QString> &notas)
 {
-    _guardando.clear();
-    _llenando = true;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 ge = idDe(e, "grupo_estudiante_id");
-        FilaAnotacion &f = _filaDe(ge);
-        QString nota = notas.value(ge);
+    const qint64 evidencia = _seleccionId.value_or(0);
+    _anotaciones->cambiarTodas([this, &notas, evidencia](FilaAnotacion &f) {
+        f.texto = notas.value(f.inscripcion);
+        f.guardando.reset();
         // A note of this evidence that failed shows as it was typed, marked.
-        const GuardadoDiferido::Clave clave{_seleccionId.value_or(0), ge};
+        const GuardadoDiferido::Clave clave{evidencia, f.inscripcion};
         if (guardado()->fallido(clave)) {
-            nota = guardado()->valor(clave).toString();
-            _guardando.insert(ge, false);
+            f.texto = guardado()->valor(clave).toString();
+            f.guardando = false;
         }
-        if (f.campo->toPlainText() != nota)
-            f.campo->setPlainText(nota);
-        _refrescarMarca(ge);
-    }
-    _llenando = false;
-    _anotacionesCargadas = true;
+    });
     mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
 }
@@ -246,12 +356,7 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
     // A note typed for the previous evidence is written under it, before this load.
     guardado()->vaciar();
     _seleccionId = evidenciaId;
-    _guardando.clear();
-    _anotacionesCargadas = false;
-    _llenando = true;
-    for (FilaAnotacion &f : _filas)
-        f.campo->clear();
-    _llenando = false;
+    _anotaciones->vaciar();
     mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(false);
     _marcarSeleccion();
@@ -261,11 +366,13 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
 
 void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
 {
-    // Only the teacher's typing saves: fields filled by a load save nothing.
-    if (_llenando || !_anotacionesCargadas || !_seleccionId)
+    // Only the teacher's typing reaches here (the model takes none before
+    // the notes are read, nor a field filled from its row).
+    const FilaAnotacion *f = _anotaciones->fila(ge);
+    if (!f || !_seleccionId)
         return;
     const qint64 evidencia = *_seleccionId;
-    const QString escrita = _filaDe(ge).campo->toPlainText();
+    const QString escrita = f->texto;
     const QString recortada = escrita.trimmed();
     GuardadoDiferido::Guardado g;
     g.escritura = [evidencia, ge, recortada](Conexion &c) {
@@ -275,10 +382,8 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
     // The marks on the rows are the shown evidence's: a note of another
     // evidence (tried again by itself) leaves them alone.
     g.alEncolar = [this, ge, evidencia] {
-        if (_seleccionId != evidencia)
-            return;
-        _guardando.insert(ge, true);
-        _refrescarMarca(ge);
+        if (_seleccionId == evidencia)
+            _anotaciones->guardadoEncolado(ge);
     };
     auto contado = std::make_shared<bool>(false);
     g.alTerminar = [this, ge, evidencia, contado](const QString &error) {
@@ -291,11 +396,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             return;
         }
         *contado = *contado || !error.isEmpty();
-        if (error.isEmpty())
-            _guardando.remove(ge);
-        else
-            _guardando.insert(ge, false);
-        _refrescarMarca(ge);
+        _anotaciones->guardadoTerminado(ge, error);
     };
     guardado()->programar({evidencia, ge}, kDemoraAnotacion, std::move(g));
 }
@@ -428,8 +529,8 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
     guardado()->cancelarItem(id);
     if (_seleccionId && *_seleccionId == id) {
         _seleccionId.reset();
-        _anotacionesCargadas = false;
-        _guardando.clear();
+        _anotaciones->vaciar();
+        _anotaciones->setCargadas(false);
         _reconstruir();
     }
     guardado()->vaciar();
@@ -746,10 +847,11 @@ void PantallaPortafolioEvidencias::_buildTab2()
                        " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
             .arg(css(Tema::kBlanco), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
                  css(Tema::kGris200), css(Tema::kTextoDeshabilitado), css(Tema::kGris300)));
-    _filasLayout = new QVBoxLayout(filas);
-    _filasLayout->setContentsMargins(0, 0, 0, 0);
-    _filasLayout->setSpacing(0);
-    _filasLayout->addStretch();
+    auto *lf = new QVBoxLayout(filas);
+    lf->setContentsMargins(0, 0, 0, 0);
+    lf->setSpacing(0);
+    lf->addStretch();
+    _filas = new HojaAnotaciones(_anotaciones, lf, this);
     lh->addWidget(filas);
     lh->addStretch();
     auto *area = areaDesplazable(_hoja, true);
@@ -853,69 +955,7 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     _cabeceraHoja->addWidget(columnas);
 
     // The rows in the students' order; rows of students no longer listed hide.
-    QSet<qint64> listados;
-    int i = 0;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 ge = idDe(e, "grupo_estudiante_id");
-        listados.insert(ge);
-        FilaAnotacion &f = _filaDe(ge);
-        _filasLayout->removeWidget(f.fila);
-        _filasLayout->insertWidget(i, f.fila);
-        marcar(f.fila, "par", i % 2 == 1);
-        f.nombre->setText(texto(e, "nombre_completo"));
-        f.fila->show();
-        _refrescarMarca(ge);
-        ++i;
-    }
-    for (auto it = _filas.begin(); it != _filas.end(); ++it)
-        if (!listados.contains(it.key()))
-            it->fila->hide();
-}
-
-PantallaPortafolioEvidencias::FilaAnotacion &PantallaPortafolioEvidencias::_filaDe(qint64 ge)
-{
-    auto it = _filas.find(ge);
-    if (it != _filas.end())
-        return *it;
-    FilaAnotacion f;
-    f.fila = new QWidget();
-    f.fila->setObjectName(QStringLiteral("filaAnotacion"));
-    f.fila->setAttribute(Qt::WA_StyledBackground);
-    f.fila->hide();
-    auto *l = new QHBoxLayout(f.fila);
-    l->setContentsMargins(16, 6, 12, 6);
-    l->setSpacing(12);
-    // A long name is cut with "…" and shown whole in its tooltip.
-    f.nombre = new EtiquetaRecortada();
-    Tema::estilizarEtiqueta(f.nombre, 14, Tema::kTexto);
-    f.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
-    f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    l->addWidget(f.nombre, 2, Qt::AlignVCenter);
-    f.campo = new CampoAnotacion();
-    f.campo->setEnabled(_anotacionesCargadas);
-    l->addWidget(f.campo, 3, Qt::AlignVCenter);
-    auto *marca = new QWidget();
-    marca->setObjectName(QStringLiteral("marcaGuardado"));
-    marca->setFixedWidth(24);
-    f.marca = new QStackedLayout(marca);
-    f.marca->addWidget(new QWidget());
-    f.marca->addWidget(new AnilloProgreso(16, Tema::kPrimario));
-    auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
-    fallo->setToolTip(QStringLiteral("No se pudo guardar"));
-    f.marca->addWidget(fallo);
-    l->addWidget(marca, 0, Qt::AlignVCenter);
-    connect(f.campo, &QPlainTextEdit::textChanged, this, [this, ge] { _onAnotacionChanged(ge); });
-    _filasLayout->insertWidget(_filasLayout->count() - 1, f.fila);
-    return *_filas.insert(ge, f);
-}
-
-void PantallaPortafolioEvidencias::_refrescarMarca(qint64 ge)
-{
-    auto it = _filas.find(ge);
-    if (it == _filas.end())
-        return;
-    const auto g = _guardando.constFind(ge);
-    it->marca->setCurrentIndex(g == _guardando.constEnd() ? 0 : (*g ? 1 : 2));
+    _filas->ordenar();
 }
 
 void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)
@@ -923,8 +963,7 @@ void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)
     // The teacher's note field gets the focus back once the notes are read.
     if (!habilitados)
         retenerFoco();
-    for (FilaAnotacion &f : _filas)
-        f.campo->setEnabled(habilitados);
+    _anotaciones->setCargadas(habilitados);
     if (habilitados)
         devolverFoco();
 }

@@ -3,15 +3,17 @@
 //
 // Page 1 lists the dated evidences of the group and period (search by title,
 // create, edit, delete); page 2 shows the notes of the selected evidence,
-// one field per student, each saved by itself after a pause in typing.
+// one field per student, each saved by itself after a pause in typing. The
+// sheet's rows are a ModeloAnotaciones, one record per student, shown by
+// one note field per row.
 
 #include "servicios/base_datos.h"
 #include "widgets/pantalla_pestanas.h"
 
-#include <QHash>
 #include <QMap>
 #include <optional>
 
+class ModeloAnotaciones;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,15 +42,9 @@ public:
     static QString lineaConteo(int total, const QString &periodoNombre);
 
 private:
-    // The note field of one student, in pantalla_portafolio_evidencias.cpp.
-    class CampoAnotacion;
-
-    struct FilaAnotacion {
-        QWidget *fila = nullptr;
-        QLabel *nombre = nullptr;
-        CampoAnotacion *campo = nullptr;
-        QStackedLayout *marca = nullptr;
-    };
+    // The rows of the note sheet as widgets, one per row of the model, in
+    // pantalla_portafolio_evidencias.cpp.
+    class HojaAnotaciones;
 
     void _cargarDatos();
     void _cargarAnotaciones(qint64 evidenciaId, bool mostrarNotas);
@@ -69,8 +65,6 @@ private:
     void _marcarSeleccion();
     void _buildSelectorEvidencia();
     void _buildListaAnotaciones();
-    FilaAnotacion &_filaDe(qint64 grupoEstudianteId);
-    void _refrescarMarca(qint64 grupoEstudianteId);
     void _setCamposHabilitados(bool habilitados);
 
     qint64 _grupoId;
@@ -80,15 +74,10 @@ private:
 
     bool _cargando = true;
     Filas _evidencias;
-    Filas _estudiantes;
     std::optional<qint64> _seleccionId;
     QString _busqueda;
-    // enrolment -> true while saving, false after a failed save.
-    QHash<qint64, bool> _guardando;
-    // The fields hold the stored notes of the selection (none typed over
-    // notes not yet read).
-    bool _anotacionesCargadas = false;
-    bool _llenando = false;
+    // The students' rows of the selection: their notes and save marks.
+    ModeloAnotaciones *_anotaciones;
     int _cargaAnotaciones = 0;
 
     QStackedLayout *_pila;
@@ -103,7 +92,6 @@ private:
     QWidget *_hoja;
     QWidget *_areaHoja;
     QVBoxLayout *_cabeceraHoja;
-    QVBoxLayout *_filasLayout;
     QLabel *_motivo;
-    QHash<qint64, FilaAnotacion> _filas;
+    HojaAnotaciones *_filas;
 };

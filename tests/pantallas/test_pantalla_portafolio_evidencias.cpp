@@ -2,11 +2,12 @@
 // the cards and the title search, a card tap that shows the notes, notes
 // saved after their pause (and never under another evidence, never lost when
 // the screen closes), the evidence dialog's refusal and deleting the
-// selected evidence.
+// selected evidence; and the rules of the note sheet's rows.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
+#include "pantallas/pantalla_portafolio_evidencias_modelo.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
@@ -180,6 +181,79 @@ private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
+
+    // A row's note and save mark after the steps, and how often the
+    // teacher's typing was told: nothing counts before the notes are read or
+    // when the text is the row's own; a student listed again keeps the row.
+    void filaDeAnotacion_data()
+    {
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("marca");
+        QTest::addColumn<int>("escritas");
+        using M = FilaAnotacion::Marca;
+        QTest::newRow("sin leer") << QStringList{"escribir:Hola"} << "" << int(M::Ninguna) << 0;
+        QTest::newRow("escrita") << QStringList{"leer", "escribir:Hola"} << "Hola" << int(M::Ninguna) << 1;
+        QTest::newRow("la misma") << QStringList{"leer", "escribir:Hola", "escribir:Hola"} << "Hola" << int(M::Ninguna)
+                                  << 1;
+        QTest::newRow("guardando") << QStringList{"leer", "escribir:Hola", "encolar"} << "Hola" << int(M::Guardando) << 1;
+        QTest::newRow("guardada") << QStringList{"leer", "escribir:Hola", "encolar", "bien"} << "Hola"
+                                  << int(M::Ninguna) << 1;
+        QTest::newRow("fallida") << QStringList{"leer", "escribir:Hola", "encolar", "mal"} << "Hola" << int(M::Fallida)
+                                 << 1;
+        QTest::newRow("reintentada") << QStringList{"leer", "escribir:Hola", "encolar", "mal", "encolar"} << "Hola"
+                                     << int(M::Guardando) << 1;
+        QTest::newRow("listada otra vez")
+            << QStringList{"leer", "escribir:Hola", "encolar", "mal", "listar"} << "Hola" << int(M::Fallida) << 1;
+        QTest::newRow("otra evidencia") << QStringList{"leer", "escribir:Hola", "encolar", "mal", "vaciar"} << ""
+                                        << int(M::Ninguna) << 1;
+        QTest::newRow("escrita tras vaciar")
+            << QStringList{"leer", "escribir:Hola", "vaciar", "escribir:Otra"} << "Otra" << int(M::Ninguna) << 2;
+        QTest::newRow("sin leer otra vez")
+            << QStringList{"leer", "escribir:Hola", "olvidar", "escribir:Otra"} << "Hola" << int(M::Ninguna) << 1;
+    }
+    void filaDeAnotacion()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, texto);
+        QFETCH(int, marca);
+        QFETCH(int, escritas);
+        const qint64 ge = 7;
+        ModeloAnotaciones m;
+        m.rellenar({{{"grupo_estudiante_id", ge}, {"nombre_completo", "Ana Mora"}}});
+        int avisos = 0;
+        connect(&m, &ModeloAnotaciones::anotacionEscrita, this, [&avisos, ge](qint64 fila) {
+            QCOMPARE(fila, ge);
+            ++avisos;
+        });
+        for (const QString &paso : pasos) {
+            if (paso == "leer")
+                m.setCargadas(true);
+            else if (paso == "olvidar")
+                m.setCargadas(false);
+            else if (paso.startsWith("escribir:"))
+                m.escribir(ge, paso.section(':', 1));
+            else if (paso == "encolar")
+                m.guardadoEncolado(ge);
+            else if (paso == "bien" || paso == "mal")
+                m.guardadoTerminado(ge, paso == "bien" ? QString() : QString("disco lleno"));
+            else if (paso == "vaciar")
+                m.vaciar();
+            else if (paso == "listar")
+                m.rellenar({{{"grupo_estudiante_id", 9}, {"nombre_completo", "Luis"}},
+                            {{"grupo_estudiante_id", ge}, {"nombre_completo", "Ana Mora Solís"}}});
+        }
+        const FilaAnotacion *f = m.fila(ge);
+        QVERIFY(f);
+        QCOMPARE(f->texto, texto);
+        QCOMPARE(int(f->marca()), marca);
+        QCOMPARE(avisos, escritas);
+        if (pasos.contains("listar")) {
+            QCOMPARE(m.filas().first().inscripcion, qint64(9));
+            QCOMPARE(m.filas().first().texto, QString());
+            QCOMPARE(f->nombre, QString("Ana Mora Solís"));
+        }
+    }
 
     void lineaDeConteo_data()
     {
