@@ -36,10 +36,6 @@ struct AccesoPrueba {
     }
 
     // Attendance register.
-    static void aplicarMarca(PantallaRegistroDiario::Marca &m, int clave, bool valor)
-    {
-        PantallaRegistroDiario::_aplicarMarca(m, clave, valor);
-    }
     static QString textoDuracion(double lecciones) { return PantallaRegistroDiario::_textoDuracion(lecciones); }
 
     // Logbook.
