@@ -4,7 +4,6 @@
 // forwards to what the test needs, under the member's own name.
 
 #include "pantallas/dashboard.h"
-#include "pantallas/gestion_componentes.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_detalle_grupo.h"
@@ -13,12 +12,6 @@
 struct AccesoPrueba {
     // Main screen.
     static void alGuardarHorario(PantallaDashboard &p) { p._alGuardarHorario(); }
-
-    // Scheme editor.
-    static std::optional<QString> normalizarNombre(const QString &texto)
-    {
-        return PantallaGestionComponentes::_normalizarNombre(texto);
-    }
 
     // Group detail.
     static QString fmt(std::optional<double> x) { return PantallaDetalleGrupo::_fmt(x); }
