@@ -8,6 +8,7 @@
 #include "interfaz.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "servicios/api.h"
+#include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 

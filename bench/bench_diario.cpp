@@ -44,15 +44,14 @@ void BM_GuardarDiaConNota(benchmark::State &estado)
 }
 const bool r3 = Escenario::registrar("BM_GuardarDiaConNota", BM_GuardarDiaConNota, benchmark::kMillisecond);
 
-// The register's load of a date: one call per student and block.
+// The register's load of a date: its blocks and every stored mark, in one job.
 void BM_CargarDia(benchmark::State &estado)
 {
     const Escenario::Objetivo &o = Escenario::usar(int(estado.range(0)));
     for (auto _ : estado)
-        for (const Fila &r : o.registros)
-            benchmark::DoNotOptimize(Prueba::esperar(Api::obtenerRegistroDiario(
-                r.value("grupo_estudiante_id").toLongLong(), o.fecha, r.value("horario_bloque_id").toLongLong())));
-    estado.SetLabel(QStringLiteral("%1 llamadas").arg(o.registros.size()).toStdString());
+        benchmark::DoNotOptimize(Prueba::esperar(
+            BaseDatos::lectura([&o](Conexion &c) { return Api::obtenerDiaAsistencia(c, o.grupo, o.fecha); })));
+    estado.SetLabel(QStringLiteral("%1 registros del %2").arg(o.registros.size()).arg(o.fecha).toStdString());
 }
 const bool r4 = Escenario::registrar("BM_CargarDia", BM_CargarDia, benchmark::kMillisecond);
 

@@ -12,12 +12,9 @@
 #include <QList>
 #include <QSet>
 #include <functional>
-#include <optional>
 
 class CampoTexto;
-class QFrame;
 class QPushButton;
-class QLabel;
 class QScrollArea;
 class QStackedLayout;
 
@@ -33,9 +30,6 @@ private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
     friend struct AccesoPrueba;
 
-    // The stored name of a typed part name (trimmed and lower-cased, it must
-    // be one of the accepted forms), or nothing.
-    static std::optional<QString> _normalizarNombre(const QString &texto);
     // The names a teacher may type, one "• " line each.
     static QString _nombresValidosTexto();
 
@@ -85,46 +79,4 @@ private:
     QScrollArea *_area;
     QWidget *_lista;
     int _desplazamiento = 0; // scroll position kept across reloads
-};
-
-// "¿De dónde tomamos el %?": which part gives how much of its weight to a
-// new part "Proyecto".
-class DialogoRepartirPorcentaje : public Dialogo {
-    Q_OBJECT
-public:
-    DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
-
-    // After "Confirmar": "rubro" (the donor's row), "pctProyecto" and
-    // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
-    Fila respuesta() const { return _respuesta; }
-
-private:
-    // Tests reach the private members through it (tests/comun/acceso_prueba.h).
-    friend struct AccesoPrueba;
-    // One donor of the split, in gestion_componentes.cpp.
-    class OpcionDonante;
-
-    // The typed percentage to hundredths (0 when it does not read).
-    double _pctProyecto() const;
-    // The donor's weight (0 without one) and what it keeps.
-    double _pctSub() const;
-    double _nuevoPctSub() const;
-
-    void _validarYConfirmar();
-    void _elegir(const Fila &rubro);
-    // Redraws the options, the preview and the error.
-    void _actualizar();
-    // The preview's colours: green when the donor keeps some weight, else red.
-    void _pintarVistaPrevia(bool alcanza);
-
-    Filas _rubrosDonantes;
-    std::optional<Fila> _rubroSeleccionado;
-    CampoTexto *_pctController;
-    QString _error;
-    QList<OpcionDonante *> _opciones;
-    QFrame *_vistaPrevia;
-    QLabel *_lineaDonante;
-    QLabel *_lineaProyecto;
-    QLabel *_etiquetaError;
-    Fila _respuesta;
 };

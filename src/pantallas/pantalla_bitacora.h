@@ -7,77 +7,15 @@
 #include "widgets/navegacion.h"
 
 #include <QDate>
-#include <QListView>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 class BotonFlotante;
-class CampoTexto;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-
-// A student field that searches as you type: the students whose name
-// contains the typed text (ignoring case, not accents) show in a box under
-// it, laid over what lies below; a click chooses one, or the arrows and
-// Enter. Typing again, or the clear button, chooses nobody.
-class AutocompleteEstudiante : public QWidget {
-    Q_OBJECT
-public:
-    using AlSeleccionar = std::function<void(std::optional<qint64> estudianteId)>;
-
-    // `estudiantes`: records with "id", "nombre", "apellido1", "apellido2".
-    AutocompleteEstudiante(const Filas &estudiantes, std::optional<qint64> estudianteIdInicial,
-                           AlSeleccionar onSeleccionado, const QString &etiqueta, const QString &textoVacio,
-                           QWidget *padre = nullptr);
-    ~AutocompleteEstudiante() override;
-
-    std::optional<qint64> seleccionadoId() const { return _seleccionadoId; }
-    bool mostrandoSugerencias() const { return _mostrarSugerencias; }
-    // The names in the suggestion box, in order.
-    QStringList sugerencias() const;
-    CampoTexto *campo() const { return _campo; }
-    QListView *lista() const { return _lista; }
-    // Empties the field and the choice: its own clear button, and the
-    // filters dialog's "Limpiar".
-    void limpiar();
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-    void hideEvent(QHideEvent *e) override;
-
-private:
-    // The list model of the suggestion box, in pantalla_bitacora.cpp.
-    class ModeloSugerencias;
-
-    // "apellido1 apellido2 nombre", trimmed, without doubled blanks.
-    static QString _nombreCompleto(const Fila &estudiante);
-
-    void _onChanged(const QString &texto);
-    void _seleccionar(int fila);
-    void _mostrarCaja(bool mostrar);
-    // The widget the box is laid over (the dialog, else the window), and
-    // the box's place there under the field.
-    QWidget *_anfitrion() const;
-    void _colocarCaja();
-    void _actualizarIcono();
-
-    QStringList _nombres;    // by position in `estudiantes`
-    QStringList _minusculas; // the same names in lower case
-    QList<qint64> _ids;
-    AlSeleccionar _onSeleccionado;
-    std::optional<qint64> _seleccionadoId;
-    QList<int> _sugerencias; // positions of the matching students
-    bool _mostrarSugerencias = false;
-    bool _eligiendo = false; // the text is being set by a choice
-    CampoTexto *_campo;
-    QToolButton *_botonLimpiar;
-    QPointer<QListView> _lista; // laid over the dialog or the window
-    ModeloSugerencias *_modelo;
-};
 
 class PantallaBitacora : public Pantalla {
     Q_OBJECT

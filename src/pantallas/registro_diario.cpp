@@ -39,10 +39,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-const std::array<const char *, 7> PantallaRegistroDiario::kClaves = {
-    "asistio", "tardia", "tardia_justificada", "ausente", "ausencia_justificada", "trajo_tarea", "participo"};
-
 namespace {
+
+using Marca = Api::MarcaAsistencia;
 
 constexpr int kAltoFila = 56;
 constexpr int kAnchoMaximo = 1600;
@@ -291,14 +290,6 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     const QList<FilaRegistro> &filas() const { return _filas; }
-    Filas estudiantes() const
-    {
-        Filas r;
-        r.reserve(_filas.size());
-        for (const FilaRegistro &f : _filas)
-            r.append(f.estudiante);
-        return r;
-    }
 
     // New students: a student kept keeps its marks.
     void setEstudiantes(const Filas &estudiantes)
@@ -370,7 +361,7 @@ public:
             return false;
         Marca &m = _filas[i.row()].marcas[_bloque];
         if (esMarca(i) && rol == Qt::CheckStateRole) {
-            _aplicarMarca(m, i.column() - kColPrimeraMarca, valor.toInt() == Qt::Checked);
+            m = Api::marcarAsistencia(m, i.column() - kColPrimeraMarca, valor.toInt() == Qt::Checked);
             // Redraw only this row's marks.
             emit dataChanged(index(i.row(), kColPrimeraMarca), index(i.row(), kColObservaciones - 1),
                              {Qt::CheckStateRole});
@@ -751,14 +742,6 @@ void PantallaRegistroDiario::_actualizarBotonOrden()
 
 // ---------------------------------------------------------------- rules
 
-void PantallaRegistroDiario::_aplicarMarca(Marca &m, int clave, bool valor)
-{
-    if (valor && clave < kEstados)
-        for (int i = 0; i < kEstados; ++i)
-            m.banderas[i] = false;
-    m.banderas[clave] = valor;
-}
-
 void PantallaRegistroDiario::_ordenar(Filas &estudiantes, bool ascendente)
 {
     // QString compares UTF-16 code units: no collation, accents after "z".
@@ -771,29 +754,6 @@ QString PantallaRegistroDiario::_textoDuracion(double lecciones) { return Format
 
 // ---------------------------------------------------------------- loading
 
-PantallaRegistroDiario::Dia PantallaRegistroDiario::_leerDia(Conexion &c, qint64 grupoId, const QDate &fecha,
-                                                             const Filas &estudiantes)
-{
-    Dia d;
-    d.bloques = Api::obtenerBloquesPorDia(c, fecha.dayOfWeek(), grupoId);
-    const QString texto = FechaPantalla::aTexto(fecha);
-    for (const Fila &b : d.bloques) {
-        const qint64 bloque = b.value(QStringLiteral("id")).toLongLong();
-        auto &delBloque = d.marcas[bloque];
-        for (const Fila &e : estudiantes) {
-            const qint64 ge = e.value(QStringLiteral("grupo_estudiante_id")).toLongLong();
-            const Fila r = Api::obtenerRegistroDiario(c, ge, texto, bloque);
-            Marca m;
-            for (size_t i = 0; i < kClaves.size(); ++i)
-                m.banderas[i] = r.value(QLatin1String(kClaves[i])).toBool();
-            m.observaciones = r.value(QStringLiteral("observaciones")).toString();
-            m.justificacion = r.value(QStringLiteral("justificacion")).toString();
-            delBloque.insert(ge, m);
-        }
-    }
-    return d;
-}
-
 void PantallaRegistroDiario::_cargarDatos()
 {
     _cargando = true;
@@ -804,14 +764,14 @@ void PantallaRegistroDiario::_cargarDatos()
     const int generacion = ++_generacionDia;
     struct Carga {
         Filas estudiantes;
-        Dia dia;
+        Api::DiaAsistencia dia;
     };
     Asincrono::llamar(
         this, BaseDatos::lectura([grupo, fecha, ascendente](Conexion &c) {
             Carga r;
             r.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
             _ordenar(r.estudiantes, ascendente);
-            r.dia = _leerDia(c, grupo, fecha, r.estudiantes);
+            r.dia = Api::obtenerDiaAsistencia(c, grupo, FechaPantalla::aTexto(fecha));
             return r;
         }),
         [this, generacion](const Carga &r) {
@@ -848,12 +808,12 @@ void PantallaRegistroDiario::_cargarBloquesYAsistencia()
     _reconstruir();
     const qint64 grupo = _grupoId;
     const QDate fecha = _fechaSeleccionada;
-    const Filas estudiantes = _dia->estudiantes();
     const int generacion = ++_generacionDia;
     Asincrono::llamar(
-        this,
-        BaseDatos::lectura([grupo, fecha, estudiantes](Conexion &c) { return _leerDia(c, grupo, fecha, estudiantes); }),
-        [this, generacion](const Dia &d) {
+        this, BaseDatos::lectura([grupo, fecha](Conexion &c) {
+            return Api::obtenerDiaAsistencia(c, grupo, FechaPantalla::aTexto(fecha));
+        }),
+        [this, generacion](const Api::DiaAsistencia &d) {
             if (generacion != _generacionDia)
                 return; // a later date was chosen meanwhile
             _bloques = d.bloques;
@@ -910,8 +870,8 @@ void PantallaRegistroDiario::_guardarAsistencia()
                    {QStringLiteral("horario_bloque_id"), bloque},
                    {QStringLiteral("observaciones"), m.observaciones},
                    {QStringLiteral("justificacion"), m.justificacion}};
-            for (size_t i = 0; i < kClaves.size(); ++i)
-                r.insert(QLatin1String(kClaves[i]), m.banderas[i]);
+            for (size_t i = 0; i < Api::kBanderasAsistencia.size(); ++i)
+                r.insert(QLatin1String(Api::kBanderasAsistencia[i]), m.banderas[i]);
             registros.append(r);
         }
     }

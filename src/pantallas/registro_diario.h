@@ -7,8 +7,6 @@
 #include "widgets/navegacion.h"
 
 #include <QDate>
-#include <QHash>
-#include <array>
 
 class QPushButton;
 class QScrollArea;
@@ -28,17 +26,6 @@ public:
     QString centro() const { return _centro; }
     QString periodos() const { return _periodos; }
 
-    // The marks of one student in one block.
-    struct Marca {
-        // asistio, tardia, tardia_justificada, ausente, ausencia_justificada,
-        // trajo_tarea, participo: the first five exclude one another.
-        std::array<bool, 7> banderas{};
-        QString observaciones;
-        QString justificacion;
-    };
-    static const std::array<const char *, 7> kClaves;
-    static constexpr int kEstados = 5;
-
     // Every cell of a block's table (objectName "tablaBloque") answers its
     // student's enrolment id under this role.
     static constexpr int kRolInscripcion = Qt::UserRole;
@@ -52,8 +39,6 @@ private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
     friend struct AccesoPrueba;
 
-    // Sets one mark; a state set true clears the other four.
-    static void _aplicarMarca(Marca &m, int clave, bool valor);
     // Sorts by surnames then name, lower-cased, by character code.
     static void _ordenar(Filas &estudiantes, bool ascendente);
     // "2" for 2 lessons, "1.5" for one and a half.
@@ -62,12 +47,6 @@ private:
     // The save button, and the rows of the day (registro_diario.cpp).
     class BotonGuardar;
     class ModeloDia;
-
-    struct Dia {
-        Filas bloques;
-        QHash<qint64, QHash<qint64, Marca>> marcas;
-    };
-    static Dia _leerDia(Conexion &c, qint64 grupoId, const QDate &fecha, const Filas &estudiantes);
 
     void _cargarDatos();
     void _cargarBloquesYAsistencia();

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 class Api {
@@ -621,6 +622,33 @@ public:
 
     // ------------------------------------------------------------ attendance
     // and the logbook (api_asistencia.cpp)
+
+    // The marks of one student in one lesson block of a day, in the order of
+    // kBanderasAsistencia. The first kEstadosAsistencia flags (present, late,
+    // justified late, absent, justified absence) are the attendance state:
+    // at most one of them is set. Homework brought and participation stand
+    // apart, from the state and from each other.
+    static constexpr std::array<const char *, 7> kBanderasAsistencia = {
+        "asistio", "tardia", "tardia_justificada", "ausente", "ausencia_justificada", "trajo_tarea", "participo"};
+    static constexpr int kEstadosAsistencia = 5;
+    struct MarcaAsistencia {
+        std::array<bool, 7> banderas{};
+        QString observaciones;
+        QString justificacion;
+    };
+    // `m` with flag `bandera` set to `valor`: a state set clears the other
+    // four; a state unset leaves no state; the other two change alone.
+    static MarcaAsistencia marcarAsistencia(MarcaAsistencia m, int bandera, bool valor);
+    // The attendance register's day: the group's lesson blocks of the date's
+    // weekday (as obtenerBloquesPorDia) and, by block id and enrolment id,
+    // the stored marks of the group's enrolments in those blocks on `fecha`
+    // ("yyyy-MM-dd"), read at once. A student without a stored row in a
+    // block is not listed there (no marks, empty texts).
+    struct DiaAsistencia {
+        Filas bloques;
+        QHash<qint64, QHash<qint64, MarcaAsistencia>> marcas;
+    };
+    static DiaAsistencia obtenerDiaAsistencia(Conexion &c, qint64 grupoId, const QString &fecha);
 
     // RegistroDiario of one enrolment, date and lesson block: "existe" and the
     // seven flags as bools (all false without a stored row); with a stored row

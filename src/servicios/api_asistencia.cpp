@@ -5,19 +5,12 @@
 #include "numeros.h"
 #include "tipo_rubro.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 namespace {
-
-// The flags of an attendance record, in column order.
-const QStringList kBanderas = {QStringLiteral("asistio"),
-                               QStringLiteral("tardia"),
-                               QStringLiteral("tardia_justificada"),
-                               QStringLiteral("ausente"),
-                               QStringLiteral("ausencia_justificada"),
-                               QStringLiteral("trajo_tarea"),
-                               QStringLiteral("participo")};
 
 // One record of a day: written anew over the stored row of its enrolment,
 // date and block, or inserted.
@@ -56,7 +49,7 @@ const QString kSelectBitacora = QStringLiteral(
     " LEFT JOIN periodo p ON p.id = b.periodo_id");
 
 // Writes one record over the stored row of its enrolment, date and block, or
-// inserts it. The flags come in the order of kBanderas; a null text is
+// inserts it. The flags come in the order of Api::kBanderasAsistencia; a null text is
 // written as "", as the register passes an empty field.
 void guardarRegistro(Conexion &c, const QVariant &grupoEstudianteId, const QString &fecha,
                      const QVariant &horarioBloqueId, qint64 periodoId, const QList<bool> &banderas,
@@ -85,9 +78,57 @@ QVariant rubroAsistencia(Conexion &c, qint64 grupoId)
     return {};
 }
 
+// A stored flag: set when its column holds 1.
+bool marcada(const Fila &fila, const char *columna)
+{
+    return Numeros::aEntero(fila.value(QLatin1String(columna))) == 1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- attendance
+
+Api::MarcaAsistencia Api::marcarAsistencia(MarcaAsistencia m, int bandera, bool valor)
+{
+    if (bandera < 0 || bandera >= int(m.banderas.size()))
+        return m;
+    if (valor && bandera < kEstadosAsistencia)
+        for (int i = 0; i < kEstadosAsistencia; ++i)
+            m.banderas[i] = false;
+    m.banderas[bandera] = valor;
+    return m;
+}
+
+Api::DiaAsistencia Api::obtenerDiaAsistencia(Conexion &c, qint64 grupoId, const QString &fecha)
+{
+    DiaAsistencia d;
+    d.bloques = obtenerBloquesPorDia(c, QDate::fromString(fecha, Qt::ISODate).dayOfWeek(), grupoId);
+    if (d.bloques.isEmpty())
+        return d;
+    QSet<qint64> delDia;
+    for (const Fila &b : std::as_const(d.bloques))
+        delDia.insert(b.value(QStringLiteral("id")).toLongLong());
+    const Filas filas = c.consultar(
+        QStringLiteral("SELECT r.grupo_estudiante_id, r.horario_bloque_id, r.asistio, r.tardia, r.tardia_justificada,"
+                       " r.ausente, r.ausencia_justificada, r.trajo_tarea, r.participo, r.observaciones,"
+                       " r.justificacion"
+                       " FROM grupo_estudiante ge"
+                       " JOIN registro_diario r ON r.grupo_estudiante_id = ge.id AND r.fecha = ?"
+                       " WHERE ge.grupo_id = ?"),
+        {fecha, grupoId});
+    for (const Fila &f : filas) {
+        const qint64 bloque = f.value(QStringLiteral("horario_bloque_id")).toLongLong();
+        if (!delDia.contains(bloque))
+            continue; // a block of another weekday, or one no longer in the schedule
+        MarcaAsistencia m;
+        for (size_t i = 0; i < kBanderasAsistencia.size(); ++i)
+            m.banderas[i] = marcada(f, kBanderasAsistencia[i]);
+        m.observaciones = f.value(QStringLiteral("observaciones")).toString();
+        m.justificacion = f.value(QStringLiteral("justificacion")).toString();
+        d.marcas[bloque].insert(f.value(QStringLiteral("grupo_estudiante_id")).toLongLong(), m);
+    }
+    return d;
+}
 
 Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
 {
@@ -101,8 +142,8 @@ Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QSt
     if (existe)
         for (const char *k : {"id", "periodo_id", "horario_bloque_id"})
             r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
-    for (const QString &b : kBanderas)
-        r.insert(b, existe && Numeros::aEntero(fila.value(b)) == 1);
+    for (const char *b : kBanderasAsistencia)
+        r.insert(QLatin1String(b), existe && marcada(fila, b));
     if (existe)
         for (const char *k : {"observaciones", "justificacion"})
             r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
@@ -140,8 +181,8 @@ void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 peri
     c.transaccion([&] {
         for (const Fila &r : registros) {
             QList<bool> banderas;
-            for (const QString &b : kBanderas)
-                banderas.append(Numeros::aBool(r.value(b)));
+            for (const char *b : kBanderasAsistencia)
+                banderas.append(Numeros::aBool(r.value(QLatin1String(b))));
             guardarRegistro(c, r.value(QStringLiteral("grupo_estudiante_id")), fecha,
                             r.value(QStringLiteral("horario_bloque_id")), periodoId, banderas,
                             r.value(QStringLiteral("observaciones")).toString(),

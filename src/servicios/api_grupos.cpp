@@ -23,15 +23,6 @@ QString textoO(const Fila &f, const char *columna, const QString &porDefecto)
     return t.isEmpty() ? porDefecto : t;
 }
 
-// Whether some of the names marks a part of kind `tipo`.
-bool algunoEs(const QStringList &nombres, TipoRubro tipo)
-{
-    for (const QString &n : nombres)
-        if (Rubros::esDeTipo(n, tipo))
-            return true;
-    return false;
-}
-
 // What the active parts and the portfolio mode of one scheme say about the
 // actions of its groups.
 struct RasgosRubrica {
@@ -48,11 +39,11 @@ RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
     const QString modo =
         c.consultarValor(QStringLiteral("SELECT portafolio_modo FROM rubrica WHERE id = ?"), {rubricaId}).toString();
     RasgosRubrica r;
-    r.tareas = algunoEs(nombres, TipoRubro::Tareas);
-    r.proyecto = algunoEs(nombres, TipoRubro::Proyecto);
-    r.examenes = algunoEs(nombres, TipoRubro::Examenes);
-    r.cotidiano = algunoEs(nombres, TipoRubro::Cotidiano);
-    r.portafolio = algunoEs(nombres, TipoRubro::Portafolio) || modo == QLatin1String("evidencias");
+    r.tareas = Rubros::algunoDeTipo(nombres, TipoRubro::Tareas);
+    r.proyecto = Rubros::algunoDeTipo(nombres, TipoRubro::Proyecto);
+    r.examenes = Rubros::algunoDeTipo(nombres, TipoRubro::Examenes);
+    r.cotidiano = Rubros::algunoDeTipo(nombres, TipoRubro::Cotidiano);
+    r.portafolio = Rubros::algunoDeTipo(nombres, TipoRubro::Portafolio) || modo == QLatin1String("evidencias");
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "tipo_rubro.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace Rubros {
@@ -36,6 +37,34 @@ bool contieneAlguna(const QString &minusculas, const QStringList &lista)
 } // namespace
 
 bool esDeTipo(const QString &nombre, TipoRubro tipo) { return contieneAlguna(nombre.toLower(), palabras(tipo)); }
+
+bool algunoDeTipo(const QStringList &nombres, TipoRubro tipo)
+{
+    for (const QString &n : nombres)
+        if (esDeTipo(n, tipo))
+            return true;
+    return false;
+}
+
+std::optional<QString> normalizarNombre(const QString &texto)
+{
+    static const QHash<QString, QString> aceptados = {
+        {QStringLiteral("tarea"), QStringLiteral("Tareas")},
+        {QStringLiteral("tareas"), QStringLiteral("Tareas")},
+        {QStringLiteral("examen"), QStringLiteral("Examenes")},
+        {QStringLiteral("exámenes"), QStringLiteral("Examenes")},
+        {QStringLiteral("examenes"), QStringLiteral("Examenes")},
+        {QStringLiteral("cotidiano"), QStringLiteral("Cotidiano")},
+        {QStringLiteral("trabajo cotidiano"), QStringLiteral("Cotidiano")},
+        {QStringLiteral("proyecto"), QStringLiteral("Proyecto")},
+        {QStringLiteral("portafolio"), QStringLiteral("Portafolio")},
+        {QStringLiteral("asistencia"), QStringLiteral("Asistencia")},
+    };
+    const auto it = aceptados.constFind(texto.trimmed().toLower());
+    if (it == aceptados.constEnd())
+        return std::nullopt;
+    return *it;
+}
 
 bool esRubroAutomatico(const QString &nombre)
 {

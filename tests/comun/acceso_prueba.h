@@ -4,7 +4,6 @@
 // forwards to what the test needs, under the member's own name.
 
 #include "pantallas/dashboard.h"
-#include "pantallas/gestion_componentes.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_detalle_grupo.h"
@@ -13,12 +12,6 @@
 struct AccesoPrueba {
     // Main screen.
     static void alGuardarHorario(PantallaDashboard &p) { p._alGuardarHorario(); }
-
-    // Scheme editor.
-    static std::optional<QString> normalizarNombre(const QString &texto)
-    {
-        return PantallaGestionComponentes::_normalizarNombre(texto);
-    }
 
     // Group detail.
     static QString fmt(std::optional<double> x) { return PantallaDetalleGrupo::_fmt(x); }
@@ -36,10 +29,6 @@ struct AccesoPrueba {
     }
 
     // Attendance register.
-    static void aplicarMarca(PantallaRegistroDiario::Marca &m, int clave, bool valor)
-    {
-        PantallaRegistroDiario::_aplicarMarca(m, clave, valor);
-    }
     static QString textoDuracion(double lecciones) { return PantallaRegistroDiario::_textoDuracion(lecciones); }
 
     // Logbook.

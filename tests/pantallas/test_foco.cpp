@@ -11,6 +11,7 @@
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
+#include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
 #include "servicios/api.h"
 #include "widgets/dialogo_trabajo.h"

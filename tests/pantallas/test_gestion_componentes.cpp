@@ -1,7 +1,6 @@
 // The grading-scheme editor: schemes and their parts, the sum of a card,
 // the portfolio and project questions and the percentage split.
 
-#include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/gestion_componentes.h"
@@ -158,48 +157,6 @@ private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
-
-    void normalizarNombre_data()
-    {
-        QTest::addColumn<QString>("escrito");
-        QTest::addColumn<QString>("guardado"); // empty: refused
-        QTest::newRow("blancos y mayúsculas") << " TRABAJO COTIDIANO "
-                                              << "Cotidiano";
-        QTest::newRow("cotidiano") << "cotidiano"
-                                   << "Cotidiano";
-        QTest::newRow("exámenes con acento") << "Exámenes"
-                                             << "Examenes";
-        QTest::newRow("ÉXAMENES en mayúsculas") << "EXÁMENES"
-                                                << "Examenes";
-        QTest::newRow("examen") << "examen"
-                                << "Examenes";
-        QTest::newRow("examenes") << "examenes"
-                                  << "Examenes";
-        QTest::newRow("tarea") << "tarea"
-                               << "Tareas";
-        QTest::newRow("Tareas") << "Tareas"
-                                << "Tareas";
-        QTest::newRow("proyecto") << "PROYECTO"
-                                  << "Proyecto";
-        QTest::newRow("portafolio") << "Portafolio"
-                                    << "Portafolio";
-        QTest::newRow("asistencia") << "asistencia "
-                                    << "Asistencia";
-        QTest::newRow("examen final") << "Examen final"
-                                      << "";
-        QTest::newRow("tarea corta") << "Tarea corta"
-                                     << "";
-        QTest::newRow("quiz") << "Quiz"
-                              << "";
-        QTest::newRow("vacío") << "   "
-                               << "";
-    }
-    void normalizarNombre()
-    {
-        QFETCH(QString, escrito);
-        QFETCH(QString, guardado);
-        QCOMPARE(AccesoPrueba::normalizarNombre(escrito).value_or(QString()), guardado);
-    }
 
     // Create a scheme, fill it to 100 % and take it past 100 % by an edit.
     void caminoPrincipal()

@@ -6,6 +6,7 @@
 #include "comun/gui.h"
 #include "comun/grupo_cotidiano.h"
 #include "pantallas/pantalla_bitacora.h"
+#include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 

@@ -30,11 +30,10 @@
 #include <QtTest>
 
 using namespace Prueba;
-using Marca = PantallaRegistroDiario::Marca;
 
 namespace {
 
-constexpr int kColObservaciones = int(PantallaRegistroDiario::kClaves.size()) + 1; // after the name and marks
+constexpr int kColObservaciones = int(Api::kBanderasAsistencia.size()) + 1; // after the name and marks
 
 struct Base {
     qint64 docente = 0, grupo = 0, periodo = 0, rubroAsistencia = 0;
@@ -105,7 +104,7 @@ QModelIndex celda(QWidget *p, qint64 ge, int columna)
 
 int columnaDe(const char *clave)
 {
-    const auto &c = PantallaRegistroDiario::kClaves;
+    const auto &c = Api::kBanderasAsistencia;
     return int(std::find_if(c.begin(), c.end(), [clave](const char *k) { return qstrcmp(k, clave) == 0; }) - c.begin())
            + 1;
 }
@@ -212,29 +211,6 @@ private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
-
-    void marcasExclusivas_data()
-    {
-        QTest::addColumn<QList<int>>("secuencia"); // key index; negative: untick (-1 - index)
-        QTest::addColumn<QList<int>>("esperadas");
-        QTest::newRow("Presente luego Tardia") << QList<int>{0, 1} << QList<int>{1};
-        QTest::newRow("destildar deja sin estado") << QList<int>{0, 1, -2} << QList<int>{};
-        QTest::newRow("Trajo y Participo a través de ambas") << QList<int>{5, 6, 0, 1, -2} << QList<int>{5, 6};
-        QTest::newRow("ausencia justificada reemplaza") << QList<int>{3, 4} << QList<int>{4};
-    }
-    void marcasExclusivas()
-    {
-        QFETCH(QList<int>, secuencia);
-        QFETCH(QList<int>, esperadas);
-        Marca m;
-        for (int k : secuencia)
-            AccesoPrueba::aplicarMarca(m, k >= 0 ? k : -1 - k, k >= 0);
-        QList<int> tildadas;
-        for (int i = 0; i < 7; ++i)
-            if (m.banderas[i])
-                tildadas.append(i);
-        QCOMPARE(tildadas, esperadas);
-    }
 
     void duracion_data()
     {

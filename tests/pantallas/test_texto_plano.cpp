@@ -16,6 +16,7 @@
 #include "pantallas/promedio_final.h"
 #include "pantallas/registro_diario.h"
 #include "servicios/api.h"
+#include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"

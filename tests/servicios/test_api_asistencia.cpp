@@ -98,6 +98,76 @@ private slots:
 
     // ------------------------------------------------------------ records
 
+    // The register's marks of one student in one block: the five states
+    // exclude one another, homework and participation stand apart, and the
+    // texts stay as they were.
+    void marcarAsistencia_data()
+    {
+        QTest::addColumn<QList<int>>("secuencia"); // flag index; negative: unset (-1 - index)
+        QTest::addColumn<QList<int>>("esperadas");
+        QTest::newRow("Presente luego Tardia") << QList<int>{0, 1} << QList<int>{1};
+        QTest::newRow("destildar deja sin estado") << QList<int>{0, 1, -2} << QList<int>{};
+        QTest::newRow("destildar otro estado no cambia nada") << QList<int>{2, -4} << QList<int>{2};
+        QTest::newRow("Trajo y Participo a través de los estados") << QList<int>{5, 6, 0, 1, -2} << QList<int>{5, 6};
+        QTest::newRow("un estado no quita Trajo ni Participo") << QList<int>{5, 6, 4} << QList<int>{4, 5, 6};
+        QTest::newRow("Trajo se quita sola") << QList<int>{3, 5, -6} << QList<int>{3};
+        QTest::newRow("ausencia justificada reemplaza") << QList<int>{3, 4} << QList<int>{4};
+    }
+    void marcarAsistencia()
+    {
+        QFETCH(QList<int>, secuencia);
+        QFETCH(QList<int>, esperadas);
+        Api::MarcaAsistencia m;
+        m.observaciones = "Llegó tarde";
+        m.justificacion = "Cita";
+        for (int k : secuencia)
+            m = Api::marcarAsistencia(m, k >= 0 ? k : -1 - k, k >= 0);
+        QList<int> tildadas;
+        for (int i = 0; i < int(m.banderas.size()); ++i)
+            if (m.banderas[i])
+                tildadas.append(i);
+        QCOMPARE(tildadas, esperadas);
+        QCOMPARE(m.observaciones, QString("Llegó tarde"));
+        QCOMPARE(m.justificacion, QString("Cita"));
+    }
+
+    // The register's day: the date's weekday blocks and, per block, only the
+    // stored rows of that date.
+    void diaAsistenciaDeUnaFecha()
+    {
+        const auto bloque = [this](int dia, const QString &hora, int activo) {
+            return insertar("horario_periodo", {{"grupo_id", a.grupo},
+                                                {"dia_semana", dia},
+                                                {"hora_inicio", hora},
+                                                {"duracion_lecciones", 1},
+                                                {"activo", activo}});
+        };
+        const qint64 temprano = bloque(1, "06:00", 1), inactivo = bloque(1, "10:00", 0), martes = bloque(2, "07:00", 1);
+        Fila tarde = marcas(a.ge1, a.bloque, "T");
+        tarde.insert("participo", true);
+        tarde.insert("observaciones", "Llegó tarde");
+        tarde.insert("justificacion", "Bus");
+        esperar(Api::guardarAsistenciaDiaria("2024-03-04", a.periodo1,
+                                             {tarde, marcas(a.ge2, temprano, "AJ"), marcas(a.ge2, inactivo, "P"),
+                                              marcas(a.ge2, martes, "P")}));
+        esperar(Api::guardarAsistenciaDiaria("2024-03-11", a.periodo1, {marcas(a.ge2, a.bloque, "P")}));
+
+        const Api::DiaAsistencia d = esperar(
+            BaseDatos::lectura([this](Conexion &c) { return Api::obtenerDiaAsistencia(c, a.grupo, "2024-03-04"); }));
+        QCOMPARE(ids(d.bloques), QList<qint64>({temprano, a.bloque}));
+        QList<qint64> conMarcas = d.marcas.keys();
+        std::sort(conMarcas.begin(), conMarcas.end());
+        QCOMPARE(conMarcas, QList<qint64>({a.bloque, temprano}));
+        QCOMPARE(d.marcas.value(a.bloque).keys(), QList<qint64>{a.ge1});
+        const Api::MarcaAsistencia m = d.marcas.value(a.bloque).value(a.ge1);
+        QCOMPARE(m.banderas, (std::array<bool, 7>{false, true, false, false, false, false, true}));
+        QCOMPARE(m.observaciones, QString("Llegó tarde"));
+        QCOMPARE(m.justificacion, QString("Bus"));
+        QCOMPARE(d.marcas.value(temprano).keys(), QList<qint64>{a.ge2});
+        QCOMPARE(d.marcas.value(temprano).value(a.ge2).banderas,
+                 (std::array<bool, 7>{false, false, false, false, true, false, false}));
+    }
+
     void registroSinFilaYConFila()
     {
         const Fila vacio = esperar(Api::obtenerRegistroDiario(a.ge1, "2024-03-04", a.bloque));

@@ -1,4 +1,5 @@
-// The kind of a grading-scheme part, read from its name.
+// The kind of a grading-scheme part, read from its name, and the names a
+// teacher may type for a part.
 
 #include "servicios/tipo_rubro.h"
 
@@ -57,6 +58,48 @@ private slots:
             QVERIFY2(Rubros::esDeTipo(nombre, tipo) == tipos.contains(QLatin1Char(letra)),
                      qPrintable(QStringLiteral("tipo %1").arg(letra)));
         QCOMPARE(Rubros::esRubroAutomatico(nombre), automatico);
+    }
+
+    void normalizarNombre_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("guardado"); // empty: refused
+        QTest::newRow("blancos y mayúsculas") << " TRABAJO COTIDIANO "
+                                              << "Cotidiano";
+        QTest::newRow("cotidiano") << "cotidiano"
+                                   << "Cotidiano";
+        QTest::newRow("exámenes con acento") << "Exámenes"
+                                             << "Examenes";
+        QTest::newRow("ÉXAMENES en mayúsculas") << "EXÁMENES"
+                                                << "Examenes";
+        QTest::newRow("examen") << "examen"
+                                << "Examenes";
+        QTest::newRow("examenes") << "examenes"
+                                  << "Examenes";
+        QTest::newRow("tarea") << "tarea"
+                               << "Tareas";
+        QTest::newRow("Tareas") << "Tareas"
+                                << "Tareas";
+        QTest::newRow("proyecto") << "PROYECTO"
+                                  << "Proyecto";
+        QTest::newRow("portafolio") << "Portafolio"
+                                    << "Portafolio";
+        QTest::newRow("asistencia") << "asistencia "
+                                    << "Asistencia";
+        QTest::newRow("examen final") << "Examen final"
+                                      << "";
+        QTest::newRow("tarea corta") << "Tarea corta"
+                                     << "";
+        QTest::newRow("quiz") << "Quiz"
+                              << "";
+        QTest::newRow("vacío") << "   "
+                               << "";
+    }
+    void normalizarNombre()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(QString, guardado);
+        QCOMPARE(Rubros::normalizarNombre(escrito).value_or(QString()), guardado);
     }
 };
 
