@@ -8,7 +8,9 @@
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/cotidiano_individual.h"
 #include "pantallas/ingreso_dirov.h"
+#include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/pantalla_examen.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
@@ -112,7 +114,7 @@ Rejilla ingreso(Ventana &v, const Datos &d, bool porEstudiante)
     const QString clave = QStringLiteral("%1_%2").arg(d.ana).arg(d.participacion);
     for (int c = 0; c < r.tabla->model()->columnCount() && !r.primera.isValid(); ++c)
         if (const QModelIndex i = r.tabla->model()->index(0, c);
-            !r.tabla->isColumnHidden(c) && i.data(PantallaIngresoDirov::kRolClave).toString() == clave)
+            !r.tabla->isColumnHidden(c) && i.data(ModeloIngreso::kRolClave).toString() == clave)
             r.primera = i;
     r.guardar = [p] { pulsar(p->findChild<QPushButton *>("botonGuardar")); };
     r.guardado = [d](int k) {
@@ -177,7 +179,7 @@ Rejilla cotidiano(Ventana &v, const Datos &d)
     if (!esperarQue([c] { return visible(c, "tablaIndividual"); }))
         return r;
     r.tabla = visible(c, "tablaIndividual");
-    r.primera = celdaConRol(r.tabla, PantallaCotidiano::kRolEstudiante, d.ana, 2);
+    r.primera = celdaConRol(r.tabla, ModeloIndividualCotidiano::kRolEstudiante, d.ana, 2);
     r.guardar = [c] {
         QPushButton *guardar = nullptr;
         (void)esperarQue([&] { return !c->guardando() && (guardar = qobject_cast<QPushButton *>(boton(c, "Guardar"))); });
