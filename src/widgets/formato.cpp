@@ -66,6 +66,10 @@ QString Formato::numeroConDecimal(double valor, int decimalesMaximos)
     return t.contains(QLatin1Char('.')) ? t : numero(valor, 1);
 }
 
+QString Formato::corto(double valor) { return numeroCompacto(valor, 1); }
+
+QString Formato::exacto(double valor) { return QString::number(valor, 'g', 12); }
+
 QString Formato::textoPuntos(double nota, double valor)
 {
     const double p = Calificaciones::puntosDe(nota, valor);

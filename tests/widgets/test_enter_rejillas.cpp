@@ -12,6 +12,7 @@
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_instrumento_modelo.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
@@ -150,7 +151,7 @@ Rejilla instrumento(Ventana &v, const Datos &d, const QString &parte)
     if (!esperarQue([&] { return p->notaEditable(d.mAna) && p->notaEditable(d.mLuis); }))
         return r;
     r.tabla = p->vistaNotas();
-    r.primera = p->indiceNotas(d.mAna, PantallaInstrumento::kColNota);
+    r.primera = p->indiceNotas(d.mAna, ModeloNotasItem::kColNota);
     static const QHash<QString, QPair<QString, QString>> tablas{
         {"Examenes", {"evaluacion_examen", "examen_grupo_id"}},
         {"Tareas", {"evaluacion_tarea", "tarea_grupo_id"}},

@@ -1,5 +1,5 @@
-// Numbers shown with ties rounded up (grade entry's points, weights and
-// minimum) and dates with Spanish names.
+// Numbers shown with ties rounded up (the instruments' short form, grade
+// entry's points, weights and minimum) and dates with Spanish names.
 
 #include "servicios/calificaciones.h"
 #include "widgets/formato.h"
@@ -67,6 +67,23 @@ private slots:
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(Formato::numeroConDecimal(valor, 2), texto);
+    }
+
+    void formaCorta_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 20.0 << "20";
+        QTest::newRow("medio") << 12.5 << "12.5";
+        QTest::newRow("empate sube") << 7.75 << "7.8";
+        QTest::newRow("dos decimales") << 8.25 << "8.3";
+        QTest::newRow("cero") << 0.0 << "0";
+    }
+    void formaCorta()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(Formato::corto(valor), texto);
     }
 
     void textosIngreso_data()
