@@ -6,6 +6,7 @@
 #include "comun/acceso_prueba.h"
 #include "escenario.h"
 #include "pantallas/ingreso_dirov.h"
+#include "pantallas/ingreso_dirov_modelo.h"
 #include "servicios/api.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ qsizetype celdasDeNotas(PantallaIngresoDirov *p)
     for (int f = 0; f < m->rowCount(); ++f)
         for (int c = 0; c < m->columnCount(); ++c)
             if (!t->isColumnHidden(c))
-                claves.insert(m->index(f, c).data(PantallaIngresoDirov::kRolClave).toString());
+                claves.insert(m->index(f, c).data(ModeloIngreso::kRolClave).toString());
     claves.remove(QString());
     return claves.size();
 }

@@ -57,6 +57,7 @@ const bool r4 = Escenario::registrar("BM_ActualizarExamenYRecalcular", BM_Actual
 
 #include "interfaz.h"
 #include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_instrumento_modelo.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
@@ -97,7 +98,7 @@ void esperarCampos(PantallaInstrumento *p, qint64 ge)
 QLineEdit *abrirCampoNota(PantallaInstrumento *p, qint64 ge)
 {
     QTableView *v = p->vistaNotas();
-    const QModelIndex i = p->indiceNotas(ge, PantallaInstrumento::kColNota);
+    const QModelIndex i = p->indiceNotas(ge, ModeloNotasItem::kColNota);
     v->scrollTo(i);
     const QRect r = v->visualRect(i);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 20, r.center().y()));

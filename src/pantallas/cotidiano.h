@@ -37,12 +37,9 @@ public:
     // A save of the individual view is under way.
     bool guardando() const { return _guardando; }
 
-    // The individual view's table (objectName "tablaIndividual"): one row per
-    // student (the number, the name, the score field, "% Logro" and the
-    // check); its cells answer the student's id under kRolEstudiante, and
-    // the field why its score was not saved under kRolError.
-    static constexpr int kRolEstudiante = Qt::UserRole;
-    static constexpr int kRolError = Qt::UserRole + 1;
+    // The individual view's table (objectName "tablaIndividual") is one row
+    // per student (the number, the name, the score field, "% Logro" and the
+    // check) over ModeloIndividualCotidiano, whose roles its cells answer.
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;

@@ -1,5 +1,4 @@
 #include "cotidiano_individual.h"
-#include "cotidiano.h"
 #include "cotidiano_matriz.h"
 
 #include "servicios/nombres.h"
@@ -37,7 +36,8 @@ constexpr int kColNumero = M::kColNumero, kColNombre = M::kColNombre, kColNota =
 // and rows, the fixed columns and the field's largest width.
 constexpr int kMargenLado = 8, kMargenArriba = 6, kEspacioColumnas = 10, kEspacioFilas = 4;
 constexpr int kAnchoNumero = 50, kAnchoMarca = 40, kAnchoCampo = 120;
-constexpr int kRolError = PantallaCotidiano::kRolError;
+constexpr int kRolEstudiante = M::kRolEstudiante;
+constexpr int kRolError = M::kRolError;
 constexpr int kRolConNota = M::kRolConNota;
 constexpr int kRolPista = M::kRolPista; // the field's placeholder
 
@@ -79,7 +79,7 @@ QVariant ModeloIndividualCotidiano::data(const QModelIndex &i, int rol) const
     if (!i.isValid() || i.row() >= _filas.size() || !_conIndicador)
         return {};
     const FilaIndividual &f = _filas[i.row()];
-    if (rol == PantallaCotidiano::kRolEstudiante)
+    if (rol == kRolEstudiante)
         return f.estudiante;
     switch (rol) {
     case Qt::DisplayRole:
@@ -94,7 +94,7 @@ QVariant ModeloIndividualCotidiano::data(const QModelIndex &i, int rol) const
         }
         default: return {};
         }
-    case PantallaCotidiano::kRolError: return f.error;
+    case kRolError: return f.error;
     case kRolConNota: return TablaMatrizCotidiano::tieneNota(f.celda);
     case kRolPista: return QStringLiteral("1-%1").arg(_maximo);
     default: return {};
@@ -346,7 +346,7 @@ public:
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *campo = new QLineEdit(padre);
-        const qint64 id = i.data(PantallaCotidiano::kRolEstudiante).toLongLong();
+        const qint64 id = i.data(kRolEstudiante).toLongLong();
         campo->setObjectName(QStringLiteral("nota_%1").arg(id));
         campo->setProperty("estudiante", id);
         campo->setAlignment(Qt::AlignCenter);
@@ -365,7 +365,7 @@ public:
     // Enter saves the field's score; the table then goes on to the next student.
     bool alPulsarEnter(QWidget *, const QModelIndex &i) override
     {
-        _alPulsarEnter(i.data(PantallaCotidiano::kRolEstudiante).toLongLong());
+        _alPulsarEnter(i.data(kRolEstudiante).toLongLong());
         return false;
     }
 

@@ -27,8 +27,11 @@ class ModeloIndividualCotidiano : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Columna { kColNumero = 0, kColNombre, kColNota, kColLogro, kColMarca, kColumnas };
-    // Beyond PantallaCotidiano's roles (the student, the error): whether the
-    // cell holds a score, and the field's placeholder.
+    // Beyond Qt's roles, a cell answers its student's id, the field why its
+    // score was not saved, whether the cell holds a score, and the field's
+    // placeholder.
+    static constexpr int kRolEstudiante = Qt::UserRole;
+    static constexpr int kRolError = Qt::UserRole + 1;
     static constexpr int kRolConNota = Qt::UserRole + 2;
     static constexpr int kRolPista = Qt::UserRole + 3;
 

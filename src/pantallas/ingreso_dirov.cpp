@@ -4,7 +4,6 @@
 #include "ingreso_dirov_tabla.h"
 #include "promedio_final.h"
 #include "servicios/api.h"
-#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_con_hover.h"
@@ -33,28 +32,6 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
-
-// ---------------------------------------------------------------- texts
-
-namespace TextosIngreso {
-
-QString textoPuntos(double nota, double valor)
-{
-    const double p = Calificaciones::puntosDe(nota, valor);
-    return std::fmod(p, 1.0) == 0.0 ? Formato::numero(p, 0) : Formato::numero(p, 2);
-}
-
-QString textoPeso(double valor) { return Formato::numeroCompacto(valor, 6); }
-
-QString textoMinima(double valor)
-{
-    return std::fmod(valor, 1.0) == 0.0 ? Formato::numero(valor, 0) : Formato::numero(valor, 1);
-}
-
-} // namespace TextosIngreso
-
-using namespace TextosIngreso;
 
 namespace {
 
@@ -104,7 +81,7 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     : Pantalla(QStringLiteral("Calificaciones")), _grupoId(grupoId), _tituloGrupo(tituloGrupo), _periodos(periodos),
       _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId), _periodoLectivoId(periodoLectivoId)
 {
-    _filas = new ModeloIngreso(this, this);
+    _filas = new ModeloIngreso(this);
     _filas->setNotaMinima(notaMinima);
     _filasRubro = new ModeloIngresoPorRubro(_filas);
     const QString nombreActivo = periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
@@ -172,7 +149,7 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 _periodoCargadoId.reset();
             } else {
                 _periodoCargadoId = r.periodoId;
-                _filas->cargar(r, _rubricaId.has_value());
+                _filas->cargar(r, _rubricaId.has_value(), font());
                 if (_rubricaId && !r.rubros.isEmpty()) {
                     _rubroSeleccionadoId = Numeros::aEntero(r.rubros.first().value(QStringLiteral("id")));
                     qInfo().noquote() << QStringLiteral("✅ Rubro seleccionado: %1").arg(*_rubroSeleccionadoId);
@@ -440,7 +417,8 @@ void PantallaIngresoDirov::_llenarCombo()
     _combo->clear();
     for (const Fila &r : _filas->rubros())
         _combo->addItem(r.value(QStringLiteral("observaciones")).toString() + QStringLiteral(" (")
-                            + textoPeso(Numeros::aDouble(r.value(QStringLiteral("valor")))) + QStringLiteral("%)"),
+                            + Formato::textoPeso(Numeros::aDouble(r.value(QStringLiteral("valor"))))
+                            + QStringLiteral("%)"),
                         r.value(QStringLiteral("id")));
     if (_rubroSeleccionadoId)
         _combo->setCurrentIndex(_combo->findData(*_rubroSeleccionadoId));
@@ -457,7 +435,7 @@ void PantallaIngresoDirov::_actualizarGuardar()
 
 void PantallaIngresoDirov::_actualizarBotonMinima()
 {
-    const QString n = textoMinima(notaMinima());
+    const QString n = Formato::textoMinima(notaMinima());
     _botonMinima->setText(QStringLiteral("Nota mínima aprobatoria:  ") + n + QStringLiteral("%"));
     _botonMinima->setToolTip(QStringLiteral("Nota mínima: ") + n + QStringLiteral("%"));
 }
@@ -597,7 +575,8 @@ void PantallaIngresoDirov::_actualizarVistaPorRubrica()
     const QString nombre = rubro->value(QStringLiteral("observaciones")).toString();
     _nombreRubro->setText(nombre.isEmpty() ? QStringLiteral("Sin nombre") : nombre);
     _porcentajeRubro->setText(QStringLiteral("Porcentaje: ")
-                              + textoPeso(Numeros::aDouble(rubro->value(QStringLiteral("valor")))) + QStringLiteral("%"));
+                              + Formato::textoPeso(Numeros::aDouble(rubro->value(QStringLiteral("valor"))))
+                              + QStringLiteral("%"));
     _chipEstudiantes->setText(QStringLiteral("%1 estudiantes").arg(_filas->rowCount()));
     _filasRubro->setRubro(_rubroSeleccionadoId);
     _filasRubro->reiniciar();
@@ -680,7 +659,7 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
 {
     _franjaDeslizar->setVisible(_filas->rubros().size() > 5);
     _cuantosRubros->setText(QStringLiteral("%1 rubros").arg(_filas->rubros().size()));
-    _filas->reiniciar();
+    _filas->reiniciar(font());
     const int columnas = _filas->columnCount();
     const int final = _filas->columnaFinal();
     // Both tables lay their rows out at the same fixed heights.

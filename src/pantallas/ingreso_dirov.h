@@ -23,18 +23,6 @@ class QStackedLayout;
 class QTableView;
 class QVBoxLayout;
 
-// The texts of grade entry (its rules: servicios/calificaciones.h).
-namespace TextosIngreso {
-
-// The points text of a stored grade: whole ("25") or two decimals ("25.50").
-QString textoPuntos(double nota, double valor);
-// A part's weight: whole (30) or with its decimals (12.5, 33.33).
-QString textoPeso(double valor);
-// The minimum: whole (70) or with one decimal (72.5, 70.0 for 69.99).
-QString textoMinima(double valor);
-
-} // namespace TextosIngreso
-
 class PantallaIngresoDirov : public Pantalla {
     Q_OBJECT
 public:
@@ -53,10 +41,8 @@ public:
     double notaMinima() const;
 
     // The views' tables ("tablaRubrica"; "columnaNombres" beside
-    // "desplazamientoEstudiantes") answer, under this role, the key of a
-    // cell's grade ("estudiante_rubro"; empty for the name, the period grade
-    // and the condition).
-    static constexpr int kRolClave = Qt::UserRole;
+    // "desplazamientoEstudiantes") are over the rows of ModeloIngreso; its
+    // cells answer the key of their grade under ModeloIngreso::kRolClave.
 
     bool cargando() const { return _cargando; }
     bool guardando() const { return _guardando; }

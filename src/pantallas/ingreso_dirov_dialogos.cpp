@@ -7,6 +7,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/formato.h"
 #include "widgets/mensajes.h"
 #include "widgets/tarjetas_periodo.h"
 #include "widgets/tema.h"
@@ -19,7 +20,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-using namespace TextosIngreso;
 
 // ---------------------------------------------------------------- period
 
@@ -135,7 +135,7 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     auto *campo = new CampoTexto(QStringLiteral("Nota mínima"));
     campo->setObjectName(QStringLiteral("campoNotaMinima"));
     campo->setPista(QStringLiteral("ej: 70"));
-    campo->setTexto(textoMinima(notaMinima()));
+    campo->setTexto(Formato::textoMinima(notaMinima()));
     campo->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fila->addWidget(campo, 1);
     auto *pct = new QLabel(QStringLiteral("%"));
@@ -163,9 +163,10 @@ void PantallaIngresoDirov::_configurarNotaMinima()
             [this, nueva] {
                 _filas->setNotaMinima(nueva);
                 _actualizarBotonMinima();
-                BarraMensajes::mostrar(
-                    this, QStringLiteral("Nota mínima actualizada a ") + textoMinima(nueva) + QStringLiteral("%"),
-                    TipoMensaje::Exito);
+                BarraMensajes::mostrar(this,
+                                       QStringLiteral("Nota mínima actualizada a ") + Formato::textoMinima(nueva)
+                                           + QStringLiteral("%"),
+                                       TipoMensaje::Exito);
             },
             [this](const QString &error) {
                 BarraMensajes::mostrar(this, QStringLiteral("Error: ") + error, TipoMensaje::Error);

@@ -1,6 +1,5 @@
 #include "ingreso_dirov_modelo.h"
 
-#include "ingreso_dirov.h"
 #include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "servicios/tipo_rubro.h"
@@ -12,10 +11,6 @@
 #include <QDebug>
 #include <QRegularExpression>
 
-using namespace TextosIngreso;
-
-static_assert(int(ModeloIngreso::kRolClave) == PantallaIngresoDirov::kRolClave);
-
 namespace {
 
 constexpr int kAnchoParte = 136; // a part's column in the by-student view (its heading's room)
@@ -26,7 +21,7 @@ double valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringL
 
 // ---------------------------------------------------------------- rows
 
-ModeloIngreso::ModeloIngreso(const QWidget *pantalla, QObject *padre) : QAbstractTableModel(padre), _pantalla(pantalla)
+ModeloIngreso::ModeloIngreso(QObject *padre) : QAbstractTableModel(padre)
 {
     // A keystroke redraws its own row only: the field, the period grade and the condition.
     connect(this, &ModeloIngreso::entradaCambiada, this, [this](int fila, int rubro) {
@@ -40,7 +35,7 @@ QString ModeloIngreso::clave(qint64 estudianteId, qint64 rubroId)
     return QString::number(estudianteId) + QLatin1Char('_') + QString::number(rubroId);
 }
 
-void ModeloIngreso::cargar(const Api::IngresoDirov &r, bool conRubrica)
+void ModeloIngreso::cargar(const Api::IngresoDirov &r, bool conRubrica, const QFont &fuente)
 {
     QList<FilaEstudiante> filas;
     filas.reserve(r.estudiantes.size());
@@ -76,7 +71,7 @@ void ModeloIngreso::cargar(const Api::IngresoDirov &r, bool conRubrica)
                     entrada.nota = Numeros::aDouble(nota);
                 entrada.observacion = obs.isNull() ? QString() : obs.toString();
                 entrada.guardada = true;
-                entrada.textoNota = entrada.nota ? textoPuntos(*entrada.nota, valorDe(r.rubros[k])) : QString();
+                entrada.textoNota = entrada.nota ? Formato::textoPuntos(*entrada.nota, valorDe(r.rubros[k])) : QString();
                 entrada.textoObservacion = entrada.observacion;
                 qInfo().noquote() << QStringLiteral("✅ Nota cargada: Estudiante %1, Rubro %2, Periodo %3 = %4")
                                          .arg(f.estudianteId)
@@ -90,21 +85,21 @@ void ModeloIngreso::cargar(const Api::IngresoDirov &r, bool conRubrica)
     beginResetModel();
     _filas = std::move(filas);
     _rubros = r.rubros;
-    _leerCabezas();
+    _leerCabezas(fuente);
     endResetModel();
 }
 
-void ModeloIngreso::reiniciar()
+void ModeloIngreso::reiniciar(const QFont &fuente)
 {
     beginResetModel();
-    _leerCabezas();
+    _leerCabezas(fuente);
     endResetModel();
 }
 
-void ModeloIngreso::_leerCabezas()
+void ModeloIngreso::_leerCabezas(const QFont &fuente)
 {
     _cabezas.clear();
-    QFont negrita = _pantalla->font();
+    QFont negrita = fuente;
     negrita.setBold(true);
     for (const Fila &r : std::as_const(_rubros)) {
         const QString nombre = r.value(QStringLiteral("observaciones")).toString();

@@ -8,7 +8,7 @@
 #include "servicios/api.h"
 
 #include <QAbstractTableModel>
-#include <QWidget>
+#include <QFont>
 #include <optional>
 
 class ModeloIngreso : public QAbstractTableModel {
@@ -36,13 +36,14 @@ public:
     // number, whether the points are derived (read-only), the row's condition.
     enum Rol { kRolClave = Qt::UserRole, kRolTipo, kRolNumero, kRolDerivado, kRolCondicion };
 
-    // The parts' headings are laid out in the font of `pantalla`, bold.
-    ModeloIngreso(const QWidget *pantalla, QObject *padre);
+    explicit ModeloIngreso(QObject *padre);
 
-    // The rows of a load (`conRubrica`: the group has a scheme, the grades count).
-    void cargar(const Api::IngresoDirov &r, bool conRubrica);
-    // The shape is read again (the views' columns are laid out anew).
-    void reiniciar();
+    // The rows of a load (`conRubrica`: the group has a scheme, the grades
+    // count); the parts' headings are laid out in `fuente`, bold.
+    void cargar(const Api::IngresoDirov &r, bool conRubrica, const QFont &fuente);
+    // The shape is read again, the headings laid out in `fuente` (the
+    // views' columns are laid out anew).
+    void reiniciar(const QFont &fuente);
 
     const Filas &rubros() const { return _rubros; }
     const Fila *rubro(qint64 rubroId) const;
@@ -84,13 +85,12 @@ signals:
     void entradaCambiada(int fila, int rubro);
 
 private:
-    void _leerCabezas();
+    void _leerCabezas(const QFont &fuente);
     bool _derivado(int rubro) const;
     std::pair<double, QString> _condicion(int fila) const;
     QVariant _datoEntrada(int fila, int rubro, Tipo t, int rol) const;
     friend class ModeloIngresoPorRubro;
 
-    const QWidget *_pantalla;
     Filas _rubros;
     QList<FilaEstudiante> _filas;
     QStringList _cabezas; // each part's heading

@@ -103,8 +103,8 @@ void PantallaExamen::_construirResumen(QVBoxLayout *l)
                                 : insignia(QStringLiteral("check_circle"), QStringLiteral("100% distribuido"),
                                            Tema::kExito, Tema::kExitoFondo, Tema::kExito);
     encabezadoResumen(l,
-                      QStringLiteral("Total del componente: ") + corto(valorRubro()) + QStringLiteral("%  •  Período: ")
-                          + periodoOGuion(),
+                      QStringLiteral("Total del componente: ") + Formato::corto(valorRubro())
+                          + QStringLiteral("%  •  Período: ") + periodoOGuion(),
                       derecha);
 
     const double parte = valorRubro() > 0 ? qBound(0.0, usado / valorRubro(), 1.0) : 0.0;
@@ -145,7 +145,7 @@ void PantallaExamen::_construirVacio(QVBoxLayout *l)
 
 QWidget *PantallaExamen::_insigniaTarjeta(const Fila &item, int)
 {
-    auto *c = new QLabel(QStringLiteral("<div style='font-size:16px; font-weight:bold;'>") + corto(pctDe(item))
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:16px; font-weight:bold;'>") + Formato::corto(pctDe(item))
                          + QStringLiteral("</div><div style='font-size:10px;'>%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
@@ -158,22 +158,22 @@ QString PantallaExamen::_lineaTarjeta(const Fila &item)
 {
     const double pct = pctDe(item);
     const double delComponente = valorRubro() > 0 ? pct / valorRubro() * 100.0 : 0.0;
-    return Formato::numero(delComponente, 0) + QStringLiteral("% del componente  •  ") + corto(maximoDe(item))
-           + QStringLiteral(" pts  •  vale ") + corto(pct) + QStringLiteral("%");
+    return Formato::numero(delComponente, 0) + QStringLiteral("% del componente  •  ") + Formato::corto(maximoDe(item))
+           + QStringLiteral(" pts  •  vale ") + Formato::corto(pct) + QStringLiteral("%");
 }
 
 QString PantallaExamen::_tituloChip(const Fila &item, int) { return item.value(QStringLiteral("nombre")).toString(); }
-QString PantallaExamen::_detalleChip(const Fila &item) { return corto(pctDe(item)) + QStringLiteral("%"); }
+QString PantallaExamen::_detalleChip(const Fila &item) { return Formato::corto(pctDe(item)) + QStringLiteral("%"); }
 
 QList<QPair<QString, QString>> PantallaExamen::_chipsTabla(const Fila &item)
 {
-    return {{QStringLiteral("Valor porcentaje"), corto(pctDe(item)) + QStringLiteral("%")},
-            {QStringLiteral("Valor en puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")}};
+    return {{QStringLiteral("Valor porcentaje"), Formato::corto(pctDe(item)) + QStringLiteral("%")},
+            {QStringLiteral("Valor en puntos"), Formato::corto(maximoDe(item)) + QStringLiteral(" pts")}};
 }
 
 QString PantallaExamen::_columnaNotas(const Fila &item)
 {
-    return QStringLiteral("Pts obtenidos (0–") + corto(maximoDe(item)) + QStringLiteral(")");
+    return QStringLiteral("Pts obtenidos (0–") + Formato::corto(maximoDe(item)) + QStringLiteral(")");
 }
 
 double PantallaExamen::_porcentajeDe(double nota, const Fila &item)
@@ -183,7 +183,7 @@ double PantallaExamen::_porcentajeDe(double nota, const Fila &item)
 
 QString PantallaExamen::_infoDialogo(double disponible)
 {
-    return QStringLiteral("Disponible: ") + corto(disponible) + QStringLiteral("%");
+    return QStringLiteral("Disponible: ") + Formato::corto(disponible) + QStringLiteral("%");
 }
 
 double PantallaExamen::_disponible(const Fila &item) const { return pctLibre() + (item.isEmpty() ? 0.0 : pctDe(item)); }

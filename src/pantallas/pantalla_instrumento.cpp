@@ -9,7 +9,6 @@
 #include "widgets/dialogo_copia.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/etiqueta_recortada.h"
-#include "widgets/filtro_entrada.h"
 #include "widgets/flujo.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -51,6 +50,7 @@ const QString kMotivoSinNotas = QStringLiteral("No se pudieron leer los puntos; 
 
 namespace {
 
+// The pause after the last keystroke before a row is written: a score, or a remark.
 constexpr int kDemoraNota = 600;
 constexpr int kDemoraObservacion = 800;
 constexpr double kPuntosPorDefecto = 100.0;
@@ -162,10 +162,6 @@ private:
 
 // ================================================================ shared rules
 
-QString PantallaInstrumento::corto(double v) { return Formato::numeroCompacto(v, 1); }
-
-QString PantallaInstrumento::exacto(double v) { return QString::number(v, 'g', 12); }
-
 QString PantallaInstrumento::formatearFecha(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
@@ -253,7 +249,7 @@ QModelIndex PantallaInstrumento::indiceNotas(qint64 ge, int columna) const
 
 bool PantallaInstrumento::notaEditable(qint64 ge) const
 {
-    return _modelo && _modelo->cargadas() && indiceNotas(ge, kColNota).isValid();
+    return _modelo && _modelo->cargadas() && indiceNotas(ge, ModeloNotasItem::kColNota).isValid();
 }
 
 std::optional<bool> PantallaInstrumento::estadoGuardado(qint64 ge) const
@@ -286,7 +282,10 @@ Fila PantallaInstrumento::itemActual() const
 }
 
 double PantallaInstrumento::_porcentajeDe(double, const Fila &) { return 0.0; }
-QString PantallaInstrumento::_infoDialogo(double) { return corto(_valorRubro) + QStringLiteral("% del componente"); }
+QString PantallaInstrumento::_infoDialogo(double)
+{
+    return Formato::corto(_valorRubro) + QStringLiteral("% del componente");
+}
 double PantallaInstrumento::_disponible(const Fila &) const { return 0.0; }
 QString PantallaInstrumento::_rechazoPorcentaje(const QString &, double, bool *) { return QString(); }
 QColor PantallaInstrumento::_colorLineaTarjeta(const Fila &) { return Tema::kTextoSecundario; }
@@ -412,28 +411,15 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
 {
     if (!_modelo)
         return;
+    // A save of this item that failed shows what it will write, marked.
     const qint64 itemId = _seleccionId.value_or(0);
-    _modelo->cambiarTodas([this, &notas, itemId](FilaNotas &f) {
-        const qint64 ge = f.inscripcion;
-        f.vaciar();
-        const Fila n = notas.value(ge);
-        QVariant v = n.value(QStringLiteral("nota"));
-        QString observacion = n.value(QStringLiteral("observacion")).toString();
-        // A save of this item that failed shows what it will write, marked.
-        const GuardadoDiferido::Clave clave{itemId, ge};
-        if (guardado()->fallido(clave)) {
-            const QVariantList sinGuardar = guardado()->valor(clave).toList();
-            v = sinGuardar.value(0);
-            observacion = sinGuardar.value(1).toString();
-            f.guardando = false;
-        }
-        if (!v.isNull() && v.isValid())
-            f.nota = Numeros::aDouble(v);
-        f.almacenada = f.nota;
-        f.observacion = observacion;
-        f.textoNota = f.nota ? corto(*f.nota) : QString();
-    });
-    _modelo->setCargadas(true);
+    QHash<qint64, EscrituraNotas> sinGuardar;
+    for (const Fila &e : std::as_const(_estudiantes)) {
+        const GuardadoDiferido::Clave clave{itemId, Numeros::aEntero(e.value(QStringLiteral("grupo_estudiante_id")))};
+        if (guardado()->fallido(clave))
+            sinGuardar.insert(clave.fila, guardado()->valor(clave).value<EscrituraNotas>());
+    }
+    _modelo->cargarNotas(notas, sinGuardar);
     if (_motivo)
         mostrarMotivo(_motivo, QString());
     _setCamposHabilitados(true);
@@ -552,8 +538,11 @@ void PantallaInstrumento::_construirPiezasTab2()
     _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinNotas"));
     l->addWidget(_motivo);
     _modelo = new ModeloNotasItem(_t.conObservacion, this);
-    connect(_modelo, &ModeloNotasItem::notaEscrita, this, &PantallaInstrumento::_onNotaChanged);
-    connect(_modelo, &ModeloNotasItem::observacionEscrita, this, &PantallaInstrumento::_onObservacionChanged);
+    connect(_modelo, &ModeloNotasItem::escrituraPedida, this, &PantallaInstrumento::_programar);
+    connect(_modelo, &ModeloNotasItem::escrituraAnulada, this, [this](qint64 ge) {
+        if (_seleccionId)
+            guardado()->cancelar({*_seleccionId, ge});
+    });
     _vista = new VistaNotasItem(_modelo, _t.columnaPorcentaje, _t.conObservacion);
     l->addWidget(_vista, 1);
     _tab2->addWidget(_tablaCaja, 1);
@@ -691,113 +680,37 @@ void PantallaInstrumento::_seleccionar(qint64 itemId)
 
 // ================================================================ entry and saving
 
-void PantallaInstrumento::_onNotaChanged(qint64 ge)
-{
-    const Fila item = itemActual();
-    const FilaNotas *fila = _modelo->fila(ge);
-    if (item.isEmpty() || !_seleccionId || !fila)
-        return;
-    const QString texto = fila->textoNota;
-    const qint64 itemId = *_seleccionId;
-    const double maximo = maximoDe(item);
-    const bool teniaPendiente = fila->observacionPendiente;
-    guardado()->cancelar({itemId, ge});
-
-    const std::optional<double> valor = FiltroEntrada::leerDecimal(texto);
-    const bool valido = texto.isEmpty() || valor;
-    if (!valido || (valor && *valor < 0.0) || (valor && *valor > maximo && !_t.conObservacion)) {
-        if (valor && *valor > maximo)
-            _modelo->cambiar(ge, [maximo](FilaNotas &f) {
-                f.error = QStringLiteral("Máximo ") + exacto(maximo) + QStringLiteral(" pts");
-            });
-        // A remark typed before stays pending, with the stored score.
-        if (_t.conObservacion && teniaPendiente)
-            _programarObservacion(ge, itemId, kDemoraObservacion);
-        return;
-    }
-    const bool excedida = valor && *valor > maximo;
-    _modelo->cambiar(ge, [valor, excedida](FilaNotas &f) {
-        f.error.clear();
-        f.nota = valor;
-        f.excedida = excedida;
-    });
-    if (!excedida)
-        _programarNota(ge, itemId, valor);
-    else if (teniaPendiente)
-        _programarObservacion(ge, itemId, kDemoraObservacion);
-}
-
-void PantallaInstrumento::_onObservacionChanged(qint64 ge)
+void PantallaInstrumento::_programar(qint64 ge, const EscrituraNotas &e)
 {
     if (!_seleccionId)
         return;
-    _modelo->cambiar(ge, [](FilaNotas &f) { f.observacionPendiente = true; });
-    guardado()->cancelar({*_seleccionId, ge});
-    _programarObservacion(ge, *_seleccionId, kDemoraObservacion);
-}
-
-void PantallaInstrumento::_programarNota(qint64 ge, qint64 itemId, std::optional<double> nota)
-{
-    // The score save sends the remark as typed, and shows its progress.
-    const FilaNotas *f = _modelo->fila(ge);
-    _programar(ge, itemId, nota, f ? f->observacion : QString(), kDemoraNota, true);
-}
-
-void PantallaInstrumento::_programarObservacion(qint64 ge, qint64 itemId, int demora)
-{
-    const FilaNotas *f = _modelo->fila(ge);
-    if (!f)
-        return;
-    const QString recortada = f->observacion.trimmed();
-    // Never a score above the maximum, never a cleared stored one: while the
-    // row is marked, or its field holds no number, the stored score goes.
-    const bool sinNumero = !f->textoNota.isEmpty() && !FiltroEntrada::leerDecimal(f->textoNota);
-    const std::optional<double> nota = f->excedida || sinNumero ? f->almacenada : f->nota;
-    _programar(ge, itemId, nota, recortada.isEmpty() ? QString() : recortada, demora, false);
-}
-
-void PantallaInstrumento::_programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &obs,
-                                     int demora, bool conProgreso)
-{
+    const qint64 itemId = *_seleccionId;
     const Operaciones fam = _operaciones;
     const qint64 grupo = _grupoId, rubro = _rubroId;
     const std::optional<qint64> periodo = _periodoId;
     GuardadoDiferido::Guardado g;
     // The write and the grade it changes go together, in one job.
     g.escritura = [=](Conexion &c) {
-        fam.guardar(c, itemId, ge, nota, obs);
+        fam.guardar(c, itemId, ge, e.nota, e.observacion);
         if (periodo)
             fam.sincronizar(c, ge, grupo, *periodo, rubro);
     };
-    g.valor = QVariantList{nota ? QVariant(*nota) : QVariant(), obs};
+    g.valor = QVariant::fromValue(e);
     // The rows show the selected item: a save of another item (tried again
     // by itself) leaves them alone.
-    g.alEncolar = [this, itemId, ge, nota, conProgreso] {
+    g.alEncolar = [this, itemId, ge, e] {
+        if (_seleccionId == itemId)
+            _modelo->marcarEncolada(ge, e);
+    };
+    g.alTerminar = [this, itemId, ge, e](const QString &error) {
         if (_seleccionId != itemId)
             return;
-        _modelo->cambiar(ge, [nota, conProgreso](FilaNotas &f) {
-            f.almacenada = nota;
-            f.observacionPendiente = false;
-            if (conProgreso)
-                f.guardando = true;
-        });
+        if (error.isEmpty())
+            _modelo->marcarEscrita(ge, e);
+        else
+            _modelo->marcarFallida(ge);
     };
-    g.alTerminar = [this, itemId, ge, conProgreso](const QString &error) {
-        const FilaNotas *f = _seleccionId == itemId ? _modelo->fila(ge) : nullptr;
-        if (!f)
-            return;
-        // A failed remark turns the row red like a failed score; written
-        // when tried again, it takes the red mark away.
-        if (error.isEmpty() && !conProgreso) {
-            if (f->guardando == std::optional<bool>(false))
-                _modelo->cambiar(ge, [](FilaNotas &fila) { fila.guardando.reset(); });
-            return;
-        }
-        _modelo->cambiar(ge, [&error](FilaNotas &fila) {
-            fila.guardando = error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false);
-        });
-    };
-    guardado()->programar({itemId, ge}, demora, std::move(g));
+    guardado()->programar({itemId, ge}, e.deNota ? kDemoraNota : kDemoraObservacion, std::move(g));
 }
 
 // ================================================================ items

@@ -27,6 +27,7 @@ class QToolButton;
 class QAction;
 class QTableView;
 class ModeloNotasItem;
+struct EscrituraNotas;
 class VistaNotasItem;
 
 class PantallaInstrumento : public PantallaPestanas {
@@ -78,24 +79,8 @@ public:
     bool cargando() const { return _cargando; }
     const Filas &items() const { return _items; }
     std::optional<qint64> seleccionado() const { return _seleccionId; }
-    // The columns of the score table (objectName "vistaNotas"); those a
-    // family does not show are hidden.
-    enum ColumnaNotas {
-        kColNombre,
-        kColNota,
-        kColCalificacion,
-        kColPorcentaje,
-        kColObservacion,
-        kColEstado,
-        kColumnasNotas
-    };
-    // Beyond Qt's roles, a cell answers its enrolment, the score field its
-    // error text and its mark above the maximum, the status its state
-    // (0 none, 1 saving, 2 failed).
-    static constexpr int kRolInscripcion = Qt::UserRole;
-    static constexpr int kRolError = Qt::UserRole + 1;
-    static constexpr int kRolExcedido = Qt::UserRole + 2;
-    static constexpr int kRolGuardado = Qt::UserRole + 3;
+    // The score table (objectName "vistaNotas"), over ModeloNotasItem's
+    // rows: its columns and roles are the model's.
     QTableView *vistaNotas() const;
     // The cell of an enrolment's row (invalid before the students load).
     QModelIndex indiceNotas(qint64 grupoEstudianteId, int columna) const;
@@ -107,10 +92,7 @@ public:
     // What a tap on the item's chip does.
     void seleccionarItem(qint64 itemId) { _seleccionar(itemId); }
 
-    // The shared number rules: short form and the due date's text and colour.
-    static QString corto(double v);
-    // The exact text of a stored number, for a field that edits it.
-    static QString exacto(double v);
+    // The due date's text and colour (the short form of numbers: Formato::corto).
     static QString formatearFecha(const QString &texto);
     static QColor colorFecha(const QString &texto, const QDate &hoy = QDate::currentDate());
 
@@ -183,12 +165,8 @@ private:
     void _mostrarDialogo(const Fila &item);
     void _confirmarEliminar(const Fila &item);
     void _mostrarDialogoCopiar();
-    void _onNotaChanged(qint64 ge);
-    void _onObservacionChanged(qint64 ge);
-    void _programarNota(qint64 ge, qint64 itemId, std::optional<double> nota);
-    void _programarObservacion(qint64 ge, qint64 itemId, int demora);
-    void _programar(qint64 ge, qint64 itemId, std::optional<double> nota, const QString &observacion, int demora,
-                    bool conProgreso);
+    // Replaces the row's pending save with what it asked to write, under the item shown.
+    void _programar(qint64 ge, const EscrituraNotas &e);
     void _setCamposHabilitados(bool habilitados);
 
     qint64 _grupoId;

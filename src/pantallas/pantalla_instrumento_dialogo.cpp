@@ -67,7 +67,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
         porcentaje->setFiltro(kFiltroPorcentaje);
         porcentaje->setSufijo(QStringLiteral("%"));
         if (editando)
-            porcentaje->setTexto(exacto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
+            porcentaje->setTexto(Formato::exacto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))));
         d->contenido()->addWidget(porcentaje);
     }
 
@@ -119,7 +119,7 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
     if (!_t.filtroPuntos.isEmpty())
         puntos->setFiltro(_t.filtroPuntos);
     puntos->setSufijo(QStringLiteral("pts"));
-    puntos->setTexto(editando ? exacto(maximoDe(item)) : QStringLiteral("100"));
+    puntos->setTexto(editando ? Formato::exacto(maximoDe(item)) : QStringLiteral("100"));
     d->contenido()->addWidget(puntos);
 
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));

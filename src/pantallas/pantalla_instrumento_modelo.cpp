@@ -3,6 +3,7 @@
 #include "servicios/numeros.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/formato.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/tema.h"
 
@@ -59,7 +60,7 @@ QFont fuente(const QFont &base, int px, bool negrita = false)
 
 bool esCampo(int columna)
 {
-    return columna == PantallaInstrumento::kColNota || columna == PantallaInstrumento::kColObservacion;
+    return columna == ModeloNotasItem::kColNota || columna == ModeloNotasItem::kColObservacion;
 }
 
 // The score field's look: red text above the maximum, a red frame while
@@ -92,38 +93,35 @@ ModeloNotasItem::ModeloNotasItem(bool conObservacion, QObject *padre)
 
 int ModeloNotasItem::rowCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
 
-int ModeloNotasItem::columnCount(const QModelIndex &padre) const
-{
-    return padre.isValid() ? 0 : PantallaInstrumento::kColumnasNotas;
-}
+int ModeloNotasItem::columnCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : kColumnas; }
 
 QVariant ModeloNotasItem::data(const QModelIndex &i, int rol) const
 {
     if (!i.isValid() || i.row() >= _filas.size())
         return {};
     const FilaNotas &f = _filas[i.row()];
-    if (rol == PantallaInstrumento::kRolInscripcion)
+    if (rol == kRolInscripcion)
         return f.inscripcion;
     const bool texto = rol == Qt::DisplayRole || rol == Qt::EditRole;
     switch (i.column()) {
-    case PantallaInstrumento::kColNombre:
+    case kColNombre:
         if (texto)
             return f.nombre;
         if (rol == Qt::ToolTipRole)
             return Tema::ayudaPlana(f.nombre);
         return {};
-    case PantallaInstrumento::kColNota:
+    case kColNota:
         if (texto)
             return f.textoNota;
-        if (rol == PantallaInstrumento::kRolError)
+        if (rol == kRolError)
             return f.error;
-        if (rol == PantallaInstrumento::kRolExcedido)
+        if (rol == kRolExcedido)
             return f.excedida;
         if (rol == Qt::ToolTipRole && _conObservacion && f.excedida)
             return textoMarca();
         return {};
-    case PantallaInstrumento::kColCalificacion:
-    case PantallaInstrumento::kColPorcentaje: {
+    case kColCalificacion:
+    case kColPorcentaje: {
         if (!texto && rol != Qt::ForegroundRole)
             return {};
         const bool vacia = !f.nota || !(_maximo > 0.0);
@@ -131,13 +129,13 @@ QVariant ModeloNotasItem::data(const QModelIndex &i, int rol) const
             return vacia ? Tema::kTextoSecundario : _conObservacion ? Tema::kPrimario : Tema::kTexto;
         if (vacia)
             return QStringLiteral("—");
-        if (i.column() == PantallaInstrumento::kColCalificacion)
-            return PantallaInstrumento::corto(Calificaciones::porcentajeDePuntos(*f.nota, _maximo, 100.0));
-        return PantallaInstrumento::corto(_porcentaje ? _porcentaje(*f.nota) : 0.0) + QStringLiteral("%");
+        if (i.column() == kColCalificacion)
+            return Formato::corto(Calificaciones::porcentajeDePuntos(*f.nota, _maximo, 100.0));
+        return Formato::corto(_porcentaje ? _porcentaje(*f.nota) : 0.0) + QStringLiteral("%");
     }
-    case PantallaInstrumento::kColObservacion: return texto ? QVariant(f.observacion) : QVariant();
-    case PantallaInstrumento::kColEstado:
-        if (rol == PantallaInstrumento::kRolGuardado)
+    case kColObservacion: return texto ? QVariant(f.observacion) : QVariant();
+    case kColEstado:
+        if (rol == kRolGuardado)
             return !f.guardando ? 0 : (*f.guardando ? 1 : 2);
         if (rol == Qt::ToolTipRole && f.guardando == std::optional<bool>(false))
             return QStringLiteral("No se pudo guardar");
@@ -153,20 +151,62 @@ bool ModeloNotasItem::setData(const QModelIndex &i, const QVariant &valor, int r
     FilaNotas &f = _filas[i.row()];
     const QString texto = valor.toString();
     // The editor hands its text back on Enter too: only a change counts.
-    if (i.column() == PantallaInstrumento::kColNota && texto == f.textoNota)
-        return true;
-    if (i.column() == PantallaInstrumento::kColObservacion && texto == f.observacion)
-        return true;
-    if (i.column() == PantallaInstrumento::kColNota) {
-        f.textoNota = valor.toString();
-        emit notaEscrita(f.inscripcion);
-    } else if (i.column() == PantallaInstrumento::kColObservacion) {
-        f.observacion = valor.toString();
-        emit observacionEscrita(f.inscripcion);
+    if (i.column() == kColNota) {
+        if (texto != f.textoNota) {
+            f.textoNota = texto;
+            _notaTecleada(i.row());
+        }
+    } else if (i.column() == kColObservacion) {
+        if (texto != f.observacion) {
+            f.observacion = texto;
+            f.observacionPendiente = true;
+            _filaCambiada(i.row());
+            emit escrituraPedida(f.inscripcion, _escrituraObservacion(f));
+        }
     } else {
         return false;
     }
     return true;
+}
+
+// The score field's text, checked: from 0 to the maximum (or empty) the
+// score is taken and written; above it, refused with its error, or kept
+// marked by the families with a remark; not a number, nothing changes. A
+// score not written lets a remark typed before go with the stored score.
+void ModeloNotasItem::_notaTecleada(int i)
+{
+    FilaNotas &f = _filas[i];
+    const std::optional<double> valor = FiltroEntrada::leerDecimal(f.textoNota);
+    if (f.textoNota.isEmpty() || valor) {
+        const bool encima = valor && *valor > _maximo;
+        if (encima && !_conObservacion) {
+            f.error = QStringLiteral("Máximo ") + Formato::exacto(_maximo) + QStringLiteral(" pts");
+            _filaCambiada(i);
+            emit escrituraAnulada(f.inscripcion);
+            return;
+        }
+        f.error.clear();
+        f.nota = valor;
+        f.excedida = encima;
+        _filaCambiada(i);
+        if (!encima) {
+            emit escrituraPedida(f.inscripcion, {valor, f.observacion, true});
+            return;
+        }
+    }
+    if (_conObservacion && f.observacionPendiente)
+        emit escrituraPedida(f.inscripcion, _escrituraObservacion(f));
+    else
+        emit escrituraAnulada(f.inscripcion);
+}
+
+// Never a score above the maximum, never a cleared stored one: while the
+// row is marked, or its field holds no number, the stored score goes.
+EscrituraNotas ModeloNotasItem::_escrituraObservacion(const FilaNotas &f) const
+{
+    const QString recortada = f.observacion.trimmed();
+    const bool sinNumero = !f.textoNota.isEmpty() && !FiltroEntrada::leerDecimal(f.textoNota);
+    return {f.excedida || sinNumero ? f.almacenada : f.nota, recortada.isEmpty() ? QString() : recortada, false};
 }
 
 Qt::ItemFlags ModeloNotasItem::flags(const QModelIndex &i) const
@@ -223,6 +263,29 @@ void ModeloNotasItem::setCargadas(bool cargadas)
     todoCambiado();
 }
 
+void ModeloNotasItem::cargarNotas(const QMap<qint64, Fila> &notas, const QHash<qint64, EscrituraNotas> &sinGuardar)
+{
+    for (FilaNotas &f : _filas) {
+        f.vaciar();
+        const auto fallida = sinGuardar.constFind(f.inscripcion);
+        if (fallida != sinGuardar.constEnd()) {
+            f.nota = fallida->nota;
+            f.observacion = fallida->observacion;
+            f.guardando = false;
+        } else {
+            const Fila n = notas.value(f.inscripcion);
+            const QVariant v = n.value(QStringLiteral("nota"));
+            if (!v.isNull() && v.isValid())
+                f.nota = Numeros::aDouble(v);
+            f.observacion = n.value(QStringLiteral("observacion")).toString();
+        }
+        f.almacenada = f.nota;
+        f.textoNota = f.nota ? Formato::corto(*f.nota) : QString();
+    }
+    _cargadas = true;
+    todoCambiado();
+}
+
 void ModeloNotasItem::vaciar()
 {
     for (FilaNotas &f : _filas)
@@ -237,38 +300,53 @@ const FilaNotas *ModeloNotasItem::fila(qint64 ge) const
     return i < 0 ? nullptr : &_filas[i];
 }
 
-void ModeloNotasItem::cambiar(qint64 ge, const std::function<void(FilaNotas &)> &cambio)
+void ModeloNotasItem::marcarEncolada(qint64 ge, const EscrituraNotas &e)
 {
     const int i = filaDe(ge);
     if (i < 0)
         return;
-    cambio(_filas[i]);
+    FilaNotas &f = _filas[i];
+    f.almacenada = e.nota;
+    f.observacionPendiente = false;
+    if (e.deNota)
+        f.guardando = true;
     _filaCambiada(i);
 }
 
-void ModeloNotasItem::cambiarTodas(const std::function<void(FilaNotas &)> &cambio)
+void ModeloNotasItem::marcarEscrita(qint64 ge, const EscrituraNotas &e)
 {
-    for (FilaNotas &f : _filas)
-        cambio(f);
-    todoCambiado();
+    const int i = filaDe(ge);
+    if (i < 0 || (!e.deNota && _filas[i].guardando != std::optional<bool>(false)))
+        return;
+    _filas[i].guardando.reset();
+    _filaCambiada(i);
+}
+
+void ModeloNotasItem::marcarFallida(qint64 ge)
+{
+    const int i = filaDe(ge);
+    if (i < 0)
+        return;
+    _filas[i].guardando = false;
+    _filaCambiada(i);
 }
 
 // Redraws one row, cell by cell: nothing else of the view is painted again.
 void ModeloNotasItem::_filaCambiada(int fila)
 {
-    for (int c = 0; c < PantallaInstrumento::kColumnasNotas; ++c)
+    for (int c = 0; c < kColumnas; ++c)
         emit dataChanged(index(fila, c), index(fila, c));
 }
 
 void ModeloNotasItem::todoCambiado()
 {
     if (!_filas.isEmpty())
-        emit dataChanged(index(0, 0), index(int(_filas.size()) - 1, PantallaInstrumento::kColumnasNotas - 1));
+        emit dataChanged(index(0, 0), index(int(_filas.size()) - 1, kColumnas - 1));
 }
 
 QString ModeloNotasItem::textoMarca() const
 {
-    return QStringLiteral("Supera los puntos máximos (") + PantallaInstrumento::corto(_maximo) + QStringLiteral(" pts)");
+    return QStringLiteral("Supera los puntos máximos (") + Formato::corto(_maximo) + QStringLiteral(" pts)");
 }
 
 // ================================================================ painting and the editor
@@ -297,9 +375,8 @@ public:
     // The field's box inside its cell.
     QRect rectCampo(const QRect &celda, const QModelIndex &i) const
     {
-        if (i.column() == PantallaInstrumento::kColNota) {
-            const int caja = kAltoCampo
-                             + (i.data(PantallaInstrumento::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
+        if (i.column() == ModeloNotasItem::kColNota) {
+            const int caja = kAltoCampo + (i.data(ModeloNotasItem::kRolError).toString().isEmpty() ? 0 : 2 + _altoError);
             return QRect(celda.left(), celda.top() + (celda.height() - caja) / 2, kAnchoCampo, kAltoCampo);
         }
         return QRect(celda.left(), celda.top() + (celda.height() - kAltoCampo) / 2, celda.width() - kEspacio, kAltoCampo);
@@ -313,7 +390,7 @@ public:
         p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kBlanco);
         const QRect celda = op.rect;
         switch (i.column()) {
-        case PantallaInstrumento::kColNombre: {
+        case ModeloNotasItem::kColNombre: {
             const QRect r = celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0);
             p->setFont(_fuenteNombre);
             p->setPen(Tema::kTexto);
@@ -321,13 +398,13 @@ public:
                         QFontMetrics(_fuenteNombre).elidedText(i.data().toString(), Qt::ElideRight, r.width()));
             break;
         }
-        case PantallaInstrumento::kColNota:
-        case PantallaInstrumento::kColObservacion: {
+        case ModeloNotasItem::kColNota:
+        case ModeloNotasItem::kColObservacion: {
             const QRect r = rectCampo(celda, i);
             // The open editor lies over its cell.
             if (!(editor() && indiceEditor() == i))
                 pintarCampo(p, r, i);
-            const QString error = i.data(PantallaInstrumento::kRolError).toString();
+            const QString error = i.data(ModeloNotasItem::kRolError).toString();
             if (!error.isEmpty()) {
                 p->setFont(_fuenteError);
                 p->setPen(Tema::kError);
@@ -336,17 +413,17 @@ public:
             }
             break;
         }
-        case PantallaInstrumento::kColCalificacion:
-        case PantallaInstrumento::kColPorcentaje: {
+        case ModeloNotasItem::kColCalificacion:
+        case ModeloNotasItem::kColPorcentaje: {
             const QString t = i.data().toString();
             p->setFont(t == QStringLiteral("—") ? _fuenteCifra : _fuenteCifraLlena);
             p->setPen(i.data(Qt::ForegroundRole).value<QColor>());
             p->drawText(QRect(celda.left(), celda.top(), kAnchoCifra, celda.height()), Qt::AlignCenter, t);
             break;
         }
-        case PantallaInstrumento::kColEstado: {
+        case ModeloNotasItem::kColEstado: {
             const QRect caja(celda.left(), celda.top() + (celda.height() - kLadoEstado) / 2, kLadoEstado, kLadoEstado);
-            const int estado = i.data(PantallaInstrumento::kRolGuardado).toInt();
+            const int estado = i.data(ModeloNotasItem::kRolGuardado).toInt();
             if (estado == 1) {
                 // The ring of the application's progress, turning while the row saves.
                 p->save();
@@ -371,7 +448,7 @@ public:
     {
         auto *e = new QLineEdit(padre);
         e->setMinimumHeight(kAltoCampo);
-        if (i.column() == PantallaInstrumento::kColNota) {
+        if (i.column() == ModeloNotasItem::kColNota) {
             e->setObjectName(QStringLiteral("campoNota"));
             e->setPlaceholderText(QStringLiteral("—"));
             e->setAlignment(Qt::AlignCenter);
@@ -390,10 +467,10 @@ public:
     {
         auto *e = static_cast<QLineEdit *>(editor);
         e->setEnabled(i.flags() & Qt::ItemIsEditable);
-        if (i.column() != PantallaInstrumento::kColNota)
+        if (i.column() != ModeloNotasItem::kColNota)
             return;
-        const bool excedido = i.data(PantallaInstrumento::kRolExcedido).toBool();
-        const bool marcado = excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty();
+        const bool excedido = i.data(ModeloNotasItem::kRolExcedido).toBool();
+        const bool marcado = excedido || !i.data(ModeloNotasItem::kRolError).toString().isEmpty();
         estilo(e, estiloNota(excedido, marcado));
         if (!e->actions().isEmpty()) {
             QAction *marca = e->actions().first();
@@ -405,9 +482,9 @@ public:
 private:
     void pintarCampo(QPainter *p, const QRect &r, const QModelIndex &i) const
     {
-        const bool nota = i.column() == PantallaInstrumento::kColNota;
-        const bool excedido = nota && i.data(PantallaInstrumento::kRolExcedido).toBool();
-        const bool marcado = nota && (excedido || !i.data(PantallaInstrumento::kRolError).toString().isEmpty());
+        const bool nota = i.column() == ModeloNotasItem::kColNota;
+        const bool excedido = nota && i.data(ModeloNotasItem::kRolExcedido).toBool();
+        const bool marcado = nota && (excedido || !i.data(ModeloNotasItem::kRolError).toString().isEmpty());
         const bool habilitado = i.flags() & Qt::ItemIsEditable;
         const int clave = int(nota) | int(excedido) << 1 | int(marcado) << 2 | int(habilitado) << 3;
         const QString texto = i.data().toString();
@@ -479,8 +556,8 @@ VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(0);
-    setColumnHidden(PantallaInstrumento::kColPorcentaje, !conPorcentaje);
-    setColumnHidden(PantallaInstrumento::kColObservacion, !conObservacion);
+    setColumnHidden(ModeloNotasItem::kColPorcentaje, !conPorcentaje);
+    setColumnHidden(ModeloNotasItem::kColObservacion, !conObservacion);
     _giro->setInterval(16);
     connect(_giro, &QTimer::timeout, this, [this] { _girar(); });
     // Every change of a row reaches its height and ring.
@@ -493,12 +570,12 @@ VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool
 void VistaNotasItem::_ajustarFilas(int primera, int ultima)
 {
     for (int fila = std::max(0, primera); fila <= ultima && fila < _modelo->rowCount(); ++fila) {
-        const QModelIndex i = _modelo->index(fila, PantallaInstrumento::kColNota);
-        const int alto = _delegado->altoFila(!i.data(PantallaInstrumento::kRolError).toString().isEmpty());
+        const QModelIndex i = _modelo->index(fila, ModeloNotasItem::kColNota);
+        const int alto = _delegado->altoFila(!i.data(ModeloNotasItem::kRolError).toString().isEmpty());
         if (rowHeight(fila) != alto)
             setRowHeight(fila, alto);
         if (!_giro->isActive()
-            && i.siblingAtColumn(PantallaInstrumento::kColEstado).data(PantallaInstrumento::kRolGuardado).toInt() == 1)
+            && i.siblingAtColumn(ModeloNotasItem::kColEstado).data(ModeloNotasItem::kRolGuardado).toInt() == 1)
             _giro->start();
     }
 }
@@ -573,18 +650,18 @@ void VistaNotasItem::mouseMoveEvent(QMouseEvent *e)
 void VistaNotasItem::_repartir(int ancho)
 {
     QHeaderView *h = horizontalHeader();
-    const bool porcentaje = !isColumnHidden(PantallaInstrumento::kColPorcentaje);
+    const bool porcentaje = !isColumnHidden(ModeloNotasItem::kColPorcentaje);
     const int fijo = kMargenIzquierdo + kEspacio + kAnchoCampo + kEspacio + kAnchoCifra + kEspacio
                      + (porcentaje ? kAnchoCifra + kEspacio : 0) + (_conObservacion ? kEspacio : 0) + kLadoEstado
                      + kMargenDerecho;
     const int libre = std::max(0, ancho - fijo);
     const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? libre * 3 / 5 : libre);
-    h->resizeSection(PantallaInstrumento::kColNombre, kMargenIzquierdo + nombre + kEspacio);
-    h->resizeSection(PantallaInstrumento::kColNota, kAnchoCampo + kEspacio);
-    h->resizeSection(PantallaInstrumento::kColCalificacion, kAnchoCifra + kEspacio);
-    h->resizeSection(PantallaInstrumento::kColPorcentaje, kAnchoCifra + kEspacio);
-    h->resizeSection(PantallaInstrumento::kColObservacion, std::max(0, libre - nombre) + kEspacio);
-    h->resizeSection(PantallaInstrumento::kColEstado, kLadoEstado + kMargenDerecho);
+    h->resizeSection(ModeloNotasItem::kColNombre, kMargenIzquierdo + nombre + kEspacio);
+    h->resizeSection(ModeloNotasItem::kColNota, kAnchoCampo + kEspacio);
+    h->resizeSection(ModeloNotasItem::kColCalificacion, kAnchoCifra + kEspacio);
+    h->resizeSection(ModeloNotasItem::kColPorcentaje, kAnchoCifra + kEspacio);
+    h->resizeSection(ModeloNotasItem::kColObservacion, std::max(0, libre - nombre) + kEspacio);
+    h->resizeSection(ModeloNotasItem::kColEstado, kLadoEstado + kMargenDerecho);
 }
 
 // One turn of the rings of the rows saving; the timer stops with the last.
@@ -593,8 +670,8 @@ void VistaNotasItem::_girar()
     _delegado->girar();
     bool alguna = false;
     for (int f = 0; f < _modelo->rowCount(); ++f) {
-        const QModelIndex i = _modelo->index(f, PantallaInstrumento::kColEstado);
-        if (i.data(PantallaInstrumento::kRolGuardado).toInt() == 1) {
+        const QModelIndex i = _modelo->index(f, ModeloNotasItem::kColEstado);
+        if (i.data(ModeloNotasItem::kRolGuardado).toInt() == 1) {
             alguna = true;
             viewport()->update(visualRect(i));
         }

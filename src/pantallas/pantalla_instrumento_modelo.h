@@ -3,11 +3,11 @@
 // record per student with what its fields hold and what its saves did, and
 // the view that paints them with one live editor.
 
-#include "pantalla_instrumento.h"
-
+#include "servicios/base_datos.h"
 #include "widgets/delegado_campos.h"
 
 #include <QAbstractTableModel>
+#include <QMetaType>
 #include <functional>
 #include <optional>
 
@@ -37,13 +37,36 @@ struct FilaNotas {
     }
 };
 
-// The rows of the selected item: the screen's students in their order. Only
-// the teacher's typing arrives through setData; it is kept in the row and
-// told by notaEscrita / observacionEscrita. The screen changes a row through
-// cambiar(), which redraws that row only.
+// What a row asks to write once the teacher pauses: a score save (the score
+// typed with the remark as typed; its row shows the ring) or a remark save
+// (the remark trimmed, none when blank, with the score the file may hold).
+struct EscrituraNotas {
+    std::optional<double> nota;
+    QString observacion;
+    bool deNota = false; // a score save
+};
+Q_DECLARE_METATYPE(EscrituraNotas)
+
+// The rows of the selected item: the screen's students in their order. The
+// teacher's typing arrives through setData, and the row checks it: a score
+// outside 0 to the maximum is refused with its error (families with a
+// remark keep one above the maximum, marked, and never write it), and the
+// row tells what to write by escrituraPedida, or by escrituraAnulada that
+// its pending save is void. The screen tells the row what became of its
+// saves (queued, written, failed); each change redraws that row only.
 class ModeloNotasItem : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The columns of the score table; the view hides those a family does not show.
+    enum Columna { kColNombre, kColNota, kColCalificacion, kColPorcentaje, kColObservacion, kColEstado, kColumnas };
+    // Beyond Qt's roles, a cell answers its enrolment, the score field its
+    // error text and its mark above the maximum, the status its state
+    // (0 none, 1 saving, 2 failed).
+    static constexpr int kRolInscripcion = Qt::UserRole;
+    static constexpr int kRolError = Qt::UserRole + 1;
+    static constexpr int kRolExcedido = Qt::UserRole + 2;
+    static constexpr int kRolGuardado = Qt::UserRole + 3;
+
     ModeloNotasItem(bool conObservacion, QObject *padre);
 
     int rowCount(const QModelIndex &padre = {}) const override;
@@ -60,25 +83,37 @@ public:
     // Whether the scores are read: only then the fields can be typed in.
     bool cargadas() const { return _cargadas; }
     void setCargadas(bool cargadas);
+    // The item's scores as read ({"nota","observacion"} per enrolment): every
+    // row starts from them, and the fields can be typed in. A row of
+    // `sinGuardar` shows instead what its failed save will write, marked.
+    void cargarNotas(const QMap<qint64, Fila> &notas, const QHash<qint64, EscrituraNotas> &sinGuardar);
     // Every row back to nothing typed, read or saved.
     void vaciar();
 
     int filaDe(qint64 ge) const { return _indices.value(ge, -1); }
     const FilaNotas *fila(qint64 ge) const;
-    // Changes the enrolment's row and redraws it (nothing without the row).
-    void cambiar(qint64 ge, const std::function<void(FilaNotas &)> &cambio);
-    // Changes every row and redraws them all.
-    void cambiarTodas(const std::function<void(FilaNotas &)> &cambio);
     void todoCambiado();
+
+    // What became of the row's save `e`: queued (the file holds its score
+    // now, the remark typed is on its way, a score save turns the ring),
+    // written (the ring goes; a remark save takes away only the red mark a
+    // failure left), or failed (the red mark, until a save of it is written).
+    void marcarEncolada(qint64 ge, const EscrituraNotas &e);
+    void marcarEscrita(qint64 ge, const EscrituraNotas &e);
+    void marcarFallida(qint64 ge);
 
     // The tooltip of the mark above the maximum.
     QString textoMarca() const;
 
 signals:
-    void notaEscrita(qint64 ge);
-    void observacionEscrita(qint64 ge);
+    // The teacher typed into the row: its pending save becomes `e`...
+    void escrituraPedida(qint64 ge, const EscrituraNotas &e);
+    // ...or goes, when what the row holds gives nothing to write.
+    void escrituraAnulada(qint64 ge);
 
 private:
+    void _notaTecleada(int fila);
+    EscrituraNotas _escrituraObservacion(const FilaNotas &f) const;
     void _filaCambiada(int fila);
 
     bool _conObservacion;

@@ -37,7 +37,7 @@ void PantallaPorFases::_construirResumen(QVBoxLayout *l)
                 + cuota + QStringLiteral("% c/u");
     }
     encabezadoResumen(l,
-                      QStringLiteral("Total: ") + corto(valorRubro()) + QStringLiteral("%  •  ") + parte
+                      QStringLiteral("Total: ") + Formato::corto(valorRubro()) + QStringLiteral("%  •  ") + parte
                           + QStringLiteral("  •  Período: ") + periodoOGuion(),
                       botonNuevo());
 }
@@ -53,7 +53,7 @@ QWidget *PantallaPorFases::_insigniaTarjeta(const Fila &, int posicion)
 {
     auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + _p.letra
                          + QString::number(posicion) + QStringLiteral("</div><div style='font-size:10px;'>")
-                         + corto(pctPorItem()) + QStringLiteral("%</div>"));
+                         + Formato::corto(pctPorItem()) + QStringLiteral("%</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
     Tema::estiloPropio(c, QStringLiteral("background: %1; color: %2; border-radius: 28px;")
@@ -77,9 +77,9 @@ QString PantallaPorFases::_subtituloTabla(const Fila &item) { return _p.fecha + 
 
 QList<QPair<QString, QString>> PantallaPorFases::_chipsTabla(const Fila &item)
 {
-    return {{QStringLiteral("Puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")},
-            {_p.valorItem, corto(pctPorItem()) + QStringLiteral("%")},
-            {_p.total, corto(valorRubro()) + QStringLiteral("%")}};
+    return {{QStringLiteral("Puntos"), Formato::corto(maximoDe(item)) + QStringLiteral(" pts")},
+            {_p.valorItem, Formato::corto(pctPorItem()) + QStringLiteral("%")},
+            {_p.total, Formato::corto(valorRubro()) + QStringLiteral("%")}};
 }
 
 double PantallaPorFases::_porcentajeDe(double nota, const Fila &item)

@@ -77,7 +77,7 @@ void PantallaTareas::_construirResumen(QVBoxLayout *l)
 {
     const int n = int(items().size());
     encabezadoResumen(l,
-                      QStringLiteral("Componente: ") + corto(valorRubro()) + QStringLiteral("%  •  ")
+                      QStringLiteral("Componente: ") + Formato::corto(valorRubro()) + QStringLiteral("%  •  ")
                           + QString::number(n) + (n == 1 ? QStringLiteral(" tarea") : QStringLiteral(" tareas"))
                           + QStringLiteral("  •  Período: ") + periodoOGuion(),
                       botonNuevo());
@@ -92,7 +92,8 @@ void PantallaTareas::_construirVacio(QVBoxLayout *l)
 
 QWidget *PantallaTareas::_insigniaTarjeta(const Fila &item, int)
 {
-    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>") + corto(maximoDe(item))
+    auto *c = new QLabel(QStringLiteral("<div style='font-size:15px; font-weight:bold;'>")
+                         + Formato::corto(maximoDe(item))
                          + QStringLiteral("</div><div style='font-size:10px;'>pts</div>"));
     c->setAlignment(Qt::AlignCenter);
     c->setFixedSize(56, 56);
@@ -103,7 +104,7 @@ QWidget *PantallaTareas::_insigniaTarjeta(const Fila &item, int)
 
 QString PantallaTareas::_lineaTarjeta(const Fila &item)
 {
-    return QStringLiteral("Puntos máximos: ") + corto(maximoDe(item)) + QStringLiteral(" pts");
+    return QStringLiteral("Puntos máximos: ") + Formato::corto(maximoDe(item)) + QStringLiteral(" pts");
 }
 
 QString PantallaTareas::_tituloChip(const Fila &item, int) { return item.value(QStringLiteral("nombre")).toString(); }
@@ -115,8 +116,8 @@ QString PantallaTareas::_detalleChip(const Fila &item)
 QList<QPair<QString, QString>> PantallaTareas::_chipsTabla(const Fila &item)
 {
     return {{QStringLiteral("Valor"),
-             corto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
-            {QStringLiteral("Puntos"), corto(maximoDe(item)) + QStringLiteral(" pts")}};
+             Formato::corto(Numeros::aDouble(item.value(QStringLiteral("porcentaje")))) + QStringLiteral("%")},
+            {QStringLiteral("Puntos"), Formato::corto(maximoDe(item)) + QStringLiteral(" pts")}};
 }
 
 QFuture<void> PantallaTareas::_escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,

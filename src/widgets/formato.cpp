@@ -1,4 +1,5 @@
 #include "formato.h"
+#include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 
 #include <QLocale>
@@ -63,6 +64,23 @@ QString Formato::numeroConDecimal(double valor, int decimalesMaximos)
 {
     const QString t = numeroCompacto(valor, decimalesMaximos);
     return t.contains(QLatin1Char('.')) ? t : numero(valor, 1);
+}
+
+QString Formato::corto(double valor) { return numeroCompacto(valor, 1); }
+
+QString Formato::exacto(double valor) { return QString::number(valor, 'g', 12); }
+
+QString Formato::textoPuntos(double nota, double valor)
+{
+    const double p = Calificaciones::puntosDe(nota, valor);
+    return std::fmod(p, 1.0) == 0.0 ? numero(p, 0) : numero(p, 2);
+}
+
+QString Formato::textoPeso(double valor) { return numeroCompacto(valor, 6); }
+
+QString Formato::textoMinima(double valor)
+{
+    return std::fmod(valor, 1.0) == 0.0 ? numero(valor, 0) : numero(valor, 1);
 }
 
 QString Formato::textoVisible(const QString &texto)

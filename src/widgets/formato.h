@@ -39,6 +39,20 @@ QString numeroCompacto(double valor, int decimalesMaximos);
 // Like numeroCompacto() but with at least one decimal: (30, 2) -> "30.0", (12.5, 2) -> "12.5".
 QString numeroConDecimal(double valor, int decimalesMaximos);
 
+// The instruments' short form: at most one decimal, none when whole
+// (8.25 -> "8.3", 20 -> "20").
+QString corto(double valor);
+// The exact text of a stored number, for a field that edits it (12.5, 0.1).
+QString exacto(double valor);
+
+// Grade entry's texts (its rules: servicios/calificaciones.h).
+// The points text of a stored grade: whole ("25") or two decimals ("25.50").
+QString textoPuntos(double nota, double valor);
+// A part's weight: whole (30) or with its decimals (12.5, 33.33).
+QString textoPeso(double valor);
+// The minimum: whole (70) or with one decimal (72.5, 70.0 for 69.99).
+QString textoMinima(double valor);
+
 // `texto` as the screens draw it: without the control characters a name or
 // a note may carry from a pasted cell or an imported sheet (C0 but line
 // breaks and tabs, DEL and C1), which the fonts draw as boxes. Only what is

@@ -3,6 +3,7 @@
 #include "entorno.h"
 #include "gui.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/cotidiano_individual.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -50,8 +51,8 @@ GrupoCotidiano crearGrupoCotidiano(qint64 docente, int anno)
 
 QModelIndex celdaCotidiano(PantallaCotidiano *c, qint64 estudiante, int columna)
 {
-    return celdaConRol(c->findChild<QTableView *>(QStringLiteral("tablaIndividual")), PantallaCotidiano::kRolEstudiante,
-                       estudiante, columna);
+    return celdaConRol(c->findChild<QTableView *>(QStringLiteral("tablaIndividual")),
+                       ModeloIndividualCotidiano::kRolEstudiante, estudiante, columna);
 }
 
 QLineEdit *campoCotidiano(PantallaCotidiano *c, qint64 estudiante)

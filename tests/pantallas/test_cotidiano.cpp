@@ -9,6 +9,7 @@
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/cotidiano_individual.h"
 #include "servicios/api.h"
 #include "widgets/progreso.h"
 
@@ -343,7 +344,7 @@ private slots:
         QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("9"));
 
         auto error = [&](qint64 estudiante) {
-            return celdaCotidiano(c, estudiante, 2).data(PantallaCotidiano::kRolError).toString();
+            return celdaCotidiano(c, estudiante, 2).data(ModeloIndividualCotidiano::kRolError).toString();
         };
         QCOMPARE(error(g.ana), QString());
         pulsar(boton(c, "⏭️ Guardar y Siguiente"));

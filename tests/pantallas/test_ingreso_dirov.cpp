@@ -6,6 +6,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/ingreso_dirov.h"
+#include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/promedio_final.h"
 #include "servicios/calificaciones.h"
 #include "widgets/campo_texto.h"
@@ -23,7 +24,6 @@
 #include <QtTest>
 
 using namespace Prueba;
-using namespace TextosIngreso;
 
 namespace {
 
@@ -118,7 +118,7 @@ QModelIndex celda(QWidget *p, bool puntos, qint64 estudiante, qint64 rubro)
     for (int f = 0; f < m->rowCount(); ++f) {
         int vistas = 0;
         for (int c = 0; c < m->columnCount(); ++c)
-            if (!t->isColumnHidden(c) && m->index(f, c).data(PantallaIngresoDirov::kRolClave).toString() == k
+            if (!t->isColumnHidden(c) && m->index(f, c).data(ModeloIngreso::kRolClave).toString() == k
                 && vistas++ == (puntos ? 0 : 1))
                 return m->index(f, c);
     }
@@ -202,28 +202,6 @@ private slots:
         cerrarDialogos();
         BarraMensajes::ocultar();
         borrarPendientes();
-    }
-
-    void textos_data()
-    {
-        QTest::addColumn<QString>("obtenido");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("7 de 15") << textoPuntos(Calificaciones::pctANota(7, 15), 15) << "7";
-        QTest::newRow("25 de 30") << textoPuntos(Calificaciones::pctANota(25, 30), 30) << "25.00";
-        QTest::newRow("25.5 de 30") << textoPuntos(Calificaciones::pctANota(25.5, 30), 30) << "25.50";
-        QTest::newRow("el peso entero") << textoPuntos(100, 30) << "30";
-        QTest::newRow("peso 30") << textoPeso(30) << "30";
-        QTest::newRow("peso 12.5") << textoPeso(12.5) << "12.5";
-        QTest::newRow("peso 33.33") << textoPeso(33.33) << "33.33";
-        QTest::newRow("mínima 70") << textoMinima(70) << "70";
-        QTest::newRow("mínima 72.5") << textoMinima(72.5) << "72.5";
-        QTest::newRow("mínima 69.99") << textoMinima(69.99) << "70.0";
-    }
-    void textos()
-    {
-        QFETCH(QString, obtenido);
-        QFETCH(QString, esperado);
-        QCOMPARE(obtenido, esperado);
     }
 
     // Type in both views, save, read the rows back, reload.

@@ -9,6 +9,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_instrumento_modelo.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
@@ -16,6 +17,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/formato.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
@@ -167,10 +169,10 @@ QLineEdit *abrirCampo(PantallaInstrumento *p, qint64 ge, int columna)
     auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     return e && e->parentWidget() == v->viewport() ? e : nullptr;
 }
-QLineEdit *campoNota(PantallaInstrumento *p, qint64 ge) { return abrirCampo(p, ge, PantallaInstrumento::kColNota); }
+QLineEdit *campoNota(PantallaInstrumento *p, qint64 ge) { return abrirCampo(p, ge, ModeloNotasItem::kColNota); }
 QLineEdit *campoObservacion(PantallaInstrumento *p, qint64 ge)
 {
-    return abrirCampo(p, ge, PantallaInstrumento::kColObservacion);
+    return abrirCampo(p, ge, ModeloNotasItem::kColObservacion);
 }
 
 // What a cell of an enrolment's row shows (its text, or another role).
@@ -201,6 +203,33 @@ void escribirDeNuevo() { shell("PRAGMA busy_timeout = 5000; DROP TRIGGER bloqueo
 
 CampoTexto *campoDe(Dialogo *d, const QString &nombre) { return d->findChild<CampoTexto *>(nombre); }
 
+// One student's row (enrolment 7) of an item of `maximo` points, its
+// stored score 30 read; what the row asks to write is kept in `pedido`
+// (none: its pending save was dropped).
+struct FilaDePrueba {
+    ModeloNotasItem modelo;
+    std::optional<EscrituraNotas> pedido;
+    bool oido = false;
+
+    FilaDePrueba(bool conObservacion, double maximo) : modelo(conObservacion, nullptr)
+    {
+        modelo.rellenar({{{"grupo_estudiante_id", 7}, {"nombre_completo", "Ana"}}});
+        modelo.setItem(maximo, [](double nota) { return nota / 5; });
+        modelo.cargarNotas({{7, {{"nota", 30.0}, {"observacion", QString()}}}}, {});
+        QObject::connect(&modelo, &ModeloNotasItem::escrituraPedida, [this](qint64, const EscrituraNotas &e) {
+            pedido = e;
+            oido = true;
+        });
+        QObject::connect(&modelo, &ModeloNotasItem::escrituraAnulada, [this](qint64) {
+            pedido.reset();
+            oido = true;
+        });
+    }
+    QModelIndex celda(int columna) const { return modelo.index(0, columna); }
+    void escribir(int columna, const QString &texto) { modelo.setData(celda(columna), texto, Qt::EditRole); }
+    int estado() const { return celda(ModeloNotasItem::kColEstado).data(ModeloNotasItem::kRolGuardado).toInt(); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tipo)
@@ -227,23 +256,6 @@ private slots:
     void cleanup() { cerrarDialogos(); }
 
     // ------------------------------------------------------------ shared rules
-
-    void formaCorta_data()
-    {
-        QTest::addColumn<double>("valor");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("entero") << 20.0 << "20";
-        QTest::newRow("medio") << 12.5 << "12.5";
-        QTest::newRow("empate sube") << 7.75 << "7.8";
-        QTest::newRow("dos decimales") << 8.25 << "8.3";
-        QTest::newRow("cero") << 0.0 << "0";
-    }
-    void formaCorta()
-    {
-        QFETCH(double, valor);
-        QFETCH(QString, texto);
-        QCOMPARE(PantallaInstrumento::corto(valor), texto);
-    }
 
     void lecturaDecimal_data()
     {
@@ -273,6 +285,127 @@ private slots:
         QCOMPARE(v.has_value(), numero);
         if (numero)
             QCOMPARE(*v, valor);
+    }
+
+    // ------------------------------------------------------------ the rows' rules
+
+    // A score typed into a row, checked by the row itself: what it shows and
+    // what it asks to write (a remark typed before it, in `observacion`).
+    void reglasDeLaFila_data()
+    {
+        QTest::addColumn<bool>("conObservacion");
+        QTest::addColumn<double>("maximo");
+        QTest::addColumn<QString>("observacion");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("excedido");
+        QTest::addColumn<QString>("calificacion");
+        QTest::addColumn<QString>("pedido"); // "": dropped; else score|remark|kind
+        QTest::newRow("dentro") << false << 50.0 << ""
+                                << "40"
+                                << "" << false << "80"
+                                << "40||nota";
+        QTest::newRow("el máximo") << false << 50.0 << ""
+                                   << "50"
+                                   << "" << false << "100"
+                                   << "50||nota";
+        QTest::newRow("vacío borra") << false << 50.0 << ""
+                                     << ""
+                                     << "" << false << "—"
+                                     << "-||nota";
+        QTest::newRow("encima") << false << 50.0 << ""
+                                << "51"
+                                << "Máximo 50 pts" << false << "60"
+                                << "";
+        QTest::newRow("encima de 12.5") << false << 12.5 << ""
+                                        << "13"
+                                        << "Máximo 12.5 pts" << false << "240"
+                                        << "";
+        QTest::newRow("punto solo") << false << 50.0 << ""
+                                    << "."
+                                    << "" << false << "60"
+                                    << "";
+        QTest::newRow("con observación: dentro, tal cual") << true << 50.0 << " bien "
+                                                           << "45"
+                                                           << "" << false << "90"
+                                                           << "45| bien |nota";
+        QTest::newRow("con observación: encima, marcado") << true << 50.0 << ""
+                                                          << "51"
+                                                          << "" << true << "102"
+                                                          << "";
+        QTest::newRow("encima: la observación con lo guardado") << true << 50.0 << " bien "
+                                                                << "51"
+                                                                << "" << true << "102"
+                                                                << "30|bien|observacion";
+        QTest::newRow("punto solo: la observación con lo guardado") << true << 50.0 << " bien "
+                                                                    << "."
+                                                                    << "" << false << "60"
+                                                                    << "30|bien|observacion";
+    }
+    void reglasDeLaFila()
+    {
+        QFETCH(bool, conObservacion);
+        QFETCH(double, maximo);
+        QFETCH(QString, observacion);
+        QFETCH(QString, texto);
+        FilaDePrueba f(conObservacion, maximo);
+        if (!observacion.isEmpty()) {
+            f.escribir(ModeloNotasItem::kColObservacion, observacion);
+            QVERIFY(f.pedido && !f.pedido->deNota);
+        }
+        f.oido = false;
+        f.escribir(ModeloNotasItem::kColNota, texto);
+        QVERIFY(f.oido);
+        QTEST(f.celda(ModeloNotasItem::kColNota).data(ModeloNotasItem::kRolError).toString(), "error");
+        QTEST(f.celda(ModeloNotasItem::kColNota).data(ModeloNotasItem::kRolExcedido).toBool(), "excedido");
+        QTEST(f.celda(ModeloNotasItem::kColCalificacion).data().toString(), "calificacion");
+        const QString pedido = !f.pedido
+                                   ? QString()
+                                   : (f.pedido->nota ? Formato::corto(*f.pedido->nota) : QString("-")) + "|"
+                                         + f.pedido->observacion + "|" + (f.pedido->deNota ? "nota" : "observacion");
+        QTEST(pedido, "pedido");
+    }
+
+    // What became of a row's saves, told to the row: its status and the
+    // score a later remark keeps.
+    void marcasDeLaFila_data()
+    {
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<int>("estado"); // 0 none, 1 saving, 2 failed
+        QTest::newRow("encolada") << QStringList{"nota encolada"} << 1;
+        QTest::newRow("escrita") << QStringList{"nota encolada", "nota escrita"} << 0;
+        QTest::newRow("fallida") << QStringList{"nota encolada", "fallida"} << 2;
+        QTest::newRow("la observación encolada no gira") << QStringList{"observacion encolada"} << 0;
+        QTest::newRow("la observación escrita quita el fallo")
+            << QStringList{"nota encolada", "fallida", "observacion escrita"} << 0;
+        QTest::newRow("la observación escrita deja el anillo")
+            << QStringList{"nota encolada", "observacion escrita"} << 1;
+        QTest::newRow("otra nota encolada tras el fallo") << QStringList{"fallida", "nota encolada"} << 1;
+    }
+    void marcasDeLaFila()
+    {
+        QFETCH(QStringList, pasos);
+        FilaDePrueba f(true, 50);
+        // The score queued is what the file holds: a remark typed while the
+        // field holds no number goes with it.
+        const EscrituraNotas nota{45.0, QString(), true}, observacion{45.0, "bien", false};
+        for (const QString &paso : pasos) {
+            if (paso == "nota encolada")
+                f.modelo.marcarEncolada(7, nota);
+            else if (paso == "observacion encolada")
+                f.modelo.marcarEncolada(7, observacion);
+            else if (paso == "nota escrita")
+                f.modelo.marcarEscrita(7, nota);
+            else if (paso == "observacion escrita")
+                f.modelo.marcarEscrita(7, observacion);
+            else
+                f.modelo.marcarFallida(7);
+        }
+        QTEST(f.estado(), "estado");
+        f.escribir(ModeloNotasItem::kColNota, ".");
+        f.escribir(ModeloNotasItem::kColObservacion, "otra");
+        QVERIFY(f.pedido);
+        QCOMPARE(f.pedido->nota, std::optional<double>(45.0));
     }
 
     void colorFecha_data()
@@ -400,8 +533,8 @@ private slots:
         const qint64 ge1 = g.matriculas[0], ge2 = g.matriculas[1];
         esperarCampos(p, ge1);
         escribir(campoNota(p, ge1), "40");
-        QCOMPARE(celda(p, ge1, PantallaInstrumento::kColCalificacion), QString("80"));
-        QCOMPARE(celda(p, ge1, PantallaInstrumento::kColPorcentaje), QString("16%"));
+        QCOMPARE(celda(p, ge1, ModeloNotasItem::kColCalificacion), QString("80"));
+        QCOMPARE(celda(p, ge1, ModeloNotasItem::kColPorcentaje), QString("16%"));
         // 40 of 50 on A (20 %) and nothing on B under a part of 30: 16 / 30 -> 54.
         ESPERAR_COMPARE_PLAZO(notaGuardada(QString("SELECT printf('%.2f', nota) FROM evaluacion WHERE grupo_estudiante_id = %1"
                                                    " AND rubro_id = %2")
@@ -411,15 +544,15 @@ private slots:
         QVERIFY(esperarQue([p, ge1] { return !p->estadoGuardado(ge1).has_value(); }));
 
         escribir(campoNota(p, ge2), "60");
-        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColNota, PantallaInstrumento::kRolError), QString("Máximo 50 pts"));
+        QCOMPARE(celda(p, ge2, ModeloNotasItem::kColNota, ModeloNotasItem::kRolError), QString("Máximo 50 pts"));
         // The columns keep the last valid value (the "6" typed on the way).
-        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColCalificacion), QString("12"));
+        QCOMPARE(celda(p, ge2, ModeloNotasItem::kColCalificacion), QString("12"));
         QCOMPARE(p->guardadosPendientes(), 0);
 
         // Selecting another exam clears the error texts.
         seleccionar(p, p->items().last().value("id").toLongLong());
         esperarCampos(p, ge2);
-        QCOMPARE(celda(p, ge2, PantallaInstrumento::kColNota, PantallaInstrumento::kRolError), QString());
+        QCOMPARE(celda(p, ge2, ModeloNotasItem::kColNota, ModeloNotasItem::kRolError), QString());
     }
 
     void lecturaVuelveAlCampoCorta()
@@ -608,7 +741,7 @@ private slots:
         esperarCampos(p, a);
         asentar(); // the flush before the selection tried it again, and it failed
         QCOMPARE(p->estadoGuardado(a), std::optional<bool>());
-        QCOMPARE(celda(p, a, PantallaInstrumento::kColNota), QString());
+        QCOMPARE(celda(p, a, ModeloNotasItem::kColNota), QString());
         escribir(campoNota(p, a), "30");
         ESPERAR_COMPARE_PLAZO(notaGuardada(QString(notasDe).arg(p2)), QString("%1|30.0").arg(a), 10000);
         // Another row's save takes the failed one along, which fails again
@@ -621,8 +754,8 @@ private slots:
 
         seleccionar(p, p1);
         esperarCampos(p, a);
-        QCOMPARE(celda(p, a, PantallaInstrumento::kColNota), QString("41"));
-        QCOMPARE(celda(p, a, PantallaInstrumento::kColCalificacion), QString("82"));
+        QCOMPARE(celda(p, a, ModeloNotasItem::kColNota), QString("41"));
+        QCOMPARE(celda(p, a, ModeloNotasItem::kColCalificacion), QString("82"));
         QCOMPARE(p->estadoGuardado(a), std::optional<bool>(false));
         QCOMPARE(notaGuardada(QString(notasDe).arg(p1)), QString());
 
@@ -697,7 +830,7 @@ private slots:
         const qint64 ge = g.matriculas[0];
         esperarCampos(p, ge);
         escribir(campoNota(p, ge), "12");
-        QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("120"));
+        QCOMPARE(celda(p, ge, ModeloNotasItem::kColCalificacion), QString("120"));
         QCOMPARE(p->guardadosPendientes(), 0);
         QCOMPARE(campoNota(p, ge)->actions().first()->toolTip(), QString("Supera los puntos máximos (10 pts)"));
         QVERIFY(campoNota(p, ge)->actions().first()->isVisible());
@@ -752,7 +885,7 @@ private slots:
         const qint64 ge = g.matriculas[0];
         esperarCampos(p, ge);
         escribir(campoNota(p, ge), "80");
-        QCOMPARE(celda(p, ge, PantallaInstrumento::kColPorcentaje), QString("8%"));
+        QCOMPARE(celda(p, ge, ModeloNotasItem::kColPorcentaje), QString("8%"));
         ESPERAR_COMPARE_PLAZO(notaGuardada("SELECT printf('%.2f', nota) FROM evaluacion"), QString("40.00"), 10000);
     }
 
@@ -955,8 +1088,8 @@ private slots:
         escribir(campoNota(p, g.matriculas[1]), "45");
         ESPERAR_COMPARE_PLAZO(p->estadoGuardado(g.matriculas[1]), std::optional<bool>(false), 10000);
         QTableView *vista = p->vistaNotas();
-        const QModelIndex alto = p->indiceNotas(g.matriculas[0], PantallaInstrumento::kColEstado);
-        const QModelIndex fallo = p->indiceNotas(g.matriculas[1], PantallaInstrumento::kColEstado);
+        const QModelIndex alto = p->indiceNotas(g.matriculas[0], ModeloNotasItem::kColEstado);
+        const QModelIndex fallo = p->indiceNotas(g.matriculas[1], ModeloNotasItem::kColEstado);
         QVERIFY(vista->visualRect(alto).height() > vista->visualRect(fallo).height());
         QCOMPARE(fallo.data(Qt::ToolTipRole).toString(), QString("No se pudo guardar"));
         // The red icon drawn in the status cell sits in the middle of its row.
@@ -994,9 +1127,9 @@ private slots:
         auto *p = abrirEnNotas(v, tipo, g, 30, "Parte", item(tipo, g, "I", 50, 10));
         QList<QModelIndex> orden;
         for (qint64 ge : g.matriculas) {
-            orden << p->indiceNotas(ge, PantallaInstrumento::kColNota);
+            orden << p->indiceNotas(ge, ModeloNotasItem::kColNota);
             if (tipo == Tarea)
-                orden << p->indiceNotas(ge, PantallaInstrumento::kColObservacion);
+                orden << p->indiceNotas(ge, ModeloNotasItem::kColObservacion);
         }
         QTableView *vista = p->vistaNotas();
         auto enCampo = [&](const QModelIndex &esperado) {
@@ -1006,7 +1139,7 @@ private slots:
         QLineEdit *primero = campoNota(p, g.matriculas[0]);
         QVERIFY(primero);
         QTest::keyClick(primero, Qt::Key_Return);
-        ESPERAR_VERIFY(enCampo(p->indiceNotas(g.matriculas[1], PantallaInstrumento::kColNota)));
+        ESPERAR_VERIFY(enCampo(p->indiceNotas(g.matriculas[1], ModeloNotasItem::kColNota)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
         ESPERAR_VERIFY(enCampo(orden[0]));
         for (int k = 1; k < orden.size(); ++k) {
@@ -1052,7 +1185,7 @@ private slots:
         ESPERAR_VERIFY(!p->estadoGuardado(ge).has_value());
         asentar();
         vista->viewport()->removeEventFilter(&registro);
-        const QRect nombre = vista->visualRect(p->indiceNotas(ge, PantallaInstrumento::kColNombre));
+        const QRect nombre = vista->visualRect(p->indiceNotas(ge, ModeloNotasItem::kColNombre));
         const QRect fila(0, nombre.top(), vista->viewport()->width(), nombre.height());
         QVERIFY(!registro.pintado.isEmpty());
         QVERIFY2(fila.contains(registro.pintado.boundingRect()),
@@ -1063,7 +1196,7 @@ private slots:
                                 .arg(registro.pintado.boundingRect().height())));
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(campo->text(), QString("41"));
-        QCOMPARE(celda(p, ge, PantallaInstrumento::kColCalificacion), QString("82"));
+        QCOMPARE(celda(p, ge, ModeloNotasItem::kColCalificacion), QString("82"));
     }
 
     // The due-date row reads as the fields around it: the text in their
@@ -1211,16 +1344,16 @@ private slots:
             return vista->viewport()->grab().toImage().pixelColor(r.left() + 5, r.center().y());
         };
         asentar();
-        const QColor gris = fondo(PantallaInstrumento::kColObservacion);
+        const QColor gris = fondo(ModeloNotasItem::kColObservacion);
         QVERIFY(gris != QColor(Tema::kBlanco));
-        QCOMPARE(fondo(PantallaInstrumento::kColNota), gris);
+        QCOMPARE(fondo(ModeloNotasItem::kColNota), gris);
 
         ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion_tarea");
         seleccionar(p, otra);
         esperarCampos(p, ge);
         asentar();
-        QCOMPARE(fondo(PantallaInstrumento::kColObservacion), QColor(Tema::kBlanco));
-        QCOMPARE(fondo(PantallaInstrumento::kColNota), QColor(Tema::kBlanco));
+        QCOMPARE(fondo(ModeloNotasItem::kColObservacion), QColor(Tema::kBlanco));
+        QCOMPARE(fondo(ModeloNotasItem::kColNota), QColor(Tema::kBlanco));
     }
 
     void cerrarLaVentanaConNotasFallidas_data()

@@ -8,8 +8,11 @@
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/cotidiano_individual.h"
 #include "pantallas/ingreso_dirov.h"
+#include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_instrumento_modelo.h"
 #include "pantallas/pantalla_portafolio.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
@@ -112,7 +115,7 @@ Rejilla ingreso(Ventana &v, const Datos &d, bool porEstudiante)
     const QString clave = QStringLiteral("%1_%2").arg(d.ana).arg(d.participacion);
     for (int c = 0; c < r.tabla->model()->columnCount() && !r.primera.isValid(); ++c)
         if (const QModelIndex i = r.tabla->model()->index(0, c);
-            !r.tabla->isColumnHidden(c) && i.data(PantallaIngresoDirov::kRolClave).toString() == clave)
+            !r.tabla->isColumnHidden(c) && i.data(ModeloIngreso::kRolClave).toString() == clave)
             r.primera = i;
     r.guardar = [p] { pulsar(p->findChild<QPushButton *>("botonGuardar")); };
     r.guardado = [d](int k) {
@@ -148,7 +151,7 @@ Rejilla instrumento(Ventana &v, const Datos &d, const QString &parte)
     if (!esperarQue([&] { return p->notaEditable(d.mAna) && p->notaEditable(d.mLuis); }))
         return r;
     r.tabla = p->vistaNotas();
-    r.primera = p->indiceNotas(d.mAna, PantallaInstrumento::kColNota);
+    r.primera = p->indiceNotas(d.mAna, ModeloNotasItem::kColNota);
     static const QHash<QString, QPair<QString, QString>> tablas{
         {"Examenes", {"evaluacion_examen", "examen_grupo_id"}},
         {"Tareas", {"evaluacion_tarea", "tarea_grupo_id"}},
@@ -177,7 +180,7 @@ Rejilla cotidiano(Ventana &v, const Datos &d)
     if (!esperarQue([c] { return visible(c, "tablaIndividual"); }))
         return r;
     r.tabla = visible(c, "tablaIndividual");
-    r.primera = celdaConRol(r.tabla, PantallaCotidiano::kRolEstudiante, d.ana, 2);
+    r.primera = celdaConRol(r.tabla, ModeloIndividualCotidiano::kRolEstudiante, d.ana, 2);
     r.guardar = [c] {
         QPushButton *guardar = nullptr;
         (void)esperarQue([&] { return !c->guardando() && (guardar = qobject_cast<QPushButton *>(boton(c, "Guardar"))); });

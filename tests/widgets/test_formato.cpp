@@ -1,5 +1,7 @@
-// Numbers shown with ties rounded up and dates with Spanish names.
+// Numbers shown with ties rounded up (the instruments' short form, grade
+// entry's points, weights and minimum) and dates with Spanish names.
 
+#include "servicios/calificaciones.h"
 #include "widgets/formato.h"
 
 #include <QtTest>
@@ -65,6 +67,45 @@ private slots:
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(Formato::numeroConDecimal(valor, 2), texto);
+    }
+
+    void formaCorta_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 20.0 << "20";
+        QTest::newRow("medio") << 12.5 << "12.5";
+        QTest::newRow("empate sube") << 7.75 << "7.8";
+        QTest::newRow("dos decimales") << 8.25 << "8.3";
+        QTest::newRow("cero") << 0.0 << "0";
+    }
+    void formaCorta()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(Formato::corto(valor), texto);
+    }
+
+    void textosIngreso_data()
+    {
+        QTest::addColumn<QString>("obtenido");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("7 de 15") << Formato::textoPuntos(Calificaciones::pctANota(7, 15), 15) << "7";
+        QTest::newRow("25 de 30") << Formato::textoPuntos(Calificaciones::pctANota(25, 30), 30) << "25.00";
+        QTest::newRow("25.5 de 30") << Formato::textoPuntos(Calificaciones::pctANota(25.5, 30), 30) << "25.50";
+        QTest::newRow("el peso entero") << Formato::textoPuntos(100, 30) << "30";
+        QTest::newRow("peso 30") << Formato::textoPeso(30) << "30";
+        QTest::newRow("peso 12.5") << Formato::textoPeso(12.5) << "12.5";
+        QTest::newRow("peso 33.33") << Formato::textoPeso(33.33) << "33.33";
+        QTest::newRow("mínima 70") << Formato::textoMinima(70) << "70";
+        QTest::newRow("mínima 72.5") << Formato::textoMinima(72.5) << "72.5";
+        QTest::newRow("mínima 69.99") << Formato::textoMinima(69.99) << "70.0";
+    }
+    void textosIngreso()
+    {
+        QFETCH(QString, obtenido);
+        QFETCH(QString, esperado);
+        QCOMPARE(obtenido, esperado);
     }
 
     void fecha_data()
