@@ -60,7 +60,7 @@ QString errorNoMenor(double pctDonante)
 constexpr int kAnchoReparto = 440;
 constexpr int kAnchoTextoReparto = kAnchoReparto - 48;
 
-double valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
+using Calificaciones::valorDe;
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
 QString nombreVisible(const Fila &rubro)
 {

@@ -134,12 +134,6 @@ void CampoTexto::setTexto(const QString &texto)
         _edicion->home(false);
 }
 
-void CampoTexto::setEtiqueta(const QString &etiqueta)
-{
-    _etiqueta = etiqueta;
-    _marco->update();
-}
-
 void CampoTexto::setPista(const QString &pista) { _edicion->setPlaceholderText(pista); }
 
 void CampoTexto::setIcono(const QString &icono)

@@ -126,15 +126,6 @@ QPushButton *Dialogo::agregarBotonRelleno(const QString &texto, const QColor &co
     return b;
 }
 
-QPushButton *Dialogo::agregarBotonContorno(const QString &texto)
-{
-    auto *b = new QPushButton(texto, _tarjeta);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonContorno());
-    _acciones->addWidget(b);
-    return b;
-}
-
 Dialogo *Dialogo::activo()
 {
     for (int i = g_pila.size() - 1; i >= 0; --i)
