@@ -207,7 +207,7 @@ QToolButton *CampoTexto::agregarBotonSufijo(const QString &icono, const QString 
     b->setToolTip(ayuda);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 0; }"
                                     " QToolButton:hover { background: %1; }")
-                         .arg(Tema::cssAlfa(Qt::black, 18)));
+                         .arg(Tema::css(Tema::sombra(18))));
     _sufijos->addWidget(b);
     return b;
 }
