@@ -1,9 +1,12 @@
 # Run by the build before the services compile (cmake -P, with CARPETA and
 # SELLO set): the services' include path already hides the widgets, the
 # screens and Qt Gui; this also stops the two ways around it, a path that
-# climbs out of src/servicios and a Qt header named by its module
-# (<QtGui/QColor>, <qt6/QtWidgets/QWidget>, <QtGui>).
-set(prohibido "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./|(qt6/)?Qt(Gui|Widgets|PrintSupport)[/>\"])")
+# climbs out of src/servicios ("../widgets/tema.h", "servicios/../widgets/
+# tema.h") and a Qt Gui, Widgets or Print Support header named by its
+# module or by any path through the module's folder (<QtGui/QColor>,
+# <qt6/QtWidgets/QWidget>, <QtGui>,
+# </usr/include/x86_64-linux-gnu/qt6/QtGui/qcolor.h>).
+set(prohibido "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?(\\.\\./|Qt(Gui|Widgets|PrintSupport)[/>\"])")
 file(GLOB_RECURSE fuentes "${CARPETA}/*.cpp" "${CARPETA}/*.h")
 set(faltas "")
 foreach(fuente IN LISTS fuentes)

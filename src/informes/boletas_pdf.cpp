@@ -371,7 +371,7 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         const double h = 16 + l.alto(f16) + 4 + l.alto(f32) + 4 + l.alto(f18) + 16;
         bloques.push_back(
             {kHueco, h, [&, f16, f32, f18, h](double y) {
-                 const QColor fondo = r.aprobado ? Tema::kVerde50 : Tema::kRojo50;
+                 const QColor fondo = r.aprobado ? Tema::kExitoFondo : Tema::kErrorFondo;
                  const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
                  const QColor titulo = r.aprobado ? Tema::kVerde900 : Tema::kRojo900;
                  l.caja(QRectF(x0 + 1, y + 1, ancho - 2, h - 2), 8, fondo, color, 2);

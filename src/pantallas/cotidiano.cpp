@@ -5,6 +5,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/etiqueta_recortada.h"
+#include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -36,14 +37,6 @@ QString fechaSemana(const QString &texto, const char *patron)
 }
 
 bool tieneNota(const Fila &celda) { return TablaMatrizCotidiano::tieneNota(celda); }
-
-// A whole number read from a score field (optional blanks around it).
-std::optional<int> entero(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 } // namespace
 
@@ -615,7 +608,7 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
     const FilaIndividual *fila = _modeloIndividual->fila(estudianteId);
     if (!indicador || !fila || !fila->texto || _cargando)
         return;
-    const auto n = entero(*fila->texto);
+    const auto n = FiltroEntrada::leerEntero(*fila->texto);
     if (!n)
         return;
     const int maximo = _maximoMostrado();
@@ -648,7 +641,7 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
         const FilaIndividual *fila = _modeloIndividual->fila(id);
         if (!fila || !fila->texto)
             continue;
-        const auto n = entero(*fila->texto);
+        const auto n = FiltroEntrada::leerEntero(*fila->texto);
         if (n && *n >= 0 && *n <= maximo)
             notas.append({id, *n});
         else if (n)

@@ -23,10 +23,6 @@
 // The individual view's table is a single view: the number, name, score
 // field, achievement and check of each student are painted, not built as
 // widgets per row; the field gets its editor while the teacher types in it.
-
-// The individual view's table is a single view: the number, name, score
-// field, achievement and check of each student are painted, not built as
-// widgets per row; the field gets its editor while the teacher types in it.
 namespace {
 
 using M = ModeloIndividualCotidiano;
@@ -52,18 +48,6 @@ QString estiloCampo(bool error)
 } // namespace
 
 // ================================================================ the rows
-
-namespace {
-
-// A whole number read from a score field (optional blanks around it).
-std::optional<int> entero(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-} // namespace
 
 ModeloIndividualCotidiano::ModeloIndividualCotidiano(QObject *padre) : QAbstractTableModel(padre) {}
 
@@ -112,7 +96,7 @@ bool ModeloIndividualCotidiano::setData(const QModelIndex &i, const QVariant &va
         return true;
     // Any change is a correction: what it holds now is judged again at the next save.
     f.error.clear();
-    const auto n = entero(texto);
+    const auto n = FiltroEntrada::leerEntero(texto);
     if (n && (*n < 0 || *n > _maximo)) {
         f.texto = QString();
         emit fueraDeRango(_maximo);

@@ -114,7 +114,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
                                               " QToolButton:hover { background: %2; }")
                                    .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600))
                                + Tema::estiloAnilloFoco(QStringLiteral("QToolButton"), Tema::kPrimario));
-    Tema::sombrear(_botonCrear, 12, 4, Tema::translucido(Qt::black, 90));
+    Tema::sombrear(_botonCrear, 12, 4, Tema::sombra(90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
 
     _menu = new MenuLateral(
@@ -806,7 +806,7 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
         auto *aviso = new QFrame();
         aviso->setObjectName(QStringLiteral("avisoEliminar"));
         aviso->setStyleSheet(
-            QStringLiteral("#avisoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kRojo50)));
+            QStringLiteral("#avisoEliminar { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kErrorFondo)));
         auto *la = new QHBoxLayout(aviso);
         la->setContentsMargins(12, 10, 12, 10);
         la->setSpacing(10);

@@ -20,8 +20,6 @@
 #include <cmath>
 #include <functional>
 
-double Subcomponentes::valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
-
 QString Subcomponentes::nombreVisible(const Fila &rubro)
 {
     const QString n = rubro.value(QStringLiteral("observaciones")).toString();
@@ -45,7 +43,7 @@ using Calificaciones::centesimas;
 using Subcomponentes::entero;
 using Subcomponentes::leerPorcentaje;
 using Subcomponentes::nombreVisible;
-using Subcomponentes::valorDe;
+using Calificaciones::valorDe;
 
 // The split's refusal of a share that leaves the donor nothing.
 QString errorNoMenor(double pctDonante)

@@ -14,8 +14,6 @@ class QLabel;
 
 namespace Subcomponentes {
 
-// The part's weight ("valor"), 0 without one.
-double valorDe(const Fila &rubro);
 // The part's name, "Sin nombre" when it has none.
 QString nombreVisible(const Fila &rubro);
 // A percentage shown as a whole number, ties up (12.5 -> "13").

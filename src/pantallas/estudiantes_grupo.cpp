@@ -248,7 +248,7 @@ QWidget *PantallaEstudiantesGrupo::_construirTarjetaEstudiante(const Fila &estud
     }
     l->addLayout(textos, 1);
     QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kError, 22,
-                                       Tema::css(Tema::kRojo50));
+                                       Tema::css(Tema::kErrorFondo));
     const qint64 id = estudiante.value(QStringLiteral("id")).toLongLong();
     const QString nombreAviso = nombre.isEmpty() ? QStringLiteral("Estudiante") : nombre;
     connect(eliminar, &QToolButton::clicked, this, [this, id, nombreAviso] { _eliminarEstudiante(id, nombreAviso); });

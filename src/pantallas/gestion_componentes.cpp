@@ -45,7 +45,7 @@ constexpr qint64 kCompleto = Calificaciones::kCentesimasCompleto;
 using Subcomponentes::entero;
 using Subcomponentes::leerPorcentaje;
 using Subcomponentes::nombreVisible;
-using Subcomponentes::valorDe;
+using Calificaciones::valorDe;
 
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
 
@@ -154,7 +154,7 @@ QString estiloLista()
                .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kBorde), Tema::css(Tema::kPrimario),
                     Tema::css(Tema::kErrorClaro), Tema::css(Tema::kFondo), Tema::css(Tema::kPrimarioOscuro),
                     Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-                    Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Qt::black, 20), Tema::css(Tema::kGris500))
+                    Tema::cssAlfa(Tema::kBlanco, 40), Tema::css(Tema::sombra(20)), Tema::css(Tema::kGris500))
                .arg(Tema::css(Tema::kBlanco))
            + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
 }

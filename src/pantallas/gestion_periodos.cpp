@@ -405,7 +405,7 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     detalle->addWidget(cuenta);
     if (encendido)
         detalle->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Lectivo activo"), Tema::kExito,
-                                    Tema::kVerde50, Tema::kVerde200));
+                                    Tema::kExitoFondo, Tema::kVerde200));
     else
         detalle->addWidget(insignia(QStringLiteral("warning"), QStringLiteral("Lectivo inactivo"), Tema::kAdvertencia,
                                     Tema::kNaranja50, Tema::kNaranja200));
@@ -516,7 +516,7 @@ QWidget *PantallaGestionPeriodos::_construirCardPeriodo(const Fila &periodo, boo
 
     if (habilitado)
         l->addWidget(insignia(QStringLiteral("check_circle"), QStringLiteral("Habilitado"), Tema::kExito,
-                              Tema::kVerde50, Tema::kVerde200));
+                              Tema::kExitoFondo, Tema::kVerde200));
     else
         l->addWidget(insignia(QStringLiteral("block"), QStringLiteral("Deshabilitado"), Tema::kGris600, Tema::kGris200,
                               Tema::kGris400));
@@ -672,7 +672,7 @@ void dialogoEliminar(QWidget *origen, const QString &titulo, const QString &preg
     d->contenido()->addWidget(texto);
     if (!nota.isEmpty()) {
         d->contenido()->addWidget(avisoTenido(QStringLiteral("notaEliminar"), QStringLiteral("info"), nota,
-                                              Tema::kRojo50, Tema::kRojo100, Tema::kError, Tema::kRojo900, 18));
+                                              Tema::kErrorFondo, Tema::kRojo100, Tema::kError, Tema::kRojo900, 18));
     }
     QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
     QPushButton *si = d->agregarBotonRelleno(QStringLiteral("Eliminar"), Tema::kError);

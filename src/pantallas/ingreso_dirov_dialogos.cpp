@@ -35,7 +35,7 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
     static const TarjetasPeriodo::Estilo estilo = [] {
         TarjetasPeriodo::Estilo e;
         e.iconoLectivo = QStringLiteral("calendar_today");
-        e.fondoActual = Tema::kVerde50;
+        e.fondoActual = Tema::kExitoFondo;
         e.fondoOtro = Tema::kBlanco;
         e.bordeActual = Tema::kVerde600;
         e.circuloActual = Tema::kVerde600;
@@ -50,9 +50,9 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
         e.elevarActual = true;
         e.anilloActual = e.anilloOtro = Tema::kPrimario;
         e.anilloSiFalla = true;
-        e.bordeTileActual = Tema::kNaranja700;
+        e.bordeTileActual = Tema::kAdvertencia;
         e.fondoTileActual = Tema::kNaranja50;
-        e.circuloTileActual = Tema::kNaranja700;
+        e.circuloTileActual = Tema::kAdvertencia;
         return e;
     }();
     auto *d = new Dialogo(this, QStringLiteral("Seleccionar Período"));

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kAnchoParte = 136; // a part's column in the by-student view (its heading's room)
 
-double valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
+using Calificaciones::valorDe;
 
 } // namespace
 

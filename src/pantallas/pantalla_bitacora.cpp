@@ -78,7 +78,7 @@ QString estiloLista()
             + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionEntrada")))
         .arg(Tema::css(Tema::kBorde), Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimarioOscuro),
              Tema::css(Tema::kPrimario), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
-             Tema::familiaIconos(), Tema::cssAlfa(Qt::black, 20))
+             Tema::familiaIconos(), Tema::css(Tema::sombra(20)))
         .arg(Tema::css(Tema::kBlanco));
 }
 

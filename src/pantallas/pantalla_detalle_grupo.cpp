@@ -220,9 +220,9 @@ QColor PantallaDetalleGrupo::_colorNota(std::optional<double> x)
         return Tema::kGris400;
     const double v = Numeros::redondear(*x, 1); // judged as shown
     if (v >= 80)
-        return Tema::kVerde700;
+        return Tema::kExito;
     if (v >= Calificaciones::kMinimaEstadisticas)
-        return Tema::kNaranja700;
+        return Tema::kAdvertencia;
     return Tema::kRojo600;
 }
 
@@ -284,7 +284,7 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Promedio"), _fmt(_promedio(finales)), Tema::kPrimario,
                                           QStringLiteral("functions")),
                            1);
-    filaResumen->addWidget(_buildCardStat(QStringLiteral("Nota más alta"), _fmt(_maximo(finales)), Tema::kVerde700,
+    filaResumen->addWidget(_buildCardStat(QStringLiteral("Nota más alta"), _fmt(_maximo(finales)), Tema::kExito,
                                           QStringLiteral("trending_up")),
                            1);
     filaResumen->addWidget(_buildCardStat(QStringLiteral("Nota más baja"), _fmt(_minimo(finales)), Tema::kRojo600,
@@ -301,13 +301,12 @@ QWidget *PantallaDetalleGrupo::_buildEstadisticas()
     auto *filaDistrib = new QHBoxLayout(distribucion);
     filaDistrib->setContentsMargins(0, 0, 0, 0);
     filaDistrib->setSpacing(16);
-    filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Aprobados"), aprobados, total, Tema::kVerde700), 1);
+    filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Aprobados"), aprobados, total, Tema::kExito), 1);
     filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Reprobados"), reprobados, total, Tema::kRojo600), 1);
     filaDistrib->addWidget(_buildCardDistrib(QStringLiteral("Sin nota"), total - static_cast<int>(finales.size()),
                                              total, Tema::kGris600),
                            1);
-    col->addWidget(
-        _buildSeccion(QStringLiteral("Distribución"), QStringLiteral("pie_chart"), Tema::kVerde700, distribucion));
+    col->addWidget(_buildSeccion(QStringLiteral("Distribución"), QStringLiteral("pie_chart"), Tema::kExito, distribucion));
 
     col->addWidget(_buildSeccion(QStringLiteral("Por subcomponente"), QStringLiteral("table_chart"), Tema::kAdvertencia,
                                  _buildTabla()));
@@ -430,7 +429,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
         celda(fila, 1, Formato::numero(Numeros::aDouble(r.value(QStringLiteral("valor"))), 0) + QStringLiteral("%"),
               Tema::kTexto);
         celda(fila, 2, _fmt(promedio), _colorNota(promedio), true);
-        celda(fila, 3, _fmt(_maximo(notas)), Tema::kVerde700);
+        celda(fila, 3, _fmt(_maximo(notas)), Tema::kExito);
         celda(fila, 4, _fmt(_minimo(notas)), Tema::kRojo600);
         celda(fila, 5, QString::number(notas.size()) + QStringLiteral("/") + QString::number(total), Tema::kTexto);
     }
@@ -441,7 +440,7 @@ QWidget *PantallaDetalleGrupo::_buildTabla()
     celda(fila, 0, QStringLiteral("Nota final ponderada"), Tema::kTexto, true);
     celda(fila, 1, QStringLiteral("100%"), Tema::kTexto, true);
     celda(fila, 2, _fmt(promedio), _colorNota(promedio), true);
-    celda(fila, 3, _fmt(_maximo(finales)), Tema::kVerde700, true);
+    celda(fila, 3, _fmt(_maximo(finales)), Tema::kExito, true);
     celda(fila, 4, _fmt(_minimo(finales)), Tema::kRojo600, true);
     celda(fila, 5, QString::number(finales.size()) + QStringLiteral("/") + QString::number(total), Tema::kTexto, true);
     return f;

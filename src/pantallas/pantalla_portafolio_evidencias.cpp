@@ -68,7 +68,7 @@ void marcar(QWidget *w, const char *propiedad, bool valor)
 void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
 {
     Tema::sombrear(tarjeta, seleccionada ? 18 : 6, seleccionada ? 4 : 1,
-                   seleccionada ? Tema::translucido(Tema::kPrimarioOscuro, 80) : Tema::translucido(Qt::black, 30));
+                   seleccionada ? Tema::translucido(Tema::kPrimarioOscuro, 80) : Tema::sombra(30));
 }
 
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
@@ -617,7 +617,7 @@ void PantallaPortafolioEvidencias::_buildTab1()
                         " QToolButton#accionTarjeta:hover { background: %6; }")
          + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionTarjeta")))
             .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
-                 css(Tema::kPrimarioClaro), Tema::cssAlfa(Qt::black, 20)));
+                 css(Tema::kPrimarioClaro), Tema::css(Tema::sombra(20))));
     _listaContenido = contenido;
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(2, 2, 8, 8);

@@ -256,11 +256,10 @@ QWidget *PantallaPromedioFinal::_construirEncabezado() const
 namespace {
 
 // A rounded box in a light tint of `color`.
-void rellenarTinte(QPainter &p, QColor color, int alfa, const QRectF &caja, double radio)
+void rellenarTinte(QPainter &p, const QColor &color, int alfa, const QRectF &caja, double radio)
 {
-    color.setAlpha(alfa);
     p.setPen(Qt::NoPen);
-    p.setBrush(color);
+    p.setBrush(Tema::translucido(color, alfa));
     p.drawRoundedRect(caja, radio, radio);
 }
 
@@ -347,7 +346,7 @@ const QString &estiloTabla()
                    " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
                    " QToolButton#ojo:hover { background: %6; }")
             .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro), css(Tema::kBorde),
-                 css(Tema::kTexto), Tema::cssAlfa(Qt::black, 20));
+                 css(Tema::kTexto), Tema::css(Tema::sombra(20)));
     }();
     return estilo;
 }
@@ -551,7 +550,7 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
     resultado->setObjectName(QStringLiteral("resultadoAnual"));
     resultado->setStyleSheet(
         QStringLiteral("#resultadoAnual { background: %1; border: 2px solid %2; border-radius: 12px; }")
-            .arg(css(r.aprobado ? Tema::kVerde50 : Tema::kRojo50), css(color)));
+            .arg(css(r.aprobado ? Tema::kExitoFondo : Tema::kErrorFondo), css(color)));
     auto *lr = new QVBoxLayout(resultado);
     lr->setContentsMargins(16, 12, 16, 12);
     lr->setSpacing(4);

@@ -224,7 +224,7 @@ private:
                             .arg(kAncho)
                             .arg(kAlto));
         Tema::sombrear(this, resaltado() ? kDifuminadoResaltado : kDifuminado, resaltado() ? kBajadaResaltado : kBajada,
-                       resaltado() ? Tema::translucido(Qt::black, 90) : Tema::translucido(Qt::black, 50));
+                       resaltado() ? Tema::sombra(90) : Tema::sombra(50));
     }
 
     Estado _estado = Estado::Normal;

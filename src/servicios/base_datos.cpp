@@ -343,12 +343,6 @@ Conexion *g_conexion = nullptr; // the slot; touched on the worker thread only
 std::atomic<int> g_aperturas{0};
 } // namespace
 
-BaseDatos &BaseDatos::instancia()
-{
-    static BaseDatos unica;
-    return unica;
-}
-
 QThreadPool *BaseDatos::grupo()
 {
     // One thread that never expires: it owns the connection for the life of

@@ -156,9 +156,6 @@ private:
 
 class BaseDatos {
 public:
-    // The single instance; it holds no state of its own.
-    static BaseDatos &instancia();
-
     static constexpr const char *kNombreArchivo = "rovavad_dirov_tulmera.db";
     // How long a statement waits for a lock held by another process (a
     // second reader of the file, a backup program) before it fails.

@@ -205,6 +205,8 @@ QString Calificaciones::nombreRubro(const Fila &rubro)
     return nombre.isEmpty() ? QStringLiteral("Rubro") : nombre;
 }
 
+double Calificaciones::valorDe(const Fila &rubro) { return Numeros::aDouble(rubro.value(QStringLiteral("valor"))); }
+
 DetalleRubro Calificaciones::detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro)
 {
     return periodo.rubros.value(rubro.value(QStringLiteral("id")).toLongLong());

@@ -140,6 +140,8 @@ Resultados calcularPromedios(const CargaPromedios &carga, double notaMinima);
 
 // A part's name on the breakdown and the cards ("Rubro" when it has none).
 QString nombreRubro(const Fila &rubro);
+// A part's weight in the scheme (its `valor`; 0 when it has none).
+double valorDe(const Fila &rubro);
 // The grade and points of `rubro` in a period (0 and 0.0 without a grade).
 DetalleRubro detalleEn(const ResultadoPeriodo &periodo, const Fila &rubro);
 

@@ -16,8 +16,8 @@ struct Aspecto {
 Aspecto aspectoDe(const QString &estado)
 {
     if (estado == QLatin1String("finalizado"))
-        return {Tema::kRojo50, Tema::kRojo600,          Tema::kRojo900,
-                Tema::kError,  QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
+        return {Tema::kErrorFondo, Tema::kRojo600,          Tema::kRojo900,
+                Tema::kError,      QStringLiteral("error"), QStringLiteral("Cambiar Periodo")};
     return {Tema::kNaranja50,   Tema::kNaranja600,         Tema::kNaranja900,
             Tema::kAdvertencia, QStringLiteral("warning"), QStringLiteral("Cambiar Ahora")};
 }

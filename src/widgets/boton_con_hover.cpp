@@ -13,12 +13,6 @@ namespace {
 
 double mezclar(double a, double b, double t) { return a + (b - a) * t; }
 
-QColor mezclar(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(mezclar(a.redF(), b.redF(), t)), float(mezclar(a.greenF(), b.greenF(), t)),
-                            float(mezclar(a.blueF(), b.blueF(), t)), float(mezclar(a.alphaF(), b.alphaF(), t)));
-}
-
 // The measures and colours of one look, at rest and under the pointer.
 struct Estilo {
     QColor desde, desdeEncima; // the fill's left end (the whole fill when both ends are alike)
@@ -62,7 +56,7 @@ const Estilo &estilo(BotonConHover::Aspecto a)
                                 3};
     static const Estilo kDestacado{Tema::kAmbar,
                                    Tema::kAmbarOscuro,
-                                   Tema::kNaranja700,
+                                   Tema::kAdvertencia,
                                    Tema::kNaranja900,
                                    38,
                                    1,
@@ -74,7 +68,7 @@ const Estilo &estilo(BotonConHover::Aspecto a)
                                    0,
                                    QFont::DemiBold,
                                    200,
-                                   Tema::kNaranja700,
+                                   Tema::kAdvertencia,
                                    110 / 255.0,
                                    110 / 255.0,
                                    8,
@@ -155,7 +149,7 @@ QSize BotonConHover::sizeHint() const
 QColor BotonConHover::colorFondo() const
 {
     const Estilo &e = estilo(_aspecto);
-    return habilitado() ? mezclar(e.desde, e.desdeEncima, _progreso) : Tema::kGris300;
+    return habilitado() ? Tema::mezcla(e.desde, e.desdeEncima, _progreso) : Tema::kGris300;
 }
 
 QColor BotonConHover::colorIcono() const { return habilitado() ? QColor(Tema::kBlanco) : Tema::kGris500; }
@@ -213,7 +207,7 @@ void BotonConHover::paintEvent(QPaintEvent *)
     if (habilitado() && e.hasta != e.desde) {
         QLinearGradient g(rect().topLeft(), rect().topRight());
         g.setColorAt(0, colorFondo());
-        g.setColorAt(1, mezclar(e.hasta, e.hastaEncima, _progreso));
+        g.setColorAt(1, Tema::mezcla(e.hasta, e.hastaEncima, _progreso));
         fondo = g;
     }
     QPainterPath camino;

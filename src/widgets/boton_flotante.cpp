@@ -25,7 +25,7 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
     // As the icon buttons, it takes the focus from the keyboard only: a
     // click leaves no ring on it.
     setFocusPolicy(Qt::TabFocus);
-    Tema::sombrear(this, 16, 4, Tema::translucido(Qt::black, 90));
+    Tema::sombrear(this, 16, 4, Tema::sombra(90));
     padre->installEventFilter(this);
     adjustSize();
     _colocar();

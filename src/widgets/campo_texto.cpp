@@ -134,12 +134,6 @@ void CampoTexto::setTexto(const QString &texto)
         _edicion->home(false);
 }
 
-void CampoTexto::setEtiqueta(const QString &etiqueta)
-{
-    _etiqueta = etiqueta;
-    _marco->update();
-}
-
 void CampoTexto::setPista(const QString &pista) { _edicion->setPlaceholderText(pista); }
 
 void CampoTexto::setIcono(const QString &icono)
@@ -213,7 +207,7 @@ QToolButton *CampoTexto::agregarBotonSufijo(const QString &icono, const QString 
     b->setToolTip(ayuda);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 0; }"
                                     " QToolButton:hover { background: %1; }")
-                         .arg(Tema::cssAlfa(Qt::black, 18)));
+                         .arg(Tema::css(Tema::sombra(18))));
     _sufijos->addWidget(b);
     return b;
 }

@@ -26,7 +26,6 @@ public:
     QString texto() const;
     void setTexto(const QString &texto);
     QString etiqueta() const { return _etiqueta; }
-    void setEtiqueta(const QString &etiqueta);
     void setPista(const QString &pista);
     // A Material icon name ("badge", "lock"); empty for none.
     void setIcono(const QString &icono);

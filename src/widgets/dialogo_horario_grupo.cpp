@@ -178,8 +178,8 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
                                Tema::kPrimarioClaro, Tema::kAzul100, Tema::kPrimario, Tema::kPrimarioOscuro));
 
     QFrame *aviso = avisoTenido(QStringLiteral("avisoConflicto"), QStringLiteral("warning"),
-                                QStringLiteral("Ya tiene lecciones para el día y hora seleccionado."), Tema::kRojo50,
-                                Tema::kRojo100, Tema::kError, Tema::kRojo900);
+                                QStringLiteral("Ya tiene lecciones para el día y hora seleccionado."),
+                                Tema::kErrorFondo, Tema::kRojo100, Tema::kError, Tema::kRojo900);
     _aviso = aviso;
     col->addWidget(aviso);
 
@@ -337,7 +337,7 @@ void DialogoHorarioGrupo::_construirFilas()
         f.duracion->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         l->addWidget(f.duracion, 2);
         QToolButton *eliminar = botonIcono(QStringLiteral("delete"), QStringLiteral("Eliminar bloque"), Tema::kError,
-                                           20, Tema::css(Tema::kRojo50));
+                                           20, Tema::css(Tema::kErrorFondo));
         l->addWidget(eliminar);
 
         connect(f.dia, &QComboBox::activated, this, [this, i](int indice) {
@@ -379,7 +379,7 @@ void DialogoHorarioGrupo::_actualizarMarcas()
         f.marco->setProperty("marcado", marcado);
         f.marco->setStyleSheet(marcado ? QStringLiteral("#filaBloque { background: %2; border: 1.5px solid %1;"
                                                         " border-radius: 10px; }")
-                                             .arg(Tema::css(Tema::kError), Tema::css(Tema::kRojo50))
+                                             .arg(Tema::css(Tema::kError), Tema::css(Tema::kErrorFondo))
                                        : QStringLiteral("#filaBloque { background: %1; border: 1px solid"
                                                         " transparent; border-radius: 10px; }")
                                              .arg(Tema::css(Tema::kBlanco)));

@@ -40,7 +40,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
     _tarjeta->setStyleSheet(
         QStringLiteral("#tarjetaDialogo { background: %1; border-radius: 24px; }").arg(Tema::css(Tema::kBlanco)));
-    Tema::sombrear(_tarjeta, 24, 6, Tema::translucido(Qt::black, 80));
+    Tema::sombrear(_tarjeta, 24, 6, Tema::sombra(80));
     auto *l = new QVBoxLayout(_tarjeta);
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(16);
@@ -122,15 +122,6 @@ QPushButton *Dialogo::agregarBotonRelleno(const QString &texto, const QColor &co
     auto *b = new QPushButton(texto, _tarjeta);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(Tema::estiloBotonPrimario(color));
-    _acciones->addWidget(b);
-    return b;
-}
-
-QPushButton *Dialogo::agregarBotonContorno(const QString &texto)
-{
-    auto *b = new QPushButton(texto, _tarjeta);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonContorno());
     _acciones->addWidget(b);
     return b;
 }
@@ -317,7 +308,7 @@ bool Dialogo::focusNextPrevChild(bool siguiente)
 void Dialogo::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Tema::translucido(Qt::black, 110));
+    p.fillRect(rect(), Tema::sombra(110));
 }
 
 void Dialogo::mousePressEvent(QMouseEvent *e)

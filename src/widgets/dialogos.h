@@ -39,11 +39,10 @@ public:
     // an open card keeps its top edge and its width and grows downward.
     void ajustarTamano();
 
-    // Buttons on the action row. A text button (the usual "Cancelar"), a
-    // filled one in `color`, or an outlined one.
+    // Buttons on the action row. A text button (the usual "Cancelar"), or a
+    // filled one in `color`.
     QPushButton *agregarBotonTexto(const QString &texto);
     QPushButton *agregarBotonRelleno(const QString &texto, const QColor &color);
-    QPushButton *agregarBotonContorno(const QString &texto);
 
     // Shows the dialog and waits for it to close; answers the result. While
     // it is open the keyboard focus stays inside it: it opens on its first

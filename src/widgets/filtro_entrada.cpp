@@ -38,6 +38,13 @@ std::optional<double> FiltroEntrada::leerDecimal(const QString &texto)
     return v;
 }
 
+std::optional<int> FiltroEntrada::leerEntero(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
 void FiltroEntrada::_alEditar(const QString &texto)
 {
     if (_patron.match(texto).hasMatch())

@@ -23,6 +23,8 @@ public:
     // one point as the decimal separator ("5." is 5, ".5" is 0.5); nothing
     // for a lone point, a sign, an exponent, "inf", "nan" or an empty text.
     static std::optional<double> leerDecimal(const QString &texto);
+    // A whole number read from a score field (optional blanks around it).
+    static std::optional<int> leerEntero(const QString &texto);
 
 private:
     FiltroEntrada(QLineEdit *campo, const QString &patron);

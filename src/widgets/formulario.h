@@ -53,7 +53,7 @@ void mostrarMotivo(QLabel *motivo, const QString &texto);
 
 // A flat round button showing one Material icon, with a tooltip.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
-                        const QString &fondoAlPasar = Tema::cssAlfa(Qt::black, 20));
+                        const QString &fondoAlPasar = Tema::css(Tema::sombra(20)));
 
 // A tinted notice: an icon of `px` in `colorIcono` and a wrapped text in
 // `colorTexto` (of `tamanoTexto` pixels, 0 for the usual size) on a box named

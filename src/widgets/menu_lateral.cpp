@@ -117,7 +117,7 @@ void MenuLateral::recolocar()
 void MenuLateral::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Tema::translucido(Qt::black, 110));
+    p.fillRect(rect(), Tema::sombra(110));
 }
 
 void MenuLateral::mousePressEvent(QMouseEvent *e)

@@ -114,7 +114,6 @@ void Navegador::_mostrar(QWidget *pantalla, QWidget *foco)
         foco->setFocus(Qt::OtherFocusReason);
     else
         pantalla->setFocus(Qt::OtherFocusReason);
-    emit pantallaCambiada(pantalla);
 }
 
 void Navegador::apilar(QWidget *pantalla, AlVolver alVolver)

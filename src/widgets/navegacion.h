@@ -51,9 +51,6 @@ public:
     // Whether `w` is such a field.
     static bool esCampo(const QWidget *w);
 
-signals:
-    void pantallaCambiada(QWidget *actual);
-
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 

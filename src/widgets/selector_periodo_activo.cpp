@@ -43,7 +43,7 @@ const TarjetasPeriodo::Estilo &estiloTarjetas()
         e.anilloActual = Tema::kBlanco;
         e.anilloOtro = Tema::kPrimario;
         e.bordeTileActual = Tema::kVerde600;
-        e.fondoTileActual = Tema::kVerde50;
+        e.fondoTileActual = Tema::kExitoFondo;
         e.circuloTileActual = Tema::kNaranja600;
         return e;
     }();

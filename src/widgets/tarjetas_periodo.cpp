@@ -92,7 +92,7 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaLectivo { background: %1; border-radius: 14px;%2 }")
                                .arg(Tema::css(actual ? e.fondoActual : e.fondoOtro), borde));
     if (actual && e.elevarActual)
-        Tema::sombrear(tarjeta, 14, 3, Tema::translucido(Qt::black, 50));
+        Tema::sombrear(tarjeta, 14, 3, Tema::sombra(50));
     const QColor colorTexto = actual ? e.textoActual : e.textoOtro;
     auto *l = new QVBoxLayout(tarjeta);
     l->setContentsMargins(14, 12, 14, 12);

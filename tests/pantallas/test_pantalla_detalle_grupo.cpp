@@ -121,14 +121,14 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("entero") << 78.0 << "78" << Tema::kNaranja700;
-        QTest::newRow("empate arriba") << 78.25 << "78.3" << Tema::kNaranja700;
-        QTest::newRow("casi ochenta") << 79.96 << "80.0" << Tema::kVerde700;
+        QTest::newRow("entero") << 78.0 << "78" << Tema::kAdvertencia;
+        QTest::newRow("empate arriba") << 78.25 << "78.3" << Tema::kAdvertencia;
+        QTest::newRow("casi ochenta") << 79.96 << "80.0" << Tema::kExito;
         QTest::newRow("ruido binario") << 25.000000000000004 << "25" << Tema::kRojo600;
-        QTest::newRow("sesenta y cinco") << 65.0 << "65" << Tema::kNaranja700;
-        QTest::newRow("ochenta") << 80.0 << "80" << Tema::kVerde700;
+        QTest::newRow("sesenta y cinco") << 65.0 << "65" << Tema::kAdvertencia;
+        QTest::newRow("ochenta") << 80.0 << "80" << Tema::kExito;
         QTest::newRow("64.9") << 64.9 << "64.9" << Tema::kRojo600;
-        QTest::newRow("64.96 se lee 65.0") << 64.96 << "65.0" << Tema::kNaranja700;
+        QTest::newRow("64.96 se lee 65.0") << 64.96 << "65.0" << Tema::kAdvertencia;
     }
     void formatoYColor()
     {
@@ -193,8 +193,8 @@ private slots:
         QCOMPARE(valor(p, "Nota más alta"), QStringLiteral("80"));
         QCOMPARE(valor(p, "Nota más baja"), QStringLiteral("64.9"));
         QCOMPARE(valor(p, "Promedio"), QStringLiteral("70.0"));
-        QVERIFY(tieneColor(celda(p, 2, 2), Tema::kNaranja700)); // the part's mean, 69.97
-        QVERIFY(tieneColor(celda(p, 2, 3), Tema::kVerde700));
+        QVERIFY(tieneColor(celda(p, 2, 2), Tema::kAdvertencia)); // the part's mean, 69.97
+        QVERIFY(tieneColor(celda(p, 2, 3), Tema::kExito));
         QVERIFY(tieneColor(celda(p, 2, 4), Tema::kRojo600));
         QCOMPARE(celda(p, 2, 5)->text(), QStringLiteral("3/3"));
         QVERIFY(muestra(p, "67% del grupo"));

@@ -1,4 +1,4 @@
-// The theme: every colour value is written once, in tema.h, and the screens
+// The theme: every colour value is written once, in tema_colores.h, and the screens
 // and shared controls take theirs from it; the style-sheet text Tema makes
 // for a colour is read back by Qt as that colour, alpha included.
 
@@ -102,7 +102,7 @@ private slots:
     // Each value has one literal: a role names a tone instead of repeating it.
     void unLiteralPorTono()
     {
-        const QString tema = sinComentarios(leer(QStringLiteral("src/widgets/tema.h")));
+        const QString tema = sinComentarios(leer(QStringLiteral("src/widgets/tema_colores.h")));
         QVERIFY(!tema.isEmpty());
         static const QRegularExpression literal(QStringLiteral(
             "inline const QColor (k\\w+)\\{0x([0-9A-Fa-f]{2}), 0x([0-9A-Fa-f]{2}), 0x([0-9A-Fa-f]{2})\\}"));
@@ -123,7 +123,7 @@ private slots:
     }
 
     // No colour is written in the screens, the report writers or the shared
-    // controls (tema.* aside), nor in the rest of tema.cpp.
+    // controls (tema_colores.h aside), nor in the rest of the theme.
     void sinColoresEscritos()
     {
         static const QRegularExpression escrito(QStringLiteral(
@@ -134,7 +134,7 @@ private slots:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString ruta = it.next();
-                if (ruta.endsWith(QLatin1String("/tema.h")))
+                if (ruta.endsWith(QLatin1String("/tema_colores.h")))
                     continue;
                 ++archivos;
                 QFile f(ruta);
@@ -225,6 +225,30 @@ private slots:
         const QColor esperado = Tema::translucido(color, alfa);
         QCOMPARE(pintadoPorHoja(Tema::cssAlfa(color, alfa)), pintadoDirecto(esperado));
         QCOMPARE(pintadoPorHoja(Tema::css(esperado)), pintadoDirecto(esperado));
+    }
+
+    // mezcla() goes the fraction `t` of the way from one colour to the
+    // other, alpha included.
+    void mezclaVaEnLinea_data()
+    {
+        QTest::addColumn<QColor>("desde");
+        QTest::addColumn<QColor>("hacia");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<QColor>("esperado");
+        QTest::newRow("opacos, a la mitad")
+            << QColor(255, 255, 255) << QColor(1, 51, 101) << 0.5 << QColor(128, 153, 178);
+        QTest::newRow("de transparente a traslúcido")
+            << QColor(0, 0, 0, 0) << QColor(200, 100, 50, 200) << 0.5 << QColor(100, 50, 25, 100);
+        QTest::newRow("al principio") << Tema::sombra(40) << QColor(Tema::kPrimario) << 0.0 << Tema::sombra(40);
+        QTest::newRow("al final") << Tema::sombra(40) << QColor(Tema::kPrimario) << 1.0 << QColor(Tema::kPrimario);
+    }
+    void mezclaVaEnLinea()
+    {
+        QFETCH(QColor, desde);
+        QFETCH(QColor, hacia);
+        QFETCH(double, t);
+        QFETCH(QColor, esperado);
+        QCOMPARE(QColor(Tema::mezcla(desde, hacia, t).rgba()), QColor(esperado.rgba()));
     }
 };
 

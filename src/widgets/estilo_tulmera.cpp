@@ -1,0 +1,46 @@
+#include "estilo_tulmera.h"
+#include "tema_colores.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+EstiloTulmera::EstiloTulmera() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+void EstiloTulmera::drawPrimitive(PrimitiveElement pe, const QStyleOption *o, QPainter *p, const QWidget *w) const
+{
+    if (pe == PE_IndicatorCheckBox)
+        pintarCasilla(p, o);
+    else
+        QProxyStyle::drawPrimitive(pe, o, p, w);
+}
+
+void EstiloTulmera::pintarCasilla(QPainter *p, const QStyleOption *o)
+{
+    const bool activa = o->state & State_Enabled;
+    const bool marcada = o->state & (State_On | State_NoChange);
+    const QColor color = !activa                                 ? Tema::kGris400
+                         : marcada || o->state & State_MouseOver ? Tema::kPrimario
+                                                                 : Tema::kBordeCasilla;
+    const int lado = qMin(o->rect.width(), o->rect.height());
+    const QRectF caja = QRectF(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(lado, lado), o->rect));
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const qreal grosor = 2.0;
+    p->setPen(QPen(color, grosor));
+    p->setBrush(marcada ? color : Tema::kBlanco);
+    p->drawRoundedRect(caja.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), 2, 2);
+    if (marcada) {
+        p->setPen(QPen(Tema::kBlanco, lado / 7.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p->setBrush(Qt::NoBrush);
+        const auto punto = [&caja](qreal x, qreal y) {
+            return QPointF(caja.left() + x * caja.width(), caja.top() + y * caja.height());
+        };
+        if (o->state & State_NoChange) {
+            p->drawLine(punto(0.28, 0.5), punto(0.72, 0.5));
+        } else {
+            const QPointF tick[] = {punto(0.24, 0.52), punto(0.42, 0.70), punto(0.77, 0.32)};
+            p->drawPolyline(tick, 3);
+        }
+    }
+    p->restore();
+}
