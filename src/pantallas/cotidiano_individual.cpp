@@ -4,14 +4,12 @@
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/delegado_campos.h"
-#include "widgets/etiqueta_recortada.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/seguir_celda.h"
 #include "widgets/tema.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -225,7 +223,7 @@ namespace {
 class DelegadoIndividual : public DelegadoCampos {
 public:
     DelegadoIndividual(QAbstractItemView *vista, std::function<void(qint64)> alPulsarEnter)
-        : DelegadoCampos(vista, 256), _alPulsarEnter(std::move(alPulsarEnter))
+        : DelegadoCampos(vista), _alPulsarEnter(std::move(alPulsarEnter))
     {
         // Never shown: they carry the look of a field, plain and marked,
         // and of a label, for painting.
@@ -284,13 +282,7 @@ public:
             p->setPen(Tema::kTextoSecundario);
             p->drawText(r, Qt::AlignCenter, i.data().toString());
             break;
-        case kColNombre: {
-            p->setFont(_fuente);
-            p->setPen(_colorTexto);
-            const QRect t = rectNombre(op.rect);
-            p->drawText(t, Qt::AlignLeft | Qt::AlignVCenter, nombreCabe(i.data().toString(), t.width()));
-            break;
-        }
+        case kColNombre: pintarNombre(p, op.rect, i); break;
         case kColNota: {
             const QString error = i.data(kRolError).toString();
             const bool marcado = !error.isEmpty();
@@ -319,12 +311,12 @@ public:
         p->restore();
     }
 
-    // The whole name in a tooltip when it is cut.
-    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
+    // Where a name is written in its cell: where a label's padded text begins.
+    Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
     {
-        if (e->type() != QEvent::ToolTip || i.column() != kColNombre)
-            return DelegadoCampos::helpEvent(e, vista, op, i);
-        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuente, rectNombre(op.rect).width());
+        if (i.column() != kColNombre)
+            return {};
+        return {contenido(celda, kColNombre).adjusted(7, 0, -4, 0), _fuente, _colorTexto};
     }
 
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
@@ -368,20 +360,6 @@ private:
             return m;
         });
     }
-    // Where a name is written in its cell: where a label's padded text begins.
-    static QRect rectNombre(const QRect &celda) { return contenido(celda, kColNombre).adjusted(7, 0, -4, 0); }
-    // The name cut to `ancho`; the names stay while indicators change.
-    QString nombreCabe(const QString &nombre, int ancho) const
-    {
-        if (ancho != _anchoNombres) {
-            _nombres.clear();
-            _anchoNombres = ancho;
-        }
-        auto i = _nombres.constFind(nombre);
-        if (i == _nombres.constEnd())
-            i = _nombres.insert(nombre, lineaRecortada(nombre, _fuente, ancho));
-        return *i;
-    }
     int altoCaja(bool error) const
     {
         return _muestra[error]->sizeHint().height() + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
@@ -392,15 +370,13 @@ private:
     QFont _fuente, _fuenteLogro, _fuenteError;
     QColor _colorTexto;
     QPixmap _marca;
-    mutable QHash<QString, QString> _nombres;
-    mutable int _anchoNombres = -1;
 };
 
 
 // The table of the shown indicator: every row visible (the page scrolls,
 // not the table); the name takes three parts of the spare width, the score
-// and the achievement one each. Tab goes from field to field and, past the
-// last one (or before the first), leaves the table.
+// and the achievement one each. Only a press on a field opens it; the rest
+// of a row is no stop.
 class TablaIndividual : public TablaCampos {
 public:
     TablaIndividual(ModeloIndividualCotidiano *modelo, std::function<void(qint64)> alPulsarEnter)
@@ -427,35 +403,23 @@ public:
         h->setSectionsClickable(false);
         h->setSectionResizeMode(QHeaderView::Fixed);
         h->setMinimumSectionSize(1);
+        const int medio = kEspacioColumnas / 2;
+        setAnchos({{kMargenLado + kAnchoNumero + medio},
+                   {2 * medio, 3},
+                   {2 * medio, 1},
+                   {2 * medio, 1},
+                   {medio + kAnchoMarca + kMargenLado}});
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(modelo, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &a, const QModelIndex &b) { _ajustarFilas(a.row(), b.row()); });
-        connect(modelo, &QAbstractItemModel::modelReset, this, [this] { _ajustarFilas(0, model()->rowCount() - 1); });
-        _ajustarFilas(0, modelo->rowCount() - 1);
+        ajustarFilas(0, modelo->rowCount() - 1);
     }
 
 protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        TablaCampos::resizeEvent(e);
-        _repartir(viewport()->width());
-    }
-    // Only a press on a field opens it; the rest of a row is no stop.
     void mousePressEvent(QMouseEvent *e) override
     {
-        const QModelIndex i = indexAt(e->position().toPoint());
-        if (e->button() != Qt::LeftButton || !i.isValid() || i.column() != kColNota
-            || !_delegado
-                    ->rectCampo(DelegadoIndividual::contenido(visualRect(i), kColNota),
-                                !i.data(kRolError).toString().isEmpty())
-                    .contains(e->position().toPoint())) {
-            e->ignore();
-            return;
-        }
-        if (currentIndex() != i)
-            setCurrentIndex(i);
+        if (e->button() == Qt::LeftButton && campoEn(e->position().toPoint()).isValid())
+            TablaCampos::mousePressEvent(e);
         else
-            edit(i);
+            e->ignore();
     }
     // The page scrolls to show the field the keyboard reached.
     void scrollTo(const QModelIndex &i, ScrollHint pista) override
@@ -463,38 +427,23 @@ protected:
         TablaCampos::scrollTo(i, pista);
         mostrarEnArea(this, i, 8);
     }
-
-private:
-    // Row heights follow the marks under the fields; the table is as tall
-    // as its rows.
-    void _ajustarFilas(int primera, int ultima)
+    // Row heights follow the marks under the fields.
+    int altoDeFila(int fila) const override
     {
-        QHeaderView *v = verticalHeader();
-        for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f) {
-            const QModelIndex nota = model()->index(f, kColNota);
-            const int alto = _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
-                             + kEspacioFilas;
-            if (v->sectionSize(f) != alto)
-                v->resizeSection(f, alto);
-        }
-        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + v->length() + kMargenArriba
-                          - kEspacioFilas / 2;
+        const QModelIndex nota = model()->index(fila, kColNota);
+        return _delegado->alto(!nota.data(kRolError).toString().isEmpty(), nota.data(kRolConNota).toBool())
+               + kEspacioFilas;
+    }
+    // The table is as tall as its rows.
+    void filasCambiadas(int, int) override
+    {
+        const int total = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + verticalHeader()->length()
+                          + kMargenArriba - kEspacioFilas / 2;
         if (height() != total)
             setFixedHeight(total);
     }
-    void _repartir(int ancho)
-    {
-        const int resto = std::max(0, ancho - 2 * kMargenLado - 4 * kEspacioColumnas - kAnchoNumero - kAnchoMarca);
-        const int nombre = resto * 3 / 5, nota = resto / 5, logro = resto - nombre - nota;
-        QHeaderView *h = horizontalHeader();
-        const int medio = kEspacioColumnas / 2;
-        h->resizeSection(kColNumero, kMargenLado + kAnchoNumero + medio);
-        h->resizeSection(kColNombre, medio + nombre + medio);
-        h->resizeSection(kColNota, medio + nota + medio);
-        h->resizeSection(kColLogro, medio + logro + medio);
-        h->resizeSection(kColMarca, medio + kAnchoMarca + kMargenLado);
-    }
 
+private:
     DelegadoIndividual *_delegado;
 };
 

@@ -40,10 +40,10 @@ std::optional<double> Subcomponentes::leerPorcentaje(const QString &texto)
 namespace {
 
 using Calificaciones::centesimas;
+using Calificaciones::valorDe;
 using Subcomponentes::entero;
 using Subcomponentes::leerPorcentaje;
 using Subcomponentes::nombreVisible;
-using Calificaciones::valorDe;
 
 // The split's refusal of a share that leaves the donor nothing.
 QString errorNoMenor(double pctDonante)

@@ -42,10 +42,10 @@ const QString kFiltroPorcentaje = QStringLiteral("[0-9]+\\.?[0-9]{0,2}");
 using Calificaciones::centesimas;
 constexpr qint64 kCompleto = Calificaciones::kCentesimasCompleto;
 
+using Calificaciones::valorDe;
 using Subcomponentes::entero;
 using Subcomponentes::leerPorcentaje;
 using Subcomponentes::nombreVisible;
-using Calificaciones::valorDe;
 
 QString nombreRubro(const Fila &rubro) { return rubro.value(QStringLiteral("observaciones")).toString(); }
 

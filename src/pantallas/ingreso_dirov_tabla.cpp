@@ -1,17 +1,11 @@
 #include "ingreso_dirov_tabla.h"
 
 #include "ingreso_dirov_modelo.h"
-#include "widgets/etiqueta_recortada.h"
 #include "widgets/tema.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -27,7 +21,6 @@ constexpr int kMaximoPuntos = 140; // the points field of the by-component view
 constexpr int kMargenFila = 12, kMargenVertical = 6, kEspacioFila = 12;
 
 Tipo tipoDe(const QModelIndex &i) { return Tipo(i.data(ModeloIngreso::kRolTipo).toInt()); }
-bool esCampo(Tipo t) { return t == Tipo::Puntos || t == Tipo::Observacion; }
 
 QColor colorCondicion(const QString &condicion)
 {
@@ -101,7 +94,7 @@ protected:
 
 // Paints the cells as the fields and labels they stand for and opens the
 // line edit of a points field or a remark.
-class DelegadoIngreso : public DelegadoCampos {
+class TablaIngreso::DelegadoIngreso : public DelegadoCampos {
 public:
     DelegadoIngreso(QAbstractItemView *vista, bool porEstudiante) : DelegadoCampos(vista), _porEstudiante(porEstudiante)
     {
@@ -166,7 +159,7 @@ public:
         p->setPen(Tema::kBorde);
         p->drawLine(op.rect.left(), op.rect.bottom(), op.rect.right(), op.rect.bottom());
         switch (t) {
-        case Tipo::Nombre: pintarNombre(p, op, i); break;
+        case Tipo::Nombre: pintarCeldaNombre(p, op, i); break;
         case Tipo::Puntos:
         case Tipo::Observacion:
             pintarCampo(p, caja(op.rect, t), i.data().toString(),
@@ -185,12 +178,11 @@ public:
         return {TablaIngreso::kAnchoParte, altoFila()};
     }
 
-    // The whole name in a tooltip when it is cut.
-    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
+    Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
     {
-        if (e->type() != QEvent::ToolTip || tipoDe(i) != Tipo::Nombre)
-            return DelegadoCampos::helpEvent(e, vista, op, i);
-        return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectoNombre(op.rect).width());
+        if (tipoDe(i) != Tipo::Nombre)
+            return {};
+        return {rectoNombre(celda), _fuenteNombre, Tema::kTexto};
     }
 
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
@@ -227,7 +219,7 @@ private:
         return interior(celda, Tipo::Nombre).adjusted(24 + 10, 0, 0, 0);
     }
 
-    void pintarNombre(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const
+    void pintarCeldaNombre(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const
     {
         if (!_porEstudiante) {
             const QRect dentro = interior(op.rect, Tipo::Nombre);
@@ -240,11 +232,7 @@ private:
             p->setPen(Tema::kBlanco);
             p->drawText(circulo, Qt::AlignCenter, QString::number(i.data(ModeloIngreso::kRolNumero).toInt()));
         }
-        const QRect r = rectoNombre(op.rect);
-        p->setFont(_fuenteNombre);
-        p->setPen(Tema::kTexto);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    lineaRecortada(i.data().toString(), _fuenteNombre, r.width()));
+        pintarNombre(p, op.rect, i);
     }
 
     // A line edit's frame, text (or hint) and, for points, its "%".
@@ -316,7 +304,6 @@ private:
 // ---------------------------------------------------------------- table
 
 TablaIngreso::TablaIngreso(QAbstractItemModel *modelo, bool porEstudiante, const char *nombre)
-    : _porEstudiante(porEstudiante)
 {
     setObjectName(QLatin1String(nombre));
     setModel(modelo);
@@ -324,9 +311,12 @@ TablaIngreso::TablaIngreso(QAbstractItemModel *modelo, bool porEstudiante, const
     setItemDelegate(_delegado);
     setWordWrap(false);
     verticalHeader()->setMinimumSectionSize(1);
-    setMouseTracking(true);
     if (porEstudiante)
         setHorizontalHeader(new CabezaIngreso(this));
+    else
+        // By component the three cells share the width 3:2:3, as the row's
+        // layout shared it between its margins and gaps.
+        setAnchos({{kMargenFila + kEspacioFila / 2, 3}, {kEspacioFila, 2}, {kEspacioFila / 2 + kMargenFila, 3}});
 }
 
 void TablaIngreso::preparar()
@@ -341,82 +331,4 @@ void TablaIngreso::reservarBarra()
 {
     setHorizontalScrollBar(new BarraVacia());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-void TablaIngreso::repartir()
-{
-    if (_porEstudiante || model()->columnCount() != 3)
-        return;
-    const int ancho = viewport()->width();
-    const int libre = std::max(0, ancho - 2 * kMargenFila - 2 * kEspacioFila);
-    const int nombre = qRound(libre * 3 / 8.0), puntos = qRound(libre * 2 / 8.0);
-    setColumnWidth(0, kMargenFila + nombre + kEspacioFila / 2);
-    setColumnWidth(1, kEspacioFila + puntos);
-    setColumnWidth(2, ancho - columnWidth(0) - columnWidth(1));
-}
-
-// The text cursor over a field, as a line edit shows it.
-void TablaIngreso::mouseMoveEvent(QMouseEvent *e)
-{
-    TablaCampos::mouseMoveEvent(e);
-    const QPoint pos = e->position().toPoint();
-    const QModelIndex i = indexAt(pos);
-    const bool campo = i.isValid() && esCampo(tipoDe(i)) && _delegado->caja(visualRect(i), tipoDe(i)).contains(pos);
-    const Qt::CursorShape forma = campo && (i.flags() & Qt::ItemIsEditable) ? Qt::IBeamCursor : Qt::ArrowCursor;
-    if (viewport()->cursor().shape() != forma)
-        viewport()->setCursor(forma);
-}
-
-void TablaIngreso::mousePressEvent(QMouseEvent *e)
-{
-    const QModelIndex i = indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && i.isValid() && (i.flags() & Qt::ItemIsEditable)
-        && _delegado->caja(visualRect(i), tipoDe(i)).contains(e->position().toPoint())) {
-        if (currentIndex() != i)
-            setCurrentIndex(i);
-        else if (!indexWidget(i))
-            edit(i);
-        // The press places the cursor in the field, as on a line edit.
-        if (QWidget *campo = indexWidget(i)) {
-            QMouseEvent dentro(e->type(), campo->mapFrom(viewport(), e->position().toPoint()), e->globalPosition(),
-                               e->button(), e->buttons(), e->modifiers());
-            QCoreApplication::sendEvent(campo, &dentro);
-        }
-        return;
-    }
-    TablaCampos::mousePressEvent(e);
-}
-
-void TablaIngreso::resizeEvent(QResizeEvent *e)
-{
-    TablaCampos::resizeEvent(e);
-    repartir();
-}
-
-void TablaIngreso::keyPressEvent(QKeyEvent *e)
-{
-    // Over a current field the arrows and Enter go from row to row (the
-    // shared table); otherwise the arrows and page keys scroll, as the area
-    // around the fields did.
-    switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (currentIndex().isValid() && e->modifiers() == Qt::NoModifier)
-            break;
-        [[fallthrough]];
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
-            e->ignore();
-            return;
-        }
-        verticalScrollBar()->triggerAction(e->key() == Qt::Key_Up       ? QAbstractSlider::SliderSingleStepSub
-                                           : e->key() == Qt::Key_Down   ? QAbstractSlider::SliderSingleStepAdd
-                                           : e->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
-                                                                        : QAbstractSlider::SliderPageStepAdd);
-        return;
-    case Qt::Key_Escape: e->ignore(); return;
-    default: break;
-    }
-    TablaCampos::keyPressEvent(e);
 }

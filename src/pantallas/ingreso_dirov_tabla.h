@@ -6,8 +6,6 @@
 
 #include "widgets/delegado_campos.h"
 
-class DelegadoIngreso;
-
 class TablaIngreso : public TablaCampos {
     Q_OBJECT
 public:
@@ -17,9 +15,6 @@ public:
     // the rows' height.
     void preparar();
     int altoFila() const;
-    // By component the three cells share the width 3:2:3, as the row's
-    // layout shared it between its margins and gaps.
-    void repartir();
     // Under the rows, an empty bar as tall as a sideways scroll bar (the
     // names beside the parts: both show their rows at the same heights and
     // scroll over the same range).
@@ -31,13 +26,8 @@ public:
     static constexpr int kAltoFila = 46;      // a row
     static constexpr int kAnchoRelleno = 23;  // the least the filler column takes
 
-protected:
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
 private:
-    bool _porEstudiante;
+    class DelegadoIngreso;
+
     DelegadoIngreso *_delegado;
 };

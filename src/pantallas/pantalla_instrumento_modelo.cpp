@@ -8,14 +8,10 @@
 #include "widgets/tema.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 // Each row's name, score field, derived figures, remark and save status are
@@ -104,12 +100,7 @@ QVariant ModeloNotasItem::data(const QModelIndex &i, int rol) const
         return f.inscripcion;
     const bool texto = rol == Qt::DisplayRole || rol == Qt::EditRole;
     switch (i.column()) {
-    case kColNombre:
-        if (texto)
-            return f.nombre;
-        if (rol == Qt::ToolTipRole)
-            return Tema::ayudaPlana(f.nombre);
-        return {};
+    case kColNombre: return texto ? QVariant(f.nombre) : QVariant();
     case kColNota:
         if (texto)
             return f.textoNota;
@@ -354,10 +345,10 @@ QString ModeloNotasItem::textoMarca() const
 // Paints the cells of a row and opens the fields' editors. A field is
 // drawn by a hidden field of the same look, so that the painted field and
 // its editor look alike.
-class DelegadoNotasItem : public DelegadoCampos {
+class VistaNotasItem::DelegadoNotasItem : public DelegadoCampos {
 public:
     DelegadoNotasItem(QAbstractItemView *vista, bool conObservacion)
-        : DelegadoCampos(vista, 2000), _vista(vista), _conObservacion(conObservacion)
+        : DelegadoCampos(vista), _vista(vista), _conObservacion(conObservacion)
     {
         const QFont base = vista->font();
         _fuenteNombre = fuente(base, 14);
@@ -390,14 +381,7 @@ public:
         p->fillRect(op.rect, i.row() % 2 ? Tema::kFilaAlterna : Tema::kBlanco);
         const QRect celda = op.rect;
         switch (i.column()) {
-        case ModeloNotasItem::kColNombre: {
-            const QRect r = celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0);
-            p->setFont(_fuenteNombre);
-            p->setPen(Tema::kTexto);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(_fuenteNombre).elidedText(i.data().toString(), Qt::ElideRight, r.width()));
-            break;
-        }
+        case ModeloNotasItem::kColNombre: pintarNombre(p, celda, i); break;
         case ModeloNotasItem::kColNota:
         case ModeloNotasItem::kColObservacion: {
             const QRect r = rectCampo(celda, i);
@@ -442,6 +426,13 @@ public:
             break;
         }
         }
+    }
+
+    Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
+    {
+        if (i.column() != ModeloNotasItem::kColNombre)
+            return {};
+        return {celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0), _fuenteNombre, Tema::kTexto};
     }
 
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
@@ -536,7 +527,7 @@ private:
 // ================================================================ the view
 
 VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool conObservacion)
-    : _modelo(modelo), _conObservacion(conObservacion), _giro(new QTimer(this))
+    : _modelo(modelo), _giro(new QTimer(this))
 {
     setObjectName(QStringLiteral("vistaNotas"));
     setModel(modelo);
@@ -550,7 +541,6 @@ VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool
                     | QAbstractItemView::EditKeyPressed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(kAltoFila);
     horizontalHeader()->hide();
@@ -558,26 +548,31 @@ VistaNotasItem::VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool
     horizontalHeader()->setMinimumSectionSize(0);
     setColumnHidden(ModeloNotasItem::kColPorcentaje, !conPorcentaje);
     setColumnHidden(ModeloNotasItem::kColObservacion, !conObservacion);
+    QList<Ancho> anchos(ModeloNotasItem::kColumnas);
+    anchos[ModeloNotasItem::kColNombre] = {kMargenIzquierdo + kEspacio, 3, kAnchoNombreMinimo};
+    anchos[ModeloNotasItem::kColNota] = {kAnchoCampo + kEspacio};
+    anchos[ModeloNotasItem::kColCalificacion] = {kAnchoCifra + kEspacio};
+    anchos[ModeloNotasItem::kColPorcentaje] = {kAnchoCifra + kEspacio};
+    anchos[ModeloNotasItem::kColObservacion] = {kEspacio, 2};
+    anchos[ModeloNotasItem::kColEstado] = {kLadoEstado + kMargenDerecho};
+    setAnchos(anchos);
     _giro->setInterval(16);
     connect(_giro, &QTimer::timeout, this, [this] { _girar(); });
-    // Every change of a row reaches its height and ring.
-    connect(modelo, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &a, const QModelIndex &b) { _ajustarFilas(a.row(), b.row()); });
-    connect(modelo, &QAbstractItemModel::modelReset, this, [this] { _ajustarFilas(0, _modelo->rowCount() - 1); });
 }
 
-// A row's height follows its error text; a row saving turns its ring.
-void VistaNotasItem::_ajustarFilas(int primera, int ultima)
+// A row's height follows its error text.
+int VistaNotasItem::altoDeFila(int fila) const
 {
-    for (int fila = std::max(0, primera); fila <= ultima && fila < _modelo->rowCount(); ++fila) {
-        const QModelIndex i = _modelo->index(fila, ModeloNotasItem::kColNota);
-        const int alto = _delegado->altoFila(!i.data(ModeloNotasItem::kRolError).toString().isEmpty());
-        if (rowHeight(fila) != alto)
-            setRowHeight(fila, alto);
-        if (!_giro->isActive()
-            && i.siblingAtColumn(ModeloNotasItem::kColEstado).data(ModeloNotasItem::kRolGuardado).toInt() == 1)
+    return _delegado->altoFila(
+        !_modelo->index(fila, ModeloNotasItem::kColNota).data(ModeloNotasItem::kRolError).toString().isEmpty());
+}
+
+// A row saving turns its ring.
+void VistaNotasItem::filasCambiadas(int primera, int ultima)
+{
+    for (int fila = std::max(0, primera); fila <= ultima && fila < _modelo->rowCount() && !_giro->isActive(); ++fila)
+        if (_modelo->index(fila, ModeloNotasItem::kColEstado).data(ModeloNotasItem::kRolGuardado).toInt() == 1)
             _giro->start();
-    }
 }
 
 // The open field follows the scores' state (disabled while they load).
@@ -589,79 +584,13 @@ void VistaNotasItem::habilitarEditor(bool habilitado)
 
 bool VistaNotasItem::esParada(const QModelIndex &i) const { return esCampo(i.column()) && !isColumnHidden(i.column()); }
 
-void VistaNotasItem::resizeEvent(QResizeEvent *e)
-{
-    TablaCampos::resizeEvent(e);
-    _repartir(viewport()->width());
-}
-
-void VistaNotasItem::keyPressEvent(QKeyEvent *e)
-{
-    // Over a current field the arrows go from row to row (the shared
-    // table); otherwise they and the page keys scroll.
-    switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (currentIndex().isValid() && e->modifiers() == Qt::NoModifier)
-            break;
-        [[fallthrough]];
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: QAbstractScrollArea::keyPressEvent(e); return;
-    default: break;
-    }
-    TablaCampos::keyPressEvent(e);
-}
-
 void VistaNotasItem::mousePressEvent(QMouseEvent *e)
 {
-    const QPoint pos = e->position().toPoint();
-    const QModelIndex i = indexAt(pos);
-    // Only a field takes a click: it opens, with the cursor where it was clicked.
-    if (e->button() != Qt::LeftButton || !i.isValid() || !esCampo(i.column()) || !(i.flags() & Qt::ItemIsEditable)
-        || !_delegado->rectCampo(visualRect(i), i).contains(pos)) {
+    // Only a field takes a click.
+    if (e->button() == Qt::LeftButton && campoEn(e->position().toPoint()).isValid())
+        TablaCampos::mousePressEvent(e);
+    else
         e->accept();
-        return;
-    }
-    if (currentIndex() != i)
-        setCurrentIndex(i);
-    if (state() != EditingState)
-        edit(i);
-    if (QWidget *ed = _delegado->editor()) {
-        ed->setFocus(Qt::MouseFocusReason);
-        QMouseEvent copia(e->type(), ed->mapFrom(viewport(), e->position()), e->scenePosition(), e->globalPosition(),
-                          e->button(), e->buttons(), e->modifiers());
-        QCoreApplication::sendEvent(ed, &copia);
-    }
-}
-
-void VistaNotasItem::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
-
-void VistaNotasItem::mouseMoveEvent(QMouseEvent *e)
-{
-    TablaCampos::mouseMoveEvent(e);
-    const QPoint pos = e->position().toPoint();
-    const QModelIndex i = indexAt(pos);
-    const bool campo = i.isValid() && esCampo(i.column()) && _delegado->rectCampo(visualRect(i), i).contains(pos);
-    const Qt::CursorShape forma = campo ? Qt::IBeamCursor : Qt::ArrowCursor;
-    if (viewport()->cursor().shape() != forma)
-        viewport()->setCursor(forma);
-}
-
-void VistaNotasItem::_repartir(int ancho)
-{
-    QHeaderView *h = horizontalHeader();
-    const bool porcentaje = !isColumnHidden(ModeloNotasItem::kColPorcentaje);
-    const int fijo = kMargenIzquierdo + kEspacio + kAnchoCampo + kEspacio + kAnchoCifra + kEspacio
-                     + (porcentaje ? kAnchoCifra + kEspacio : 0) + (_conObservacion ? kEspacio : 0) + kLadoEstado
-                     + kMargenDerecho;
-    const int libre = std::max(0, ancho - fijo);
-    const int nombre = std::max(kAnchoNombreMinimo, _conObservacion ? libre * 3 / 5 : libre);
-    h->resizeSection(ModeloNotasItem::kColNombre, kMargenIzquierdo + nombre + kEspacio);
-    h->resizeSection(ModeloNotasItem::kColNota, kAnchoCampo + kEspacio);
-    h->resizeSection(ModeloNotasItem::kColCalificacion, kAnchoCifra + kEspacio);
-    h->resizeSection(ModeloNotasItem::kColPorcentaje, kAnchoCifra + kEspacio);
-    h->resizeSection(ModeloNotasItem::kColObservacion, std::max(0, libre - nombre) + kEspacio);
-    h->resizeSection(ModeloNotasItem::kColEstado, kLadoEstado + kMargenDerecho);
 }
 
 // One turn of the rings of the rows saving; the timer stops with the last.

@@ -12,7 +12,6 @@
 #include <optional>
 
 class QTimer;
-class DelegadoNotasItem;
 
 // One student's row of the item shown.
 struct FilaNotas {
@@ -125,11 +124,10 @@ private:
 };
 
 // The view of the score table: every row in one list that scrolls, the
-// name and the remark taking the spare width (3 to 2). Tab goes from field
-// to field in the rows' order and leaves the table past the last one;
-// Enter and the arrows go to the same field of the next or previous row
-// (without a current field the arrows scroll). A row's height follows its error
-// text, and a row saving turns its ring.
+// name and the remark taking the spare width (3 to 2, the name never less
+// than its least). Tab goes from field to field in the rows' order; only a
+// field takes a click. A row's height follows its error text, and a row
+// saving turns its ring.
 class VistaNotasItem : public TablaCampos {
 public:
     VistaNotasItem(ModeloNotasItem *modelo, bool conPorcentaje, bool conObservacion);
@@ -141,19 +139,16 @@ protected:
     // Tab stops at the score and remark fields, typed in or not yet (while
     // the scores load, Tab keeps the student's place).
     bool esParada(const QModelIndex &i) const override;
-    void resizeEvent(QResizeEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    int altoDeFila(int fila) const override;
+    void filasCambiadas(int primera, int ultima) override;
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    void _ajustarFilas(int primera, int ultima);
-    void _repartir(int ancho);
+    class DelegadoNotasItem;
+
     void _girar();
 
     ModeloNotasItem *_modelo;
     DelegadoNotasItem *_delegado;
-    bool _conObservacion;
     QTimer *_giro;
 };

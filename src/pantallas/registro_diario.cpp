@@ -437,7 +437,12 @@ public:
         return EtiquetaVariasLineas::disponer(t, fuente, textoObservacion(celda).width(), kLineasObservacion, recortada);
     }
 
-    static QRect rectNombre(const QRect &celda) { return celda.adjusted(4, 2, -10, -2); }
+    Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
+    {
+        if (i.column() != kColNombre)
+            return {};
+        return {celda.adjusted(4, 2, -10, -2), _fuenteNombre, Tema::kTexto};
+    }
 
     QRect rectMarca(const QRect &celda) const
     {
@@ -461,12 +466,7 @@ public:
         }
         p->save();
         if (i.column() == kColNombre) {
-            // One line, cut with "…": the whole name is in its tooltip.
-            const QRect r = rectNombre(op.rect);
-            p->setFont(_fuenteNombre);
-            p->setPen(Tema::kTexto);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                        lineaRecortada(i.data().toString(), _fuenteNombre, r.width()));
+            pintarNombre(p, op.rect, i);
         } else if (i.column() == kColObservaciones) {
             const QRect caja = cajaObservacion(op.rect);
             p->setRenderHint(QPainter::Antialiasing);
@@ -495,8 +495,7 @@ public:
 
     bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
-        if (e->type() == QEvent::ToolTip && i.column() == kColNombre)
-            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), _fuenteNombre, rectNombre(op.rect).width());
+        // A remark longer than its two lines shows whole in its tooltip.
         if (e->type() == QEvent::ToolTip && i.column() == kColObservaciones) {
             bool recortada = false;
             lineasObservacion(i.data().toString(), op.font, op.rect, &recortada);
@@ -584,7 +583,6 @@ public:
                         | QAbstractItemView::AnyKeyPressed);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setMouseTracking(true);
         viewport()->setAttribute(Qt::WA_Hover);
         verticalHeader()->setMinimumSectionSize(kAltoFila);
         verticalHeader()->setDefaultSectionSize(kAltoFila);
@@ -595,7 +593,12 @@ public:
         h->setMinimumSectionSize(kAnchoMarca);
         h->setSectionResizeMode(QHeaderView::Fixed);
         h->setDefaultSectionSize(kAnchoMarca);
-        _repartir(width());
+        // The marks and the remark keep their width; the name takes the rest,
+        // never less than its least (then the table scrolls sideways).
+        QList<Ancho> anchos(kColumnas, Ancho{kAnchoMarca});
+        anchos[kColNombre] = {0, 1, kAnchoNombre};
+        anchos[kColObservaciones] = {kAnchoObservacion + 2 * kMargenObservacion};
+        setAnchos(anchos);
         // Every row shows: a gap under the tabs, the header, the rows and
         // room for the sideways bar.
         setContentsMargins(0, kMargenSuperior, 0, 0);
@@ -607,11 +610,6 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        TablaCampos::resizeEvent(e);
-        _repartir(viewport()->width());
-    }
     void mousePressEvent(QMouseEvent *e) override
     {
         TablaCampos::mousePressEvent(e);
@@ -625,20 +623,19 @@ protected:
         if (i.column() == kColObservaciones && state() != EditingState)
             edit(i);
     }
+    // A mark is pressed as a button: a hand over it, and it lights up under the pointer.
+    Qt::CursorShape puntero(const QPoint &pos) const override
+    {
+        const QModelIndex i = indexAt(pos);
+        if (esMarca(i) && _delegado->rectMarca(visualRect(i)).contains(pos))
+            return Qt::PointingHandCursor;
+        return TablaCampos::puntero(pos);
+    }
     void mouseMoveEvent(QMouseEvent *e) override
     {
+        _delegado->setPuntero(e->position().toPoint());
         TablaCampos::mouseMoveEvent(e);
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex i = indexAt(pos);
-        _delegado->setPuntero(pos);
-        Qt::CursorShape forma = Qt::ArrowCursor;
-        if (esMarca(i) && _delegado->rectMarca(visualRect(i)).contains(pos))
-            forma = Qt::PointingHandCursor;
-        else if (i.column() == kColObservaciones && _delegado->cajaObservacion(visualRect(i)).contains(pos))
-            forma = Qt::IBeamCursor;
-        if (viewport()->cursor().shape() != forma)
-            viewport()->setCursor(forma);
-        if (i.isValid())
+        if (const QModelIndex i = indexAt(e->position().toPoint()); i.isValid())
             update(i);
     }
     // Tab goes from mark to mark and on to the remark, then to the next
@@ -678,19 +675,6 @@ protected:
     }
 
 private:
-    // The marks and the remark keep their width; the name takes the rest,
-    // never less than its least (then the table scrolls sideways).
-    void _repartir(int ancho)
-    {
-        const int marcas = (kColObservaciones - kColPrimeraMarca) * kAnchoMarca;
-        const int observacion = kAnchoObservacion + 2 * kMargenObservacion;
-        QHeaderView *h = horizontalHeader();
-        for (int c = kColPrimeraMarca; c < kColObservaciones; ++c)
-            h->resizeSection(c, kAnchoMarca);
-        h->resizeSection(kColObservaciones, observacion);
-        h->resizeSection(kColNombre, std::max(kAnchoNombre, ancho - marcas - observacion));
-    }
-
     DelegadoBloque *_delegado;
 };
 

@@ -1,10 +1,16 @@
 #include "delegado_campos.h"
 
-#include <QHeaderView>
+#include "widgets/etiqueta_recortada.h"
+
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <optional>
 
 namespace {
@@ -34,9 +40,7 @@ std::optional<bool> filaDeTecla(const QKeyEvent &e)
 
 // ---------------------------------------------------------------- delegate
 
-DelegadoCampos::DelegadoCampos(QAbstractItemView *vista, int imagenes) : QStyledItemDelegate(vista), _imagenes(imagenes)
-{
-}
+DelegadoCampos::DelegadoCampos(QAbstractItemView *vista) : QStyledItemDelegate(vista) {}
 
 QString DelegadoCampos::textoDe(const QWidget *campo)
 {
@@ -106,6 +110,33 @@ void DelegadoCampos::updateEditorGeometry(QWidget *editor, const QStyleOptionVie
     editor->setGeometry(cajaCampo(op.rect, i));
 }
 
+void DelegadoCampos::pintarNombre(QPainter *p, const QRect &celda, const QModelIndex &i) const
+{
+    const Nombre n = nombreEn(celda, i);
+    const int ancho = n.caja.width();
+    if (ancho != _nombres.ancho || n.fuente != _nombres.fuente) {
+        _nombres.lineas.clear();
+        _nombres.ancho = ancho;
+        _nombres.fuente = n.fuente;
+    }
+    const QString nombre = i.data().toString();
+    auto linea = _nombres.lineas.constFind(nombre);
+    if (linea == _nombres.lineas.constEnd())
+        linea = _nombres.lineas.insert(nombre, lineaRecortada(nombre, n.fuente, ancho));
+    p->setFont(n.fuente);
+    p->setPen(n.color);
+    p->drawText(n.caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *linea);
+}
+
+bool DelegadoCampos::helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op,
+                               const QModelIndex &i)
+{
+    if (e->type() == QEvent::ToolTip)
+        if (const Nombre n = nombreEn(op.rect, i); !n.caja.isNull())
+            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), n.fuente, n.caja.width());
+    return QStyledItemDelegate::helpEvent(e, vista, op, i);
+}
+
 bool DelegadoCampos::eventFilter(QObject *o, QEvent *e)
 {
     auto *campo = qobject_cast<QWidget *>(o);
@@ -149,6 +180,130 @@ TablaCampos::TablaCampos(QWidget *padre) : QTableView(padre)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The pointer follows the fields under it.
+    setMouseTracking(true);
+}
+
+void TablaCampos::setModel(QAbstractItemModel *modelo)
+{
+    for (const QMetaObject::Connection &c : std::as_const(_conexiones))
+        disconnect(c);
+    _conexiones.clear();
+    QTableView::setModel(modelo);
+    if (!modelo)
+        return;
+    // Every change of a row reaches its height.
+    _conexiones << connect(modelo, &QAbstractItemModel::dataChanged, this,
+                           [this](const QModelIndex &a, const QModelIndex &b) { ajustarFilas(a.row(), b.row()); })
+                << connect(modelo, &QAbstractItemModel::modelReset, this,
+                           [this] { ajustarFilas(0, model()->rowCount() - 1); });
+}
+
+void TablaCampos::ajustarFilas(int primera, int ultima)
+{
+    for (int f = std::max(0, primera); f <= ultima && f < model()->rowCount(); ++f)
+        if (const int alto = altoDeFila(f); alto >= 0 && rowHeight(f) != alto)
+            setRowHeight(f, alto);
+    filasCambiadas(primera, ultima);
+}
+
+void TablaCampos::setAnchos(const QList<Ancho> &anchos)
+{
+    _anchos = anchos;
+    repartir();
+}
+
+void TablaCampos::repartir()
+{
+    const int columnas = std::min(int(_anchos.size()), model() ? model()->columnCount() : 0);
+    int fijo = 0, pesos = 0, ultima = -1;
+    for (int c = 0; c < columnas; ++c)
+        if (!isColumnHidden(c)) {
+            fijo += _anchos[c].fijo;
+            pesos += _anchos[c].peso;
+            if (_anchos[c].peso > 0)
+                ultima = c;
+        }
+    const int libre = std::max(0, viewport()->width() - fijo);
+    int repartido = 0;
+    for (int c = 0; c < columnas; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const Ancho &a = _anchos[c];
+        int parte = 0;
+        if (c == ultima)
+            parte = std::max({0, a.minimo, libre - repartido});
+        else if (a.peso > 0)
+            parte = std::max(a.minimo, qRound(libre * double(a.peso) / pesos));
+        repartido += parte;
+        if (columnWidth(c) != a.fijo + parte)
+            setColumnWidth(c, a.fijo + parte);
+    }
+}
+
+QModelIndex TablaCampos::campoEn(const QPoint &pos) const
+{
+    const QModelIndex i = indexAt(pos);
+    if (!i.isValid() || !(i.flags() & Qt::ItemIsEditable))
+        return {};
+    auto *delegado = qobject_cast<DelegadoCampos *>(itemDelegateForIndex(i));
+    return delegado && delegado->cajaCampo(visualRect(i), i).contains(pos) ? i : QModelIndex();
+}
+
+Qt::CursorShape TablaCampos::puntero(const QPoint &pos) const
+{
+    return campoEn(pos).isValid() ? Qt::IBeamCursor : Qt::ArrowCursor;
+}
+
+void TablaCampos::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex i = e->button() == Qt::LeftButton ? campoEn(pos) : QModelIndex();
+    if (!i.isValid()) {
+        QTableView::mousePressEvent(e);
+        return;
+    }
+    if (currentIndex() != i)
+        setCurrentIndex(i);
+    if (!indexWidget(i))
+        edit(i);
+    QWidget *campo = indexWidget(i);
+    if (!campo)
+        return;
+    // The press places the text cursor where it fell, as on the field itself.
+    campo->setFocus(Qt::MouseFocusReason);
+    // A line edit places its text (its alignment's offset) as it paints: the
+    // field just opened is painted first, so that the press meets the text
+    // where the teacher sees it.
+    campo->repaint();
+    auto *area = qobject_cast<QAbstractScrollArea *>(campo);
+    QWidget *destino = area ? area->viewport() : campo;
+    QMouseEvent dentro(QEvent::MouseButtonPress, destino->mapFrom(viewport(), e->position()), e->scenePosition(),
+                       e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(destino, &dentro);
+}
+
+void TablaCampos::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // A second click on a field within the double-click interval is a click.
+    if (e->button() == Qt::LeftButton && campoEn(e->position().toPoint()).isValid())
+        mousePressEvent(e);
+    else
+        QTableView::mouseDoubleClickEvent(e);
+}
+
+void TablaCampos::mouseMoveEvent(QMouseEvent *e)
+{
+    QTableView::mouseMoveEvent(e);
+    const Qt::CursorShape forma = puntero(e->position().toPoint());
+    if (viewport()->cursor().shape() != forma)
+        viewport()->setCursor(forma);
+}
+
+void TablaCampos::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    repartir();
 }
 
 bool TablaCampos::esParada(const QModelIndex &i) const
@@ -219,7 +374,20 @@ void TablaCampos::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    QTableView::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The rows scroll; a table that shows them all leaves the keys to the page around it.
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            e->ignore();
+        else
+            QAbstractScrollArea::keyPressEvent(e);
+        return;
+    case Qt::Key_Escape: e->ignore(); return;
+    default: QTableView::keyPressEvent(e);
+    }
 }
 
 void TablaCampos::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista)

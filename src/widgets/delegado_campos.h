@@ -1,15 +1,20 @@
 #pragma once
 // Grids whose cells are painted and where only the field being typed in is
 // a real editor, laid over its cell: the delegate and the table they share.
+// What every grid the teacher types into does alike is written here once; a
+// grid keeps only its own cells, looks and stops.
 //
 // DelegadoCampos, the delegate. A grid derives from it and gives:
-//   - cajaCampo():  where a field's frame lies in its cell (the editor's geometry);
+//   - cajaCampo():  where a field's frame lies in its cell (the editor's geometry,
+//                   and where a click opens the field);
 //   - crearCampo(): a new editor for a cell, a QLineEdit or a QPlainTextEdit
 //                   with its look, object name and filters;
 //   - pintarCelda(): the painting of every cell (fields included; the open
 //                   editor lies over its own);
-//   - optionally ajustarCampo() (the row's marks reach the open editor after
-//     its text) and alPulsarEnter().
+//   - optionally nombreEn() (the cells that show a name: pintarNombre()
+//     draws it in one line, cut with "…", and its tooltip shows it whole
+//     only while it is cut), ajustarCampo() (the row's marks reach the open
+//     editor after its text) and alPulsarEnter().
 // The rules written here, the same in every grid:
 //   - Commit: every edit the teacher makes reaches the model as it is made
 //     (QLineEdit::textEdited, QPlainTextEdit::textChanged → commitData →
@@ -37,13 +42,22 @@
 // while it has the keyboard; Tab walks the stops (esParada()) a row at a
 // time and past the last one (or before the first) leaves the table; Enter
 // and Down (Shift+Enter and Up) go to the same column's stop in the next
-// (previous) row, from a field or from a cell without one; Tab
-// into the table goes to its first stop, Shift+Tab to its last; a field
-// disabled while it has the focus hands the focus on without moving the
-// table's place.
+// (previous) row, from a field or from a cell without one; without a
+// current cell the arrows, and the page keys always, scroll the rows (a
+// table that shows every row, its own bar off, leaves them to the page
+// around it); Tab into the table goes to its first stop, Shift+Tab to its
+// last; a field disabled while it has the focus hands the focus on without
+// moving the table's place. With the mouse: a click on a field that can be
+// typed in opens it with the text cursor where the click fell, and the
+// pointer is an I-beam over such a field. Column widths come from each
+// column's fixed pixels, its weight of the spare width and its least
+// (setAnchos()); row heights, where they follow the rows, from altoDeFila().
 
 #include "widgets/imagenes_campo.h"
 
+#include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -52,7 +66,7 @@
 class DelegadoCampos : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit DelegadoCampos(QAbstractItemView *vista, int imagenes = 256);
+    explicit DelegadoCampos(QAbstractItemView *vista);
 
     // The open editor and its cell (null and invalid while none is open).
     QWidget *editor() const { return _editor; }
@@ -70,6 +84,14 @@ public:
     // model: true takes the key (the field stays, no line is broken), false
     // lets the table move on (a line edit) or the box break the line.
     virtual bool alPulsarEnter(QWidget *, const QModelIndex &) { return false; }
+    // A cell that shows a name: the box of its one line, its font and colour
+    // (a null box: the cell shows no name).
+    struct Nombre {
+        QRect caja;
+        QFont fuente;
+        QColor color;
+    };
+    virtual Nombre nombreEn(const QRect &, const QModelIndex &) const { return {}; }
 
     void paint(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
     QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
@@ -77,9 +99,15 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &i) const final;
     void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const final;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &op, const QModelIndex &i) const final;
+    // Over a name cut with "…", its whole text; the other cells' tooltips as the model gives them.
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+
+    // The name of cell `i` (in `celda`) as nombreEn() places it, in one line
+    // cut with "…" where it does not fit.
+    void pintarNombre(QPainter *p, const QRect &celda, const QModelIndex &i) const;
 
     // The picture of a field drawn by a hidden sample, once for each key
     // (its look, size and text): see ImagenesCampo.
@@ -91,6 +119,12 @@ protected:
 
 private:
     mutable ImagenesCampo _imagenes;
+    // The names as drawn, cut to the width and font they were cut for.
+    mutable struct {
+        int ancho = -1;
+        QFont fuente;
+        QHash<QString, QString> lineas;
+    } _nombres;
     mutable QPointer<QWidget> _editor;
     mutable QPersistentModelIndex _indiceEditor;
 };
@@ -100,15 +134,45 @@ class TablaCampos : public QTableView {
 public:
     explicit TablaCampos(QWidget *padre = nullptr);
 
+    void setModel(QAbstractItemModel *modelo) override;
+
     // Makes current the cell of the current column in the next row (`abajo`)
     // or the previous one that is a stop, rows that are none skipped: the
     // open field is committed and closed, the new one opened. False, and
     // nothing changes, when there is no such row.
     bool pasarDeFila(bool abajo);
 
+    // A column's width: `fijo` pixels of its own (its margins and gaps, a
+    // field of fixed width) and a `peso` of the width the fixed pixels of the
+    // shown columns leave, never less than `minimo`; the last column with a
+    // weight takes what the others leave.
+    struct Ancho {
+        int fijo = 0;
+        int peso = 0;
+        int minimo = 0;
+    };
+    // The widths of the first columns, kept at every resize of the table.
+    void setAnchos(const QList<Ancho> &anchos);
+    // Lays the columns out again at the table's width.
+    void repartir();
+
+    // The cell under `pos` (in the viewport) whose field can be typed in and
+    // lies under that point (invalid: none).
+    QModelIndex campoEn(const QPoint &pos) const;
+
 protected:
     // Whether Tab stops at cell `i`: by default a shown cell that can be typed in.
     virtual bool esParada(const QModelIndex &i) const;
+    // The height of row `fila` for a grid whose rows' heights follow them
+    // (a mark under a field); -1, the default, keeps the row's height. Set
+    // on every change of a row and at a reset.
+    virtual int altoDeFila(int) const { return -1; }
+    // After rows `primera` to `ultima` changed, their heights set.
+    virtual void filasCambiadas(int, int) {}
+    // Sets the heights of rows `primera` to `ultima` (see altoDeFila()).
+    void ajustarFilas(int primera, int ultima);
+    // The pointer's shape at `pos`: an I-beam over a field that can be typed in.
+    virtual Qt::CursorShape puntero(const QPoint &pos) const;
 
     // MoveNext and MovePrevious go to the next or previous stop in the rows'
     // order (none past the last or before the first), MoveDown and MoveUp to
@@ -117,6 +181,10 @@ protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
     // Enter, Down, Shift+Enter and Up over a current cell: pasarDeFila().
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
     void focusInEvent(QFocusEvent *e) override;
     bool focusNextPrevChild(bool siguiente) override;
@@ -126,4 +194,8 @@ protected:
     QModelIndex parada(bool adelante, const QModelIndex &desde) const;
     // The same column's stop in the next or previous row (invalid: none).
     QModelIndex paradaDeFila(bool abajo) const;
+
+private:
+    QList<Ancho> _anchos;
+    QList<QMetaObject::Connection> _conexiones;
 };

@@ -11,8 +11,11 @@
 
 class ImagenesCampo {
 public:
-    // Emptied when it holds more than `limite` pictures.
-    explicit ImagenesCampo(int limite) : _limite(limite) {}
+    // Emptied when it holds more than this many pictures: twice what the
+    // largest grid shows at once (35 rows of 7 fields), so that a grid
+    // repainted whole draws each of its fields once and not again at every
+    // repaint, and a cache of wide fields stays a few tens of megabytes.
+    static constexpr int kLimite = 512;
 
     // The picture under `clave`. When it is missing, `preparar()` answers the
     // sample with its text and size already set; it is drawn at the device
@@ -24,7 +27,7 @@ public:
         auto it = _imagenes.constFind(clave);
         if (it != _imagenes.constEnd())
             return *it;
-        if (_imagenes.size() > _limite)
+        if (_imagenes.size() > kLimite)
             _imagenes.clear();
         QWidget *muestra = preparar();
         QPixmap imagen(muestra->size() * escala);
@@ -38,5 +41,4 @@ public:
 
 private:
     QHash<QString, QPixmap> _imagenes;
-    int _limite;
 };

@@ -2,13 +2,17 @@
 // Enter stores 9 for the first student and 8 for the second; Enter and
 // Down go to the same field of the next row (at the last one the field
 // stays), Shift+Enter and Up to the previous one; the attendance
-// register's marks alike, its remark box keeping its keys.
+// register's marks alike, its remark box keeping its keys. And what every
+// grid does alike with the mouse and the names: a click puts the text
+// cursor where it falls in the field, and a name cut with "…" shows whole
+// in its tooltip, a name that fits none.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/cotidiano_individual.h"
+#include "pantallas/cotidiano_matriz.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/pantalla_examen.h"
@@ -20,12 +24,15 @@
 #include "servicios/api.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/mensajes.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 
@@ -80,6 +87,7 @@ Datos crearDatos()
 // stored score of each student (0 Ana, 1 Luis) as the sqlite3 shell prints it.
 struct Rejilla {
     QTableView *tabla = nullptr;
+    QTableView *nombres = nullptr; // where the names are, when another table holds them
     QModelIndex primera;
     std::function<void()> guardar;
     std::function<QString(int)> guardado;
@@ -112,11 +120,13 @@ Rejilla ingreso(Ventana &v, const Datos &d, bool porEstudiante)
     if (!esperarQue([&] { return visible(p, nombre); }))
         return r;
     r.tabla = visible(p, nombre);
+    r.nombres = porEstudiante ? visible(p, "columnaNombres") : nullptr;
     const QString clave = QStringLiteral("%1_%2").arg(d.ana).arg(d.participacion);
-    for (int c = 0; c < r.tabla->model()->columnCount() && !r.primera.isValid(); ++c)
-        if (const QModelIndex i = r.tabla->model()->index(0, c);
-            !r.tabla->isColumnHidden(c) && i.data(ModeloIngreso::kRolClave).toString() == clave)
-            r.primera = i;
+    for (int f = 0; f < r.tabla->model()->rowCount(); ++f)
+        for (int c = 0; c < r.tabla->model()->columnCount() && !r.primera.isValid(); ++c)
+            if (const QModelIndex i = r.tabla->model()->index(f, c);
+                !r.tabla->isColumnHidden(c) && i.data(ModeloIngreso::kRolClave).toString() == clave)
+                r.primera = i;
     r.guardar = [p] { pulsar(p->findChild<QPushButton *>("botonGuardar")); };
     r.guardado = [d](int k) {
         return shell(QString("SELECT nota FROM evaluacion WHERE grupo_estudiante_id = %1 AND rubro_id = %2")
@@ -207,9 +217,60 @@ void tecla(QTableView *t, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t, k, mods);
 }
 
+// The attendance register with one block today.
+Rejilla registro(Ventana &v, const Datos &d)
+{
+    insertar("horario_periodo", {{"grupo_id", d.grupo},
+                                 {"dia_semana", QDate::currentDate().dayOfWeek()},
+                                 {"hora_inicio", "07:00"},
+                                 {"duracion_lecciones", 2}});
+    auto *p = new PantallaRegistroDiario(d.grupo, d.docente, "Ciencias - 7-1", "Liceo Central", "2024");
+    v.abrir(p);
+    Rejilla r;
+    if (!esperarQue([&] { return (r.tabla = visible(p, "tablaBloque")) && r.tabla->model()->rowCount() > 0; }))
+        return r;
+    r.primera = celdaConRol(r.tabla, PantallaRegistroDiario::kRolInscripcion, d.mAna,
+                            r.tabla->model()->columnCount() - 1);
+    return r;
+}
+
+// The cell of `tabla` whose text holds `parte`.
+QModelIndex celdaCon(QTableView *tabla, const QString &parte)
+{
+    for (int f = 0; f < tabla->model()->rowCount(); ++f)
+        for (int c = 0; c < tabla->model()->columnCount(); ++c)
+            if (const QModelIndex i = tabla->model()->index(f, c);
+                !tabla->isColumnHidden(c) && i.data().toString().contains(parte))
+                return i;
+    return {};
+}
+
+// The tooltip shown by a help event at `en` of `w` (empty when none; a
+// tooltip hidden stays a moment on the screen, so a test asks for none first).
+QString ayudaEn(QWidget *w, const QPoint &en)
+{
+    QHelpEvent e(QEvent::ToolTip, en, w->mapToGlobal(en));
+    QCoreApplication::sendEvent(w, &e);
+    const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return texto;
+}
+
+// Where the text cursor of an open field stands, and its text's length.
+QPair<int, int> cursor(QWidget *campo)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(campo))
+        return {linea->cursorPosition(), int(linea->text().size())};
+    if (auto *caja = qobject_cast<QPlainTextEdit *>(campo))
+        return {caja->textCursor().position(), int(caja->toPlainText().size())};
+    return {-1, -1};
+}
+
+const QString kApellidoLargo = QString(QStringLiteral("Larguísimo")).repeated(12);
+
 } // namespace
 
-class TestEnterRejillas : public QObject {
+class TestRejillas : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
@@ -275,6 +336,89 @@ private slots:
         ESPERAR_COMPARE(r.guardado(1).toDouble(), 8.0);
     }
 
+    // The pointer is an I-beam over a field; a click on a closed field opens
+    // it with the text cursor where the click fell, within its text; Enter
+    // then goes on down a line edit's column; a name cut with "…" shows
+    // whole in its tooltip, one that fits shows none.
+    void loComun_data()
+    {
+        QTest::addColumn<QString>("rejilla");
+        QTest::addColumn<QString>("texto"); // in the first student's field
+        QTest::newRow("ingreso por componente") << "componente" << QString("100");
+        QTest::newRow("ingreso por estudiante") << "estudiante" << QString("100");
+        QTest::newRow("notas de un examen") << "Examenes" << QString("100");
+        QTest::newRow("trabajo cotidiano") << "cotidiano" << QString("10");
+        QTest::newRow("matriz del trabajo cotidiano") << "matriz" << QString();
+        QTest::newRow("registro diario") << "registro"
+                                         << "Trabajó muy bien";
+    }
+    void loComun()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(QString, texto);
+        const Datos d = crearDatos();
+        // First by surname.
+        const qint64 largo = insertar("estudiante", {{"nombre", "Ana"}, {"apellido1", kApellidoLargo}});
+        insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", largo}});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+
+        if (rejilla == "matriz") {
+            auto *c = new PantallaCotidiano(d.grupo, "Ciencias - 7-1", d.periodo, "I Periodo", d.rubro);
+            v.abrir(c);
+            TablaMatrizCotidiano *m = nullptr;
+            ESPERAR_VERIFY((m = c->findChild<TablaMatrizCotidiano *>()) && m->isVisible());
+            QVERIFY(m->texto(0, 0).value(0).contains(kApellidoLargo));
+            const auto centro = [](int fila) {
+                return QPoint(TablaMatrizCotidiano::kAnchoNombre / 2, TablaMatrizCotidiano::kAltoCabecera
+                                                                          + fila * TablaMatrizCotidiano::kAltoFila
+                                                                          + TablaMatrizCotidiano::kAltoFila / 2);
+            };
+            QCOMPARE(ayudaEn(m, centro(1)), QString());
+            QCOMPARE(ayudaEn(m, centro(0)), Tema::ayudaPlana(m->texto(0, 0).value(0)));
+            return;
+        }
+
+        const Rejilla r = rejilla == "componente"   ? ingreso(v, d, false)
+                          : rejilla == "estudiante" ? ingreso(v, d, true)
+                          : rejilla == "cotidiano"  ? cotidiano(v, d)
+                          : rejilla == "registro"   ? registro(v, d)
+                                                    : instrumento(v, d, rejilla);
+        QVERIFY(r.tabla && r.primera.isValid());
+
+        // The names: the cut one whole in its tooltip, Ana Rojas's none.
+        QTableView *nombres = r.nombres ? r.nombres : r.tabla;
+        const QModelIndex cortado = celdaCon(nombres, kApellidoLargo), entero = celdaCon(nombres, "Rojas");
+        QVERIFY(cortado.isValid() && entero.isValid());
+        QCOMPARE(ayudaEn(nombres->viewport(), nombres->visualRect(entero).center()), QString());
+        QCOMPARE(ayudaEn(nombres->viewport(), nombres->visualRect(cortado).center()),
+                 Tema::ayudaPlana(cortado.data().toString()));
+
+        // A click within the field's text, the field closed: in the middle
+        // of a line edit's centred number, early in the remark box's first line.
+        QVERIFY(r.tabla->model()->setData(r.primera, texto, Qt::EditRole));
+        r.tabla->scrollTo(r.primera);
+        auto *delegado = qobject_cast<DelegadoCampos *>(r.tabla->itemDelegateForIndex(r.primera));
+        QVERIFY(delegado && !r.tabla->indexWidget(r.primera));
+        const QRect caja = delegado->cajaCampo(r.tabla->visualRect(r.primera), r.primera);
+        const bool enCaja = rejilla == "registro";
+        const QPoint punto = enCaja ? caja.topLeft() + QPoint(24, caja.height() / 4) : caja.center();
+        QTest::mouseMove(r.tabla->viewport(), punto);
+        ESPERAR_COMPARE(r.tabla->viewport()->cursor().shape(), Qt::IBeamCursor);
+        QTest::mouseClick(r.tabla->viewport(), Qt::LeftButton, {}, punto);
+        ESPERAR_VERIFY(campoAbierto(r.tabla));
+        QCOMPARE(r.tabla->currentIndex(), r.primera);
+        const auto [posicion, largoTexto] = cursor(campoAbierto(r.tabla));
+        QCOMPARE(largoTexto, int(texto.size()));
+        QVERIFY2(posicion > 0 && posicion < largoTexto, qPrintable(QString::number(posicion)));
+
+        if (!enCaja) {
+            tecla(r.tabla, Qt::Key_Return);
+            QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(r.primera.row() + 1));
+            QVERIFY(campoAbierto(r.tabla));
+        }
+    }
+
     // The attendance register: its marks take no text, yet Enter and the
     // arrows go down and up a column of them as in the grids above; its
     // remark, a box of two lines, keeps Enter for a line break and the
@@ -317,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEnterRejillas)
-#include "test_enter_rejillas.moc"
+QTEST_MAIN(TestRejillas)
+#include "test_rejillas.moc"
