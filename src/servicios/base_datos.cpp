@@ -27,6 +27,8 @@ namespace {
 // BaseDatos::limitarEsperas: the deadline's milliseconds on the monotonic
 // clock (QDeadlineTimer::deadline()), the largest value for none.
 std::atomic<qint64> g_limiteEsperas{std::numeric_limits<qint64>::max()};
+// How many times a statement began to wait for another process's lock.
+std::atomic<int> g_esperasBloqueo{0};
 } // namespace
 
 // ---------------------------------------------------------------- Conexion
@@ -277,8 +279,10 @@ int Conexion::_alEsperarBloqueo(void *conexion, int veces)
     static constexpr int kPasos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     auto *c = static_cast<Conexion *>(conexion);
     const qint64 ahora = QDeadlineTimer::current().deadline();
-    if (veces == 0)
+    if (veces == 0) {
         c->_inicioEspera = ahora;
+        ++g_esperasBloqueo;
+    }
     const qint64 fin = std::min(c->_inicioEspera + c->_esperaMs, g_limiteEsperas.load());
     if (ahora >= fin)
         return 0;
@@ -409,6 +413,8 @@ void BaseDatos::cerrar()
 }
 
 int BaseDatos::aperturas() { return g_aperturas.load(); }
+
+int BaseDatos::esperasDeBloqueo() { return g_esperasBloqueo.load(); }
 
 QString BaseDatos::rutaCopiaPrevia() { return rutaArchivo() + QStringLiteral(".pre_import"); }
 

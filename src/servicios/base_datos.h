@@ -247,6 +247,9 @@ public:
     static void cerrar();
     // How many times the file has been opened by this process (diagnostics).
     static int aperturas();
+    // How many times a statement has begun to wait for another process's
+    // lock (diagnostics; any thread).
+    static int esperasDeBloqueo();
     // The open sequence on a connection: the schema version check (creating
     // the tables of a new file, upgrading an older one), then the column
     // additions. Every open runs it; a restore runs it on the copy it checks.

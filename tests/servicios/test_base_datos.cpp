@@ -5,6 +5,7 @@
 // every job, whatever failed.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "servicios/api.h"
 #include "servicios/base_datos.h"
 #include "servicios/esquema.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -425,18 +425,13 @@ private slots:
         version();
         OtroProceso escritor("BEGIN IMMEDIATE;");
         QVERIFY(escritor.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
         const QFuture<void> f = guardarMateria("Robótica");
-        // Held for a second, then released.
-        bool seguia = false;
-        QTimer reloj;
-        reloj.setSingleShot(true);
-        QObject::connect(&reloj, &QTimer::timeout, [&] {
-            seguia = !f.isFinished();
-            escritor.soltar();
-        });
-        reloj.start(1000);
+        // The write waits for the lock, and is still waiting when it is released.
+        ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas || f.isFinished());
+        QVERIFY(!f.isFinished());
+        escritor.soltar();
         esperar(f);
-        QVERIFY(seguia);
         QCOMPARE(materiasNuevas(), QString("Robótica"));
     }
 
@@ -473,15 +468,14 @@ private slots:
         insertar("evaluacion_examen", {{"examen_grupo_id", examen}, {"grupo_estudiante_id", 7}, {"nota", 50}});
         OtroProceso otro(toma);
         QVERIFY(otro.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
         const QFuture<void> f = Api::guardarEvaluacionExamen(examen, 7, 85.5);
-        // Held for a second, then let go.
-        bool seguia = false;
-        QTimer::singleShot(1000, [&] {
-            seguia = !f.isFinished();
-            otro.soltar(suelta);
-        });
+        // The save waits for the lock (a refusal would end it at once),
+        // and is still waiting when the other process lets go.
+        ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas || f.isFinished());
+        QVERIFY(!f.isFinished());
+        otro.soltar(suelta);
         esperar(f);
-        QVERIFY(seguia);
         QCOMPARE(shell("SELECT group_concat(nota) FROM evaluacion_examen"), QString("85.5"));
         QCOMPARE(materiasNuevas(), materias);
     }
