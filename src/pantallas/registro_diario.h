@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+class ModeloDia;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -26,10 +27,6 @@ public:
     QString centro() const { return _centro; }
     QString periodos() const { return _periodos; }
 
-    // Every cell of a block's table (objectName "tablaBloque") answers its
-    // student's enrolment id under this role.
-    static constexpr int kRolInscripcion = Qt::UserRole;
-
     bool cargando() const { return _cargando; }
     bool cargandoBloques() const { return _cargandoBloques; }
     bool guardando() const { return _guardando; }
@@ -44,9 +41,8 @@ private:
     // "2" for 2 lessons, "1.5" for one and a half.
     static QString _textoDuracion(double lecciones);
 
-    // The save button, and the rows of the day (registro_diario.cpp).
+    // The save button (registro_diario_boton.*).
     class BotonGuardar;
-    class ModeloDia;
 
     void _cargarDatos();
     void _cargarBloquesYAsistencia();

@@ -5,6 +5,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "pantallas/registro_diario.h"
+#include "pantallas/registro_diario_modelo.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
@@ -99,7 +100,7 @@ QTableView *tablaVisible(QWidget *p)
 // The cell of a student's column in the table on screen (invalid when none).
 QModelIndex celda(QWidget *p, qint64 ge, int columna)
 {
-    return celdaConRol(tablaVisible(p), PantallaRegistroDiario::kRolInscripcion, ge, columna);
+    return celdaConRol(tablaVisible(p), ModeloDia::kRolInscripcion, ge, columna);
 }
 
 int columnaDe(const char *clave)

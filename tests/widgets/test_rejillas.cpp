@@ -21,6 +21,7 @@
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
 #include "pantallas/registro_diario.h"
+#include "pantallas/registro_diario_modelo.h"
 #include "servicios/api.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/mensajes.h"
@@ -229,8 +230,7 @@ Rejilla registro(Ventana &v, const Datos &d)
     Rejilla r;
     if (!esperarQue([&] { return (r.tabla = visible(p, "tablaBloque")) && r.tabla->model()->rowCount() > 0; }))
         return r;
-    r.primera = celdaConRol(r.tabla, PantallaRegistroDiario::kRolInscripcion, d.mAna,
-                            r.tabla->model()->columnCount() - 1);
+    r.primera = celdaConRol(r.tabla, ModeloDia::kRolInscripcion, d.mAna, r.tabla->model()->columnCount() - 1);
     return r;
 }
 
