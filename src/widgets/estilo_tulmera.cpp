@@ -20,7 +20,7 @@ void EstiloTulmera::pintarCasilla(QPainter *p, const QStyleOption *o)
     const bool marcada = o->state & (State_On | State_NoChange);
     const QColor color = !activa                                 ? Tema::kGris400
                          : marcada || o->state & State_MouseOver ? Tema::kPrimario
-                                                                 : Tema::kBordeCasilla;
+                                                                 : Tema::kContorno;
     const int lado = qMin(o->rect.width(), o->rect.height());
     const QRectF caja = QRectF(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(lado, lado), o->rect));
     p->save();

@@ -62,7 +62,7 @@ inline const QColor kTextoGris{0x3C, 0x40, 0x43};
 inline const QColor kTextoDeshabilitado{0xB0, 0xB4, 0xBA};
 inline const QColor kTextoMarcador{0x9A, 0x9E, 0xA4}; // the placeholder of an empty field
 inline const QColor kBorde{0xDA, 0xDC, 0xE0};
-inline const QColor kContorno{0x79, 0x74, 0x7E}; // outline of fields
+inline const QColor kContorno{0x79, 0x74, 0x7E}; // the outline of a field, an outlined button, an empty check box
 inline const QColor kMorado{0x8B, 0x5C, 0xF6};
 inline const QColor kAzulTenue{0xF5, 0xF9, 0xFF};
 inline const QColor kGrisFondoSeccion{0xFA, 0xFB, 0xFC};
@@ -96,7 +96,6 @@ inline const QColor &kMarron = kMarron700;         // text on an orange notice
 inline const QColor &kGrisOscuro = kGris800;       // hints in the message bar
 inline const QColor &kChip = kGris200;             // an unselected chip
 inline const QColor &kFondoBarra = kGrisAzulado50; // the empty part of a bar
-inline const QColor &kBordeCasilla = kContorno;    // the outline of an empty check box
 // A colour as style sheets write it: "#1976d2", or with its alpha first
 // ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
 // `alfa` (0-255).

@@ -156,7 +156,7 @@ private slots:
     void casillaVaciaSeDistingue()
     {
         for (const QColor &fondo : {Tema::kBlanco, Tema::kFondo, Tema::kFilaAlterna, Tema::kPrimarioClaro})
-            QVERIFY2(contraste(Tema::kBordeCasilla, fondo) >= 3.0, qPrintable(fondo.name()));
+            QVERIFY2(contraste(Tema::kContorno, fondo) >= 3.0, qPrintable(fondo.name()));
         QRect r;
         const QImage img = casilla(Qt::Unchecked, Tema::kBlanco, &r);
         QVERIFY(!r.isEmpty());
