@@ -710,8 +710,9 @@ private slots:
 
     // The sheet is one view: a keystroke redraws its row only; a row saving
     // holds its ring, a failed one the red mark; Tab goes from note to note
-    // and the page scrolls to the note reached; Enter breaks the line and
-    // the arrows move in the note, never out of it.
+    // and the page scrolls to the note reached (the sheet leaves the wheel
+    // to the page); Enter breaks the line and the arrows move in the note,
+    // never out of it.
     void unaVistaDeLasFilas()
     {
         const Grupo g = crearGrupo(30);
@@ -764,6 +765,12 @@ private slots:
         const QRect enArea(ultimo->mapTo(area->viewport(), QPoint(0, 0)), ultimo->size());
         QVERIFY(area->verticalScrollBar()->value() > 0);
         QVERIFY(area->viewport()->rect().contains(enArea));
+        // The wheel over the sheet is left to the page (a real one goes on to it).
+        const QPointF en = t->visualRect(p->indiceAnotacion(g.matriculas[25])).center();
+        QWheelEvent rueda(en, t->viewport()->mapToGlobal(en), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(t->viewport(), &rueda);
+        QVERIFY(!rueda.isAccepted());
 
         QTest::keyClicks(ultimo, "Uno");
         QTest::keyClick(ultimo, Qt::Key_Return);
