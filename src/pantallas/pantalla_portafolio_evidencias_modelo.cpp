@@ -208,21 +208,27 @@ public:
         _fuenteNombre.setPixelSize(14);
         _fuenteIcono = QFont(Tema::familiaIconos());
         _fuenteIcono.setPixelSize(kLadoIcono);
-        // Never shown: a field of one line and one of two carry the look
-        // through the view's style sheet, for the box's height and font;
-        // a disabled one the hint's grey.
-        _una = muestra(vista, 1, true);
-        _dos = muestra(vista, kLineasNota, true);
-        _deshabilitada = muestra(vista, 1, false);
+        // Never shown: it carries the fields' look through the view's style
+        // sheet (their font, frame and padding, the hint's colours).
+        _muestra = new CampoNota(1, 1, vista);
+        _muestra->setObjectName(QStringLiteral("campoAnotacion"));
+        _muestra->hide();
+        _muestra->ensurePolished();
     }
 
-    // The row's height for a note of `lineas` lines.
-    int altoFila(int lineas) const { return (lineas > 1 ? _dos : _una)->height() + 2 * kMargenVertical; }
+    // The row's height for a note of `lineas` lines: its field's, whole
+    // lines within its frame and padding, as CampoNota sizes itself.
+    int altoFila(int lineas) const
+    {
+        const qreal linea = _muestra->interlinea();
+        const int marco = _muestra->height() - qRound(linea);
+        return marco + qRound(lineas * linea) + 2 * kMargenVertical;
+    }
     // The lines a note's field shows in a note cell `ancho` pixels wide:
     // one, two when the note takes two or more.
     int lineasEn(const QString &nota, int ancho) const
     {
-        return qBound(1, _caja.lineasDe(nota, _una->font(), ancho - kEspacio), kLineasNota);
+        return qBound(1, _caja.lineasDe(nota, _muestra->font(), ancho - kEspacio), kLineasNota);
     }
 
     QRect cajaCampo(const QRect &celda, const QModelIndex &) const override
@@ -252,9 +258,9 @@ public:
             if (editor() && indiceEditor() == i)
                 break;
             const bool habilitada = i.flags() & Qt::ItemIsEditable;
-            const QWidget *m = habilitada ? _una : _deshabilitada;
-            const QColor pista = m->palette().color(QPalette::PlaceholderText);
-            _caja.pintar(p, cajaCampo(op.rect, i), i.data().toString(), _una->font(),
+            const QColor pista = _muestra->palette().color(habilitada ? QPalette::Active : QPalette::Disabled,
+                                                           QPalette::PlaceholderText);
+            _caja.pintar(p, cajaCampo(op.rect, i), i.data().toString(), _muestra->font(),
                          habilitada
                              ? CajaNota::Colores{Tema::kBlanco, Tema::kBorde, Tema::kTexto, pista}
                              : CajaNota::Colores{Tema::kGris200, Tema::kGris300, Tema::kTextoDeshabilitado, pista});
@@ -277,7 +283,7 @@ public:
     {
         // A note longer than its two lines shows whole in its tooltip.
         if (e->type() == QEvent::ToolTip && i.column() == ModeloAnotaciones::kColNota)
-            return _caja.ayuda(e, vista, op.rect, cajaCampo(op.rect, i), i.data().toString(), _una->font());
+            return _caja.ayuda(e, vista, op.rect, cajaCampo(op.rect, i), i.data().toString(), _muestra->font());
         return DelegadoCampos::helpEvent(e, vista, op, i);
     }
 
@@ -296,18 +302,8 @@ public:
     }
 
 private:
-    static CampoNota *muestra(QAbstractItemView *vista, int lineas, bool habilitada)
-    {
-        auto *m = new CampoNota(lineas, lineas, vista);
-        m->setObjectName(QStringLiteral("campoAnotacion"));
-        m->setEnabled(habilitada);
-        m->hide();
-        m->ensurePolished();
-        return m;
-    }
-
     QFont _fuenteNombre, _fuenteIcono;
-    CampoNota *_una, *_dos, *_deshabilitada;
+    CampoNota *_muestra;
     // The note's text inside its field's frame (1 px) and padding (6 px by
     // 8 px); the frame's line half a pixel inside its 8 px corners.
     const CajaNota _caja{kLineasNota, QMargins(9, 7, 9, 7), 7.5, QStringLiteral("Sin anotación...")};
