@@ -129,6 +129,9 @@ QWidget *campoAbierto(QAbstractItemView *vista)
 
 QString ayudaEn(QWidget *w, const QPoint &en)
 {
+    // A tooltip hidden stays on the screen a moment: the one asked before
+    // (another cell's, another test's) must not be read as this one's.
+    esperarQue([] { return !QToolTip::isVisible(); });
     QHelpEvent e(QEvent::ToolTip, en, w->mapToGlobal(en));
     QCoreApplication::sendEvent(w, &e);
     const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -83,8 +83,8 @@ QModelIndex celdaConRol(QAbstractItemView *vista, int rol, qint64 valor, int col
 // The open field of a grid (one view over a model) that has the keyboard:
 // the editor of its current cell (null when none).
 QWidget *campoAbierto(QAbstractItemView *vista);
-// The tooltip a help event at `en` of `w` shows (empty when none; a tooltip
-// hidden stays a moment on the screen, so a test asks for none first).
+// The tooltip a help event at `en` of `w` shows (empty when none), once
+// the one shown before has gone.
 QString ayudaEn(QWidget *w, const QPoint &en);
 // Clicks a button (also one that is not a plain push button).
 void pulsar(QAbstractButton *b);
