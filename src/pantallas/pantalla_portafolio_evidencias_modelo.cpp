@@ -184,7 +184,7 @@ public:
 };
 
 // The note fields' look, the open one's and the painted ones' (through the
-// hidden samples that carry it): a white box, grey while the notes are read.
+// hidden sample that carries it): a white box, grey while the notes are read.
 QString estiloCampos()
 {
     return QStringLiteral("QTableView#vistaAnotaciones { background: %1; border: none; }"
