@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -95,8 +94,7 @@ void BM_EvidenciasChipNotas(benchmark::State &estado)
                 chip = c;
         ++i;
         QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(4, 4));
-        Interfaz::hasta([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); },
-                        "las anotaciones");
+        Interfaz::hasta([p, ge] { return bool(p->indiceAnotacion(ge).flags() & Qt::ItemIsEditable); }, "las anotaciones");
         p->grab();
     }
     delete p;

@@ -29,7 +29,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QSet>
 #include <memory>
 
 namespace {
@@ -85,139 +84,6 @@ QString fechaCorta(const Fila &evidencia)
 
 } // namespace
 
-// ================================================================ pieces of this screen only
-
-namespace {
-
-// A note field of one line that grows to two as the text wraps.
-class CampoAnotacion : public CampoNota {
-public:
-    CampoAnotacion() : CampoNota(1, 2)
-    {
-        setObjectName(QStringLiteral("campoAnotacion"));
-        setPlaceholderText(QStringLiteral("Sin anotación..."));
-        setTabChangesFocus(true);
-    }
-};
-
-} // namespace
-
-// The sheet's rows: for each row of the model its name, its note field and
-// its save mark, redrawn when the model tells of a change. The field hands
-// the teacher's typing to the model. A row is made when a sheet first shows
-// it and kept for the screen's life; the rows of students no longer listed
-// hide.
-class PantallaPortafolioEvidencias::HojaAnotaciones : public QObject {
-public:
-    HojaAnotaciones(ModeloAnotaciones *modelo, QVBoxLayout *layout, QObject *padre)
-        : QObject(padre), _modelo(modelo), _layout(layout)
-    {
-        connect(_modelo, &ModeloAnotaciones::filaCambiada, this, [this](qint64 ge) {
-            if (const FilaAnotacion *f = _modelo->fila(ge))
-                _mostrar(*f);
-        });
-        connect(_modelo, &ModeloAnotaciones::filasCambiadas, this, [this] {
-            for (const FilaAnotacion &f : _modelo->filas())
-                _mostrar(f);
-        });
-    }
-
-    QPlainTextEdit *campo(qint64 ge) const
-    {
-        auto it = _filas.constFind(ge);
-        return it == _filas.constEnd() ? nullptr : it->campo;
-    }
-
-    // The rows of the model in its order, with alternating shading.
-    void ordenar()
-    {
-        QSet<qint64> listados;
-        int i = 0;
-        for (const FilaAnotacion &f : _modelo->filas()) {
-            listados.insert(f.inscripcion);
-            Widgets &w = _widgetsDe(f.inscripcion);
-            _layout->removeWidget(w.fila);
-            _layout->insertWidget(i, w.fila);
-            marcar(w.fila, "par", i % 2 == 1);
-            // The name goes in before the row shows: a name cut then gets
-            // its tooltip as it shows.
-            w.nombre->setText(f.nombre);
-            w.fila->show();
-            _mostrar(f);
-            ++i;
-        }
-        for (auto it = _filas.begin(); it != _filas.end(); ++it)
-            if (!listados.contains(it.key()))
-                it->fila->hide();
-    }
-
-private:
-    struct Widgets {
-        QWidget *fila = nullptr;
-        QLabel *nombre = nullptr;
-        CampoAnotacion *campo = nullptr;
-        QStackedLayout *marca = nullptr;
-    };
-
-    // The row's widgets show its record (nothing before they are made).
-    void _mostrar(const FilaAnotacion &f)
-    {
-        auto it = _filas.find(f.inscripcion);
-        if (it == _filas.end())
-            return;
-        it->nombre->setText(f.nombre);
-        // The field hands this text back to the model, which takes it as no change.
-        if (it->campo->toPlainText() != f.texto)
-            it->campo->setPlainText(f.texto);
-        it->campo->setEnabled(_modelo->cargadas());
-        it->marca->setCurrentIndex(int(f.marca()));
-    }
-
-    Widgets &_widgetsDe(qint64 ge)
-    {
-        auto it = _filas.find(ge);
-        if (it != _filas.end())
-            return *it;
-        Widgets w;
-        w.fila = new QWidget();
-        w.fila->setObjectName(QStringLiteral("filaAnotacion"));
-        w.fila->setAttribute(Qt::WA_StyledBackground);
-        w.fila->hide();
-        auto *l = new QHBoxLayout(w.fila);
-        l->setContentsMargins(16, 6, 12, 6);
-        l->setSpacing(12);
-        // A long name is cut with "…" and shown whole in its tooltip.
-        w.nombre = new EtiquetaRecortada();
-        Tema::estilizarEtiqueta(w.nombre, 14, Tema::kTexto);
-        w.nombre->setObjectName(QStringLiteral("nombreEstudiante"));
-        w.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->addWidget(w.nombre, 2, Qt::AlignVCenter);
-        w.campo = new CampoAnotacion();
-        w.campo->setEnabled(_modelo->cargadas());
-        l->addWidget(w.campo, 3, Qt::AlignVCenter);
-        auto *marca = new QWidget();
-        marca->setObjectName(QStringLiteral("marcaGuardado"));
-        marca->setFixedWidth(24);
-        // In the order of FilaAnotacion::Marca.
-        w.marca = new QStackedLayout(marca);
-        w.marca->addWidget(new QWidget());
-        w.marca->addWidget(new AnilloProgreso(16, Tema::kPrimario));
-        auto *fallo = Tema::etiquetaIcono(QStringLiteral("error"), 20, Tema::kError);
-        fallo->setToolTip(QStringLiteral("No se pudo guardar"));
-        w.marca->addWidget(fallo);
-        l->addWidget(marca, 0, Qt::AlignVCenter);
-        CampoAnotacion *campo = w.campo;
-        connect(campo, &QPlainTextEdit::textChanged, _modelo,
-                [m = _modelo, ge, campo] { m->escribir(ge, campo->toPlainText()); });
-        _layout->insertWidget(_layout->count() - 1, w.fila);
-        return *_filas.insert(ge, w);
-    }
-
-    ModeloAnotaciones *_modelo;
-    QVBoxLayout *_layout;
-    QHash<qint64, Widgets> _filas;
-};
-
 // ================================================================ construction
 
 PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint64 periodoId,
@@ -251,7 +117,13 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     _cargarDatos();
 }
 
-QPlainTextEdit *PantallaPortafolioEvidencias::campoAnotacion(qint64 ge) const { return _filas->campo(ge); }
+QTableView *PantallaPortafolioEvidencias::vistaAnotaciones() const { return _vista; }
+
+QModelIndex PantallaPortafolioEvidencias::indiceAnotacion(qint64 ge) const
+{
+    const int fila = _anotaciones->filaDe(ge);
+    return fila < 0 ? QModelIndex() : _anotaciones->index(fila, ModeloAnotaciones::kColNota);
+}
 
 QString PantallaPortafolioEvidencias::lineaConteo(int total, const QString &periodoNombre)
 {
@@ -298,7 +170,6 @@ void PantallaPortafolioEvidencias::_cargarDatos()
         }),
         [this, generacion](const Datos &d) {
             _evidencias = d.evidencias;
-            // The note rows' widgets are made when a sheet first shows them.
             _anotaciones->rellenar(d.estudiantes);
             _cargando = false;
             _reconstruir();
@@ -836,23 +707,9 @@ void PantallaPortafolioEvidencias::_buildTab2()
     lh->addWidget(cabecera);
     _motivo = crearMotivoDeshabilitado(QStringLiteral("motivoSinAnotaciones"));
     lh->addWidget(_motivo);
-    auto *filas = new QWidget();
-    filas->setObjectName(QStringLiteral("filasAnotaciones"));
-    // One sheet for every row and note field.
-    filas->setStyleSheet(
-        QStringLiteral("#filaAnotacion { background: %1; } #filaAnotacion[par=\"true\"] { background: %2; }"
-                       " QPlainTextEdit#campoAnotacion { background: %1; color: %3; font-size: 14px;"
-                       " border: 1px solid %4; border-radius: 8px; padding: 6px 8px; min-height: 0px; }"
-                       " QPlainTextEdit#campoAnotacion:focus { border: 2px solid %5; padding: 5px 7px; }"
-                       " QPlainTextEdit#campoAnotacion:disabled { background: %6; color: %7; border-color: %8; }")
-            .arg(css(Tema::kBlanco), css(Tema::kFondo), css(Tema::kTexto), css(Tema::kBorde), css(Tema::kPrimario),
-                 css(Tema::kGris200), css(Tema::kTextoDeshabilitado), css(Tema::kGris300)));
-    auto *lf = new QVBoxLayout(filas);
-    lf->setContentsMargins(0, 0, 0, 0);
-    lf->setSpacing(0);
-    lf->addStretch();
-    _filas = new HojaAnotaciones(_anotaciones, lf, this);
-    lh->addWidget(filas);
+    // The rows: one view over the students' rows.
+    _vista = new VistaAnotaciones(_anotaciones);
+    lh->addWidget(_vista);
     lh->addStretch();
     auto *area = areaDesplazable(_hoja, true);
     area->setObjectName(QStringLiteral("areaAnotaciones"));
@@ -953,9 +810,6 @@ void PantallaPortafolioEvidencias::_buildListaAnotaciones()
     lc->addWidget(c2, 3);
     lc->addSpacing(24);
     _cabeceraHoja->addWidget(columnas);
-
-    // The rows in the students' order; rows of students no longer listed hide.
-    _filas->ordenar();
 }
 
 void PantallaPortafolioEvidencias::_setCamposHabilitados(bool habilitados)

@@ -5,7 +5,7 @@
 // create, edit, delete); page 2 shows the notes of the selected evidence,
 // one field per student, each saved by itself after a pause in typing. The
 // sheet's rows are a ModeloAnotaciones, one record per student, shown by
-// one note field per row.
+// one view over it (VistaAnotaciones).
 
 #include "servicios/base_datos.h"
 #include "widgets/pantalla_pestanas.h"
@@ -16,9 +16,11 @@
 class ModeloAnotaciones;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QModelIndex;
 class QStackedLayout;
+class QTableView;
 class QVBoxLayout;
+class VistaAnotaciones;
 
 class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
@@ -36,16 +38,14 @@ public:
     // For tests and benchmarks.
     bool cargando() const { return _cargando; }
     std::optional<qint64> seleccion() const { return _seleccionId; }
-    // The note field of an enrolment (null before the first load lists it).
-    QPlainTextEdit *campoAnotacion(qint64 grupoEstudianteId) const;
+    // The note sheet's view, and the cell of an enrolment's note in it
+    // (invalid before the first load lists the student).
+    QTableView *vistaAnotaciones() const;
+    QModelIndex indiceAnotacion(qint64 grupoEstudianteId) const;
     // "N evidencia(s)  •  Período: <periodo>".
     static QString lineaConteo(int total, const QString &periodoNombre);
 
 private:
-    // The rows of the note sheet as widgets, one per row of the model, in
-    // pantalla_portafolio_evidencias.cpp.
-    class HojaAnotaciones;
-
     void _cargarDatos();
     void _cargarAnotaciones(qint64 evidenciaId, bool mostrarNotas);
     void _aplicarAnotaciones(const QMap<qint64, QString> &notas);
@@ -93,5 +93,5 @@ private:
     QWidget *_areaHoja;
     QVBoxLayout *_cabeceraHoja;
     QLabel *_motivo;
-    HojaAnotaciones *_filas;
+    VistaAnotaciones *_vista;
 };

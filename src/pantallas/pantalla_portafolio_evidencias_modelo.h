@@ -1,14 +1,15 @@
 #pragma once
-// The rows of the evidence note sheet: one record per student with the note
-// its field holds and what its save did. The sheet's fields show the rows;
-// the screen changes a row through the model and hears of the teacher's
-// typing by anotacionEscrita.
+// The note sheet of the evidence screen: its rows, one record per student
+// with the note its field holds and what its save did, and the view that
+// paints them with one live editor. The screen changes a row through the
+// model and hears of the teacher's typing by anotacionEscrita.
 
 #include "servicios/base_datos.h"
+#include "widgets/delegado_campos.h"
 
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <functional>
 #include <optional>
 
@@ -25,16 +26,35 @@ struct FilaAnotacion {
     Marca marca() const { return !guardando ? Marca::Ninguna : *guardando ? Marca::Guardando : Marca::Fallida; }
 };
 
-class ModeloAnotaciones : public QObject {
+// The rows of the selection, in the students' order. A change of a row's
+// note or mark redraws that row only; a new list of students resets.
+class ModeloAnotaciones : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // The name, the note and the save mark.
+    enum Columna { kColNombre, kColNota, kColMarca, kColumnas };
+    // Beyond Qt's roles: every cell answers its enrolment, the mark its
+    // FilaAnotacion::Marca (as an int).
+    static constexpr int kRolInscripcion = Qt::UserRole;
+    static constexpr int kRolMarca = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &padre = {}) const override;
+    int columnCount(const QModelIndex &padre = {}) const override;
+    QVariant data(const QModelIndex &i, int rol) const override;
+    // The teacher's typing in a note: escribir().
+    bool setData(const QModelIndex &i, const QVariant &valor, int rol) override;
+    // Only the notes can be typed in, once they are read.
+    Qt::ItemFlags flags(const QModelIndex &i) const override;
 
     // The rows of these students (grupo_estudiante_id, nombre_completo), in
     // their order: a student who stays keeps the row's note and mark.
     void rellenar(const Filas &estudiantes);
     const QList<FilaAnotacion> &filas() const { return _filas; }
     const FilaAnotacion *fila(qint64 ge) const;
+    // The row of an enrolment (-1: none).
+    int filaDe(qint64 ge) const { return _indices.value(ge, -1); }
 
     // Whether the notes of the selection are read: only then the fields can
     // be typed in, and only then typing counts.
@@ -53,21 +73,43 @@ public:
     void guardadoEncolado(qint64 ge);
     void guardadoTerminado(qint64 ge, const QString &error);
 
-    // Changes the enrolment's row (nothing without it) and tells filaCambiada.
-    void cambiar(qint64 ge, const std::function<void(FilaAnotacion &)> &cambio);
-    // Changes every row and tells filasCambiadas.
+    // Changes every row (the notes read for the selection).
     void cambiarTodas(const std::function<void(FilaAnotacion &)> &cambio);
 
 signals:
     // The teacher changed the row's note.
     void anotacionEscrita(qint64 ge);
-    // A row's note or mark changed by the screen.
-    void filaCambiada(qint64 ge);
-    // The rows, their order, their state or cargadas() changed.
-    void filasCambiadas();
 
 private:
+    void _cambiar(qint64 ge, const std::function<void(FilaAnotacion &)> &cambio);
+    void _filaCambiada(int fila);
+    void _todoCambiado();
+
     QList<FilaAnotacion> _filas;
     QHash<qint64, int> _indices;
     bool _cargadas = false;
+};
+
+// The sheet's view: every row shown (the page around it scrolls, to the
+// row the keyboard reaches), with alternating shading; the name takes two
+// parts of the spare width and the note three, the mark its 24 px. A row
+// is as high as its note's field: one line, two when the note takes two.
+// Tab goes from note to note; only a note takes a click.
+class VistaAnotaciones : public TablaCampos {
+public:
+    explicit VistaAnotaciones(ModeloAnotaciones *modelo, QWidget *padre = nullptr);
+
+protected:
+    bool esParada(const QModelIndex &i) const override;
+    int altoDeFila(int fila) const override;
+    void filasCambiadas(int primera, int ultima) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollTo(const QModelIndex &i, ScrollHint pista) override;
+
+private:
+    class DelegadoAnotaciones;
+
+    ModeloAnotaciones *_modelo;
+    DelegadoAnotaciones *_delegado;
 };

@@ -1,7 +1,7 @@
 #include "registro_diario_tabla.h"
 #include "registro_diario_modelo.h"
+#include "widgets/caja_nota.h"
 #include "widgets/campo_nota.h"
-#include "widgets/etiqueta_recortada.h"
 #include "widgets/seguir_celda.h"
 #include "widgets/tema.h"
 
@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QTextOption>
 #include <algorithm>
 
 // One block's table is a single view: the name, the seven marks and the
@@ -72,13 +71,6 @@ public:
     }
 
     QRect cajaObservacion(const QRect &celda) const { return ::cajaObservacion(celda, _nota->height()); }
-    // Where the remark's text lies in its cell: inside the editor's frame and padding.
-    QRect textoObservacion(const QRect &celda) const { return cajaObservacion(celda).adjusted(9, 5, -9, -5); }
-    // The lines a remark shows in its cell, as many as its editor shows.
-    QStringList lineasObservacion(const QString &t, const QFont &fuente, const QRect &celda, bool *recortada = nullptr) const
-    {
-        return EtiquetaVariasLineas::disponer(t, fuente, textoObservacion(celda).width(), kLineasObservacion, recortada);
-    }
 
     Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
     {
@@ -111,27 +103,10 @@ public:
         if (i.column() == kColNombre) {
             pintarNombre(p, op.rect, i);
         } else if (i.column() == kColObservaciones) {
-            const QRect caja = cajaObservacion(op.rect);
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(QPen(Tema::kBorde, 1));
-            p->setBrush(Tema::kBlanco);
-            p->drawRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            const QRect texto = textoObservacion(op.rect);
-            const QString t = i.data().toString();
-            p->setFont(op.font);
-            p->setClipRect(texto);
-            if (t.isEmpty()) {
-                p->setPen(op.palette.color(QPalette::PlaceholderText));
-                p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Observaciones..."));
-            } else {
-                p->setPen(Tema::kTexto);
-                // Wrapped as the editor wraps it (at words, a long word
-                // anywhere), in its two lines: a longer remark ends the
-                // second with "…" and shows whole in its tooltip.
-                QTextOption opcion(Qt::AlignLeft | Qt::AlignTop);
-                opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                p->drawText(QRectF(texto), lineasObservacion(t, op.font, op.rect).join(QLatin1Char('\n')), opcion);
-            }
+            // In its two lines: a longer remark ends the second with "…"
+            // and shows whole in its tooltip.
+            _caja.pintar(p, cajaObservacion(op.rect), i.data().toString(), op.font,
+                         {Tema::kBlanco, Tema::kBorde, Tema::kTexto, op.palette.color(QPalette::PlaceholderText)});
         }
         p->restore();
     }
@@ -139,11 +114,8 @@ public:
     bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
         // A remark longer than its two lines shows whole in its tooltip.
-        if (e->type() == QEvent::ToolTip && i.column() == kColObservaciones) {
-            bool recortada = false;
-            lineasObservacion(i.data().toString(), op.font, op.rect, &recortada);
-            return ayudaDeCelda(e, vista, op.rect, i.data().toString(), recortada);
-        }
+        if (e->type() == QEvent::ToolTip && i.column() == kColObservaciones)
+            return _caja.ayuda(e, vista, op.rect, cajaObservacion(op.rect), i.data().toString(), op.font);
         return DelegadoCampos::helpEvent(e, vista, op, i);
     }
 
@@ -198,6 +170,8 @@ private:
     QFont _fuenteNombre;
     QPoint _puntero{-1, -1};
     CampoNota *_nota;
+    // The remark's text inside the editor's frame (1 px) and padding (4 px by 8 px).
+    const CajaNota _caja{kLineasObservacion, QMargins(9, 5, 9, 5), 6, QStringLiteral("Observaciones...")};
 };
 
 TablaBloque::TablaBloque(QAbstractItemModel *modelo)

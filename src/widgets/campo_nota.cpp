@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
 
@@ -15,7 +16,9 @@ CampoNota::CampoNota(int minimo, int maximo, QWidget *padre)
     document()->setDocumentMargin(0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { _ajustar(); });
+    // The document's own signal: a text set with the field's signals
+    // blocked (a grid filling its open editor) still takes its height.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { _ajustar(); });
     _ajustar();
 }
 

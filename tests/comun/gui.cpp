@@ -9,12 +9,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace Prueba {
@@ -117,6 +119,24 @@ QModelIndex celdaConRol(QAbstractItemView *vista, int rol, qint64 valor, int col
         if (m->index(f, 0).data(rol).toLongLong() == valor)
             return m->index(f, columna);
     return {};
+}
+
+QWidget *campoAbierto(QAbstractItemView *vista)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && vista->currentIndex().isValid() && vista->indexWidget(vista->currentIndex()) == f ? f : nullptr;
+}
+
+QString ayudaEn(QWidget *w, const QPoint &en)
+{
+    // A tooltip hidden stays on the screen a moment: the one asked before
+    // (another cell's, another test's) must not be read as this one's.
+    esperarQue([] { return !QToolTip::isVisible(); });
+    QHelpEvent e(QEvent::ToolTip, en, w->mapToGlobal(en));
+    QCoreApplication::sendEvent(w, &e);
+    const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return texto;
 }
 
 void pulsar(QAbstractButton *b)

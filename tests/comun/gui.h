@@ -80,6 +80,12 @@ bool muestraParte(QWidget *raiz, const QString &parte);
 // The cell of `columna` in the row of `vista` whose first cell answers
 // `valor` under `rol` (invalid without the view or the row).
 QModelIndex celdaConRol(QAbstractItemView *vista, int rol, qint64 valor, int columna);
+// The open field of a grid (one view over a model) that has the keyboard:
+// the editor of its current cell (null when none).
+QWidget *campoAbierto(QAbstractItemView *vista);
+// The tooltip a help event at `en` of `w` shows (empty when none), once
+// the one shown before has gone.
+QString ayudaEn(QWidget *w, const QPoint &en);
 // Clicks a button (also one that is not a plain push button).
 void pulsar(QAbstractButton *b);
 // Replaces the text of a field as if typed, any character included.

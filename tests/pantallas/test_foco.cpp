@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -185,15 +186,14 @@ Lugar deUnaNotaAEvidencias(Ventana &v)
     std::function<QWidget *(const QString &)> tarjeta;
     PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
     QTest::mouseClick(tarjeta("Se va"), Qt::LeftButton, {}, QPoint(tarjeta("Se va")->width() / 2, 8));
-    QPlainTextEdit *nota = nullptr;
+    QTableView *hoja = p->vistaAnotaciones();
+    const auto nota = [hoja] { return hoja->model()->index(0, 1); };
     [&] {
-        QVERIFY(esperarQue([&] {
-            nota = p->pestana() == 1 ? p->findChild<QPlainTextEdit *>() : nullptr;
-            return nota && nota->isVisible() && nota->isEnabled();
-        }));
+        QVERIFY(
+            esperarQue([&] { return p->pestana() == 1 && hoja->isVisible() && (nota().flags() & Qt::ItemIsEditable); }));
     }();
-    QTest::mouseClick(nota->viewport(), Qt::LeftButton);
-    [&] { QVERIFY(nota->hasFocus()); }();
+    QTest::mouseClick(hoja->viewport(), Qt::LeftButton, {}, hoja->visualRect(nota()).center());
+    [&] { QVERIFY(campoAbierto(hoja)); }();
     tocarPestana(p, 0);
     [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && tarjeta("Se va"); })); }();
     return {p, nullptr};

@@ -11,6 +11,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
+#include "widgets/delegado_campos.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
@@ -21,7 +22,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QStackedLayout>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -124,10 +127,38 @@ void tocar(QWidget *p, const QString &nombre, qint64 id)
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 8));
 }
 
+// Whether a student's note can be typed in: the notes of the selection read.
+bool editable(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    return p->indiceAnotacion(ge).flags() & Qt::ItemIsEditable;
+}
+
 // Waits until the note fields hold the stored notes of the selection.
 void esperarNotas(PantallaPortafolioEvidencias *p, qint64 ge)
 {
-    QVERIFY(esperarQue([p, ge] { return p->campoAnotacion(ge) && p->campoAnotacion(ge)->isEnabled(); }));
+    QVERIFY(esperarQue([p, ge] { return editable(p, ge); }));
+}
+
+// What a student's note holds.
+QString anotacion(PantallaPortafolioEvidencias *p, qint64 ge) { return p->indiceAnotacion(ge).data().toString(); }
+
+// Where a student's note box lies in the sheet's view.
+QRect cajaDe(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    QTableView *t = p->vistaAnotaciones();
+    const QModelIndex i = p->indiceAnotacion(ge);
+    auto *delegado = qobject_cast<DelegadoCampos *>(t->itemDelegateForIndex(i));
+    return delegado ? delegado->cajaCampo(t->visualRect(i), i) : QRect();
+}
+
+// Opens a student's note field with a click in its box, as the teacher
+// does: the field that opened with the keyboard (null when none did).
+QPlainTextEdit *abrirNota(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    QTableView *t = p->vistaAnotaciones();
+    t->scrollTo(p->indiceAnotacion(ge));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cajaDe(p, ge).center());
+    return t->currentIndex() == p->indiceAnotacion(ge) ? qobject_cast<QPlainTextEdit *>(campoAbierto(t)) : nullptr;
 }
 
 // Shows the notes of `ev` through its chip and waits for them.
@@ -141,6 +172,7 @@ void elegirEnNotas(PantallaPortafolioEvidencias *p, qint64 ev, qint64 ge)
 // Types into a note field as the teacher does, any character included.
 void teclear(QPlainTextEdit *campo, const QString &texto, bool reemplazar = true)
 {
+    QVERIFY(campo);
     campo->setFocus();
     if (reemplazar) {
         campo->selectAll();
@@ -162,8 +194,15 @@ QString nota(qint64 evidenciaId, qint64 ge)
 // The save mark of a student's row: 0 none, 1 saving, 2 failed.
 int marca(PantallaPortafolioEvidencias *p, qint64 ge)
 {
-    QWidget *m = p->campoAnotacion(ge)->parentWidget()->findChild<QWidget *>("marcaGuardado");
-    return static_cast<QStackedLayout *>(m->layout())->currentIndex();
+    return p->indiceAnotacion(ge).siblingAtColumn(ModeloAnotaciones::kColMarca).data(ModeloAnotaciones::kRolMarca).toInt();
+}
+
+// The tooltip over a student's save mark.
+QString ayudaDeMarca(PantallaPortafolioEvidencias *p, qint64 ge)
+{
+    QTableView *t = p->vistaAnotaciones();
+    const QModelIndex i = p->indiceAnotacion(ge).siblingAtColumn(ModeloAnotaciones::kColMarca);
+    return ayudaEn(t->viewport(), t->visualRect(i).center());
 }
 
 int filasDe(qint64 evidenciaId)
@@ -319,8 +358,9 @@ private slots:
         ESPERAR_COMPARE(titulosTarjetas(p).size(), 4);
     }
 
-    // A stored note of five lines loads in two whole lines: no part of the
-    // third shows, focused or not, nor of any line as the field scrolls.
+    // A stored note of five lines shows its first two, whole in its tooltip,
+    // and opens in two whole lines: no part of the third shows, nor of any
+    // line as the field scrolls. The field lies on its box, its row as high.
     void notaLargaEnLineasEnteras()
     {
         const Grupo g = crearGrupo(2);
@@ -333,25 +373,32 @@ private slots:
         tocar(p, "tarjetaEvidencia", ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
-        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[0]);
+        QTableView *t = p->vistaAnotaciones();
+        const int larga = p->indiceAnotacion(g.matriculas[0]).row(), corta = p->indiceAnotacion(g.matriculas[1]).row();
+        QVERIFY(t->rowHeight(larga) > t->rowHeight(corta));
+        QCOMPARE(ayudaEn(t->viewport(), cajaDe(p, g.matriculas[1]).center()), QString());
+        QCOMPARE(ayudaEn(t->viewport(), cajaDe(p, g.matriculas[0]).center()),
+                 Tema::ayudaPlana("Uno\nDos\nTres\nCuatro\nCinco"));
+
+        QPlainTextEdit *campo = abrirNota(p, g.matriculas[0]);
+        QVERIFY(campo);
         QCOMPARE(campo->document()->blockCount(), 5);
         QCoreApplication::processEvents();
         const int linea = campo->cursorRect(QTextCursor(campo->document()->begin())).height();
         QCOMPARE(campo->viewport()->height(), 2 * linea);
+        QCOMPARE(campo->geometry(), cajaDe(p, g.matriculas[0]));
         QCOMPARE(lineasCortadas(campo), QList<int>());
         QVERIFY(campo->verticalScrollBar()->isVisible());
-        QTest::mouseClick(campo->viewport(), Qt::LeftButton);
-        QVERIFY(campo->hasFocus());
-        QCoreApplication::processEvents();
-        QCOMPARE(campo->viewport()->height(), 2 * linea);
         QScrollBar *barra = campo->verticalScrollBar();
         for (int paso = barra->minimum(); paso <= barra->maximum(); ++paso) {
             barra->setValue(paso);
             QCOMPARE(lineasCortadas(campo), QList<int>());
         }
         // An empty or one-line note keeps the field at one line.
-        QPlainTextEdit *otro = p->campoAnotacion(g.matriculas[1]);
+        QPlainTextEdit *otro = abrirNota(p, g.matriculas[1]);
+        QVERIFY(otro);
         QCOMPARE(otro->viewport()->height(), linea);
+        QCOMPARE(otro->geometry(), cajaDe(p, g.matriculas[1]));
     }
 
     // A card tap selects, fills the notes without saving any, then shows them.
@@ -366,8 +413,8 @@ private slots:
         tocar(p, "tarjetaEvidencia", ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
-        QCOMPARE(p->campoAnotacion(g.matriculas[0])->toPlainText(), QString("Muy completo"));
-        QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
+        QCOMPARE(anotacion(p, g.matriculas[0]), QString("Muy completo"));
+        QCOMPARE(anotacion(p, g.matriculas[1]), QString());
         QCOMPARE(p->guardadosPendientes(), 0);
         QVERIFY(muestra(p, "Un mapa del cantón"));
         QVERIFY(muestra(p, "05/03/2030"));
@@ -386,13 +433,13 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         elegirEnNotas(p, ev, g.matriculas[0]);
-        teclear(p->campoAnotacion(g.matriculas[0]), "Participó con entusiasmo");
-        teclear(p->campoAnotacion(g.matriculas[2]), "Entregó tarde; revisó ortografía");
+        teclear(abrirNota(p, g.matriculas[0]), "Participó con entusiasmo");
+        teclear(abrirNota(p, g.matriculas[2]), "Entregó tarde; revisó ortografía");
         ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[0]), QString("Participó con entusiasmo"), 10000);
         ESPERAR_COMPARE_PLAZO(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"), 10000);
         QCOMPARE(filasDe(ev), 2);
 
-        teclear(p->campoAnotacion(g.matriculas[0]), "   ");
+        teclear(abrirNota(p, g.matriculas[0]), "   ");
         ESPERAR_COMPARE_PLAZO(filasDe(ev), 1, 10000);
         QCOMPARE(nota(ev, g.matriculas[2]), QString("Entregó tarde; revisó ortografía"));
     }
@@ -407,11 +454,11 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         elegirEnNotas(p, primera, g.matriculas[1]);
-        teclear(p->campoAnotacion(g.matriculas[1]), "Buen trabajo");
+        teclear(abrirNota(p, g.matriculas[1]), "Buen trabajo");
         tocar(p, "chipEvidencia", segunda);
         QCOMPARE(p->guardadosPendientes(), 0);
         esperarNotas(p, g.matriculas[1]);
-        QCOMPARE(p->campoAnotacion(g.matriculas[1])->toPlainText(), QString());
+        QCOMPARE(anotacion(p, g.matriculas[1]), QString());
         ESPERAR_COMPARE_PLAZO(nota(primera, g.matriculas[1]), QString("Buen trabajo"), 10000);
         QCOMPARE(filasDe(segunda), 0);
         QCOMPARE(p->seleccion().value_or(0), segunda);
@@ -425,7 +472,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         elegirEnNotas(p, ev, g.matriculas[0]);
-        teclear(p->campoAnotacion(g.matriculas[0]), "Última nota");
+        teclear(abrirNota(p, g.matriculas[0]), "Última nota");
         QPointer<QWidget> vigia(p);
         pulsar(p->botonVolver());
         ESPERAR_VERIFY(!vigia);
@@ -446,8 +493,9 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         elegirEnNotas(p, primera, ge);
-        teclear(p->campoAnotacion(ge), "Muy bien");
+        teclear(abrirNota(p, ge), "Muy bien");
         ESPERAR_COMPARE_PLAZO(marca(p, ge), 2, 10000);
+        QCOMPARE(ayudaDeMarca(p, ge), QString("No se pudo guardar"));
         BarraMensajes::ocultar();
 
         pulsar(p->botonVolver());
@@ -455,7 +503,7 @@ private slots:
                                            " Pulsá Atrás otra vez para salir sin guardar."));
         QCOMPARE(v.nav->actual(), p);
         ESPERAR_COMPARE(marca(p, ge), 2);
-        QCOMPARE(p->campoAnotacion(ge)->toPlainText(), QString("Muy bien"));
+        QCOMPARE(anotacion(p, ge), QString("Muy bien"));
 
         ejecutar("DROP TRIGGER bloqueo");
         tocar(p, "chipEvidencia", segunda);
@@ -482,27 +530,27 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         elegirEnNotas(p, primera, ge);
-        teclear(p->campoAnotacion(ge), "Muy bien");
+        teclear(abrirNota(p, ge), "Muy bien");
         ESPERAR_COMPARE_PLAZO(marca(p, ge), 2, 10000);
 
         tocar(p, "chipEvidencia", segunda);
         esperarNotas(p, ge);
         asentar(); // the flush before the selection tried it again, and it failed
         QCOMPARE(marca(p, ge), 0);
-        teclear(p->campoAnotacion(ge), "Otra");
+        teclear(abrirNota(p, ge), "Otra");
         ESPERAR_COMPARE_PLAZO(nota(segunda, ge), QString("Otra"), 10000);
-        teclear(p->campoAnotacion(otro), "Bien");
+        teclear(abrirNota(p, otro), "Bien");
         ESPERAR_COMPARE_PLAZO(nota(segunda, otro), QString("Bien"), 10000);
         asentar();
         QCOMPARE(marca(p, ge), 0);
         QCOMPARE(p->guardadosPendientes(), 1);
 
         elegirEnNotas(p, primera, ge);
-        QCOMPARE(p->campoAnotacion(ge)->toPlainText(), QString("Muy bien"));
+        QCOMPARE(anotacion(p, ge), QString("Muy bien"));
         QCOMPARE(marca(p, ge), 2);
         QCOMPARE(filasDe(primera), 0);
         shell("PRAGMA busy_timeout = 5000; DROP TRIGGER bloqueo;");
-        teclear(p->campoAnotacion(otro), "Regular");
+        teclear(abrirNota(p, otro), "Regular");
         ESPERAR_COMPARE_PLAZO(nota(primera, ge), QString("Muy bien"), 10000);
         ESPERAR_COMPARE(marca(p, ge), 0);
         QCOMPARE(nota(primera, otro), QString("Regular"));
@@ -554,7 +602,7 @@ private slots:
         tocar(p, "tarjetaEvidencia", ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
-        teclear(p->campoAnotacion(g.matriculas[0]), "Escrita y borrada", false);
+        teclear(abrirNota(p, g.matriculas[0]), "Escrita y borrada", false);
         p->mostrarPestana(0);
         QVERIFY(porId(p, "tarjetaEvidencia", ev)->property("seleccionada").toBool());
         alAbrirse([](Dialogo *d) {
@@ -579,21 +627,23 @@ private slots:
 
     // A chip tap disables the note fields until the notes are read: a Space
     // pressed meanwhile closes nothing, and the teacher's field (the same
-    // student's) has the focus again once they are in.
+    // student's, open all along) has the focus again once they are in,
+    // grown to the two lines of the note read.
     void elFocoVuelveAlCampoTrasLaCarga()
     {
         const Grupo g = crearGrupo(3);
         const qint64 uno = evidencia(g, "Mapa", "2030-03-05");
         const qint64 dos = evidencia(g, "Ensayo", "2030-03-04");
         insertar("portafolio_evidencia_detalle",
-                 {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]}, {"anotacion", "Lee bien"}});
+                 {{"evidencia_id", dos}, {"grupo_estudiante_id", g.matriculas[1]}, {"anotacion", "Lee bien\ny escribe"}});
         Ventana v;
         auto *p = abrir(v, g);
         QPointer<PantallaPortafolioEvidencias> viva(p);
         elegirEnNotas(p, uno, g.matriculas[1]);
-        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[1]);
+        QPointer<QPlainTextEdit> campo = abrirNota(p, g.matriculas[1]);
         teclear(campo, "Trabaja");
         QVERIFY(campo->hasFocus());
+        const int unaLinea = campo->height();
 
         tocar(p, "chipEvidencia", dos);
         QVERIFY(!campo->isEnabled());
@@ -603,17 +653,20 @@ private slots:
         esperarNotas(p, g.matriculas[1]);
         QCOMPARE(v.nav->actual(), p);
         QVERIFY(viva);
-        ESPERAR_VERIFY(campo->hasFocus());
-        QCOMPARE(campo->toPlainText(), QString("Lee bien"));
+        ESPERAR_VERIFY(campo && campo->hasFocus());
+        QCOMPARE(campo->toPlainText(), QString("Lee bien\ny escribe"));
+        QVERIFY(campo->height() > unaLinea);
+        QCOMPARE(campo->geometry(), cajaDe(p, g.matriculas[1]));
         // The next Space goes into the note, at its end.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(campo->toPlainText(), QString("Lee bien "));
+        QCOMPARE(campo->toPlainText(), QString("Lee bien\ny escribe "));
+        QCOMPARE(anotacion(p, g.matriculas[1]), QString("Lee bien\ny escribe "));
         QCOMPARE(v.nav->actual(), p);
     }
 
     // Long titles are cut with "…" on the cards and the chips, whole in the
     // tooltip; a card that loses the selection goes back to its place; a
-    // two-line note shows no scroll bar.
+    // two-line note shows no scroll bar, its field and its row grown to it.
     void aspectoDeTarjetasYNotas()
     {
         const Grupo g = crearGrupo(1);
@@ -641,7 +694,9 @@ private slots:
         otra->layout()->activate();
         ESPERAR_COMPARE(otra->findChild<QLabel *>("tituloTarjeta")->x(), xAntes);
 
-        QPlainTextEdit *campo = p->campoAnotacion(g.matriculas[0]);
+        QTableView *t = p->vistaAnotaciones();
+        const int fila = p->indiceAnotacion(g.matriculas[0]).row(), altoAntes = t->rowHeight(fila);
+        QPlainTextEdit *campo = abrirNota(p, g.matriculas[0]);
         teclear(campo, "Primera línea");
         QTest::keyClick(campo, Qt::Key_Return);
         teclear(campo, "segunda", false);
@@ -649,9 +704,88 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!campo->verticalScrollBar()->isVisible());
         QVERIFY(campo->height() > 2 * campo->fontMetrics().lineSpacing());
+        QVERIFY(t->rowHeight(fila) > altoAntes);
+        QCOMPARE(campo->geometry(), cajaDe(p, g.matriculas[0]));
     }
 
-    // Notes that could not be read cannot be typed over.
+    // The sheet is one view: a keystroke redraws its row only; a row saving
+    // holds its ring, a failed one the red mark; Tab goes from note to note
+    // and the page scrolls to the note reached (the sheet leaves the wheel
+    // to the page); Enter breaks the line and the arrows move in the note,
+    // never out of it.
+    void unaVistaDeLasFilas()
+    {
+        const Grupo g = crearGrupo(30);
+        const qint64 ev = evidencia(g, "Mapa", "2030-03-05");
+        Ventana v;
+        v.resize(1024, 700);
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, ev, g.matriculas[0]);
+        QTableView *t = p->vistaAnotaciones();
+        auto *m = qobject_cast<ModeloAnotaciones *>(t->model());
+        QVERIFY(m);
+        QCOMPARE(t->model()->rowCount(), 30);
+        QCOMPARE(t->height(), t->rowHeight(0) * 30);
+
+        QPlainTextEdit *campo = abrirNota(p, g.matriculas[1]);
+        QSignalSpy cambios(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+        teclear(campo, "B", false);
+        QVERIFY(!cambios.isEmpty());
+        for (const QList<QVariant> &c : std::as_const(cambios)) {
+            QCOMPARE(c.at(0).toModelIndex().row(), 1);
+            QCOMPARE(c.at(1).toModelIndex().row(), 1);
+        }
+        QVERIFY(reinicios.isEmpty());
+
+        const QModelIndex marcaDe = p->indiceAnotacion(g.matriculas[2]).siblingAtColumn(ModeloAnotaciones::kColMarca);
+        m->guardadoEncolado(g.matriculas[2]);
+        QVERIFY(t->indexWidget(marcaDe) && t->indexWidget(marcaDe)->objectName() == "anilloGuardado");
+        QCOMPARE(ayudaDeMarca(p, g.matriculas[2]), QString());
+        m->guardadoTerminado(g.matriculas[2], "disco lleno");
+        QVERIFY(!t->indexWidget(marcaDe));
+        QCOMPARE(ayudaDeMarca(p, g.matriculas[2]), QString("No se pudo guardar"));
+        m->guardadoEncolado(g.matriculas[2]);
+        m->guardadoTerminado(g.matriculas[2], QString());
+        QVERIFY(!t->indexWidget(marcaDe));
+        QCOMPARE(marca(p, g.matriculas[2]), 0);
+
+        auto *area = p->findChild<QScrollArea *>("areaAnotaciones");
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        t->setCurrentIndex(p->indiceAnotacion(g.matriculas[27]));
+        ESPERAR_VERIFY(campoAbierto(t));
+        QTest::keyClick(campoAbierto(t), Qt::Key_Tab);
+        QCOMPARE(t->currentIndex(), p->indiceAnotacion(g.matriculas[28]));
+        QTest::keyClick(campoAbierto(t), Qt::Key_Backtab);
+        QCOMPARE(t->currentIndex(), p->indiceAnotacion(g.matriculas[27]));
+        QTest::keyClick(campoAbierto(t), Qt::Key_Tab);
+        QTest::keyClick(campoAbierto(t), Qt::Key_Tab);
+        QWidget *ultimo = campoAbierto(t);
+        QCOMPARE(t->currentIndex(), p->indiceAnotacion(g.matriculas[29]));
+        const QRect enArea(ultimo->mapTo(area->viewport(), QPoint(0, 0)), ultimo->size());
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QVERIFY(area->viewport()->rect().contains(enArea));
+        // The wheel over the sheet is left to the page (a real one goes on to it).
+        const QPointF en = t->visualRect(p->indiceAnotacion(g.matriculas[25])).center();
+        QWheelEvent rueda(en, t->viewport()->mapToGlobal(en), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(t->viewport(), &rueda);
+        QVERIFY(!rueda.isAccepted());
+
+        QTest::keyClicks(ultimo, "Uno");
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        QTest::keyClicks(ultimo, "Dos");
+        QTest::keyClick(ultimo, Qt::Key_Up);
+        QTest::keyClick(ultimo, Qt::Key_Up);
+        QTest::keyClick(ultimo, Qt::Key_Down);
+        QTest::keyClick(ultimo, Qt::Key_Down);
+        QCOMPARE(t->currentIndex(), p->indiceAnotacion(g.matriculas[29]));
+        QCOMPARE(campoAbierto(t), ultimo);
+        QCOMPARE(anotacion(p, g.matriculas[29]), QString("Uno\nDos"));
+    }
+
+    // Notes that could not be read cannot be typed over: their boxes are
+    // grey, as a disabled field, and a click opens none.
     void notasIlegiblesNoSeEditan()
     {
         const Grupo g = crearGrupo(1);
@@ -663,15 +797,25 @@ private slots:
         esperar(BaseDatos::trabajo([](Conexion &) {}));
         QCoreApplication::processEvents();
         QCOMPARE(p->pestana(), 0);
-        QVERIFY(!p->campoAnotacion(g.matriculas[0])->isEnabled());
+        const qint64 ge = g.matriculas[0];
+        QVERIFY(!editable(p, ge));
         // The sheet says why, once it is shown.
         p->mostrarPestana(1);
         auto *motivo = p->findChild<QLabel *>("motivoSinAnotaciones");
         ESPERAR_VERIFY(motivo->isVisible());
         QVERIFY(motivo->text().startsWith("No se pudieron leer las anotaciones"));
+        const auto fondo = [p, ge] {
+            const QRect caja = cajaDe(p, ge);
+            return p->vistaAnotaciones()->viewport()->grab().toImage().pixelColor(caja.right() - 12, caja.center().y());
+        };
+        QCOMPARE(fondo(), QColor(Tema::kGris200));
+        QVERIFY(!abrirNota(p, ge));
+        QVERIFY(!p->vistaAnotaciones()->indexWidget(p->indiceAnotacion(ge)));
         ejecutar("ALTER TABLE detalle_aparte RENAME TO portafolio_evidencia_detalle");
-        elegirEnNotas(p, ev, g.matriculas[0]);
+        elegirEnNotas(p, ev, ge);
         QVERIFY(!motivo->isVisible());
+        QCOMPARE(fondo(), QColor(Tema::kBlanco));
+        QVERIFY(abrirNota(p, ge));
     }
 };
 

@@ -434,6 +434,23 @@ private slots:
         auto *evidencias = new PantallaPortafolioEvidencias(d.grupo, d.periodo, QStringLiteral("I Periodo"), d.titulo);
         v.abrir(evidencias);
         REVISAR(evidencias, {kEvidencia});
+        // Its note sheet: the names and the notes are the model's text, painted as typed.
+        ejecutar("INSERT INTO portafolio_evidencia_detalle (evidencia_id, grupo_estudiante_id, anotacion)"
+                 " SELECT e.id, ge.id, ? FROM portafolio_evidencia e, grupo_estudiante ge WHERE ge.grupo_id = ?",
+                 {kEvidencia, d.grupo});
+        evidencias->mostrarPestana(1);
+        QWidget *chipEvidencia = nullptr;
+        ESPERAR_VERIFY((chipEvidencia = evidencias->findChild<QWidget *>(QStringLiteral("chipEvidencia")))
+                       && chipEvidencia->isVisible());
+        QTest::mouseClick(chipEvidencia, Qt::LeftButton, {}, QPoint(chipEvidencia->width() / 2, 8));
+        QTableView *hojaNotas = evidencias->vistaAnotaciones();
+        ESPERAR_VERIFY(filaCon(hojaNotas, kNombre).siblingAtColumn(1).data().toString() == kEvidencia);
+        for (const QModelIndex &celda : {filaCon(hojaNotas, kNombre), filaCon(hojaNotas, kNombre).siblingAtColumn(1)}) {
+            const QString texto = celda.data().toString();
+            QVERIFY(!hojaNotas->indexWidget(celda));
+            QVERIFY(pintarCelda(hojaNotas, celda, texto)
+                    != pintarCelda(hojaNotas, celda, texto + QStringLiteral("<span></span>")));
+        }
 
         auto *bitacora = new PantallaBitacora(d.docente, d.periodo);
         v.abrir(bitacora);
@@ -701,7 +718,10 @@ private slots:
                 return nullptr;
             }()));
             QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() / 2, 8));
-            c = deEtiqueta(etiquetaCon(p, "nombreEstudiante", kApellidoLargo));
+            QTableView *tabla = p->vistaAnotaciones();
+            ESPERAR_VERIFY(tabla->isVisible() && filaCon(tabla, kApellidoLargo).isValid());
+            const QModelIndex celda = filaCon(tabla, kApellidoLargo);
+            c = {QString(), ayudaEn(tabla, celda), enVentana(tabla, celda), celda.data().toString()};
             break;
         }
         case Lugar::Asistencia: {

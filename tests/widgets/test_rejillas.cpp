@@ -3,7 +3,7 @@
 // Down go to the same field of the next row (at the last one the field
 // stays), Shift+Enter and Up to the previous one; the attendance
 // register's marks alike, its remark box keeping its keys. And what every
-// grid does alike with the mouse and the names: a click puts the text
+// grid does alike (the evidence sheet's notes too) with the mouse and the names: a click puts the text
 // cursor where it falls in the field, and a name cut with "…" shows whole
 // in its tooltip, a name that fits none.
 
@@ -18,6 +18,7 @@
 #include "pantallas/pantalla_examen.h"
 #include "pantallas/pantalla_instrumento_modelo.h"
 #include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_portafolio_evidencias.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/pantalla_tareas.h"
 #include "pantallas/registro_diario.h"
@@ -206,13 +207,6 @@ Rejilla cotidiano(Ventana &v, const Datos &d)
     return r;
 }
 
-// The grid's open field that has the keyboard (null when none).
-QWidget *campoAbierto(QTableView *t)
-{
-    QWidget *f = QApplication::focusWidget();
-    return f && t->currentIndex().isValid() && t->indexWidget(t->currentIndex()) == f ? f : nullptr;
-}
-
 void tecla(QTableView *t, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t, k, mods);
@@ -234,6 +228,25 @@ Rejilla registro(Ventana &v, const Datos &d)
     return r;
 }
 
+// The evidence portfolio's note sheet of one evidence, its notes read.
+Rejilla evidencias(Ventana &v, const Datos &d)
+{
+    insertar("portafolio_evidencia",
+             {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", "Mapa"}, {"fecha", "2024-03-05"}});
+    auto *p = new PantallaPortafolioEvidencias(d.grupo, d.periodo, "I Periodo", "Ciencias - 7-1");
+    v.abrir(p);
+    Rejilla r;
+    QWidget *tarjeta = nullptr;
+    if (!esperarQue([&] { return !p->cargando() && (tarjeta = p->findChild<QWidget *>("tarjetaEvidencia")); }))
+        return r;
+    QTest::mouseClick(tarjeta, Qt::LeftButton, {}, QPoint(tarjeta->width() / 2, 8));
+    if (!esperarQue([&] { return p->pestana() == 1 && (p->indiceAnotacion(d.mAna).flags() & Qt::ItemIsEditable); }))
+        return r;
+    r.tabla = p->vistaAnotaciones();
+    r.primera = p->indiceAnotacion(d.mAna);
+    return r;
+}
+
 // The cell of `tabla` whose text holds `parte`.
 QModelIndex celdaCon(QTableView *tabla, const QString &parte)
 {
@@ -243,17 +256,6 @@ QModelIndex celdaCon(QTableView *tabla, const QString &parte)
                 !tabla->isColumnHidden(c) && i.data().toString().contains(parte))
                 return i;
     return {};
-}
-
-// The tooltip shown by a help event at `en` of `w` (empty when none; a
-// tooltip hidden stays a moment on the screen, so a test asks for none first).
-QString ayudaEn(QWidget *w, const QPoint &en)
-{
-    QHelpEvent e(QEvent::ToolTip, en, w->mapToGlobal(en));
-    QCoreApplication::sendEvent(w, &e);
-    const QString texto = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    return texto;
 }
 
 // Where the text cursor of an open field stands, and its text's length.
@@ -351,6 +353,8 @@ private slots:
         QTest::newRow("matriz del trabajo cotidiano") << "matriz" << QString();
         QTest::newRow("registro diario") << "registro"
                                          << "Trabajó muy bien";
+        QTest::newRow("anotaciones de una evidencia") << "evidencias"
+                                                      << "Trabajó muy bien";
     }
     void loComun()
     {
@@ -383,6 +387,7 @@ private slots:
                           : rejilla == "estudiante" ? ingreso(v, d, true)
                           : rejilla == "cotidiano"  ? cotidiano(v, d)
                           : rejilla == "registro"   ? registro(v, d)
+                          : rejilla == "evidencias" ? evidencias(v, d)
                                                     : instrumento(v, d, rejilla);
         QVERIFY(r.tabla && r.primera.isValid());
 
@@ -401,7 +406,7 @@ private slots:
         auto *delegado = qobject_cast<DelegadoCampos *>(r.tabla->itemDelegateForIndex(r.primera));
         QVERIFY(delegado && !r.tabla->indexWidget(r.primera));
         const QRect caja = delegado->cajaCampo(r.tabla->visualRect(r.primera), r.primera);
-        const bool enCaja = rejilla == "registro";
+        const bool enCaja = rejilla == "registro" || rejilla == "evidencias";
         const QPoint punto = enCaja ? caja.topLeft() + QPoint(24, caja.height() / 4) : caja.center();
         QTest::mouseMove(r.tabla->viewport(), punto);
         ESPERAR_COMPARE(r.tabla->viewport()->cursor().shape(), Qt::IBeamCursor);
