@@ -418,8 +418,13 @@ private slots:
         QVERIFY(texto);
         const QString visto = texto->text();
         const QString camino = visto.mid(QString("Excel guardado en: ").size());
-        QVERIFY2(camino.contains(QChar(0x2026)), qPrintable(visto));
-        QVERIFY2(camino.startsWith(directorio() + "/Descargas_"), qPrintable(visto));
+        // Cut in its middle, wherever the temporary folder is: what shows on
+        // either side of "…" is the path's own start and end, the file's
+        // name ending it.
+        const qsizetype corte = camino.indexOf(QChar(0x2026));
+        QVERIFY2(corte > 0, qPrintable(visto));
+        QVERIFY2(ruta.startsWith(camino.left(corte)), qPrintable(visto));
+        QVERIFY2(ruta.endsWith(camino.mid(corte + 1)), qPrintable(visto));
         QVERIFY2(camino.endsWith("_-_1_2026.xlsx"), qPrintable(visto));
         QVERIFY(texto->fontMetrics().horizontalAdvance(camino) <= texto->width());
         QVERIFY(texto->mapTo(&v, QPoint(texto->width(), 0)).x() <= 1024);
