@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -71,16 +72,16 @@ public:
         texto(x + (ancho_ - ancho(f, t)) / 2, y, t, f, color);
     }
 
-    // Text wrapped to `ancho_` (at words, inside a word only when it alone is
-    // too wide); answers its height. Paints only when `pintar`. With
-    // `maxLineas` it takes at most that many lines, the last one ending in
-    // "…" when the text goes on.
+    // Text wrapped to `ancho_` between words, never inside one: a word
+    // wider than the line has a line of its own, cut with "…". Answers its
+    // height. Paints only when `pintar`. With `maxLineas` it takes at most
+    // that many lines, the last one ending in "…" when the text goes on.
     double parrafo(double x, double y, double ancho_, const QString &t, const QFont &f, const QColor &color,
                    Qt::Alignment alineacion, bool pintar = true, int maxLineas = 0)
     {
         QTextLayout capa(t, f, _d);
         QTextOption opcion(alineacion);
-        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opcion.setWrapMode(QTextOption::WordWrap);
         capa.setTextOption(opcion);
         capa.beginLayout();
         double alto_ = 0;
@@ -99,20 +100,22 @@ public:
         capa.endLayout();
         if (pintar && !t.isEmpty()) {
             _p.setPen(color);
-            if (!cortado) {
-                capa.draw(&_p, QPointF(x * _k, y * _k));
-            } else {
-                // The lines before the last as laid out; the last one holds
-                // the rest of the text, cut to the width with "…".
-                for (int i = 0; i + 1 < lineas; ++i)
-                    capa.lineAt(i).draw(&_p, QPointF(x * _k, y * _k));
-                const QTextLine ultima = capa.lineAt(lineas - 1);
-                QString resto = t.mid(ultima.textStart());
-                resto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                const QString visible = recortar(f, resto, ancho_);
+            for (int i = 0; i < lineas; ++i) {
+                const QTextLine linea = capa.lineAt(i);
+                // The last line of a text that goes on holds the rest of it.
+                const bool resto = cortado && i + 1 == lineas;
+                QString propio =
+                    (resto ? t.mid(linea.textStart()) : t.mid(linea.textStart(), linea.textLength())).trimmed();
+                if (!resto && ancho(f, propio) <= ancho_ + kHolgura) {
+                    linea.draw(&_p, QPointF(x * _k, y * _k));
+                    continue;
+                }
+                // Cut to the width with "…".
+                propio.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                const QString visible = recortar(f, propio, ancho_);
                 const double libre = ancho_ - ancho(f, visible);
                 const double dx = alineacion & Qt::AlignHCenter ? libre / 2 : alineacion & Qt::AlignRight ? libre : 0;
-                texto(x + dx, y + ultima.y() / _k, visible, f, color);
+                texto(x + dx, y + linea.y() / _k, visible, f, color);
             }
         }
         return t.isEmpty() ? alto(f) : alto_ / _k;
@@ -150,6 +153,8 @@ public:
     }
 
 private:
+    // What a measured width may pass the line's by (rounding).
+    static constexpr double kHolgura = 0.01;
     QPagedPaintDevice *_d;
     double _k;
     QPainter _p;
@@ -176,6 +181,30 @@ double etiquetado(Lienzo &l, double x, double y, double ancho, const QString &et
         l.texto(x, y, etiqueta, negrita, Tema::kTexto);
     const double h = l.parrafo(x + w, y, ancho - w, valor, normal, Tema::kTexto, Qt::AlignLeft, pintar, kLineasNombre);
     return qMax(l.alto(negrita), h);
+}
+
+// The group card's period columns: at least this wide, and at most this
+// wide for the longest word of a period's name.
+constexpr double kAnchoPeriodo = 58;
+constexpr double kAnchoPeriodoMayor = 80;
+
+// The widths `pedidos` when their sum fits `total`; otherwise the widest of
+// them cut down to one width, the one that makes the sum `total`.
+std::vector<double> repartir(std::vector<double> pedidos, double total)
+{
+    std::vector<double> orden = pedidos;
+    std::sort(orden.begin(), orden.end());
+    double resto = total;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        const double parte = resto / double(orden.size() - i);
+        if (orden[i] > parte) {
+            for (double &p : pedidos)
+                p = qMin(p, parte);
+            break;
+        }
+        resto -= orden[i];
+    }
+    return pedidos;
 }
 
 QByteArray aPdf(const QString &titulo, const std::function<void(QPagedPaintDevice *)> &pintar)
@@ -357,9 +386,13 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                                    l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
                                    x -= l.ancho(f11b, QStringLiteral("100")) + 12;
                                    const double peso = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
-                                   const QString etiqueta = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
-                                                            + Formato::numeroConDecimal(peso, 2) + QStringLiteral("%)");
-                                   l.texto(x0 + 14, yl, l.recortar(f11, etiqueta, x - x0 - 14), f11, Tema::kTexto);
+                                   // A long name is cut, its weight always shown.
+                                   const QString enPeso = QStringLiteral(" (") + Formato::numeroConDecimal(peso, 2)
+                                                          + QStringLiteral("%)");
+                                   const QString etiqueta = l.recortar(f11, Calificaciones::nombreRubro(rubro),
+                                                                       x - x0 - 14 - l.ancho(f11, enPeso))
+                                                            + enPeso;
+                                   l.texto(x0 + 14, yl, etiqueta, f11, Tema::kTexto);
                                    yl += hLinea + 4;
                                }
                                l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kAzul200, 1);
@@ -501,18 +534,24 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
                        f9, Tema::kTexto);
     };
 
-    // Columns: the names take what the periods leave, and never less than
-    // 100 pt; when the periods would leave less, they share the rest.
+    // Columns: a period's is 58 pt, or as wide as the longest word of its
+    // name needs up to kAnchoPeriodoMayor; the names take what the periods
+    // leave, and never less than 100 pt. When the periods would leave less,
+    // the widest of them are narrowed to one width that makes them fit.
     const int n = int(datos.periodos.size());
-    double anchoPeriodo = 58;
-    double anchoNombre = ancho - n * anchoPeriodo - 55 - 65;
-    if (anchoNombre < 100) {
-        anchoNombre = 100;
-        anchoPeriodo = (ancho - 100 - 55 - 65) / n;
+    std::vector<double> anchosPeriodos;
+    for (const Fila &p : datos.periodos) {
+        double palabra = 0;
+        for (const QString &w : s(p.value(QStringLiteral("nombre")).toString()).split(u' ', Qt::SkipEmptyParts))
+            palabra = qMax(palabra, l.ancho(f9b, w));
+        anchosPeriodos.push_back(qBound(kAnchoPeriodo, palabra + 2 * kPad + 1, kAnchoPeriodoMayor));
     }
+    const std::vector<double> anchoPeriodo = repartir(anchosPeriodos, ancho - 100 - 55 - 65);
+    double anchoNombre = ancho - 55 - 65;
+    for (double a : anchoPeriodo)
+        anchoNombre -= a;
     std::vector<double> anchos{anchoNombre};
-    for (int i = 0; i < n; ++i)
-        anchos.push_back(anchoPeriodo);
+    anchos.insert(anchos.end(), anchoPeriodo.begin(), anchoPeriodo.end());
     anchos.push_back(55);
     anchos.push_back(65);
 

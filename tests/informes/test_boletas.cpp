@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Prueba;
 
 namespace {
@@ -217,7 +219,7 @@ private slots:
             QVERIFY(linea(t, "Firma del docente:").startsWith("Firma del docente: ________________________"));
             QVERIFY(linea(t, "Firma del docente:").endsWith(QString("Pagina %1 de %2").arg(pg).arg(paginas)));
             // The two header rows stand only at the table's start.
-            QCOMPARE(t.contains("Desglo"), pg == 1);
+            QCOMPARE(t.contains("Desgl"), pg == 1);
         }
         const QString t = texto(ruta);
         // Every student is there (from six periods the names wrap).
@@ -388,7 +390,7 @@ private slots:
     }
 
     // A long period name takes at most two lines of the group card's
-    // heading, the second cut with "…"; the grades stay in their row.
+    // heading, cut with "…"; the grades stay in their row.
     void cabeceraConNombreLargo_data()
     {
         QTest::addColumn<QString>("periodo");
@@ -422,8 +424,76 @@ private slots:
                 cabecera.append(lineas.at(i).simplified());
         QCOMPARE(cabecera.size(), 2);
         QVERIFY2(cabecera.first().startsWith("Estudiantes " + periodo.left(3)), qPrintable(cabecera.first()));
-        QVERIFY2(cabecera.last().contains(QChar(0x2026)), qPrintable(cabecera.last()));
+        QVERIFY2(cabecera.join(' ').contains(QChar(0x2026)), qPrintable(cabecera.join('\n')));
         QCOMPARE(lineas.at(hasta).simplified(), QString("Zeta Luis 80 80 80 Aprobado"));
+    }
+
+    // Period names of every day keep their words whole on both cards: the
+    // group card's heading breaks between words (its columns as wide as a
+    // long word needs) and cuts a name that goes on with "…", never a word
+    // in two; a long part name is cut, its weight always printed.
+    void palabrasEnteras()
+    {
+        const QString largo("Periodo de evaluación extraordinaria para quienes no aprobaron el curso lectivo en la "
+                            "convocatoria ordinaria del segundo semestre del año escolar 2026");
+        const QString parte("Trabajos extraclase de investigación bibliográfica en equipo");
+        QCOMPARE(largo.size(), 150);
+        QCOMPARE(parte.size(), 60);
+        const QStringList nombres{"Evaluación final", "Recuperación", "I Cuatrimestre", largo};
+        const GrupoPromedios g = crearGrupoPromedios(4, {{"Examenes", 82.5}, {parte, 17.5}});
+        for (int i = 0; i < 4; ++i)
+            ejecutar("UPDATE periodo SET nombre = ? WHERE id = ?", {nombres.at(i), g.periodos.at(i)});
+        const qint64 m = matricular(g, "Luis", "Zeta");
+        for (qint64 p : g.periodos)
+            for (qint64 r : g.rubros)
+                calificar(m, p, r, 80);
+        const DatosBoletas d = datosDe(g);
+
+        // The group card's heading: the lines above the student's row, "…"
+        // as it is. Each word there is one of the headings' words, or the
+        // start of one ended by "…".
+        const QString grupal = guardarPdf(Boletas::pdfGrupal(d), "grupal.pdf");
+        QCOMPARE(paginas(grupal), 1);
+        const QStringList lineas = correr("pdftotext", {"-layout", "-enc", "UTF-8", grupal, "-"}).split('\n');
+        QStringList cabecera;
+        for (qsizetype i = 0; i < lineas.size() && !lineas.at(i).contains("Zeta"); ++i)
+            if (!cabecera.isEmpty() || lineas.at(i).contains("Estudiantes"))
+                cabecera += lineas.at(i).simplified().split(' ', Qt::SkipEmptyParts);
+        QStringList palabras{"Estudiantes", "Nota", "Final", "Condicion"};
+        for (const QString &n : nombres)
+            palabras += Boletas::sinAcentos(n).split(' ');
+        for (const QString &w : cabecera) {
+            const bool entera = palabras.contains(w);
+            const bool cortada = w.size() > 1 && w.endsWith(QChar(0x2026))
+                                 && std::any_of(palabras.begin(), palabras.end(),
+                                                [&](const QString &p) { return p.startsWith(w.chopped(1)); });
+            QVERIFY2(entera || cortada, qPrintable(w + " in: " + cabecera.join(' ')));
+        }
+        for (const char *w : {"Evaluacion", "final", "Recuperacion", "I", "Cuatrimestre", "Periodo", "evaluacion"})
+            QVERIFY2(cabecera.contains(w), qPrintable(cabecera.join(' ')));
+        QCOMPARE(cabecera.filter(QChar(0x2026)).size(), 1);
+        QCOMPARE(linea(texto(grupal), "Zeta"), QString("Zeta Luis 80 80 80 80 80 Aprobado"));
+
+        // The individual card: each period's name on its title line, the
+        // long one cut; the long part's name cut before its weight.
+        const qint64 id = d.estudiantes.first().value("id").toLongLong();
+        const QString ind = texto(guardarPdf(Boletas::pdfIndividual(d, id, QDate(2026, 11, 20)), "individual.pdf"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(linea(ind, nombres.at(i) + " "), nombres.at(i) + " 80.0 / 100");
+        const QString titulo = linea(ind, "Periodo de evaluación");
+        QVERIFY2(QRegularExpression("^Periodo de evaluación extraordinaria \\S.*\\.\\.\\. 80\\.0 / 100$")
+                     .match(titulo)
+                     .hasMatch(),
+                 qPrintable(titulo));
+        const QStringList partes = ind.split('\n').filter("Trabajos extraclase");
+        QCOMPARE(partes.size(), 4);
+        for (const QString &p : partes)
+            QVERIFY2(QRegularExpression(
+                         "^Trabajos extraclase de investigación \\S.*\\.\\.\\. \\(17\\.5%\\) 80 → 14\\.0 pts$")
+                         .match(p.simplified())
+                         .hasMatch(),
+                     qPrintable(p.simplified()));
+        QCOMPARE(ind.simplified().count("Examenes (82.5%) 80 → 66.0 pts"), 4);
     }
 
     // The cards draw in the program's own condensed family, embedded, and
