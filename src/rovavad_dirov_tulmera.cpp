@@ -24,11 +24,14 @@
 #include <QTranslator>
 #include <QWindowStateChangeEvent>
 
+#include <memory>
+
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
+#endif
 
 void configurarAplicacion(QApplication &app)
 {
@@ -106,6 +109,7 @@ std::unique_ptr<QLockFile> reservarLibroDeNotas()
 }
 
 namespace {
+#ifdef Q_OS_UNIX
 // The self-pipe: the handler only writes one byte to it; the event loop reads
 // it and quits, outside the signal.
 int g_tubo[2] = {-1, -1};
@@ -120,6 +124,7 @@ void alRecibirSenal(int)
 
 // Between two tries of the saves that fail while the program ends.
 constexpr int kPausaReintentoMs = 200;
+#endif
 
 // The session ends: quitting closes the window without a question (Qt asks
 // every window to close before it quits, and a refusal would stop it).
@@ -128,6 +133,7 @@ bool g_finDeSesion = false;
 // Writes what is pending and tries the failed saves again until they are
 // written or the limit of the lock waits has passed (then the rest is given
 // up), then quits.
+#ifdef Q_OS_UNIX
 void salirTrasGuardar()
 {
     GuardadoDiferido::vaciarTodos(QCoreApplication::instance(), [] {
@@ -140,12 +146,16 @@ void salirTrasGuardar()
         QTimer::singleShot(kPausaReintentoMs, QCoreApplication::instance(), &salirTrasGuardar);
     });
 }
+#endif
 } // namespace
 
 void atenderFinDeSesion(QApplication &app)
 {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager &) { GuardadoDiferido::vaciarTodosYEsperar(); });
+    // The signals that end a process from outside are Unix's; elsewhere the
+    // session's end comes only as the request above.
+#ifdef Q_OS_UNIX
     if (g_tubo[0] >= 0 || ::pipe2(g_tubo, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto *aviso = new QSocketNotifier(g_tubo[0], QSocketNotifier::Read, &app);
@@ -172,6 +182,7 @@ void atenderFinDeSesion(QApplication &app)
         accion.sa_flags = SA_RESTART;
         ::sigaction(senal, &accion, nullptr);
     }
+#endif
 }
 
 RovavadDirovTulmera::RovavadDirovTulmera() : _navegador(new Navegador(this))

@@ -60,8 +60,8 @@ void configurarAplicacion(QApplication &app);
 class QLockFile;
 std::unique_ptr<QLockFile> reservarLibroDeNotas();
 
-// The end of the session asked from outside goes the normal way: SIGTERM,
-// SIGINT and SIGHUP quit the application without a question (what is
+// The end of the session asked from outside goes the normal way: on Unix,
+// SIGTERM, SIGINT and SIGHUP quit the application without a question (what is
 // pending is written first, saves that fail are tried again for up to
 // BaseDatos::kEsperaBloqueoMs in all, lock waits included, then given up
 // and named on the console; the database worker writes the rest before the
