@@ -2,16 +2,21 @@
 #include "esquema.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QThreadPool>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -289,6 +294,11 @@ int Conexion::_alEsperarBloqueo(void *conexion, int veces)
     const int paso = veces < int(std::size(kPasos)) ? kPasos[veces] : kPasos[std::size(kPasos) - 1];
     sqlite3_sleep(int(std::min<qint64>(paso, fin - ahora)));
     return 1;
+}
+
+void Conexion::_avisarEscrituraFallida(const char *que, const ErrorTulmera &e)
+{
+    qWarning().noquote() << QStringLiteral("⚠️ No se pudo guardar %1:").arg(QString::fromUtf8(que)) << e.texto();
 }
 
 QString Conexion::_abrirSavepoint(bool escritura)
