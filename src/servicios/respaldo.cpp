@@ -331,12 +331,15 @@ Respaldo::Contenido Respaldo::leerArchivo(const QString &ruta)
 
 QString Respaldo::carpetaDestino()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    // The system names a Downloads folder whether or not there is one: one
+    // made here would be a folder the teacher never looks in.
+    const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!descargas.isEmpty() && QFileInfo(descargas).isDir())
+        return descargas;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty() || !QDir().mkpath(documentos))
         throw ErrorPrograma(QStringLiteral("No hay una carpeta de Descargas ni de Documentos donde guardar."));
-    return dir;
+    return documentos;
 }
 
 QString Respaldo::nombreArchivo(const QDate &fecha)
