@@ -201,11 +201,14 @@ public:
     // error() is QLockFile::LockFailedError. A lock left by a copy that no
     // longer runs (killed, crashed) is taken over, whatever its age, and so
     // is one that tells no copy at all (empty after a power cut, damaged,
-    // unreadable). A lock written on another computer (a grade book on a
+    // unreadable); an empty one younger than kReservaNuevaMs, which a copy
+    // starting at the same moment may be about to lock, is first waited
+    // for. A lock written on another computer (a grade book on a
     // USB stick or a shared folder) is left as it is: whether that copy
     // still runs cannot be told from here (computadoraDeLaReserva,
     // tomarReserva). The folder is created when missing. A restore leaves
     // the file alone.
+    static constexpr int kReservaNuevaMs = 5000;
     static QString rutaReserva();
     static std::unique_ptr<QLockFile> reservar();
     // The other computer named by the lock that `reserva` could not take;
@@ -221,6 +224,12 @@ public:
     // one, opens for writing. The database file is only opened, never made
     // nor changed.
     static QString problemaDeEscritura();
+    // The system's reason for a failure, as qt_error_string and Qt's files
+    // say it (Qt translates only some), in Spanish for those a teacher can
+    // meet at the start: not a folder, a folder, a read-only file system,
+    // permission denied or not allowed, no space left, not found. Any other
+    // as the system says it.
+    static QString motivoEnEspannol(const QString &motivo);
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.
