@@ -33,8 +33,8 @@ void BM_CargaDashboard(benchmark::State &estado)
     const qint64 docente = o.docente;
     qsizetype grupos = 0;
     for (auto _ : estado)
-        grupos = Prueba::esperar(
-                     BaseDatos::trabajo([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }))
+        grupos = Prueba::esperar(BaseDatos::lecturaQueEscribe(
+                                     [docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }))
                      .grupos.value("grupos")
                      .toList()
                      .size();

@@ -332,6 +332,16 @@ void capturar(const Escenario::Objetivo &o)
         guardar("cotidiano_individual");
     }
     volver();
+    // A load that fails: the failure and "Reintentar" in place of the matrix.
+    Prueba::ejecutar("ALTER TABLE indicador RENAME TO apartada");
+    desdeFila("Cotidiano");
+    {
+        auto *p = arriba<PantallaCotidiano>();
+        guardar("cotidiano_fallo_carga",
+                [p] { return p->findChild<QWidget *>(QStringLiteral("avisoFalloCarga")) != nullptr; });
+    }
+    volver();
+    Prueba::ejecutar("ALTER TABLE apartada RENAME TO indicador");
     desdeFila("Indicadores");
     arriba<PantallaIndicadores>();
     guardar("indicadores");

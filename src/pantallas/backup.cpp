@@ -407,7 +407,13 @@ void PantallaBackup::_importar()
 {
     if (_procesando)
         return;
-    const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar backup (.tulmera)"), QString(),
+    // Where the export writes them.
+    QString carpeta;
+    try {
+        carpeta = Respaldo::carpetaDestino();
+    } catch (const ErrorTulmera &) {
+    }
+    const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar backup (.tulmera)"), carpeta,
                                                       QStringLiteral("Backup (*.tulmera)"));
     if (ruta.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
+#include "widgets/aviso_fallo_carga.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
@@ -112,12 +113,7 @@ void PantallaCentros::_construir()
     if (_cargando) {
         l->addWidget(crearCargaCentrada());
     } else if (!_error.isEmpty()) {
-        auto *texto = Tema::etiquetaPlana(_error);
-        texto->setObjectName(QStringLiteral("errorCarga"));
-        texto->setWordWrap(true);
-        texto->setAlignment(Qt::AlignCenter);
-        Tema::estiloPropio(texto, QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kError)));
-        l->addWidget(texto);
+        l->addWidget(crearAvisoFalloCarga(_error, [this] { _cargarCentros(); }));
     }
     const bool lista = !_cargando && _error.isEmpty();
     _estado->setVisible(!lista);

@@ -4,6 +4,7 @@
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/aviso_fallo_carga.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
@@ -90,29 +91,41 @@ PantallaCotidiano::Datos PantallaCotidiano::_leer(Conexion &c, qint64 grupoId, q
                                                   std::optional<qint64> rubroId)
 {
     Datos d;
-    d.conPeriodo = Api::asignarPeriodoAIndicadores(c, grupoId);
-    if (rubroId)
-        d.vinculados = Api::asignarRubroCotidianoAIndicadores(c, grupoId, *rubroId);
-    else
-        d.rubroEncontrado = Api::buscarYAsignarRubroCotidiano(c, grupoId).has_value();
-    d.indicadores = Api::obtenerIndicadoresPorPeriodo(c, grupoId, periodoId);
-    d.matriz = Api::obtenerMatrizCotidiano(c, grupoId, periodoId);
-    if (rubroId && !d.indicadores.isEmpty())
-        d.porcentaje = Api::calcularPorcentajePorIndicador(c, grupoId, periodoId, *rubroId);
+    // Older indicators without their period or part are mended first, in a
+    // write of their own, only when there is one to mend: the load itself
+    // only reads.
+    if (c.transaccionLectura([&] { return Api::indicadoresPorReparar(c, grupoId, rubroId); })) {
+        Datos r;
+        if (c.escribirSiSePuede("los indicadores reparados", [&] {
+                r.conPeriodo = Api::asignarPeriodoAIndicadores(c, grupoId);
+                if (rubroId)
+                    r.vinculados = Api::asignarRubroCotidianoAIndicadores(c, grupoId, *rubroId);
+                else
+                    r.rubroEncontrado = Api::buscarYAsignarRubroCotidiano(c, grupoId).has_value();
+            }))
+            d = r;
+    }
+    c.transaccionLectura([&] {
+        d.indicadores = Api::obtenerIndicadoresPorPeriodo(c, grupoId, periodoId);
+        d.matriz = Api::obtenerMatrizCotidiano(c, grupoId, periodoId);
+        if (rubroId && !d.indicadores.isEmpty())
+            d.porcentaje = Api::calcularPorcentajePorIndicador(c, grupoId, periodoId, *rubroId);
+    });
     return d;
 }
 
 void PantallaCotidiano::_cargarDatos()
 {
+    _errorCarga.clear();
     _setCargando(true);
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) { return _leer(c, grupo, periodo, rubro); }),
+        this, BaseDatos::lecturaQueEscribe([=](Conexion &c) { return _leer(c, grupo, periodo, rubro); }),
         [this](const Datos &d) { _aplicar(d); },
         [this](const QString &e) {
+            _errorCarga = QStringLiteral("Error al cargar datos: ") + e;
             _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al cargar datos: ") + e);
         });
 }
 
@@ -231,7 +244,9 @@ void PantallaCotidiano::_mostrar()
         _pila->setCurrentIndex(0);
         return;
     }
-    if (_indicadores.isEmpty())
+    if (!_errorCarga.isEmpty())
+        _vista = crearAvisoFalloCarga(_errorCarga, [this] { _cargarDatos(); });
+    else if (_indicadores.isEmpty())
         _vista = _construirMensajeVacio();
     else if (matriz)
         _vista = _construirVistaMatriz();

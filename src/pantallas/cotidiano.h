@@ -95,6 +95,8 @@ private:
 
     VisualizacionCotidiano _visualizacion = VisualizacionCotidiano::matriz;
     bool _cargando = false;
+    // Why the last load failed (shown with a way to load again); empty when it did not.
+    QString _errorCarga;
     bool _guardando = false;
     bool _guardandoYSiguiente = false;   // the save running came from "⏭️ Guardar y Siguiente"
     QList<QPair<qint64, int>> _enEspera; // (student, score) asked by Enter while a save ran

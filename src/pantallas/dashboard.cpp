@@ -19,6 +19,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/alerta_periodo.h"
+#include "widgets/aviso_fallo_carga.h"
 #include "widgets/asincrono.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
@@ -157,13 +158,14 @@ void PantallaDashboard::_inicializarDashboard()
     // Each load starts from nothing, so that a period deleted meanwhile is
     // never handed on.
     _cargando = true;
+    _errorCarga.clear();
     _periodoActivo = Fila();
     _estadoPeriodo = Fila();
     _periodoLectivoAnno.reset();
     _redibujar();
     const qint64 docente = _docenteId;
     Asincrono::llamar(
-        this, BaseDatos::trabajo([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }),
+        this, BaseDatos::lecturaQueEscribe([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }),
         [this](const Api::PanelDocente &carga) {
             _periodoActivo = carga.periodoActivo;
             _estadoPeriodo = carga.estadoPeriodo;
@@ -172,6 +174,7 @@ void PantallaDashboard::_inicializarDashboard()
         },
         [this](const QString &error) {
             qWarning().noquote() << "Error cargando el panel principal:" << error;
+            _errorCarga = QStringLiteral("Error cargando el panel principal: ") + error;
             _cargando = false;
             _redibujar();
         });
@@ -183,6 +186,7 @@ void PantallaDashboard::_cargarGrupos()
         this, Api::obtenerGruposDocente(_docenteId), [this](const Fila &respuesta) { _tomarGrupos(respuesta); },
         [this](const QString &error) {
             qWarning().noquote() << "Error cargando grupos: " + error;
+            _errorCarga = QStringLiteral("Error cargando grupos: ") + error;
             _cargando = false;
             _redibujar();
         });
@@ -196,6 +200,9 @@ void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
             grupos.append(g.toMap());
         _grupos = grupos;
         _gruposPorCentro = DatosGrupo::porCentro(grupos);
+        _errorCarga.clear();
+    } else {
+        _errorCarga = respuesta.value(QStringLiteral("mensaje")).toString();
     }
     _cargando = false;
     _redibujar();
@@ -240,6 +247,15 @@ void PantallaDashboard::_construir()
     auto *l = new QVBoxLayout(_contenido);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
+    if (!_errorCarga.isEmpty()) {
+        // A load that failed is never shown as an empty list.
+        l->addWidget(crearAvisoFalloCarga(_errorCarga, [this] { _inicializarDashboard(); }), 1);
+        _vistas->addWidget(_contenido);
+        _vistas->setCurrentWidget(_contenido);
+        _botonCrear->raise();
+        _menu->raise();
+        return;
+    }
     l->addWidget(_construirEncabezado());
     const QString estado = _estadoPeriodo.value(QStringLiteral("estado")).toString();
     if (!_estadoPeriodo.isEmpty() && estado != QLatin1String("activo") && _mostrarAlerta) {

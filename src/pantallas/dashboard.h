@@ -98,6 +98,8 @@ private:
     QString _email;
 
     bool _cargando = true;
+    // Why the last load failed (shown with a way to load again); empty when it did not.
+    QString _errorCarga;
     Filas _grupos;
     QList<QPair<QString, Filas>> _gruposPorCentro;
     Fila _periodoActivo;

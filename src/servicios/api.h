@@ -284,6 +284,8 @@ public:
     // The main screen's load: the active period (read, or detected and
     // stored), the state of one that was already active, the year of the
     // period's school year, and the groups (as obtenerGruposDocente answers).
+    // It reads in a read transaction and writes the detected period in one
+    // of its own (a job of BaseDatos::lecturaQueEscribe).
     struct PanelDocente {
         Fila periodoActivo;
         Fila estadoPeriodo;
@@ -483,6 +485,10 @@ public:
     static int asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId);
     static QFuture<int> asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId);
     static int asignarRubroCotidianoAIndicadores(Conexion &c, qint64 grupoId, qint64 rubroId);
+    // Whether the two repairs above, with `rubroId` or the part that
+    // buscarYAsignarRubroCotidiano finds, would change an indicator of the
+    // group (only reads).
+    static bool indicadoresPorReparar(Conexion &c, qint64 grupoId, std::optional<qint64> rubroId);
     // The group's daily-work part (after linking its indicators to it), or none.
     static QFuture<std::optional<qint64>> buscarYAsignarRubroCotidiano(qint64 grupoId);
     static std::optional<qint64> buscarYAsignarRubroCotidiano(Conexion &c, qint64 grupoId);

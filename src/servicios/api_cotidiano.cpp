@@ -314,6 +314,37 @@ QFuture<int> Api::asignarPeriodoAIndicadores(qint64 grupoId)
     return BaseDatos::trabajo([=](Conexion &c) { return asignarPeriodoAIndicadores(c, grupoId); });
 }
 
+namespace {
+// The group's daily-work part: the first part of its scheme of that kind.
+std::optional<qint64> rubroCotidianoDe(Conexion &c, qint64 grupoId)
+{
+    const QVariant rubricaId = c.consultarValor(QStringLiteral("SELECT rubrica_id FROM grupo WHERE id = ?"), {grupoId});
+    if (rubricaId.isNull())
+        return std::nullopt;
+    for (const Fila &r : Api::obtenerRubros(c, rubricaId.toLongLong()))
+        if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Cotidiano))
+            return r.value(QStringLiteral("id")).toLongLong();
+    return std::nullopt;
+}
+} // namespace
+
+bool Api::indicadoresPorReparar(Conexion &c, qint64 grupoId, std::optional<qint64> rubroId)
+{
+    // The same test as asignarPeriodoAIndicadores' (the dates compared as texts).
+    if (c.consultarValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM indicador i JOIN periodo p ON p.activo = 1"
+                                        " AND p.fecha_inicio <= i.fecha_inicio AND p.fecha_fin >= i.fecha_fin"
+                                        " WHERE i.grupo_id = ? AND i.periodo_id IS NULL)"),
+                         {grupoId})
+            .toBool())
+        return true;
+    if (!c.consultarValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM indicador"
+                                         " WHERE grupo_id = ? AND (rubro_id IS NULL OR rubro_id = 0))"),
+                          {grupoId})
+             .toBool())
+        return false;
+    return rubroId || rubroCotidianoDe(c, grupoId);
+}
+
 int Api::asignarRubroCotidianoAIndicadores(Conexion &c, qint64 grupoId, qint64 rubroId)
 {
     return int(c.ejecutar(QStringLiteral("UPDATE indicador SET rubro_id = ?"
@@ -327,17 +358,10 @@ QFuture<int> Api::asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubro
 
 std::optional<qint64> Api::buscarYAsignarRubroCotidiano(Conexion &c, qint64 grupoId)
 {
-    const QVariant rubricaId = c.consultarValor(QStringLiteral("SELECT rubrica_id FROM grupo WHERE id = ?"), {grupoId});
-    if (rubricaId.isNull())
-        return std::nullopt;
-    for (const Fila &r : obtenerRubros(c, rubricaId.toLongLong())) {
-        if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), TipoRubro::Cotidiano)) {
-            const qint64 id = r.value(QStringLiteral("id")).toLongLong();
-            asignarRubroCotidianoAIndicadores(c, grupoId, id);
-            return id;
-        }
-    }
-    return std::nullopt;
+    const std::optional<qint64> id = rubroCotidianoDe(c, grupoId);
+    if (id)
+        asignarRubroCotidianoAIndicadores(c, grupoId, *id);
+    return id;
 }
 QFuture<std::optional<qint64>> Api::buscarYAsignarRubroCotidiano(qint64 grupoId)
 {

@@ -18,25 +18,24 @@ const QString kColumnasDocente = QStringLiteral("id, cedula, nombre, apellido1, 
 
 Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &password)
 {
-    const Fila fila = c.consultarFila(
-        QStringLiteral("SELECT %1, password FROM docente WHERE cedula = ? AND activo = 1").arg(kColumnasDocente),
-        {cedula});
+    // Read, and checked once the read has ended: a login waits for no other
+    // program reading or writing the file.
+    const Fila fila = c.transaccionLectura([&] {
+        return c.consultarFila(
+            QStringLiteral("SELECT %1, password FROM docente WHERE cedula = ? AND activo = 1").arg(kColumnasDocente),
+            {cedula});
+    });
     const QString almacenado = fila.value(QStringLiteral("password")).toString();
     if (fila.isEmpty() || !Claves::coincide(password, almacenado))
         return Fila{{QStringLiteral("exito"), false},
                     {QStringLiteral("mensaje"), QStringLiteral("Credenciales incorrectas")}};
     // A password still stored in plain text is replaced by its hash at once;
     // a file that cannot be written does not keep the teacher out.
-    if (!Claves::esHash(almacenado)) {
-        try {
-            c.transaccion([&] {
-                c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"),
-                           {Claves::hashear(password), fila.value(QStringLiteral("id"))});
-            });
-        } catch (const ErrorTulmera &e) {
-            qDebug() << "⚠️ No se pudo guardar la contraseña protegida:" << e.what();
-        }
-    }
+    if (!Claves::esHash(almacenado))
+        c.escribirSiSePuede("la contraseña protegida", [&] {
+            c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"),
+                       {Claves::hashear(password), fila.value(QStringLiteral("id"))});
+        });
     Fila docente = fila;
     docente.remove(QStringLiteral("password"));
     return Fila{{QStringLiteral("exito"), true},
@@ -45,7 +44,7 @@ Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &passw
 }
 QFuture<Fila> Api::iniciarSesion(const QString &cedula, const QString &password)
 {
-    return BaseDatos::trabajo([=](Conexion &c) { return iniciarSesion(c, cedula, password); });
+    return BaseDatos::lecturaQueEscribe([=](Conexion &c) { return iniciarSesion(c, cedula, password); });
 }
 
 Fila Api::registrarDocente(Conexion &c, const QString &cedula, const QString &nombre, const QString &apellido1,

@@ -76,7 +76,7 @@ Filas conNombreCompleto(Filas filas, bool siempreSegundo)
 Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
 {
     try {
-        return c.transaccion([&] {
+        return c.transaccionLectura([&] {
             Filas filas = c.consultar(
                 QStringLiteral(
                     "SELECT g.id, g.docente_id, g.centro_educativo_id, g.materia_id, g.seccion_id, g.rubrica_id,"

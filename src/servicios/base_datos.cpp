@@ -2,16 +2,21 @@
 #include "esquema.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QThreadPool>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -291,6 +296,11 @@ int Conexion::_alEsperarBloqueo(void *conexion, int veces)
     return 1;
 }
 
+void Conexion::_avisarEscrituraFallida(const char *que, const ErrorTulmera &e)
+{
+    qWarning().noquote() << QStringLiteral("⚠️ No se pudo guardar %1:").arg(QString::fromUtf8(que)) << e.texto();
+}
+
 QString Conexion::_abrirSavepoint(bool escritura)
 {
     if (_profundidad == 0) {
@@ -437,10 +447,24 @@ std::unique_ptr<QLockFile> BaseDatos::reservar()
     // Qt takes over only a lock whose process, on this computer, has ended.
     // One it cannot read names no process at all; the copy that is still
     // writing its own lock holds it open, and tomarReserva leaves that one.
+    // A copy that is starting has made its lock file empty and not yet
+    // locked it (Qt writes its information after the lock): an empty file
+    // a few seconds young is looked at again until it tells its copy, is
+    // locked, or is old enough to be a half-made one that a power cut left.
     qint64 proceso = 0;
     QString computadora, programa;
-    if (!reserva->getLockInfo(&proceso, &computadora, &programa))
-        tomarReserva(*reserva);
+    const QDeadlineTimer plazo(kReservaNuevaMs);
+    while (!reserva->getLockInfo(&proceso, &computadora, &programa)) {
+        const QFileInfo archivo(rutaReserva());
+        const qint64 edad = archivo.lastModified().msecsTo(QDateTime::currentDateTime());
+        if (!archivo.exists() || archivo.size() > 0 || edad >= kReservaNuevaMs || plazo.hasExpired()) {
+            tomarReserva(*reserva);
+            break;
+        }
+        QThread::msleep(50);
+        if (reserva->tryLock(0) || reserva->error() != QLockFile::LockFailedError)
+            break;
+    }
     return reserva;
 }
 
@@ -483,6 +507,23 @@ bool BaseDatos::tomarReserva(QLockFile &reserva)
     return reserva.tryLock(0);
 }
 
+QString BaseDatos::motivoEnEspannol(const QString &motivo)
+{
+    static const std::pair<int, const char *> kMotivos[] = {
+        {ENOTDIR, "No es una carpeta"},
+        {EISDIR, "Es una carpeta"},
+        {EROFS, "El sistema de archivos es de solo lectura"},
+        {EACCES, "Permiso denegado"},
+        {EPERM, "Operación no permitida"},
+        {ENOSPC, "No queda espacio en el dispositivo"},
+        {ENOENT, "No existe el archivo o la carpeta"},
+    };
+    for (const auto &[codigo, texto] : kMotivos)
+        if (motivo == qt_error_string(codigo))
+            return QString::fromUtf8(texto);
+    return motivo;
+}
+
 QString BaseDatos::problemaDeEscritura()
 {
     const QString dir = carpeta();
@@ -490,17 +531,19 @@ QString BaseDatos::problemaDeEscritura()
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(dir).toStdString(), error);
     if (error)
-        return QStringLiteral("No se puede crear la carpeta ") + dir + dice + qt_error_string(error.value());
+        return QStringLiteral("No se puede crear la carpeta ") + dir + dice
+               + motivoEnEspannol(qt_error_string(error.default_error_condition().value()));
     {
         // A file made and removed at once.
         QTemporaryFile prueba(QDir(dir).filePath(QStringLiteral("escritura_XXXXXX.tmp")));
         if (!prueba.open())
-            return QStringLiteral("No se puede escribir en la carpeta ") + dir + dice + prueba.errorString();
+            return QStringLiteral("No se puede escribir en la carpeta ") + dir + dice
+                   + motivoEnEspannol(prueba.errorString());
     }
     QFile archivo(rutaArchivo());
     if (archivo.exists() && !archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return QStringLiteral("No se puede escribir en el libro de notas ") + archivo.fileName() + dice
-               + archivo.errorString();
+               + motivoEnEspannol(archivo.errorString());
     return QString();
 }
 

@@ -99,6 +99,23 @@ public:
     {
         return _transaccion(std::forward<F>(cuerpo), false);
     }
+    // A write that work which otherwise reads makes only now and then (a
+    // default stored when missing, a repair of older rows): `cuerpo` in a
+    // transaction of its own, begun after the reading has ended. A failure
+    // (another program holding the file past the lock wait, a read-only
+    // file) leaves nothing written, goes to the console with `que` and
+    // answers false: the work goes on with what it read.
+    template <typename F>
+    bool escribirSiSePuede(const char *que, F &&cuerpo)
+    {
+        try {
+            transaccion(std::forward<F>(cuerpo));
+            return true;
+        } catch (const ErrorTulmera &e) {
+            _avisarEscrituraFallida(que, e);
+            return false;
+        }
+    }
     bool enTransaccion() const;
     // Rolls back the open transaction, whatever opened it, and forgets its
     // savepoints (between jobs; transaccion() rolls back its own).
@@ -132,6 +149,7 @@ private:
         }
     }
     static int _alEsperarBloqueo(void *conexion, int veces);
+    static void _avisarEscrituraFallida(const char *que, const ErrorTulmera &e);
     sqlite3_stmt *_preparar(const QString &sql);
     void _vincular(sqlite3_stmt *st, const QVariantList &args);
     [[noreturn]] void _fallar();
@@ -183,11 +201,14 @@ public:
     // error() is QLockFile::LockFailedError. A lock left by a copy that no
     // longer runs (killed, crashed) is taken over, whatever its age, and so
     // is one that tells no copy at all (empty after a power cut, damaged,
-    // unreadable). A lock written on another computer (a grade book on a
+    // unreadable); an empty one younger than kReservaNuevaMs, which a copy
+    // starting at the same moment may be about to lock, is first waited
+    // for. A lock written on another computer (a grade book on a
     // USB stick or a shared folder) is left as it is: whether that copy
     // still runs cannot be told from here (computadoraDeLaReserva,
     // tomarReserva). The folder is created when missing. A restore leaves
     // the file alone.
+    static constexpr int kReservaNuevaMs = 5000;
     static QString rutaReserva();
     static std::unique_ptr<QLockFile> reservar();
     // The other computer named by the lock that `reserva` could not take;
@@ -203,6 +224,12 @@ public:
     // one, opens for writing. The database file is only opened, never made
     // nor changed.
     static QString problemaDeEscritura();
+    // The system's reason for a failure, as qt_error_string and Qt's files
+    // say it (Qt translates only some), in Spanish for those a teacher can
+    // meet at the start: not a folder, a folder, a read-only file system,
+    // permission denied or not allowed, no space left, not found. Any other
+    // as the system says it.
+    static QString motivoEnEspannol(const QString &motivo);
 
     // A job on the worker: `f(Conexion&)` runs inside one transaction, so a
     // failure leaves nothing written. The connection is opened on first use.
@@ -221,7 +248,8 @@ public:
     // A job that only reads (a screen's load, a list): the same, in a
     // deferred transaction, so that the teacher can look while another
     // program holds a long write on the file. A job that may write, even
-    // now and then (a default it stores when missing), is a trabajo().
+    // now and then (a default it stores when missing), is a
+    // lecturaQueEscribe() or a trabajo().
     template <typename F>
     static auto lectura(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
     {
@@ -229,6 +257,20 @@ public:
             Conexion &c = database();
             return c.transaccionLectura([&] { return f(c); });
         });
+    }
+
+    // A job that reads and writes only now and then (a screen's load that
+    // stores a default when missing or repairs older rows, a login that
+    // rehashes a password): `f(Conexion&)` runs outside any transaction and
+    // opens its own, its reading in Conexion::transaccionLectura and, only
+    // when something must be written, a short write after that reading has
+    // ended (Conexion::escribirSiSePuede). So it reads while another
+    // program reads or writes the file, and waits for the write lock only
+    // when it has something to write.
+    template <typename F>
+    static auto lecturaQueEscribe(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    {
+        return _encolar([f = std::move(f)]() mutable { return f(database()); });
     }
 
     // A job without the surrounding transaction (VACUUM INTO, the restore).

@@ -331,12 +331,15 @@ Respaldo::Contenido Respaldo::leerArchivo(const QString &ruta)
 
 QString Respaldo::carpetaDestino()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    // The system names a Downloads folder whether or not there is one: one
+    // made here would be a folder the teacher never looks in.
+    const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!descargas.isEmpty() && QFileInfo(descargas).isDir())
+        return descargas;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty() || !QDir().mkpath(documentos))
         throw ErrorPrograma(QStringLiteral("No hay una carpeta de Descargas ni de Documentos donde guardar."));
-    return dir;
+    return documentos;
 }
 
 QString Respaldo::nombreArchivo(const QDate &fecha)
@@ -423,12 +426,27 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
     // 2. The previous file kept as a copy beside it, both on disk, then one
     //    rename over the database file. This is one job on the database
     //    worker, so no other request reaches the file in between; the file
-    //    is there at every moment, the previous one or the new one.
+    //    is there at every moment, the previous one or the new one. It is
+    //    done under the file's exclusive lock, taken as every writing job
+    //    takes its lock: another program's hold of the file is waited for
+    //    once (its write is committed first); past the wait, nothing is
+    //    touched. While it is held no other program writes, so no journal
+    //    beside the file is a live one. (The lock lives while nothing opens
+    //    the database file itself: the copy is a second link, the
+    //    replacement a rename.)
     const bool habia = QFile::exists(bd);
     try {
+        BaseDatos::database().ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const ErrorSqlite &e) {
+        QFile::remove(nueva);
+        if ((e.codigo() & 0xff) == SQLITE_BUSY || (e.codigo() & 0xff) == SQLITE_LOCKED)
+            throw ErrorPrograma(QStringLiteral("Otro programa está usando el libro de notas: no se restauró nada. "
+                                               "Ciérrelo y vuelva a intentarlo."));
+        throw;
+    }
+    try {
         pasar(Etapa::CerrandoConexion);
-        BaseDatos::cerrar();
-        // A closed connection leaves no journal that belongs to the new file.
+        // What a closed connection left: no journal there belongs to the new file.
         quitarDiarios(bd);
         pasar(Etapa::GuardandoCopia);
         // Without a database file, a copy that an earlier restore kept is
@@ -438,13 +456,16 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
         carpetaADisco(carpeta);
         pasar(Etapa::Reemplazando);
         reemplazar(nueva, bd);
+        // The lock goes with the connection, which still reads the previous data.
+        BaseDatos::database().deshacerTransaccion();
+        BaseDatos::cerrar();
     } catch (...) {
         // The database file is still the previous one.
         QFile::remove(nueva);
         if (habia)
             QFile::remove(previa);
         try {
-            BaseDatos::database();
+            BaseDatos::database().deshacerTransaccion();
         } catch (...) {
         }
         throw;

@@ -40,8 +40,9 @@ struct Contenido {
 Contenido leerArchivo(QIODevice &archivo);
 Contenido leerArchivo(const QString &ruta);
 
-// The folder backups are written to: Downloads, or Documents when there is
-// none (created when missing).
+// The folder backups and the final-grades workbook are written to:
+// Downloads when that folder exists, Documents (created when missing) when
+// it does not.
 QString carpetaDestino();
 QString nombreArchivo(const QDate &fecha);
 

@@ -8,11 +8,14 @@
 #include "widgets/dialogos.h"
 #include "widgets/progreso.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
@@ -35,7 +38,52 @@ class TestBackup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { usarCarpetasPersonalesTemporales(); }
-    void init() { nuevaBase(); }
+    void init()
+    {
+        nuevaBase();
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)));
+    }
+
+    // Backups go to Downloads when there is that folder, to Documents (made
+    // when missing) when there is none; "Importar Backup" opens its file
+    // dialog in the same folder.
+    void carpetaDeLosBackups_data()
+    {
+        QTest::addColumn<bool>("conDescargas");
+        QTest::newRow("con Descargas") << true;
+        QTest::newRow("sin Descargas") << false;
+    }
+    void carpetaDeLosBackups()
+    {
+        QFETCH(bool, conDescargas);
+        const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir(documentos).removeRecursively();
+        if (!conDescargas)
+            QDir(descargas).removeRecursively();
+        const QString carpeta = conDescargas ? descargas : documentos;
+        ejecutar("INSERT INTO docente (cedula, nombre, apellido1, password) VALUES ('1', 'Ana', 'Mora', 'x')");
+        PantallaBackup p(QStringLiteral("Ana Mora"), 1);
+        p.show();
+        QTest::mouseClick(tarjeta(p, "Exportar Backup"), Qt::LeftButton);
+        esperarFin(p);
+        QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
+        QCOMPARE(QFileInfo(p.ultimoArchivo()).absolutePath(), carpeta);
+        QCOMPARE(QFileInfo::exists(descargas), conDescargas);
+
+        QString abierta;
+        QTimer reloj;
+        connect(&reloj, &QTimer::timeout, &p, [&abierta] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                abierta = d->directory().absolutePath();
+                d->reject();
+            }
+        });
+        reloj.start(10);
+        QTest::mouseClick(tarjeta(p, "Importar Backup"), Qt::LeftButton);
+        QCOMPARE(abierta, carpeta);
+        QVERIFY(!p.procesando());
+    }
 
     void exportarEImportar()
     {

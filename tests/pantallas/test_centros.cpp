@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -113,14 +114,20 @@ private slots:
         QCOMPARE(shell("SELECT activo FROM centro_educativo WHERE nombre = 'Liceo Norte'"), QString("0"));
     }
 
+    // A failed load says so in place of the list, and "Reintentar" loads again.
     void cargaFallida()
     {
-        ejecutar("DROP TABLE centro_educativo");
+        insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
+        ejecutar("ALTER TABLE centro_educativo RENAME TO apartada");
         Ventana v;
         auto *p = new PantallaCentros();
         v.abrir(p);
         QVERIFY(esperarQue([p] { return muestraParte(p, "Error cargando centros: "); }));
         QVERIFY(!p->findChild<QLineEdit *>()->isVisible());
+        ejecutar("ALTER TABLE apartada RENAME TO centro_educativo");
+        pulsar(botonLlamado(p, "botonReintentar"));
+        esperarNombres(p, {"Liceo Norte"});
+        QVERIFY(p->findChild<QLineEdit *>()->isVisible());
     }
 };
 

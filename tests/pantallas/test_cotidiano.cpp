@@ -108,6 +108,60 @@ private slots:
         ESPERAR_VERIFY(cerrada);
     }
 
+    // Another program on the file: the load reads while it reads or writes.
+    // Indicators left without their part are mended in a write of their
+    // own, which waits for a writer that lets go.
+    void conOtroProgramaEnElArchivo_data()
+    {
+        QTest::addColumn<QString>("toma");
+        QTest::addColumn<bool>("reparar"); // the indicators have lost their part
+        const QString escritor = "BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');";
+        QTest::newRow("un lector") << "BEGIN; SELECT count(*) FROM indicador;" << false;
+        QTest::newRow("un escritor") << escritor << false;
+        QTest::newRow("un escritor que suelta, indicadores por reparar") << escritor << true;
+    }
+    void conOtroProgramaEnElArchivo()
+    {
+        QFETCH(QString, toma);
+        QFETCH(bool, reparar);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 10, 10});
+        if (reparar)
+            ejecutar("UPDATE indicador SET rubro_id = 0");
+        OtroProceso otro(toma);
+        QVERIFY(otro.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        Ventana v;
+        auto *c = abrir(v, g);
+        if (reparar) {
+            ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas);
+            otro.soltar("COMMIT;");
+        }
+        ESPERAR_VERIFY_PLAZO(muestra(c, "3 Indicadores"), 3 * BaseDatos::kEsperaBloqueoMs);
+        // Only a write waited.
+        QCOMPARE(BaseDatos::esperasDeBloqueo() > esperas, reparar);
+        otro.soltar();
+        QCOMPARE(shell("SELECT group_concat(DISTINCT rubro_id) FROM indicador"), QString::number(g.rubro));
+    }
+
+    // A load that fails says so, never as an empty period, and
+    // "Reintentar" loads again.
+    void cargaFallidaSeDiceYSeReintenta()
+    {
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 10, 10});
+        ejecutar("ALTER TABLE indicador RENAME TO apartada");
+        Ventana v;
+        auto *c = abrir(v, g);
+        ESPERAR_VERIFY(c->findChild<QWidget *>("avisoFalloCarga"));
+        QVERIFY(muestraParte(c, "Error al cargar datos: no such table: indicador"));
+        QVERIFY(!muestra(c, "No hay indicadores registrados para este periodo"));
+        ejecutar("ALTER TABLE apartada RENAME TO indicador");
+        pulsar(botonLlamado(c, "botonReintentar"));
+        ESPERAR_VERIFY(muestra(c, "3 Indicadores"));
+        ESPERAR_VERIFY(!c->findChild<QWidget *>("avisoFalloCarga"));
+    }
+
     // A dozen indicators: the header, the share, the cells and the wheel.
     void matriz()
     {

@@ -311,6 +311,79 @@ private slots:
         QCOMPARE(c->periodoNombre(), QString("II Trimestre"));
     }
 
+    // Another program on the file: the load reads while it reads or writes.
+    // A detected period is stored in a write of its own, which waits for a
+    // writer that lets go; a reader that never does leaves it unstored, and
+    // the groups are shown all the same.
+    void conOtroProgramaEnElArchivo_data()
+    {
+        QTest::addColumn<QString>("toma");
+        QTest::addColumn<bool>("guardado"); // the active period is stored already
+        QTest::addColumn<bool>("suelta");   // it lets go once the load waits for it
+        const QString lector = "BEGIN; SELECT count(*) FROM grupo;";
+        const QString escritor = "BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');";
+        QTest::newRow("un lector") << lector << true << false;
+        QTest::newRow("un escritor") << escritor << true << false;
+        QTest::newRow("un escritor que suelta, período por guardar") << escritor << false << true;
+        QTest::newRow("un lector que no suelta, período por guardar") << lector << false << false;
+    }
+    void conOtroProgramaEnElArchivo()
+    {
+        QFETCH(QString, toma);
+        QFETCH(bool, guardado);
+        QFETCH(bool, suelta);
+        const qint64 lectivo = nuevoLectivo(QDate::currentDate().year(), "Curso actual");
+        const qint64 periodo = nuevoPeriodo(lectivo, "II Trimestre", 2, dia(-10), dia(20));
+        _b.grupo(lectivo, _b.centroA);
+        if (guardado)
+            guardarActivo(_b.docente, lectivo, periodo);
+        OtroProceso otro(toma);
+        QVERIFY(otro.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        _dash = new PantallaDashboard(_b.docente, "Ana Mora Solís", "ana@correo.cr");
+        nav()->reemplazar(_dash);
+        if (suelta) {
+            ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas);
+            otro.soltar("COMMIT;");
+        }
+        ESPERAR_VERIFY_PLAZO(!_dash->cargando(), 3 * BaseDatos::kEsperaBloqueoMs);
+        esperarCarga();
+        QCOMPARE(_dash->grupos().size(), 1);
+        QCOMPARE(_dash->numeroCentros(), 1);
+        QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), guardado || suelta ? periodo : 0);
+        // Only a write waited.
+        QCOMPARE(BaseDatos::esperasDeBloqueo() > esperas, !guardado);
+        otro.soltar();
+        QCOMPARE(shell("SELECT count(*) FROM periodo_activo_docente"), QString(guardado || suelta ? "1" : "0"));
+    }
+
+    // A load that fails says so, never as an empty list, and "Reintentar"
+    // loads again: a failed read of the groups, and a failed load.
+    void cargaFallidaSeDiceYSeReintenta_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("los grupos") << "grupo";
+        QTest::newRow("el período activo") << "periodo_activo_docente";
+    }
+    void cargaFallidaSeDiceYSeReintenta()
+    {
+        QFETCH(QString, tabla);
+        const auto [lectivo, periodo] = conPeriodoActivo("Curso", "I Periodo", 30);
+        Q_UNUSED(periodo);
+        _b.grupo(lectivo, _b.centroA);
+        ejecutar(QString("ALTER TABLE %1 RENAME TO apartada").arg(tabla));
+        _dash = new PantallaDashboard(_b.docente, "Ana Mora Solís", "ana@correo.cr");
+        nav()->reemplazar(_dash);
+        ESPERAR_VERIFY(_dash->findChild<QWidget *>("avisoFalloCarga"));
+        QVERIFY(muestraParte(_dash, "no such table: " + tabla));
+        QVERIFY(!muestraParte(_dash, "No hay grupos"));
+        ejecutar(QString("ALTER TABLE apartada RENAME TO %1").arg(tabla));
+        QTest::mouseClick(botonLlamado(_dash, "botonReintentar"), Qt::LeftButton);
+        esperarCarga();
+        QCOMPARE(_dash->grupos().size(), 1);
+        QVERIFY(!_dash->findChild<QWidget *>("avisoFalloCarga"));
+    }
+
     void sinPeriodoLasAccionesQueLoNecesitanRehusan()
     {
         const qint64 lectivo = nuevoLectivo(2020, "Viejo");

@@ -178,6 +178,52 @@ private slots:
         QCOMPARE(campo(login(), "cedula")->texto(), QString());
     }
 
+    // Another program reading or writing the file keeps no teacher out:
+    // the login and the main screen's load only read. A password still
+    // stored in plain text is hashed in a write of its own, which waits for
+    // a writer that lets go; a reader that never does leaves it plain.
+    void conOtroProgramaEnElArchivo_data()
+    {
+        QTest::addColumn<QString>("toma");
+        QTest::addColumn<bool>("plana");  // the stored password is in plain text
+        QTest::addColumn<bool>("suelta"); // it lets go once the login waits for it
+        const QString lector = "BEGIN; SELECT count(*) FROM docente;";
+        const QString escritor = "BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');";
+        QTest::newRow("un lector") << lector << false << false;
+        QTest::newRow("un escritor") << escritor << false << false;
+        QTest::newRow("un escritor que suelta, contraseña plana") << escritor << true << true;
+        QTest::newRow("un lector que no suelta, contraseña plana") << lector << true << false;
+    }
+    void conOtroProgramaEnElArchivo()
+    {
+        QFETCH(QString, toma);
+        QFETCH(bool, plana);
+        QFETCH(bool, suelta);
+        if (plana)
+            insertar("docente", {{"cedula", "1-1111-1111"},
+                                 {"nombre", "Ana"},
+                                 {"apellido1", "Mora"},
+                                 {"password", "clave1"},
+                                 {"activo", 1}});
+        else
+            registrar("1-1111-1111", "clave1");
+        OtroProceso otro(toma);
+        QVERIFY(otro.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        ingresar("1-1111-1111", "clave1");
+        if (suelta) {
+            ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas);
+            otro.soltar("COMMIT;");
+        }
+        const auto panel = [this] { return qobject_cast<PantallaDashboard *>(nav()->actual()); };
+        ESPERAR_VERIFY_PLAZO(panel() && !panel()->cargando(), 3 * BaseDatos::kEsperaBloqueoMs);
+        QVERIFY(!panel()->findChild<QWidget *>("avisoFalloCarga"));
+        // Only a write waited.
+        QCOMPARE(BaseDatos::esperasDeBloqueo() > esperas, plana);
+        otro.soltar();
+        QCOMPARE(shell("SELECT password = 'clave1' FROM docente"), QString(plana && !suelta ? "1" : "0"));
+    }
+
     void contrasennaConBlancosDebeCoincidir()
     {
         registrar("1-1111-1111", "  clave 1 ");

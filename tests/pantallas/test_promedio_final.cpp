@@ -378,14 +378,22 @@ private slots:
         vistaPrevia()->reject();
         ESPERAR_COMPARE(mensaje(), QString("PDF generado correctamente"));
 
-        const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        QDir(carpeta).removeRecursively();
-        pulsar(boton(p, "Exportar a Excel"));
-        const QString ruta = carpeta + "/Dirov_Matemáticas_7_-_1_2026.xlsx";
-        ESPERAR_COMPARE(mensaje(), "Excel guardado en: " + ruta);
-        QVERIFY(QFileInfo(ruta).size() > 1000);
-        // Only the workbook is left in the folder: no temporary file.
-        QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{"Dirov_Matemáticas_7_-_1_2026.xlsx"});
+        // Downloads, and Documents without that folder (none is made).
+        const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        for (const QString &carpeta : {descargas, documentos}) {
+            QDir(descargas).removeRecursively();
+            QDir(documentos).removeRecursively();
+            if (carpeta == descargas)
+                QVERIFY(QDir().mkpath(descargas));
+            pulsar(boton(p, "Exportar a Excel"));
+            const QString ruta = carpeta + "/Dirov_Matemáticas_7_-_1_2026.xlsx";
+            ESPERAR_COMPARE(mensaje(), "Excel guardado en: " + ruta);
+            QVERIFY(QFileInfo(ruta).size() > 1000);
+            // Only the workbook is left in the folder: no temporary file.
+            QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{"Dirov_Matemáticas_7_-_1_2026.xlsx"});
+            QCOMPARE(QFileInfo::exists(descargas), carpeta == descargas);
+        }
     }
 
     // A Downloads folder too long for a line of the message bar at
@@ -403,6 +411,7 @@ private slots:
         dirs.close();
         const auto quitar = qScopeGuard([&dirs] { dirs.remove(); });
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), carpeta);
+        QVERIFY(QDir().mkpath(carpeta));
         Ventana v;
         v.resize(1024, 768);
         auto *p = abrir(v, g);

@@ -22,12 +22,15 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace Prueba;
@@ -45,15 +48,41 @@ int hijo(int argc, char *argv[])
     return 0;
 }
 
+// A copy caught while it starts: it has made its lock file (empty, here by
+// the test) and locks it and writes it as Qt does only a moment later, then
+// holds it until its standard input closes.
+int bloquearTarde(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int fd = ::open(QFile::encodeName(BaseDatos::rutaReserva()).constData(), O_RDWR | O_CLOEXEC);
+    // What Qt writes in a lock file of this process.
+    QByteArray contenido;
+    {
+        QLockFile muestra(QDir::temp().filePath(QStringLiteral("muestra_%1.lock").arg(::getpid())));
+        if (!muestra.lock())
+            return 1;
+        contenido = bytesDe(muestra.fileName());
+    }
+    std::puts(fd >= 0 ? "abierto" : "sin archivo");
+    std::fflush(stdout);
+    // The moment between the creation and the lock, stretched.
+    QThread::msleep(1000);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, contenido.constData(), contenido.size()) != contenido.size())
+        return 1;
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
 // The other copy, in the current folder.
 class OtraCopia {
 public:
     // "reservado" or "rechazado", as the copy answers once it has tried.
-    QString arrancar()
+    QString arrancar(const QString &modo = QStringLiteral("--reservar"))
     {
         _p.setWorkingDirectory(QDir::currentPath());
         _p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reservar")});
+        _p.start(QCoreApplication::applicationFilePath(), {modo});
         QByteArray salida;
         while (!salida.contains('\n') && _p.waitForReadyRead(30000))
             salida += _p.readAllStandardOutput();
@@ -223,6 +252,11 @@ private slots:
         } else {
             QVERIFY(QDir().mkpath(BaseDatos::carpeta()));
             guardarBytes(BaseDatos::rutaReserva(), contenido);
+            // Left there a minute ago.
+            QFile viejo(BaseDatos::rutaReserva());
+            QVERIFY(viejo.open(QIODevice::ReadWrite));
+            QVERIFY(viejo.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+            viejo.close();
             if (ilegible)
                 QVERIFY(QFile::setPermissions(BaseDatos::rutaReserva(), {}));
         }
@@ -251,6 +285,26 @@ private slots:
         QCOMPARE(despues.arrancar(), QString("rechazado"));
     }
 
+    // A copy starting at the same moment has made its lock file and not
+    // locked it yet: the young empty file is waited for, not taken over,
+    // and the book is left to that copy.
+    void reservaQueOtraCopiaEstaTomando()
+    {
+        QVERIFY(QDir().mkpath(BaseDatos::carpeta()));
+        guardarBytes(BaseDatos::rutaReserva(), QByteArray());
+        OtraCopia otra;
+        QCOMPARE(otra.arrancar(QStringLiteral("--bloquear-tarde")), QString("abierto"));
+        Aviso caja;
+        QVERIFY(!reservarLibroDeNotas());
+        QCOMPARE(caja.texto, QString("El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera."));
+        QLockFile suya(BaseDatos::rutaReserva());
+        qint64 proceso = 0;
+        QString computadora, programa;
+        QVERIFY(suya.getLockInfo(&proceso, &computadora, &programa));
+        QVERIFY(proceso != QCoreApplication::applicationPid());
+        QCOMPARE(otra.terminar(), 0);
+    }
+
     // The teacher is told what the other computer's copy may cost.
     void avisoDeOtraComputadora()
     {
@@ -275,10 +329,11 @@ private slots:
         QTest::addColumn<QString>("aviso"); // followed by the folder or the file
         QTest::addColumn<QString>("motivo");
         QTest::newRow("la carpeta es un archivo") << "carpeta archivo"
-                                                  << "No se puede crear la carpeta " << qt_error_string(ENOTDIR);
-        QTest::newRow("el libro es una carpeta")
-            << "libro carpeta"
-            << "No se puede escribir en el libro de notas " << qt_error_string(EISDIR);
+                                                  << "No se puede crear la carpeta "
+                                                  << "No es una carpeta";
+        QTest::newRow("el libro es una carpeta") << "libro carpeta"
+                                                 << "No se puede escribir en el libro de notas "
+                                                 << "Es una carpeta";
         QTest::newRow("carpeta de solo lectura") << "carpeta lectura"
                                                  << "No se puede escribir en la carpeta "
                                                  << "Permiso denegado";
@@ -286,6 +341,28 @@ private slots:
                                                << "No se puede escribir en el libro de notas "
                                                << "Permiso denegado";
     }
+    // The reasons a teacher can meet at the start are said in Spanish,
+    // whether Qt translates them or not; another one as the system says it.
+    void motivosEnEspannol_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("ENOTDIR") << ENOTDIR << "No es una carpeta";
+        QTest::newRow("EISDIR") << EISDIR << "Es una carpeta";
+        QTest::newRow("EROFS") << EROFS << "El sistema de archivos es de solo lectura";
+        QTest::newRow("EACCES") << EACCES << "Permiso denegado";
+        QTest::newRow("EPERM") << EPERM << "Operación no permitida";
+        QTest::newRow("ENOSPC") << ENOSPC << "No queda espacio en el dispositivo";
+        QTest::newRow("ENOENT") << ENOENT << "No existe el archivo o la carpeta";
+        QTest::newRow("otro") << EIO << qt_error_string(EIO);
+    }
+    void motivosEnEspannol()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, motivo);
+        QCOMPARE(BaseDatos::motivoEnEspannol(qt_error_string(codigo)), motivo);
+    }
+
     void libroSinEscritura()
     {
         QFETCH(QString, caso);
@@ -327,6 +404,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--reservar") == 0)
         return hijo(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--bloquear-tarde") == 0)
+        return bloquearTarde(argc, argv);
     QApplication app(argc, argv);
     TestSegundaCopia t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -3,6 +3,7 @@
 // without a sound database, not even when the process dies half-way.
 
 #include "comun/entorno.h"
+#include "comun/gui.h"
 #include "servicios/respaldo.h"
 
 #include <QBuffer>
@@ -451,6 +452,44 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
                  qPrintable(error));
         QCOMPARE(bytesDe(ruta), QByteArray("anterior"));
         QCOMPARE(QDir(enDirectorio("descargas")).entryList(QDir::Files | QDir::Hidden), QStringList{"b.tulmera"});
+    }
+
+    // A restore takes the file's lock as every writing job does: another
+    // program's write is waited for and committed first; one held past the
+    // wait makes the restore fail, with the database as it was, no journal
+    // of that program's taken away and its commit made.
+    void esperaLaEscrituraDeOtroPrograma_data()
+    {
+        QTest::addColumn<bool>("suelta"); // it commits once the restore waits for it
+        QTest::newRow("una escritura breve") << true;
+        QTest::newRow("una escritura que no termina a tiempo") << false;
+    }
+    void esperaLaEscrituraDeOtroPrograma()
+    {
+        QFETCH(bool, suelta);
+        const QString ruta = viejaYNueva();
+        OtroProceso otro("BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');");
+        QVERIFY(otro.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        const Respaldo::Contenido c = Respaldo::leerArchivo(ruta);
+        const QFuture<Respaldo::Restauracion> f = BaseDatos::trabajoSinTransaccion(
+            [=] { return Respaldo::restaurar(ruta, c, 1); });
+        ESPERAR_VERIFY(BaseDatos::esperasDeBloqueo() > esperas || f.isFinished());
+        QVERIFY(!f.isFinished());
+        if (suelta) {
+            otro.soltar("COMMIT;");
+            QVERIFY(esperar(f).mismoDocente);
+            QCOMPARE(materias().section('|', -1), QString("Nueva"));
+        } else {
+            QCOMPARE(textoDelFallo([&] { esperar(f); }),
+                     QString("Exception: Otro programa está usando el libro de notas: no se restauró nada. "
+                             "Ciérrelo y vuelva a intentarlo."));
+            QVERIFY(QFile::exists(BaseDatos::rutaArchivo() + "-journal"));
+            otro.soltar("COMMIT;");
+            QCOMPARE(materias().section('|', -2), QString("Vieja|Robótica"));
+        }
+        QCOMPARE(shell("PRAGMA integrity_check"), QString("ok"));
+        sinRestos();
     }
 
     // A restore stopped at each of its stages, by a kill of the process or by
