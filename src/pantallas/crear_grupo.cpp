@@ -33,7 +33,7 @@ QPushButton *chip(const QString &texto, bool elegido)
     b->setCursor(Qt::PointingHandCursor);
     // Qt draws square corners when the radius passes half the height.
     b->setFixedHeight(32);
-    b->setStyleSheet(
+    const QString estilo =
         elegido ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1;"
                                  " border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: 600; }")
                       .arg(Tema::css(Tema::kPrimario))
@@ -42,7 +42,10 @@ QPushButton *chip(const QString &texto, bool elegido)
                                  " %5; border-radius: 16px; padding: 0 14px; min-height: 30px; font-weight: normal; }"
                                  " QPushButton:hover { background: %1; border-color: %2; }")
                       .arg(Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kPrimario),
-                           Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto), Tema::css(Tema::kBorde)));
+                           Tema::css(Tema::kGrisSuperficie), Tema::css(Tema::kTexto), Tema::css(Tema::kBorde));
+    // A Tab stop with the theme's ring; Space or Enter chooses it.
+    b->setStyleSheet(estilo + Tema::estiloAnilloFoco(QStringLiteral("QPushButton"), elegido ? Tema::kPrimario : QColor()));
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

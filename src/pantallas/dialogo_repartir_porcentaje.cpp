@@ -5,6 +5,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
+#include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -60,14 +61,14 @@ constexpr int kAnchoTextoReparto = kAnchoReparto - 48;
 } // namespace
 
 // One donor of the split: a radio mark, the part's name and its weight. The
-// chosen one turns orange with a short animation.
-class DialogoRepartirPorcentaje::OpcionDonante : public QWidget {
+// chosen one turns orange with a short animation. A click, or Space or Enter
+// from the keyboard, chooses it.
+class DialogoRepartirPorcentaje::OpcionDonante : public Pulsable {
 public:
     OpcionDonante(const Fila &rubro, std::function<void()> alPulsar)
-        : _rubro(rubro), _alPulsar(std::move(alPulsar)), _animacion(new QVariantAnimation(this))
+        : Pulsable(std::move(alPulsar)), _rubro(rubro), _animacion(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("opcionDonante"));
-        setCursor(Qt::PointingHandCursor);
         setProperty("rubroId", idDe(rubro));
         setMinimumHeight(46);
         auto *l = new QHBoxLayout(this);
@@ -121,12 +122,8 @@ protected:
         p.setPen(QPen(Tema::mezcla(Tema::kBorde, Tema::kAdvertencia, _avance), grosor));
         p.drawPath(camino);
     }
+    // The press stays with the option (the card below sees none).
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            _alPulsar();
-    }
 
 private:
     void _pintarTexto()
@@ -140,7 +137,6 @@ private:
     }
 
     Fila _rubro;
-    std::function<void()> _alPulsar;
     QVariantAnimation *_animacion;
     QLabel *_radio;
     QLabel *_nombre;

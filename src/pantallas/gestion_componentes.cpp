@@ -726,6 +726,7 @@ QWidget *PantallaGestionComponentes::_buildOpcionPortafolio(const QColor &color,
     });
     opcion->setObjectName(QStringLiteral("opcionPortafolio"));
     opcion->setProperty("valor", valor);
+    opcion->setRadioAnillo(12);
     opcion->setStyleSheet(QStringLiteral("#opcionPortafolio { background: %3; border: 1.5px solid %1;"
                                          " border-radius: 12px; }"
                                          " #opcionPortafolio:hover { background: %2; }")
@@ -761,7 +762,10 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     d->setObjectName(QStringLiteral("preguntaPortafolio"));
     d->setAncho(460, 520);
     d->setIconoTitulo(QStringLiteral("folder_special"), Tema::kTeal);
+    // Answered by one of its options; only Esc leaves it without an answer
+    // (nothing is written), a click outside does not.
     d->setCerrarAlPulsarFuera(false);
+    d->setCerrarConEscape(true);
     d->contenido()->addWidget(
         Tema::parrafo(QStringLiteral("No se detectó un subcomponente de portafolio en este componente."),
                       QStringLiteral("color: %1; font-size: 14px;").arg(Tema::css(Tema::kTextoMedio))));

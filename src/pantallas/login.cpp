@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,10 +79,17 @@ PantallaLogin::PantallaLogin(QWidget *padre)
     }
     _registro->setObjectName(QStringLiteral("enlaceRegistro"));
     _recuperar->setObjectName(QStringLiteral("enlaceRecuperar"));
+    // Back from either screen the cédula field has the focus at once, so
+    // that what the teacher types next lands there (not on the link that
+    // opened it).
+    const auto alVolver = [yo = QPointer<PantallaLogin>(this)](const QVariant &) {
+        if (yo)
+            yo->_cedula->edicion()->setFocus(Qt::OtherFocusReason);
+    };
     connect(_registro, &QPushButton::clicked, this,
-            [this] { Navegador::de(this)->apilar(new PantallaRegistroProfesor()); });
+            [this, alVolver] { Navegador::de(this)->apilar(new PantallaRegistroProfesor(), alVolver); });
     connect(_recuperar, &QPushButton::clicked, this,
-            [this] { Navegador::de(this)->apilar(new PantallaRecuperarPassword()); });
+            [this, alVolver] { Navegador::de(this)->apilar(new PantallaRecuperarPassword(), alVolver); });
 
     // Tab and Shift+Tab: cédula, password, button, the two links. The card
     // itself takes the focus when the screen opens.

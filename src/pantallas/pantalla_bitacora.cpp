@@ -166,8 +166,11 @@ public:
                                                    " QPlainTextEdit:focus { border: 2px solid %2; padding: 9px; }")
                                         .arg(Tema::css(Tema::kContorno), Tema::css(Tema::kPrimario))
                                         .arg(Tema::css(Tema::kBlanco)));
-        if (editando)
+        if (editando) {
             _observacion->setPlainText(entrada->value(QStringLiteral("descripcion")).toString());
+            // The teacher goes on after the stored text.
+            _observacion->moveCursor(QTextCursor::End);
+        }
         contenido()->addWidget(_observacion);
 
         _picker = new AutocompleteEstudiante(

@@ -333,8 +333,11 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
                        " border: 1px solid %3; border-radius: 8px; padding: 8px; }"
                        " QPlainTextEdit:focus { border: 2px solid %4; padding: 7px; }")
             .arg(css(Tema::kBlanco), css(Tema::kTexto), css(Tema::kContorno), css(Tema::kPrimario)));
-    if (editando)
+    if (editando) {
         descripcion->setPlainText(texto(evidencia, "descripcion"));
+        // Tab into it goes on after the stored text.
+        descripcion->moveCursor(QTextCursor::End);
+    }
     d->contenido()->addWidget(descripcion);
 
     auto *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));

@@ -2,6 +2,7 @@
 #include "etiqueta_recortada.h"
 #include "mensajes.h"
 #include "navegacion.h"
+#include "pulsable.h"
 #include "tema.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,7 +39,10 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
       _iconoTitulo(nullptr), _contenido(new QVBoxLayout()), _acciones(new QHBoxLayout())
 {
     setAttribute(Qt::WA_StyledBackground, false);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus only when it has no field (abrir), never from a
+    // click on the barrier or the card's background: the field or option
+    // that has it keeps it.
+    setFocusPolicy(Qt::TabFocus);
     _tarjeta->setObjectName(QStringLiteral("tarjetaDialogo"));
     _tarjeta->setStyleSheet(
         QStringLiteral("#tarjetaDialogo { background: %1; border-radius: 24px; }").arg(Tema::css(Tema::kBlanco)));
@@ -149,8 +155,25 @@ void Dialogo::abrir()
     // A message shown while the dialog is open stays readable over it.
     BarraMensajes::elevar();
     // The first field of the card takes the focus (never a button, not even
-    // the title's ×: a Space would press it), else the dialog itself.
-    _enfocar(Navegador::primerCampo(_tarjeta));
+    // the title's ×: a Space would press it), with the cursor after a text
+    // it was opened with; without a field the first option, else the dialog
+    // itself.
+    QWidget *primero = Navegador::primerCampo(_tarjeta);
+    if (auto *l = qobject_cast<QLineEdit *>(primero))
+        l->end(false);
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(primero))
+        t->moveCursor(QTextCursor::End);
+    if (!primero)
+        primero = _primeraOpcion();
+    _enfocar(primero);
+}
+
+QWidget *Dialogo::_primeraOpcion() const
+{
+    for (QWidget *w = _tarjeta->nextInFocusChain(); w && w != _tarjeta; w = w->nextInFocusChain())
+        if (_tarjeta->isAncestorOf(w) && dynamic_cast<Pulsable *>(w) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
 }
 
 void Dialogo::_enfocar(QWidget *campo)
@@ -294,7 +317,10 @@ bool Dialogo::focusNextPrevChild(bool siguiente)
     }
     QList<QWidget *> enfocables;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+        // A control that hands its focus on (the text of a spin box) is
+        // reached through the one it hands it to.
+        if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(this)
+            && w->isEnabled())
             enfocables.append(w);
     if (enfocables.isEmpty())
         return true;
@@ -325,9 +351,15 @@ void Dialogo::mousePressEvent(QMouseEvent *e)
 void Dialogo::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (_cerrarFuera)
+        if (_cerrarEscape)
             terminar(SinRespuesta);
         e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && _predeterminado && _predeterminado->isVisible()
+        && _predeterminado->isEnabled()) {
+        e->accept();
+        _predeterminado->click();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -33,7 +33,13 @@ public:
     void setTitulo(const QString &titulo);
     // A Material icon before the title ("warning", "schedule").
     void setIconoTitulo(const QString &icono, const QColor &color);
-    void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = cerrar; }
+    // A click outside the card closes it without an answer; Esc too, unless
+    // setCerrarConEscape says otherwise (called after this).
+    void setCerrarAlPulsarFuera(bool cerrar) { _cerrarFuera = _cerrarEscape = cerrar; }
+    void setCerrarConEscape(bool cerrar) { _cerrarEscape = cerrar; }
+    // The button that an Enter no control of the card took presses (Enter in
+    // a field that does nothing with it); none by default.
+    void setBotonPredeterminado(QPushButton *boton) { _predeterminado = boton; }
     void setAncho(int minimo, int maximo);
     // Fits the card again to its content (after the content grew or shrank):
     // an open card keeps its top edge and its width and grows downward.
@@ -46,8 +52,10 @@ public:
 
     // Shows the dialog and waits for it to close; answers the result. While
     // it is open the keyboard focus stays inside it: it opens on its first
-    // field (never a button), a field that gives the focus up hands it to
-    // the next one, and Tab goes round the card.
+    // field (never a button) with the cursor at the end of its text, or
+    // without a field on its first option (a card that chooses), a field
+    // that gives the focus up hands it to the next one, and Tab goes round
+    // the card.
     int exec();
     // Shows it without waiting; `cerrado` tells the result.
     void abrir();
@@ -78,6 +86,8 @@ private:
     void _alCambiarFoco(QWidget *antes, QWidget *ahora);
     // The first field after `desde` in the Tab order (round to the first).
     QWidget *_campoTras(QWidget *desde) const;
+    // The first card that acts as a button (Pulsable) in the Tab order.
+    QWidget *_primeraOpcion() const;
     // Gives the focus to `campo`, or to the dialog itself when there is none.
     void _enfocar(QWidget *campo);
 
@@ -87,6 +97,8 @@ private:
     QVBoxLayout *_contenido;
     QHBoxLayout *_acciones;
     bool _cerrarFuera = true;
+    bool _cerrarEscape = true;
+    QPushButton *_predeterminado = nullptr; // a button of the card: it lives as long as the dialog
     int _resultado = SinRespuesta;
     bool _abierto = false;
     bool _recolocar = false;

@@ -159,8 +159,10 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
         std::function<void()> alPulsarBoton;
         if (!b.bandera || DatosGrupo::bandera(grupo, QLatin1String(b.bandera)))
             alPulsarBoton = [alPulsar, accion = b.accion] { alPulsar(accion); };
-        flujo->addWidget(
-            new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta), b.conEtiqueta));
+        auto *boton = new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta),
+                                        b.conEtiqueta);
+        boton->setProperty("accion", int(b.accion));
+        flujo->addWidget(boton);
     }
     // The group itself: its schedule, its detail, its deletion.
     const struct {
@@ -177,6 +179,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
         QToolButton *b = botonIcono(QLatin1String(i.icono), QString::fromUtf8(i.ayuda), i.color, 22,
                                     Tema::cssAlfa(i.color, 30));
         b->setStyleSheet(b->styleSheet() + Tema::estiloAnilloFoco(QStringLiteral("QToolButton")));
+        b->setProperty("accion", int(i.accion));
         connect(b, &QToolButton::clicked, this, [alPulsar, accion = i.accion] { alPulsar(accion); });
         flujo->addWidget(b);
     }

@@ -42,7 +42,8 @@ public:
         Eliminar,
     };
 
-    // `alPulsar` hears the buttons. An instrument the group does not use
+    // `alPulsar` hears the buttons; each button's property "accion" is its
+    // Accion (as an int), the row's "grupoId" the group's id. An instrument the group does not use
     // ("tiene_examenes"... false) shows a disabled button. With
     // `conLecciones` the row reads the group's lessons a week and shows them
     // when they come.

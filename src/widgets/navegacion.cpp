@@ -1,6 +1,7 @@
 #include "navegacion.h"
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
+#include "pulsable.h"
 #include "tema.h"
 
 #include <QAbstractItemView>
@@ -31,7 +32,7 @@ Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
 bool Navegador::esCampo(const QWidget *w)
 {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled()
-           && !qobject_cast<const QAbstractButton *>(w);
+           && !qobject_cast<const QAbstractButton *>(w) && !dynamic_cast<const Pulsable *>(w);
 }
 
 QWidget *Navegador::primerCampo(const QWidget *pagina)

@@ -46,7 +46,8 @@ public:
     int profundidad() const { return count(); }
 
     // The first field of `pagina` in the Tab order: focusable, enabled,
-    // visible and not a button (a Space there presses nothing), if any.
+    // visible and not a button nor a card that acts as one (a Space there
+    // presses nothing), if any.
     static QWidget *primerCampo(const QWidget *pagina);
     // Whether `w` is such a field.
     static bool esCampo(const QWidget *w);

@@ -1,30 +1,33 @@
 #pragma once
 // A frame that runs an action when clicked, with the hand pointer: for
-// cards and rows that act as buttons.
+// cards and rows that act as buttons. It is a Tab stop (the keyboard
+// reaches it, a click does not move the focus to it): focused, it shows the
+// theme's focus ring over its edge, and Space or Enter runs the action.
 
 #include <QFrame>
-#include <QMouseEvent>
 #include <functional>
+
+class QKeyEvent;
+class QMouseEvent;
 
 class Pulsable : public QFrame {
 public:
-    explicit Pulsable(std::function<void()> alPulsar, QWidget *padre = nullptr)
-        : QFrame(padre), _alPulsar(std::move(alPulsar))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    explicit Pulsable(std::function<void()> alPulsar, QWidget *padre = nullptr);
+
+    // The corner radius of the focus ring, as the card's own corners.
+    void setRadioAnillo(int radio);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-            e->accept();
-            _alPulsar();
-            return;
-        }
-        QFrame::mouseReleaseEvent(e);
-    }
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The ring, drawn by a child laid over the card's content.
+    class Anillo;
+    Anillo *_anillo = nullptr;
+    int _radio = 10;
     std::function<void()> _alPulsar;
 };

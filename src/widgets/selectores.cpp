@@ -98,6 +98,9 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
         col->setSpacing(2);
         QToolButton *subir = botonIcono(QStringLiteral("keyboard_arrow_up"), QString(), Tema::kTextoSecundario, 28);
         QToolButton *bajar = botonIcono(QStringLiteral("keyboard_arrow_down"), QString(), Tema::kTextoSecundario, 28);
+        // The arrow keys step the field: Tab goes from field to field.
+        for (QToolButton *b : {subir, bajar})
+            b->setFocusPolicy(Qt::NoFocus);
         QObject::connect(subir, &QToolButton::clicked, campo, &QSpinBox::stepUp);
         QObject::connect(bajar, &QToolButton::clicked, campo, &QSpinBox::stepDown);
         QLabel *leyenda = Tema::etiquetaPlana(nombre);
@@ -124,6 +127,8 @@ std::optional<QTime> elegirHora(QWidget *origen, const QTime &inicial)
     QPushButton *aceptar = d.agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
     QObject::connect(cancelar, &QPushButton::clicked, &d, &Dialogo::rechazar);
     QObject::connect(aceptar, &QPushButton::clicked, &d, &Dialogo::aceptar);
+    // Enter in a field accepts the time shown (the digits typed count).
+    d.setBotonPredeterminado(aceptar);
     if (d.exec() != Dialogo::Aceptado)
         return std::nullopt;
     return QTime(hora->value(), minuto->value());

@@ -1,5 +1,6 @@
 #include "tema.h"
 #include "estilo_tulmera.h"
+#include "intro_en_botones.h"
 #include "fuente_texto.h"
 
 #include <QApplication>
@@ -164,6 +165,7 @@ void Tema::aplicar(QApplication &app)
 {
     familiaIconos();
     app.setStyle(new EstiloTulmera());
+    IntroEnBotones::instalar(app);
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, kFondo);
     pal.setColor(QPalette::Base, kBlanco);

@@ -21,7 +21,8 @@ class QVBoxLayout;
 class QWidget;
 
 namespace Tema {
-// Installs the palette, the style sheet and the icon font.
+// Installs the palette, the style sheet, the icon font and Enter on a
+// focused button (IntroEnBotones).
 void aplicar(QApplication &app);
 
 // A card at most `anchoMaximo` wide, centred in a scroll area that is added

@@ -155,6 +155,14 @@ void escribir(QLineEdit *campo, const QString &texto)
         QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+void pulsarTeclas(const QList<QKeyCombination> &teclas)
+{
+    for (const QKeyCombination &k : teclas) {
+        QWidget *f = QApplication::focusWidget();
+        QTest::keyClick(f ? f : QApplication::activeWindow(), k.key(), k.keyboardModifiers());
+    }
+}
+
 void teclear(QWidget *w, const QString &texto)
 {
     for (const QChar ch : texto) {

@@ -93,6 +93,9 @@ void escribir(QLineEdit *campo, const QString &texto);
 // Types `texto` key by key into `w` where its cursor is (characters beyond
 // ASCII included).
 void teclear(QWidget *w, const QString &texto);
+// Presses each key, with its modifiers (Qt::Key_Tab | Qt::ShiftModifier),
+// on the widget that has the focus when it comes.
+void pulsarTeclas(const QList<QKeyCombination> &teclas);
 // Empties the labelled field named `nombre` and types `texto` into it.
 void llenar(QWidget *pantalla, const char *nombre, const QString &texto);
 // The blocks (one line each) of a note field that its viewport shows only in

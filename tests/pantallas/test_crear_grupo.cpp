@@ -7,6 +7,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,7 +107,12 @@ void crearEnSitio(QWidget *p, const QString &botonAgregar, const QString &campo,
 class TestCrearGrupo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { usarDirectorioTemporal(); }
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        // The program's theme and keys (Enter on a focused chip).
+        configurarInterfaz();
+    }
     void init() { nuevaBase(); }
 
     void crearGrupoEnCincoPasos()
@@ -227,6 +233,47 @@ private slots:
         pulsar(boton(paso(p, 0), "Cambiar"));
         for (int n = 1; n <= 4; ++n)
             QVERIFY(!completado(p, n) && !habilitado(p, n));
+    }
+
+    // Every choice of the wizard is a Tab stop that shows the focus ring and
+    // is chosen with Space or Enter: the school-year rows and the chips.
+    void elegirConElTeclado_data()
+    {
+        QTest::addColumn<int>("numero"); // the step
+        QTest::addColumn<QString>("opcion");
+        QTest::addColumn<QKeyCombination>("tecla");
+        QTest::newRow("año, Enter") << 0 << "Año lectivo 2025" << QKeyCombination(Qt::Key_Return);
+        QTest::newRow("año, Espacio") << 0 << "Año lectivo 2025" << QKeyCombination(Qt::Key_Space);
+        QTest::newRow("centro, Espacio") << 1 << "Liceo Norte" << QKeyCombination(Qt::Key_Space);
+        QTest::newRow("centro, Enter del teclado numérico") << 1 << "Liceo Norte" << (Qt::KeypadModifier | Qt::Key_Enter);
+    }
+    void elegirConElTeclado()
+    {
+        QFETCH(int, numero);
+        QFETCH(QString, opcion);
+        QFETCH(QKeyCombination, tecla);
+        const Base b = prepararBase();
+        insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
+        Ventana v;
+        auto *p = abrir(v, b.docente);
+        if (numero == 0)
+            pulsar(boton(p, "Cambiar"));
+        // The option: the chip, or the year's row (the frame that holds its name).
+        QWidget *objetivo = nullptr;
+        for (QLabel *l : paso(p, numero)->findChildren<QLabel *>())
+            if (l->isVisible() && l->text() == opcion)
+                objetivo = l->parentWidget();
+        if (!objetivo)
+            objetivo = boton(paso(p, numero), opcion);
+        QVERIFY(objetivo);
+        const QImage sinFoco = objetivo->grab().toImage();
+        p->setFocus();
+        for (int i = 0; i < 80 && QApplication::focusWidget() != objetivo; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), objetivo);
+        ESPERAR_VERIFY(objetivo->grab().toImage() != sinFoco);
+        QTest::keyClick(objetivo, tecla.key(), tecla.keyboardModifiers());
+        ESPERAR_COMPARE(elegido(p, numero), opcion);
     }
 
     void sinAnioPropuesto_data()

@@ -1012,6 +1012,58 @@ private slots:
         ESPERAR_COMPARE(lista->verticalScrollBar()->value(), lugar);
     }
 
+    // Back from a screen that a row's action opened from the keyboard, the
+    // focus is on that action again (the rows are built anew by the reload),
+    // not on the period banner's button; the list stays where it was, and
+    // Tab goes on along the row.
+    void focoVuelveALaAccionQueAbrio_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QKeyCombination>("tecla");
+        QTest::newRow("acción con etiqueta, Enter") << "Indicadores" << QKeyCombination(Qt::Key_Return);
+        QTest::newRow("acción de icono, Espacio") << "Estudiantes" << QKeyCombination(Qt::Key_Space);
+        QTest::newRow("icono de la fila, Enter") << "Ver detalle" << QKeyCombination(Qt::Key_Return);
+    }
+    void focoVuelveALaAccionQueAbrio()
+    {
+        QFETCH(QString, control);
+        QFETCH(QKeyCombination, tecla);
+        // A period that ends soon: the banner with "Cambiar Ahora" above the list.
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 3).first;
+        QList<qint64> grupos;
+        for (int i = 0; i < 12; ++i)
+            grupos << _b.grupo(lectivo, _b.centroA);
+        abrir();
+        abrirTodo();
+        QVERIFY(_dash->findChild<AlertaPeriodo *>());
+        auto *lista = _dash->findChild<QScrollArea *>("listaGrupos");
+        ESPERAR_VERIFY(lista->verticalScrollBar()->maximum() > 0);
+        const auto control_ = [&](qint64 g) -> QWidget * {
+            QWidget *w = accion(g, control);
+            return w ? w : icono(fila(g), control);
+        };
+        // A row in the middle of the list, scrolled into view.
+        const qint64 g = grupos.at(8);
+        lista->ensureWidgetVisible(control_(g));
+        procesarEventos();
+        const int lugar = lista->verticalScrollBar()->value();
+        QVERIFY(lugar > 0);
+        QWidget *w = control_(g);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, tecla.key(), tecla.keyboardModifiers());
+        ESPERAR_VERIFY(nav()->actual() != _dash.data());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ESPERAR_VERIFY(nav()->actual() == _dash.data());
+        esperarCarga();
+        ESPERAR_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() == control_(g));
+        lista = _dash->findChild<QScrollArea *>("listaGrupos");
+        QCOMPARE(lista->verticalScrollBar()->value(), lugar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(fila(g)->isAncestorOf(QApplication::focusWidget()));
+        procesarEventos();
+        QCOMPARE(lista->verticalScrollBar()->value(), lugar);
+    }
+
     // A control reached with Tab shows a ring that a click does not leave
     // (these take the focus from the keyboard only); it goes with the focus.
     void anilloDeFoco_data()

@@ -319,6 +319,44 @@ private slots:
             popup->close();
     }
 
+    // An edit dialog opens with the text cursor after the stored text, in
+    // the field it opens on and in the note reached with Tab: what is typed
+    // goes on at the end.
+    void editarSigueAlFinalDelTexto_data()
+    {
+        QTest::addColumn<QString>("secuencia");
+        QTest::addColumn<QStringList>("textos"); // each field's text after typing "!", reached with Tab
+        QTest::newRow("bitácora: Editar entrada") << "editar entrada" << QStringList{"Llegó tarde!"};
+        QTest::newRow("evidencias: Editar evidencia") << "editar evidencia" << QStringList{"Se va!", "Leer!"};
+    }
+    void editarSigueAlFinalDelTexto()
+    {
+        QFETCH(QString, secuencia);
+        QFETCH(QStringList, textos);
+        ejecutar("CREATE TRIGGER con_descripcion AFTER INSERT ON portafolio_evidencia"
+                 " BEGIN UPDATE portafolio_evidencia SET descripcion = 'Leer' WHERE id = NEW.id; END");
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Lugar l = secuencia == "editar entrada" ? dialogoDeBitacora(v, "Editar") : editarEvidencia(v);
+        if (QTest::currentTestFailed())
+            return;
+        Dialogo *d = l.dialogo ? l.dialogo.data() : esperarDialogo();
+        QVERIFY(d);
+        for (int i = 0; i < textos.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f && d->isAncestorOf(f));
+            QTest::keyClick(f, Qt::Key_Exclam, Qt::ShiftModifier);
+            if (auto *linea = qobject_cast<QLineEdit *>(f))
+                QCOMPARE(linea->text(), textos.at(i));
+            else if (auto *nota = qobject_cast<QPlainTextEdit *>(f))
+                QCOMPARE(nota->toPlainText(), textos.at(i));
+            else
+                QFAIL(f->metaObject()->className());
+        }
+    }
+
     // The title bar's buttons are out of the Tab order; Esc outside a text
     // field presses the back arrow, Esc in a field does not.
     void botonesDeLaBarra()

@@ -9,6 +9,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/tema.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,16 @@ void elegirDonante(Dialogo *d, const QString &nombre)
             QTest::mouseClick(o, Qt::LeftButton, {}, o->rect().center());
 }
 
+// Adds "Tareas" at 20 % to a scheme without a project and answers yes to
+// the project question: the split dialog (null when it does not open).
+Dialogo *abrirReparto(QWidget *p, const QString &componente)
+{
+    Dialogo *d = llenarNuevo(p, componente, "Tareas", "20");
+    pulsar(boton(d, "Agregar"));
+    pulsar(boton(esperarPregunta("preguntaProyecto"), "Sí, agregar Proyecto"));
+    return esperarPregunta("dialogoRepartir");
+}
+
 qint64 esquema(const QString &nombre, const QList<QPair<QString, double>> &partes)
 {
     const qint64 id = insertar("rubrica", {{"nombre", nombre}});
@@ -154,7 +165,12 @@ QString banderas(qint64 rubrica)
 class TestGestionComponentes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { usarDirectorioTemporal(); }
+    void initTestCase()
+    {
+        usarDirectorioTemporal();
+        // The program's theme and keys (Enter on a focused button).
+        configurarInterfaz();
+    }
     void init() { nuevaBase(); }
     void cleanup() { cerrarDialogos(); }
 
@@ -380,6 +396,92 @@ private slots:
         sinPregunta();
     }
 
+    // The portfolio question from the keyboard: it opens on its first
+    // option, Tab goes round the two, Space and Enter answer; Esc closes it
+    // without an answer (nothing is written), a click outside does not.
+    void portafolioPorTeclado_data()
+    {
+        using L = QList<QKeyCombination>;
+        QTest::addColumn<L>("teclas");
+        QTest::addColumn<QString>("respuesta"); // empty: none
+        QTest::newRow("Enter en la primera") << L{Qt::Key_Return} << "evidencias";
+        QTest::newRow("Espacio en la primera") << L{Qt::Key_Space} << "evidencias";
+        QTest::newRow("Tab y Enter del teclado numérico") << L{Qt::Key_Tab, Qt::KeypadModifier | Qt::Key_Enter} << "no";
+        QTest::newRow("Tab da la vuelta") << L{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << "evidencias";
+        QTest::newRow("Shift+Tab a la última") << L{Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_Return} << "no";
+        QTest::newRow("Esc") << L{Qt::Key_Escape} << "";
+    }
+    void portafolioPorTeclado()
+    {
+        using L = QList<QKeyCombination>;
+        QFETCH(L, teclas);
+        QFETCH(QString, respuesta);
+        const qint64 id = esquema("Arte", {{"Tareas", 50}, {"Proyecto", 30}});
+        Ventana v;
+        auto *p = abrir(v);
+        ContadorMensajes mensajes;
+        Dialogo *d = llenarNuevo(p, "Arte", "examen", "20");
+        pulsar(boton(d, "Agregar"));
+        Dialogo *q = esperarPregunta("preguntaPortafolio");
+        QVERIFY(q);
+        QCOMPARE(QApplication::focusWidget()->property("valor").toString(), QString("evidencias"));
+        QTest::mouseClick(q, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(Dialogo::activo(), q);
+        QCOMPARE(QApplication::focusWidget()->property("valor").toString(), QString("evidencias"));
+        pulsarTeclas(teclas);
+        ESPERAR_VERIFY(Dialogo::activo() != q);
+        const QString activado = "✅ Portafolio de evidencias activado. Accedé desde el panel principal --> botón Portafolio.";
+        const QString comoDeshabilitar = "Para deshabilitar el boton Portafolio del grupo, presionalo desde el panel "
+                                         "principal y elegi \"No necesito portafolio\".";
+        if (respuesta == "evidencias")
+            ESPERAR_COMPARE(mensajes.cuantos(activado), 1);
+        sinPregunta();
+        QCOMPARE(mensajes.cuantos(activado), respuesta == "evidencias" ? 1 : 0);
+        QCOMPARE(mensajes.cuantos(comoDeshabilitar), respuesta == "no" ? 1 : 0);
+        QCOMPARE(shell(QString("SELECT ifnull(portafolio_modo, '') FROM rubrica WHERE id = %1").arg(id)),
+                 respuesta == "evidencias" ? respuesta : QString());
+    }
+
+    // The split from the keyboard: it opens on the percentage, the donors
+    // are Tab stops before it (Shift+Tab reaches the last), Space or Enter
+    // chooses one, Enter in the field confirms.
+    void repartoPorTeclado_data()
+    {
+        using L = QList<QKeyCombination>;
+        QTest::addColumn<L>("teclas");
+        QTest::addColumn<QString>("despues"); // the parts afterwards
+        const auto atras = Qt::ShiftModifier | Qt::Key_Tab;
+        // The donors: Examenes, Portafolio, Tareas; 10 % typed first.
+        QTest::newRow("Shift+Tab, Espacio: la última")
+            << L{Qt::Key_1, Qt::Key_0, atras, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}
+            << "Examenes=40 Portafolio=40 Tareas=10 Proyecto=10";
+        QTest::newRow("Shift+Tab x2, Enter: la del medio")
+            << L{Qt::Key_1, Qt::Key_0, atras, atras, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}
+            << "Examenes=40 Portafolio=30 Tareas=20 Proyecto=10";
+        // Field, Cancelar, Confirmar, then round to the first donor; back
+        // to "Confirmar", which Enter presses.
+        QTest::newRow("Tab da la vuelta a la primera")
+            << L{Qt::Key_1, Qt::Key_0,     Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::KeypadModifier | Qt::Key_Enter,
+                 atras,     Qt::Key_Return}
+            << "Examenes=30 Portafolio=40 Tareas=20 Proyecto=10";
+    }
+    void repartoPorTeclado()
+    {
+        using L = QList<QKeyCombination>;
+        QFETCH(L, teclas);
+        QFETCH(QString, despues);
+        const qint64 id = esquema("Inglés", {{"Examenes", 40}, {"Portafolio", 40}});
+        Ventana v;
+        auto *p = abrir(v);
+        Dialogo *r = abrirReparto(p, "Inglés");
+        QVERIFY(r);
+        QCOMPARE(QApplication::focusWidget(), edicionDe(r, "campoPctProyecto"));
+        pulsarTeclas(teclas);
+        QVERIFY(
+            esperarQue([p] { return mensaje().startsWith("✅ Subcomponente \"Proyecto\" agregado") && !p->cargando(); }));
+        QCOMPARE(partes(id), despues);
+    }
+
     // A mode that could not be stored is not confirmed; the project question still follows.
     void portafolioQueFalla()
     {
@@ -559,10 +661,7 @@ private slots:
         const qint64 id = esquema("Inglés", {{"Examenes", 40}, {"Portafolio", 40}});
         Ventana v;
         auto *p = abrir(v);
-        Dialogo *d = llenarNuevo(p, "Inglés", "Tareas", "20");
-        pulsar(boton(d, "Agregar"));
-        pulsar(boton(esperarPregunta("preguntaProyecto"), "Sí, agregar Proyecto"));
-        Dialogo *r = esperarPregunta("dialogoRepartir");
+        Dialogo *r = abrirReparto(p, "Inglés");
         QVERIFY(r);
         elegirDonante(r, "Examenes");
         escribir(edicionDe(r, "campoPctProyecto"), tecleado);
@@ -588,10 +687,7 @@ private slots:
                  " BEGIN SELECT RAISE(ABORT, 'sin proyecto'); END");
         Ventana v;
         auto *p = abrir(v);
-        Dialogo *d = llenarNuevo(p, "Francés", "Tareas", "20");
-        pulsar(boton(d, "Agregar"));
-        pulsar(boton(esperarPregunta("preguntaProyecto"), "Sí, agregar Proyecto"));
-        Dialogo *r = esperarPregunta("dialogoRepartir");
+        Dialogo *r = abrirReparto(p, "Francés");
         elegirDonante(r, "Examenes");
         escribir(edicionDe(r, "campoPctProyecto"), "10");
         pulsar(boton(r, "Confirmar"));

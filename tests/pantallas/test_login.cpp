@@ -301,6 +301,26 @@ private slots:
         QCOMPARE(static_cast<Pantalla *>(nav()->actual())->titulo(), QString("Recuperar contraseña"));
     }
 
+    // Back from either link's screen, what the teacher types lands in the
+    // cédula field at once.
+    void alVolverSeEscribeEnLaCedula_data()
+    {
+        QTest::addColumn<QString>("enlace");
+        QTest::newRow("registro") << "enlaceRegistro";
+        QTest::newRow("recuperar contraseña") << "enlaceRecuperar";
+    }
+    void alVolverSeEscribeEnLaCedula()
+    {
+        QFETCH(QString, enlace);
+        QTest::mouseClick(botonLlamado(login(), qPrintable(enlace)), Qt::LeftButton);
+        QCOMPARE(nav()->profundidad(), 2);
+        QTest::mouseClick(static_cast<Pantalla *>(nav()->actual())->botonVolver(), Qt::LeftButton);
+        QVERIFY(login());
+        pulsarTeclas({Qt::Key_1, Qt::Key_0, Qt::Key_2});
+        QCOMPARE(campo(login(), "cedula")->texto(), QString("102"));
+        QCOMPARE(nav()->profundidad(), 1);
+    }
+
     void errorDeLaBase()
     {
         QDir().mkpath(BaseDatos::rutaArchivo()); // a folder where the file should be: the open fails

@@ -7,6 +7,7 @@
 #include "comun/gui.h"
 #include "widgets/formulario.h"
 #include "widgets/progreso.h"
+#include "widgets/pulsable.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -14,6 +15,7 @@
 #include <QCalendarWidget>
 #include "widgets/dialogos.h"
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -372,6 +374,153 @@ private slots:
         ESPERAR_COMPARE(lista->verticalScrollBar()->maximum(), 0);
         QVERIFY(lista->visualRect(dias.model()->index(6, 0)).bottom() <= lista->viewport()->height());
         dias.hidePopup();
+    }
+
+    // A card that acts as a button is a Tab stop, not a click stop: focused
+    // from the keyboard it shows the ring, and Space, Enter and the keypad's
+    // Enter run its action once (a key held down too).
+    void pulsableDesdeElTeclado_data()
+    {
+        QTest::addColumn<QKeyCombination>("tecla");
+        QTest::addColumn<int>("veces");
+        QTest::newRow("Espacio") << QKeyCombination(Qt::Key_Space) << 1;
+        QTest::newRow("Enter") << QKeyCombination(Qt::Key_Return) << 1;
+        QTest::newRow("Enter del teclado numérico") << (Qt::KeypadModifier | Qt::Key_Enter) << 1;
+        QTest::newRow("otra tecla") << QKeyCombination(Qt::Key_A) << 0;
+        QTest::newRow("Ctrl+Enter") << (Qt::ControlModifier | Qt::Key_Return) << 0;
+    }
+    void pulsableDesdeElTeclado()
+    {
+        QFETCH(QKeyCombination, tecla);
+        QFETCH(int, veces);
+        configurarInterfaz();
+        QWidget caja;
+        auto *l = new QVBoxLayout(&caja);
+        auto *campo = new QLineEdit();
+        int pulsada = 0;
+        auto *tarjeta = new Pulsable([&pulsada] { ++pulsada; });
+        tarjeta->setStyleSheet(QString("QFrame { background: %1; border-radius: 10px; }").arg(Tema::css(Tema::kBlanco)));
+        tarjeta->setMinimumSize(200, 60);
+        l->addWidget(campo);
+        l->addWidget(tarjeta);
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowActive(&caja));
+        campo->setFocus();
+        const QImage sinFoco = tarjeta->grab().toImage();
+
+        QTest::mouseClick(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
+        QCOMPARE(pulsada, 1);
+        QCOMPARE(QApplication::focusWidget(), campo); // a click does not take the focus
+        pulsada = 0;
+
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tarjeta);
+        ESPERAR_VERIFY(tarjeta->grab().toImage() != sinFoco);
+        QTest::keyClick(tarjeta, tecla.key(), tecla.keyboardModifiers());
+        QCOMPARE(pulsada, veces);
+        QTest::keyEvent(QTest::Press, tarjeta, tecla.key(), tecla.keyboardModifiers());
+        QKeyEvent repetida(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers(), QString(), true);
+        QApplication::sendEvent(tarjeta, &repetida);
+        QCOMPARE(pulsada, 2 * veces);
+
+        QTest::keyClick(tarjeta, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), campo);
+        ESPERAR_COMPARE(tarjeta->grab().toImage(), sinFoco);
+    }
+
+    // Enter on a focused push or tool button presses it, as Space does; a
+    // control that takes Enter itself keeps it, and a dialog's button that
+    // Enter already pressed is pressed once.
+    void enterPulsaElBotonEnfocado_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QKeyCombination>("tecla");
+        QTest::addColumn<int>("veces");
+        QTest::newRow("botón, Enter") << "boton" << QKeyCombination(Qt::Key_Return) << 1;
+        QTest::newRow("botón, Enter del teclado numérico") << "boton" << (Qt::KeypadModifier | Qt::Key_Enter) << 1;
+        QTest::newRow("botón, Espacio") << "boton" << QKeyCombination(Qt::Key_Space) << 1;
+        QTest::newRow("botón, Shift+Enter") << "boton" << (Qt::ShiftModifier | Qt::Key_Return) << 0;
+        QTest::newRow("botón de icono, Enter") << "icono" << QKeyCombination(Qt::Key_Return) << 1;
+        QTest::newRow("botón que filtra su Enter") << "filtrado" << QKeyCombination(Qt::Key_Return) << 0;
+        QTest::newRow("campo, Enter") << "campo" << QKeyCombination(Qt::Key_Return) << 0;
+        QTest::newRow("botón de un QDialog, Enter") << "dialogo" << QKeyCombination(Qt::Key_Return) << 1;
+    }
+    void enterPulsaElBotonEnfocado()
+    {
+        QFETCH(QString, control);
+        QFETCH(QKeyCombination, tecla);
+        QFETCH(int, veces);
+        configurarInterfaz();
+        QDialog dialogo; // as a plain window unless the row says otherwise
+        QWidget ventana;
+        QWidget *raiz = control == "dialogo" ? static_cast<QWidget *>(&dialogo) : &ventana;
+        auto *l = new QVBoxLayout(raiz);
+        auto *campo = new QLineEdit();
+        auto *boton = new QPushButton("Guardar");
+        auto *icono = new QToolButton();
+        l->addWidget(campo);
+        l->addWidget(boton);
+        l->addWidget(icono);
+        int pulsado = 0;
+        QObject::connect(boton, &QPushButton::clicked, [&pulsado] { ++pulsado; });
+        QObject::connect(icono, &QToolButton::clicked, [&pulsado] { ++pulsado; });
+        // A screen that takes Enter before its controls (as the login does).
+        struct Filtro : QObject {
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return;
+            }
+        } filtro;
+        if (control == "filtrado")
+            boton->installEventFilter(&filtro);
+        raiz->show();
+        QVERIFY(QTest::qWaitForWindowActive(raiz));
+        QWidget *enfocado = control == "campo"   ? static_cast<QWidget *>(campo)
+                            : control == "icono" ? static_cast<QWidget *>(icono)
+                                                 : boton;
+        enfocado->setFocus();
+        QTest::keyClick(enfocado, tecla.key(), tecla.keyboardModifiers());
+        QCOMPARE(pulsado, veces);
+    }
+
+    // The time picker from the keyboard: it opens on the hour, Tab goes to
+    // the minutes and then the buttons (not the arrows), the arrow keys step
+    // the field, Enter accepts, Esc cancels.
+    void horaPorTeclado_data()
+    {
+        using L = QList<QKeyCombination>;
+        QTest::addColumn<L>("teclas");
+        QTest::addColumn<QString>("hora"); // empty: no time
+        QTest::newRow("Enter acepta") << L{Qt::Key_Up, Qt::Key_Return} << "08:30";
+        QTest::newRow("Enter del teclado numérico") << L{Qt::Key_Down, Qt::KeypadModifier | Qt::Key_Enter} << "06:30";
+        QTest::newRow("Tab a los minutos") << L{Qt::Key_Tab, Qt::Key_Up, Qt::Key_Return} << "07:31";
+        QTest::newRow("tecleado en los minutos")
+            << L{Qt::Key_Tab, Qt::ControlModifier | Qt::Key_A, Qt::Key_4, Qt::Key_5, Qt::Key_Return} << "07:45";
+        QTest::newRow("Tab, Tab: Cancelar") << L{Qt::Key_Up, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << "";
+        QTest::newRow("Tab x3: Aceptar") << L{Qt::Key_Up, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}
+                                         << "08:30";
+        QTest::newRow("Shift+Tab vuelve a la hora")
+            << L{Qt::Key_Tab, Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_Up, Qt::Key_Return} << "08:30";
+        QTest::newRow("Esc cancela") << L{Qt::Key_Up, Qt::Key_Escape} << "";
+    }
+    void horaPorTeclado()
+    {
+        using L = QList<QKeyCombination>;
+        QFETCH(L, teclas);
+        QFETCH(QString, hora);
+        Ventana v;
+        QString enfocado;
+        bool siguioAbierto = false;
+        alAbrirse([&](Dialogo *d) {
+            enfocado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            pulsarTeclas(teclas);
+            siguioAbierto = Dialogo::activo() == d;
+            cerrarDialogos();
+        });
+        const std::optional<QTime> elegida = elegirHora(&v, QTime(7, 30));
+        QCOMPARE(enfocado, QString("hora"));
+        QVERIFY(!siguioAbierto);
+        QCOMPARE(elegida ? elegida->toString("HH:mm") : QString(), hora);
     }
 
     // Texts that wrap get the height of all their lines: the notice of an
