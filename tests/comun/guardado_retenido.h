@@ -22,7 +22,8 @@ public:
     bool esperando() const { return _esperando; }
     // The other program lets go: the save is written.
     void soltar() { _otro.soltar(); }
-    // The lock wait is over now: the save fails.
+    // The lock wait is over now: the save fails (and so would the test's
+    // own jobs while the file is held: the shell reads it).
     void agotarEspera();
 
 private:
