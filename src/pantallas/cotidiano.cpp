@@ -11,6 +11,7 @@
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/salida_guardada.h"
 #include "widgets/tema.h"
 
 #include <QDebug>
@@ -38,6 +39,9 @@ QString fechaSemana(const QString &texto, const char *patron)
 }
 
 bool tieneNota(const Fila &celda) { return TablaMatrizCotidiano::tieneNota(celda); }
+
+// What a save writes, in the screen's words.
+const QString kQueGuarda = QStringLiteral("las calificaciones");
 
 } // namespace
 
@@ -78,6 +82,8 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _pila->addWidget(crearCargaCentrada());
     cuerpo()->addWidget(contenedor, 1);
     _modeloIndividual = new ModeloIndividualCotidiano(this);
+    // The back arrow waits for a save under way: "Guardando las calificaciones…".
+    SalidaGuardada::de(this)->setQue(kQueGuarda);
     connect(_modeloIndividual, &ModeloIndividualCotidiano::fueraDeRango, this, [this](int maximo) {
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
     });
@@ -561,8 +567,8 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
     _refrescarBotones();
     // The scores in one job (a failure stores none of them), then only what
     // they change: the indicator and its column.
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+    Asincrono::guardar(
+        this, SalidaGuardada::noGuardados(kQueGuarda, int(notas.size())), BaseDatos::trabajo([=](Conexion &c) {
             for (const auto &[estudiante, nota] : notas)
                 Api::guardarCalificacionIndicador(c, indicadorId, estudiante, nota, hoy);
             return Api::obtenerColumnaCotidiano(c, indicadorId, estudiantes);

@@ -14,6 +14,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
+#include "widgets/salida_guardada.h"
 #include "widgets/tarjetas_periodo.h"
 #include "widgets/tema.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -82,6 +84,8 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
       _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId), _periodoLectivoId(periodoLectivoId)
 {
     _filas = new ModeloIngreso(this);
+    // The back arrow waits for a save under way: "Guardando las notas…".
+    SalidaGuardada::de(this)->setQue(QStringLiteral("las notas"));
     _filas->setNotaMinima(notaMinima);
     _filasRubro = new ModeloIngresoPorRubro(_filas);
     const QString nombreActivo = periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
@@ -191,10 +195,13 @@ void PantallaIngresoDirov::_guardarDirov()
     _guardando = true;
     _actualizarGuardar();
     const qint64 periodo = *_periodoCargadoId;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([escrituras, periodo](Conexion &c) {
-            return Api::guardarIngresoDirov(c, periodo, escrituras);
-        }),
+    QSet<qint64> estudiantes;
+    for (const Api::NotaIngreso &n : escrituras)
+        estudiantes.insert(n.grupoEstudianteId);
+    Asincrono::guardar(
+        this, SalidaGuardada::noGuardados(QStringLiteral("las notas"), int(estudiantes.size())),
+        BaseDatos::trabajo(
+            [escrituras, periodo](Conexion &c) { return Api::guardarIngresoDirov(c, periodo, escrituras); }),
         [this, escrituras, periodo](int n) {
             if (_periodoCargadoId == periodo)
                 _filas->marcarGuardadas(escrituras);

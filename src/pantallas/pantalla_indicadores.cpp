@@ -11,6 +11,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
+#include "widgets/salida_guardada.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -185,6 +186,8 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
       _periodoId(periodoId), _rubroId(rubroId)
 {
     setSubtitulo(tituloGrupo);
+    // The back arrow waits for a save under way: "Guardando el tema…".
+    SalidaGuardada::de(this)->setQue(QStringLiteral("el tema"));
     QToolButton *copiar = botonIcono(QStringLiteral("content_copy"), QStringLiteral("Copiar indicadores de otro grupo"),
                                      Tema::kBlanco, 22, Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
@@ -770,8 +773,9 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
     _guardar->setOcupado(true);
     _setCargando(true);
     // The topic and every indicator in one job: all of it or nothing.
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([tema](Conexion &c) { return Api::guardarTemaConIndicadores(c, tema); }),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo guardar el tema \"%1\"").arg(tema.nombre),
+        BaseDatos::trabajo([tema](Conexion &c) { return Api::guardarTemaConIndicadores(c, tema); }),
         [this, edicion, cuantos](const Filas &temas) {
             _guardar->setOcupado(false);
             _setCargando(false);

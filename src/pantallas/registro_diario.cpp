@@ -12,6 +12,7 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
+#include "widgets/salida_guardada.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -51,6 +52,8 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
       _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
 {
     _dia = new ModeloDia(this);
+    // The back arrow waits for a save under way: "Guardando el registro…".
+    SalidaGuardada::de(this)->setQue(QStringLiteral("el registro"));
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);
@@ -234,8 +237,8 @@ void PantallaRegistroDiario::_guardarAsistencia()
     const QString nombreFecha = FechaPantalla::formatear(_fechaSeleccionada, FechaPantalla::kSemanaDiaMesAnno).toLower();
     _guardando = true;
     _botonGuardar->setEstado(BotonGuardar::Estado::Guardando);
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo guardar el registro del ") + nombreFecha, BaseDatos::trabajo([=](Conexion &c) {
             const Fila activo = Api::obtenerPeriodoActivoDocente(c, docente);
             if (activo.isEmpty())
                 throw ErrorPrograma(QStringLiteral("No hay período activo"));

@@ -1,20 +1,89 @@
 #pragma once
 // The one way a screen calls the data service: the result and the failure
 // come back on the user-interface thread, with the screen as context, so a
-// screen that has been closed meanwhile is never touched.
+// screen that has been closed meanwhile is never touched. A load's answer to
+// a closed screen is dropped (llamar); a save's failure never is (guardar).
 
+#include "salida_guardada.h"
 #include "servicios/errores.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
 namespace Asincrono {
+
+namespace Detalle {
+// What a finished future holds: its value (nothing for QFuture<void>).
+template <typename T>
+using Valor = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+
+// The text of the failure of the finished future `f`, empty when it
+// succeeded; its value then goes to `valor`, when given.
+template <typename T>
+QString leer(QFuture<T> f, Valor<T> *valor)
+{
+    try {
+        f.waitForFinished(); // rethrows the job's failure
+        if (f.isCanceled())
+            return QStringLiteral("Operación cancelada");
+        if constexpr (!std::is_void_v<T>)
+            if (valor)
+                *valor = f.result();
+    } catch (const std::exception &e) {
+        return textoDeError(e);
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+    return QString();
+}
+
+// `alFallar(falla)` when `falla` is given, else `alTerminar(valor)` (or
+// `alTerminar()` for QFuture<void>).
+template <typename T, typename Ok, typename Falla>
+void responder(const QString &falla, Valor<T> &valor, Ok &alTerminar, Falla &alFallar)
+{
+    if (!falla.isEmpty()) {
+        alFallar(falla);
+    } else if constexpr (std::is_void_v<T>) {
+        alTerminar();
+    } else {
+        alTerminar(*valor);
+    }
+}
+
+// A save's failure across threads: whether its context still lives, and
+// whether the failure has been told.
+class Guardado {
+public:
+    explicit Guardado(QString noGuardado) : _noGuardado(std::move(noGuardado)) {}
+    // Where the job ends (the database worker): a failure with the context
+    // gone is written on the console at once, since the event loop may not
+    // run again (the program is ending).
+    void alAcabar(const QString &falla);
+    // On the user-interface thread, as the context is destroyed: a failure
+    // that came before its answer is written on the console.
+    void alIrseContexto();
+    // On the user-interface thread when the answer comes: whether the
+    // context takes it. When it is gone, a failure is shown on the
+    // application window's message bar.
+    bool entregar(const QString &falla);
+
+private:
+    void _enConsola();
+    QMutex _m;
+    const QString _noGuardado;
+    QString _falla;
+    bool _vivo = true, _acabado = false, _entregado = false, _dicho = false;
+};
+} // namespace Detalle
 
 // `alTerminar(resultado)` (or `alTerminar()` for QFuture<void>) on success,
 // `alFallar(texto)` on failure; neither runs once `contexto` is destroyed.
@@ -31,28 +100,53 @@ void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
                       alFallar = std::move(alFallar)]() mutable {
                          QFuture<T> f = vigia->future();
                          vigia->deleteLater();
-                         QString falla;
-                         [[maybe_unused]] std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> valor{};
-                         try {
-                             f.waitForFinished(); // rethrows the job's failure
-                             if (f.isCanceled())
-                                 falla = QStringLiteral("Operación cancelada");
-                             else if constexpr (!std::is_void_v<T>)
-                                 valor = f.result();
-                         } catch (const std::exception &e) {
-                             falla = textoDeError(e);
-                         } catch (...) {
-                             falla = QStringLiteral("Error desconocido");
+                         Detalle::Valor<T> valor{};
+                         const QString falla = Detalle::leer(f, &valor);
+                         if (vivo)
+                             Detalle::responder<T>(falla, valor, alTerminar, alFallar);
+                     });
+    vigia->setFuture(futuro);
+}
+
+// A save: as llamar() while `contexto` lives, and the page that holds it
+// does not close while the save runs (SalidaGuardada: its back arrow waits,
+// and stays after a failure). Once `contexto` is gone (its screen closed
+// anyway: the window's close, the end of the session) a failure is not
+// dropped: "❌ <noGuardado>: <reason>" is written on the console, and shown
+// on the application window's message bar while the program runs.
+// `noGuardado` names what the save writes, as not saved ("No se pudieron
+// guardar las calificaciones de 2 estudiantes"). Call it on the
+// user-interface thread.
+template <typename T, typename Ok, typename Falla>
+void guardar(QObject *contexto, const QString &noGuardado, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
+{
+    auto estado = std::make_shared<Detalle::Guardado>(noGuardado);
+    const QPointer<SalidaGuardada> salida = SalidaGuardada::deLaPaginaDe(contexto);
+    if (salida) {
+        salida->reanudar();
+        salida->empezar();
+    }
+    const QMetaObject::Connection alIrse = QObject::connect(contexto, &QObject::destroyed,
+                                                            [estado] { estado->alIrseContexto(); });
+    // Where the job ends: the event loop may not run again to deliver it.
+    futuro.then(QtFuture::Launch::Sync, [estado](QFuture<T> f) { estado->alAcabar(Detalle::leer(f, nullptr)); });
+    // The watcher is the context of its own answer: it comes whether the
+    // context lives or not.
+    auto *vigia = new QFutureWatcher<T>();
+    QObject::connect(vigia, &QFutureWatcherBase::finished, vigia,
+                     [vigia, estado, salida, noGuardado, alIrse, alTerminar = std::move(alTerminar),
+                      alFallar = std::move(alFallar)]() mutable {
+                         QFuture<T> f = vigia->future();
+                         vigia->deleteLater();
+                         Detalle::Valor<T> valor{};
+                         const QString falla = Detalle::leer(f, &valor);
+                         if (estado->entregar(falla)) {
+                             QObject::disconnect(alIrse);
+                             Detalle::responder<T>(falla, valor, alTerminar, alFallar);
                          }
-                         if (!vivo)
-                             return;
-                         if (!falla.isEmpty()) {
-                             alFallar(falla);
-                         } else if constexpr (std::is_void_v<T>) {
-                             alTerminar();
-                         } else {
-                             alTerminar(*valor);
-                         }
+                         // After the screen's own answer: the page may close on it.
+                         if (salida)
+                             salida->terminar(falla.isEmpty() ? QString() : noGuardado);
                      });
     vigia->setFuture(futuro);
 }

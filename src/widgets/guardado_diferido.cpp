@@ -1,7 +1,7 @@
 #include "guardado_diferido.h"
 #include "asincrono.h"
-#include "mensajes.h"
 #include "navegacion.h"
+#include "salida_guardada.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -36,12 +36,7 @@ void avisarSeguidores()
             alCambiar();
 }
 
-QString noGuardados(const QString &que, int n)
-{
-    return QStringLiteral("No se pudieron guardar ") + (que.isEmpty() ? QStringLiteral("los cambios") : que)
-           + QStringLiteral(" de ") + QString::number(n)
-           + (n == 1 ? QStringLiteral(" estudiante") : QStringLiteral(" estudiantes"));
-}
+QString noGuardados(const QString &que, int n) { return SalidaGuardada::noGuardados(que, n); }
 
 // What was not saved, on the console: once the owner is gone, or the
 // closing gave up on it, there is nobody else to tell.
@@ -162,7 +157,8 @@ void GuardadoDiferido::programar(Clave clave, int demoraMs, Guardado guardado)
 {
     ++_generacion[clave];
     _fallidos.remove(clave);
-    _avisado = false;
+    if (_salida)
+        _salida->reanudar();
     _pendientes.insert(clave, std::move(guardado));
     QTimer *&t = _timers[clave];
     if (!t) {
@@ -220,52 +216,22 @@ void GuardadoDiferido::_alTerminarClave(Clave clave, quint64 generacion, const G
         g.alTerminar(error);
 }
 
-QString GuardadoDiferido::_avisoSalida() const
-{
-    return textoNoGuardados(int(filasFallidas().size()))
-           + QStringLiteral(". Pulsá Atrás otra vez para salir sin guardar.");
-}
-
-void GuardadoDiferido::_mostrarAviso()
-{
-    // The notice is about this page: it does not follow the teacher onto
-    // the screen below once they leave.
-    _aviso = _avisoSalida();
-    BarraMensajes::Opciones opciones;
-    opciones.pagina = _pagina;
-    BarraMensajes::mostrar(_pagina, _aviso, TipoMensaje::Error, opciones);
-}
-
 void GuardadoDiferido::_terminado()
 {
-    if (--_enCurso > 0)
-        return;
-    // The back arrow's notice, while it shows, counts what still fails; it
-    // goes once everything is written.
-    if (!_aviso.isEmpty() && BarraMensajes::textoActual() == _aviso) {
-        if (_fallidos.isEmpty()) {
-            BarraMensajes::ocultar();
-            _aviso.clear();
-        } else if (_avisoSalida() != _aviso) {
-            _mostrarAviso();
-        }
+    if (--_enCurso == 0) {
+        if (_fallidos.isEmpty())
+            _reintento->stop();
+        else if (!_reintento->isActive())
+            _reintento->start();
+        const auto esperando = std::move(_esperando);
+        _esperando.clear();
+        for (const auto &f : esperando)
+            f();
+        avisarSeguidores();
     }
-    if (_fallidos.isEmpty()) {
-        _reintento->stop();
-        _avisado = false;
-    } else if (!_reintento->isActive()) {
-        _reintento->start();
-    }
-    const auto esperando = std::move(_esperando);
-    _esperando.clear();
-    for (const auto &f : esperando)
-        f();
-    avisarSeguidores();
-    if (!_alQuedarLibre)
-        return;
-    auto alQuedarLibre = std::move(_alQuedarLibre);
-    _alQuedarLibre = nullptr;
-    alQuedarLibre();
+    // Last: the page may close on it.
+    if (_salida)
+        _salida->terminar();
 }
 
 void GuardadoDiferido::_encolarTodos(bool conAvisos) { _encolarClaves(_pendientes.keys(), conAvisos); }
@@ -335,6 +301,8 @@ void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
         if (g.alEncolar)
             g.alEncolar();
     ++_enCurso;
+    if (_salida)
+        _salida->empezar();
     // Dies with its owner: a screen closed meanwhile is never touched.
     Asincrono::llamar(
         this, futuro,
@@ -353,36 +321,8 @@ void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
 
 void GuardadoDiferido::vigilarSalida(Pantalla *pagina, const QString &que)
 {
-    _pagina = pagina;
     _que = que;
-    pagina->setAntesDeVolver([yo = QPointer<GuardadoDiferido>(this)](std::function<void(bool)> listo) {
-        if (yo)
-            yo->_alVolver(std::move(listo));
-        else
-            listo(true);
-    });
-}
-
-void GuardadoDiferido::_alVolver(std::function<void(bool)> listo)
-{
-    // Told once already, with nothing typed since: the teacher leaves
-    // without them (the closing tries them once more).
-    if (_avisado || (_pendientes.isEmpty() && _enCurso == 0)) {
-        listo(true);
-        return;
-    }
-    vaciar();
-    auto alFinal = [this, listo = std::move(listo)] {
-        if (_fallidos.isEmpty()) {
-            listo(true);
-            return;
-        }
-        _avisado = true;
-        _mostrarAviso();
-        listo(false);
-    };
-    if (_enCurso == 0)
-        alFinal();
-    else
-        _alQuedarLibre = std::move(alFinal);
+    _salida = SalidaGuardada::de(pagina);
+    _salida->setQue(que);
+    _salida->setDiferido(this);
 }

@@ -35,6 +35,7 @@
 
 class Pantalla;
 class QTimer;
+class SalidaGuardada;
 
 class GuardadoDiferido : public QObject {
     Q_OBJECT
@@ -99,10 +100,11 @@ public:
     // Queues the row's pending save now, if there is one, with the failed ones.
     void vaciar(Clave clave);
 
-    // The back arrow of `pagina` flushes first and closes the page only
-    // once every save is written; while some fail the page stays, with a red
-    // message "No se pudieron guardar <que> de N estudiantes…", and the next
-    // press leaves without them. `que` names what a row holds ("las notas").
+    // The back arrow of `pagina` (its SalidaGuardada) flushes first and
+    // closes the page only once every save is written, saying "Guardando
+    // <que>…" meanwhile; while some fail the page stays, with a red message
+    // "No se pudieron guardar <que> de N estudiantes…", and the next press
+    // leaves without them. `que` names what a row holds ("las notas").
     void vigilarSalida(Pantalla *pagina, const QString &que);
     // "No se pudieron guardar <que> de N estudiante(s)".
     QString textoNoGuardados(int n) const;
@@ -138,11 +140,8 @@ private:
     void _encolarClaves(QList<Clave> claves, bool conAvisos);
     void _alTerminarClave(Clave clave, quint64 generacion, const Guardado &g, const QString &error);
     void _terminado();
-    void _alVolver(std::function<void(bool)> listo);
     void _reintentar();
     void _abandonarFallidos();
-    QString _avisoSalida() const;
-    void _mostrarAviso();
 
     QHash<Clave, Guardado> _pendientes;
     QHash<Clave, QTimer *> _timers;
@@ -156,13 +155,10 @@ private:
     // Tries the failed saves again, a while after the last failure.
     QTimer *_reintento;
     int _enCurso = 0;
-    // What runs once no save is waiting for its result: the back arrow's
-    // answer, and the counts of vaciarTodos() (also run when this goes).
-    std::function<void()> _alQuedarLibre;
+    // What runs once no save is waiting for its result: the counts of
+    // vaciarTodos() (also run when this goes).
     QList<std::function<void()>> _esperando;
-    QPointer<Pantalla> _pagina;
     QString _que;
-    bool _avisado = false;
-    // The back arrow's notice as it was shown last (empty when none).
-    QString _aviso;
+    // The page's back arrow (vigilarSalida), told of every job.
+    QPointer<SalidaGuardada> _salida;
 };

@@ -3,14 +3,17 @@
 // individual view: range check, Enter saving one score, "Guardar" of a
 // column in one job, "Guardar y Siguiente" moving on only after a save, and
 // the keyboard over the fields with each save updating them in place; a
-// save that waits shows its ring and takes no second press.
+// save that waits shows its ring and takes no second press, and keeps the
+// screen from going until it ends; a failure is never dropped.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/cotidiano_individual.h"
 #include "servicios/api.h"
+#include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 
 #include <QApplication>
@@ -21,7 +24,9 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 using namespace Prueba;
 
@@ -472,6 +477,87 @@ private slots:
         QCOMPARE(tabla(c), t.data());
         QCOMPARE(celdaCotidiano(c, g.ana, 2).data().toString(), QString());
         QCOMPARE(campoCotidiano(c, g.ana)->placeholderText(), QString("1-5"));
+    }
+
+    // Another program holds the file while "Guardar" waits for it: the back
+    // arrow keeps the screen, saying so at once, and a second press
+    // meanwhile does nothing. Written, the screen goes; refused (the lock
+    // wait over), it stays with the red message and the scores typed, and
+    // the next press leaves without them.
+    void atrasEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("seGuarda");
+        QTest::newRow("el otro programa suelta el archivo") << true;
+        QTest::newRow("la espera se acaba") << false;
+    }
+    void atrasEsperaAlGuardado()
+    {
+        QFETCH(bool, seGuarda);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10});
+        Ventana v;
+        bool cerrada = false;
+        auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
+        v.abrir(c, nullptr, &cerrada);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        escribir(campoCotidiano(c, g.luis), "10");
+        GuardadoRetenido guardado(boton(c, "Guardar"));
+        QVERIFY(guardado.esperando());
+        pulsar(c->botonVolver());
+        QCOMPARE(mensaje(), QString("Guardando las calificaciones…"));
+        pulsar(c->botonVolver());
+        procesarEventos();
+        QVERIFY(!cerrada);
+        QVERIFY(c->findChild<BotonOcupado *>("botonGuardar")->ocupado());
+        if (seGuarda) {
+            guardado.soltar();
+            ESPERAR_VERIFY(cerrada);
+            QCOMPARE(mensaje(), QString("2 calificaciones guardadas correctamente"));
+            QCOMPARE(shell("SELECT estudiante_id || ':' || nota FROM calificacion_indicador ORDER BY estudiante_id"),
+                     QString("%1:7\n%2:10").arg(g.ana).arg(g.luis));
+            return;
+        }
+        guardado.agotarEspera();
+        ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las calificaciones de 2 estudiantes."
+                                           " Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(!cerrada);
+        QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("7"));
+        QCOMPARE(campoCotidiano(c, g.luis)->text(), QString("10"));
+        pulsar(c->botonVolver());
+        QVERIFY(cerrada);
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
+    }
+
+    // A save whose screen closed anyway while it waited (closed by the
+    // program, or with its window) is not lost when it fails.
+    void guardadoDePantallaCerrada_data()
+    {
+        QTest::addColumn<bool>("conVentana");
+        QTest::newRow("la pantalla se cierra") << true;
+        QTest::newRow("la ventana se cierra") << false;
+    }
+    void guardadoDePantallaCerrada()
+    {
+        QFETCH(bool, conVentana);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10});
+        std::optional<Ventana> v;
+        v.emplace();
+        auto *c = abrir(*v, g);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        GuardadoRetenido guardado(boton(c, "Guardar"));
+        fallaSinPantalla(
+            guardado,
+            [&] {
+                if (conVentana)
+                    c->cerrar();
+                else
+                    v.reset();
+            },
+            conVentana, "No se pudieron guardar las calificaciones de 1 estudiante: database is locked (code 5)");
     }
 };
 

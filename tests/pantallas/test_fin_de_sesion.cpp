@@ -9,11 +9,15 @@
 // it, the real window, and a page on its stack with a save still waiting
 // for its pause (or, with "--con-fallo", one that failed; with
 // "--retenida", two pages with three rows between them, closed when the
-// test writes "cerrar" to its input).
+// test writes "cerrar" to its input; with "--boton", a page whose button's
+// save starts when the test writes "guardar"). A button's save that waits
+// for another program when the program ends is not lost: its failure is
+// named on the console.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "rovavad_dirov_tulmera.h"
+#include "widgets/asincrono.h"
 #include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
 #include "widgets/navegacion.h"
@@ -53,6 +57,47 @@ void decir(const QString &linea)
     std::fflush(stdout);
 }
 
+// Calls `orden` with what the test writes to the child's input, while
+// `duenno` lives.
+void alOirOrden(QObject *duenno, std::function<void(const QByteArray &)> orden)
+{
+    auto *entrada = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, duenno);
+    QObject::connect(entrada, &QSocketNotifier::activated, duenno, [entrada, orden = std::move(orden)] {
+        char texto[64];
+        const ssize_t n = ::read(STDIN_FILENO, texto, sizeof texto);
+        if (n <= 0)
+            entrada->setEnabled(false);
+        else
+            orden(QByteArray(texto, int(n)));
+    });
+}
+
+// The child of "--boton": "guardar" starts a button's save of row 1 on
+// `pagina` and prints "esperando" once it waits for another program's
+// lock; "cerrar" closes the window.
+void guardadoDeBoton(RovavadDirovTulmera &ventana, Pantalla *pagina)
+{
+    alOirOrden(&ventana, [&ventana, pagina](const QByteArray &orden) {
+        if (orden.contains("cerrar")) {
+            ventana.close();
+            return;
+        }
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        Asincrono::guardar(
+            pagina, QStringLiteral("No se pudo guardar la fila"),
+            BaseDatos::trabajo([](Conexion &c) { guardarFila(1).escritura(c); }),
+            [] { decir(QStringLiteral("guardado")); }, [](const QString &) { decir(QStringLiteral("fallo")); });
+        auto *vigia = new QTimer(pagina);
+        QObject::connect(vigia, &QTimer::timeout, pagina, [vigia, esperas] {
+            if (BaseDatos::esperasDeBloqueo() > esperas) {
+                decir(QStringLiteral("esperando"));
+                vigia->stop();
+            }
+        });
+        vigia->start(10);
+    });
+}
+
 // The child of "--retenida": two pages of scores with three rows between
 // them, saves still waiting for their pause. "cerrar" on its input closes
 // the window, "salir" answers "Salir sin guardar"; every change of the
@@ -67,15 +112,8 @@ void paginasRetenidas(RovavadDirovTulmera &ventana)
         for (int fila : filas)
             guardado->programar({1, fila}, 60000, guardarFila(fila));
     }
-    auto *entrada = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &ventana);
-    QObject::connect(entrada, &QSocketNotifier::activated, &ventana, [&ventana, entrada] {
-        char orden[64];
-        const ssize_t n = ::read(STDIN_FILENO, orden, sizeof orden);
-        if (n <= 0) {
-            entrada->setEnabled(false);
-            return;
-        }
-        if (QByteArray(orden, int(n)).contains("cerrar"))
+    alOirOrden(&ventana, [&ventana](const QByteArray &orden) {
+        if (orden.contains("cerrar"))
             ventana.close();
         else if (Dialogo *d = Dialogo::activo())
             pulsar(boton(d, QStringLiteral("Salir sin guardar")));
@@ -110,6 +148,8 @@ int hijo(int argc, char *argv[])
     ventana.navegador()->apilar(pagina);
     if (modo == "--retenida") {
         paginasRetenidas(ventana);
+    } else if (modo == "--boton") {
+        guardadoDeBoton(ventana, pagina);
     } else {
         auto *guardado = new GuardadoDiferido(pagina);
         GuardadoDiferido::Guardado g = guardarFila(1);
@@ -143,6 +183,19 @@ void iniciarHijo(QProcess &p, const QString &modo, const QString &antes = QStrin
     p.setProcessChannelMode(consola ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), modo});
 }
+
+// What the child prints, read as it comes.
+struct Salida {
+    QProcess &p;
+    QByteArray leida;
+    // Whether the child has printed the line `linea`.
+    bool dijo(const QByteArray &linea)
+    {
+        p.waitForReadyRead(100);
+        leida += p.readAllStandardOutput();
+        return leida.contains(linea + '\n');
+    }
+};
 
 // The rows of the child's table, as the shell reads them.
 QString filas() { return shell("SELECT group_concat(fila) FROM (SELECT fila FROM prueba_diferida ORDER BY fila)"); }
@@ -243,13 +296,8 @@ private slots:
                     " BEGIN SELECT RAISE(ABORT, 'rechazada'); END;",
                     true);
         QVERIFY(p.waitForStarted());
-        QByteArray salida;
-        auto dijo = [&p, &salida](const QByteArray &linea) {
-            p.waitForReadyRead(100);
-            salida += p.readAllStandardOutput();
-            return salida.contains(linea + '\n');
-        };
-        QVERIFY(esperarQue([&] { return dijo("listo"); }, 30000));
+        Salida salida{p, {}};
+        QVERIFY(esperarQue([&] { return salida.dijo("listo"); }, 30000));
         OtroProceso otro("BEGIN EXCLUSIVE;");
         QVERIFY(otro.tomado());
 
@@ -261,7 +309,7 @@ private slots:
         } else {
             p.write("cerrar\n");
             QVERIFY(esperarQue(
-                [&] { return dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 3 estudiantes."); },
+                [&] { return salida.dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 3 estudiantes."); },
                 30000));
         }
         // One lock wait, then the question (or the end).
@@ -273,7 +321,8 @@ private slots:
             // Tried again while the question is open: two rows are written,
             // the third is still refused.
             QVERIFY(esperarQue(
-                [&] { return dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 1 estudiante."); }, 30000));
+                [&] { return salida.dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 1 estudiante."); },
+                30000));
             QCOMPARE(filas(), QString("1,2"));
             shell("PRAGMA busy_timeout = 5000; DROP TRIGGER rechazo;");
             // The last one written, the question and the window close by themselves.
@@ -297,6 +346,45 @@ private slots:
         }
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
+    }
+
+    // A button's save waits for another program's lock when the window
+    // closes or the session ends: the window goes at once, the program ends
+    // once the save has failed (one lock wait), and its console names what
+    // was not saved.
+    void guardadoDeBotonAlTerminar_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("la ventana se cierra") << "cerrar";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+    }
+    void guardadoDeBotonAlTerminar()
+    {
+        QFETCH(QString, fin);
+        QProcess p;
+        iniciarHijo(p, QStringLiteral("--boton"), QString(), true);
+        QVERIFY(p.waitForStarted());
+        Salida salida{p, {}};
+        QVERIFY(esperarQue([&] { return salida.dijo("listo"); }, 30000));
+        OtroProceso otro("BEGIN EXCLUSIVE;");
+        QVERIFY(otro.tomado());
+        p.write("guardar\n");
+        QVERIFY(esperarQue([&] { return salida.dijo("esperando"); }, 30000));
+
+        QElapsedTimer reloj;
+        reloj.start();
+        if (fin == "SIGTERM")
+            QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        else
+            p.write("cerrar\n");
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
+        const QString consola = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(consola.contains("❌ No se pudo guardar la fila: database is locked"), qPrintable(consola));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        otro.soltar();
+        QCOMPARE(filas(), QString());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "comun/guardado_retenido.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/ingreso_dirov_modelo.h"
 #include "pantallas/promedio_final.h"
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Prueba;
@@ -631,6 +633,27 @@ private slots:
         QVERIFY(!p->findChild<QFrame *>("cajaPeriodo")->property("activa").toBool());
         guardar(p);
         QCOMPARE(mensaje(), QString("⚠️ No hay periodo activo seleccionado"));
+    }
+
+    // While "Guardar Dirov" waits for another program's hold of the file,
+    // the back arrow keeps the screen, saying so at once; once the grade is
+    // written the screen goes.
+    void atrasEsperaAlGuardado()
+    {
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        elegirRubro(p, b.participacion);
+        escribir(puntos(p, b.ana, b.participacion), "12");
+        GuardadoRetenido guardado(p->findChild<QPushButton *>("botonGuardar"));
+        QVERIFY(guardado.esperando());
+        QTest::mouseClick(p->botonVolver(), Qt::LeftButton);
+        QCOMPARE(mensaje(), QString("Guardando las notas…"));
+        procesarEventos();
+        QCOMPARE(v.nav->actual(), static_cast<QWidget *>(p));
+        guardado.soltar();
+        ESPERAR_VERIFY(v.nav->actual() != p);
+        QCOMPARE(filaDe(b.mAna, b.participacion, b.p1).size(), 1);
     }
 };
 

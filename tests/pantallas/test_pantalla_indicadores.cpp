@@ -1,11 +1,13 @@
 // The topics and indicators editor through its widgets: a row's save
 // checks, creating a topic that the daily-work screen then scores, editing
 // it in place (same indicator ids, same scores), deleting the topic being
-// edited, the period selectors, and copying from another group.
+// edited, the period selectors, and copying from another group; the
+// screen stays while its save waits.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "comun/grupo_cotidiano.h"
+#include "comun/guardado_retenido.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_indicadores.h"
 #include "servicios/api.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Prueba;
@@ -276,6 +279,31 @@ private slots:
         pulsar(boton(p, "Guardar tema"));
         ESPERAR_COMPARE(mensaje(), QString("✅ Tema creado con 2 indicadores"));
         QCOMPARE(contar("SELECT count(*) FROM tema_evaluacion"), 1);
+    }
+
+    // While "Guardar tema" waits for another program's hold of the file the
+    // back arrow keeps the screen, saying so at once; the save refused, the
+    // screen stays with the form as it was, and the next press leaves.
+    void atrasEsperaAlGuardado()
+    {
+        const Grupo g = crearGrupo();
+        Ventana v;
+        auto *p = abrirEditor(v, g);
+        nombrar(p, "Tema");
+        agregarFila(p, 0, "Uno", "4", QDate(2024, 3, 4), QDate());
+        GuardadoRetenido guardado(boton(p, "Guardar tema"));
+        QVERIFY(guardado.esperando());
+        pulsar(p->botonVolver());
+        QCOMPARE(mensaje(), QString("Guardando el tema…"));
+        guardado.agotarEspera();
+        ESPERAR_COMPARE(mensaje(),
+                        QString("No se pudo guardar el tema \"Tema\". Pulsá Atrás otra vez para salir sin guardar."));
+        QCOMPARE(v.nav->actual(), static_cast<QWidget *>(p));
+        ESPERAR_VERIFY(campoDeFila(p, "Descripción", 0));
+        QCOMPARE(campoDeFila(p, "Descripción", 0)->texto(), QString("Uno"));
+        pulsar(p->botonVolver());
+        QVERIFY(v.nav->actual() != p);
+        QCOMPARE(shell("SELECT count(*) FROM tema_evaluacion").trimmed(), QString("0"));
     }
 
     void eliminarElTemaQueSeEdita()

@@ -1,9 +1,11 @@
 // The attendance register driven through its widgets: marks, remarks, the
-// save of the whole day with the attendance grade, dates and order.
+// save of the whole day with the attendance grade, dates and order; the
+// screen stays while its save waits, and a failure is never dropped.
 
 #include "comun/acceso_prueba.h"
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "comun/guardado_retenido.h"
 #include "pantallas/registro_diario.h"
 #include "pantallas/registro_diario_modelo.h"
 #include "servicios/api.h"
@@ -26,9 +28,11 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QtTest>
+#include <optional>
 
 using namespace Prueba;
 
@@ -178,6 +182,9 @@ QString filas(qint64 bloque)
                  " FROM registro_diario WHERE horario_bloque_id = "
                  + QString::number(bloque) + " ORDER BY grupo_estudiante_id");
 }
+
+// Today as the register names a date in its messages.
+QString hoy() { return FechaPantalla::formatear(QDate::currentDate(), FechaPantalla::kSemanaDiaMesAnno).toLower(); }
 
 QString nota(const Base &b, qint64 ge)
 {
@@ -813,6 +820,83 @@ private slots:
                                     + QStringLiteral(": Exception: No hay período activo"));
             QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
         }
+    }
+
+    // Another program holds the file while "Guardar registros" waits for
+    // it: the back arrow keeps the screen, saying so at once, and a second
+    // press meanwhile does nothing. Written, the screen goes; refused (the
+    // lock wait over), it stays with the red message and the marks, and the
+    // next press leaves without them.
+    void atrasEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("seGuarda");
+        QTest::newRow("el otro programa suelta el archivo") << true;
+        QTest::newRow("la espera se acaba") << false;
+    }
+    void atrasEsperaAlGuardado()
+    {
+        QFETCH(bool, seGuarda);
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        const qint64 ana = b.inscripciones[0];
+        Ventana v;
+        bool cerrada = false;
+        auto *p = new PantallaRegistroDiario(b.grupo, b.docente, "Ciencias - 7-1", "Liceo Central", "2026");
+        v.abrir(p, nullptr, &cerrada);
+        ESPERAR_VERIFY(!p->cargando() && !p->cargandoBloques());
+        tildar(p, ana, "asistio");
+        GuardadoRetenido guardado(boton(p, "Guardar registros"));
+        QVERIFY(guardado.esperando());
+        pulsar(p->botonVolver());
+        QCOMPARE(mensaje(), QString("Guardando el registro…"));
+        pulsar(p->botonVolver());
+        procesarEventos();
+        QVERIFY(!cerrada);
+        QVERIFY(boton(p, "Guardando..."));
+        if (seGuarda) {
+            guardado.soltar();
+            ESPERAR_VERIFY(cerrada);
+            QCOMPARE(mensaje(), QString("Registro guardado exitosamente"));
+            QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":1000000:");
+            return;
+        }
+        guardado.agotarEspera();
+        ESPERAR_COMPARE(mensaje(), "No se pudo guardar el registro del " + hoy()
+                                       + ". Pulsá Atrás otra vez para salir sin guardar.");
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(!cerrada);
+        QVERIFY(tildada(p, ana, "asistio"));
+        QVERIFY(boton(p, "Guardar registros"));
+        pulsar(p->botonVolver());
+        QVERIFY(cerrada);
+        QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+    }
+
+    // A save whose screen closed anyway while it waited (closed by the
+    // program, or with its window) is not lost when it fails.
+    void guardadoDePantallaCerrada_data()
+    {
+        QTest::addColumn<bool>("conVentana");
+        QTest::newRow("la pantalla se cierra") << true;
+        QTest::newRow("la ventana se cierra") << false;
+    }
+    void guardadoDePantallaCerrada()
+    {
+        QFETCH(bool, conVentana);
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        std::optional<Ventana> v;
+        v.emplace();
+        auto *p = abrir(*v, b);
+        tildar(p, b.inscripciones[0], "ausente");
+        GuardadoRetenido guardado(boton(p, "Guardar registros"));
+        fallaSinPantalla(
+            guardado,
+            [&] {
+                if (conVentana)
+                    p->cerrar();
+                else
+                    v.reset();
+            },
+            conVentana, "No se pudo guardar el registro del " + hoy() + ": database is locked (code 5)");
     }
 };
 

@@ -378,9 +378,9 @@ private slots:
         QCOMPARE(filas(), QString("1|a"));
     }
 
-    // While saves fail the page stays, says how many, and keeps them; a
-    // second press leaves; if the database recovers meanwhile, the second
-    // press writes them and leaves.
+    // The page says at once that it saves, and waits; while saves fail it
+    // stays, says how many, and keeps them; a second press leaves; if the
+    // database recovers meanwhile, the second press writes them and leaves.
     void atrasConFallos_data()
     {
         QTest::addColumn<bool>("seRecupera");
@@ -399,9 +399,10 @@ private slots:
         QSemaphore ocupado;
         BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
         pg.atras();
+        QCOMPARE(mensaje(), QString("Guardando las notas…"));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Info);
         pg.atras();
         QVERIFY(!pg.cerrada);
-        QVERIFY(mensaje().isEmpty());
         ocupado.release();
         ESPERAR_COMPARE(mensaje(), QString("No se pudieron guardar las notas de 2 estudiantes."
                                            " Pulsá Atrás otra vez para salir sin guardar."));

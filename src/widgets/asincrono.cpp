@@ -1,0 +1,48 @@
+#include "asincrono.h"
+#include "mensajes.h"
+
+#include <QDebug>
+
+namespace Asincrono::Detalle {
+
+void Guardado::_enConsola()
+{
+    if (_dicho || _falla.isEmpty())
+        return;
+    _dicho = true;
+    qWarning().noquote() << QStringLiteral("❌ ") + _noGuardado + QStringLiteral(": ") + _falla;
+}
+
+void Guardado::alAcabar(const QString &falla)
+{
+    QMutexLocker bloqueo(&_m);
+    _acabado = true;
+    _falla = falla;
+    if (!_vivo)
+        _enConsola();
+}
+
+void Guardado::alIrseContexto()
+{
+    QMutexLocker bloqueo(&_m);
+    _vivo = false;
+    if (_acabado && !_entregado)
+        _enConsola();
+}
+
+bool Guardado::entregar(const QString &falla)
+{
+    {
+        QMutexLocker bloqueo(&_m);
+        if (_vivo) {
+            _entregado = true;
+            return true;
+        }
+    }
+    // The screen went while the window stays: told over whatever shows now.
+    if (!falla.isEmpty())
+        BarraMensajes::error(nullptr, _noGuardado + QStringLiteral(": ") + falla);
+    return false;
+}
+
+} // namespace Asincrono::Detalle
