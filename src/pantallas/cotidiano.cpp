@@ -6,7 +6,6 @@
 #include "widgets/asincrono.h"
 #include "widgets/aviso_fallo_carga.h"
 #include "widgets/etiqueta_recortada.h"
-#include "widgets/filtro_entrada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -177,12 +176,6 @@ const Fila *PantallaCotidiano::_indicadorMostrado() const
     if (!_indiceIndicador || *_indiceIndicador < 0 || *_indiceIndicador >= _indicadores.size())
         return nullptr;
     return &_indicadores.at(*_indiceIndicador);
-}
-
-int PantallaCotidiano::_maximoMostrado() const
-{
-    const Fila *i = _indicadorMostrado();
-    return i ? int(Numeros::aEntero(i->value(QStringLiteral("puntaje_maximo")))) : 0;
 }
 
 void PantallaCotidiano::_inicializarControladoresIndividual()
@@ -625,18 +618,12 @@ void PantallaCotidiano::_aplicarColumna(const Api::ColumnaCotidiano &columna)
 
 void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
 {
-    const Fila *indicador = _indicadorMostrado();
-    const FilaIndividual *fila = _modeloIndividual->fila(estudianteId);
-    if (!indicador || !fila || !fila->texto || _cargando)
+    if (!_indicadorMostrado() || _cargando)
         return;
-    const auto n = FiltroEntrada::leerEntero(*fila->texto);
+    // A score out of range is told by the rows (fueraDeRango).
+    const std::optional<int> n = _modeloIndividual->notaAGuardar(estudianteId);
     if (!n)
         return;
-    const int maximo = _maximoMostrado();
-    if (*n < 0 || *n > maximo) {
-        BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
-        return;
-    }
     // Typed on from row to row, the next Enter may come while this one saves:
     // it is saved right after.
     if (_guardando) {
@@ -652,23 +639,9 @@ void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void
     const Fila *indicador = _indicadorMostrado();
     if (!indicador || _cargando || _guardando)
         return;
-    const int maximo = _maximoMostrado();
-    QList<QPair<qint64, int>> notas;
     // A field out of range (a score kept from before its maximum was
     // lowered) is marked and stays unsaved until it is corrected.
-    QMap<qint64, QString> errores;
-    for (const Fila &e : std::as_const(_estudiantes)) {
-        const qint64 id = idDe(e);
-        const FilaIndividual *fila = _modeloIndividual->fila(id);
-        if (!fila || !fila->texto)
-            continue;
-        const auto n = FiltroEntrada::leerEntero(*fila->texto);
-        if (n && *n >= 0 && *n <= maximo)
-            notas.append({id, *n});
-        else if (n)
-            errores.insert(id, QStringLiteral("Máximo ") + QString::number(maximo) + QStringLiteral(" pts"));
-    }
-    _modeloIndividual->setErrores(errores);
+    const QList<QPair<qint64, int>> notas = _modeloIndividual->notasAGuardar();
     _guardar(
         notas,
         [this, despues, cuantas = notas.size()] {

@@ -85,7 +85,6 @@ private:
     QWidget *_construirTablaEstudiantesIndividual();
     QWidget *_construirBotonesAccionIndividual();
     const Fila *_indicadorMostrado() const;
-    int _maximoMostrado() const;
 
     qint64 _grupoId;
     QString _tituloGrupo;

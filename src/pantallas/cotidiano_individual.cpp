@@ -1,10 +1,10 @@
 #include "cotidiano_individual.h"
-#include "cotidiano_matriz.h"
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
 #include "widgets/delegado_campos.h"
 #include "widgets/filtro_entrada.h"
+#include "widgets/formato.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/seguir_celda.h"
 #include "widgets/tema.h"
@@ -72,12 +72,12 @@ QVariant ModeloIndividualCotidiano::data(const QModelIndex &i, int rol) const
         case kColNota: return f.texto.value_or(QString());
         case kColLogro: {
             const QVariant logro = f.celda.value(QStringLiteral("porcentaje_logro"));
-            return logro.isNull() ? QStringLiteral("--") : TablaMatrizCotidiano::logroTexto(logro);
+            return logro.isNull() ? QStringLiteral("--") : Formato::logro(Numeros::aDouble(logro));
         }
         default: return {};
         }
     case kRolError: return f.error;
-    case kRolConNota: return TablaMatrizCotidiano::tieneNota(f.celda);
+    case kRolConNota: return conNota(f.celda);
     case kRolPista: return QStringLiteral("1-%1").arg(_maximo);
     default: return {};
     }
@@ -94,8 +94,9 @@ bool ModeloIndividualCotidiano::setData(const QModelIndex &i, const QVariant &va
         return true;
     // Any change is a correction: what it holds now is judged again at the next save.
     f.error.clear();
-    const auto n = FiltroEntrada::leerEntero(texto);
-    if (n && (*n < 0 || *n > _maximo)) {
+    bool fuera = false;
+    _leer(texto, fuera);
+    if (fuera) {
         f.texto = QString();
         emit fueraDeRango(_maximo);
     } else {
@@ -175,9 +176,7 @@ void ModeloIndividualCotidiano::reiniciar(const Api::MatrizCotidiano &matriz, co
     if (!indicador)
         return;
     for (FilaIndividual &f : _filas)
-        f.texto = TablaMatrizCotidiano::tieneNota(f.celda)
-                      ? QString::number(Numeros::aEntero(f.celda.value(QStringLiteral("nota"))))
-                      : QString();
+        f.texto = conNota(f.celda) ? QString::number(Numeros::aEntero(f.celda.value(QStringLiteral("nota")))) : QString();
     todoCambiado();
 }
 
@@ -189,15 +188,42 @@ const FilaIndividual *ModeloIndividualCotidiano::fila(qint64 estudiante) const
     return nullptr;
 }
 
-void ModeloIndividualCotidiano::setErrores(const QMap<qint64, QString> &errores)
+std::optional<int> ModeloIndividualCotidiano::_leer(const QString &texto, bool &fuera) const
 {
+    const auto n = FiltroEntrada::leerEntero(texto);
+    fuera = n && (*n < 0 || *n > _maximo);
+    return fuera ? std::nullopt : n;
+}
+
+std::optional<int> ModeloIndividualCotidiano::notaAGuardar(qint64 estudiante)
+{
+    const FilaIndividual *f = fila(estudiante);
+    if (!f || !f->texto || !_conIndicador)
+        return std::nullopt;
+    bool fuera = false;
+    const std::optional<int> n = _leer(*f->texto, fuera);
+    if (fuera)
+        emit fueraDeRango(_maximo);
+    return n;
+}
+
+QList<QPair<qint64, int>> ModeloIndividualCotidiano::notasAGuardar()
+{
+    QList<QPair<qint64, int>> notas;
     for (int k = 0; k < _filas.size(); ++k) {
-        const QString error = errores.value(_filas[k].estudiante);
-        if (_filas[k].error != error) {
-            _filas[k].error = error;
+        FilaIndividual &f = _filas[k];
+        bool fuera = false;
+        const std::optional<int> n = f.texto && _conIndicador ? _leer(*f.texto, fuera) : std::nullopt;
+        if (n)
+            notas.append({f.estudiante, *n});
+        const QString error = fuera ? QStringLiteral("Máximo ") + QString::number(_maximo) + QStringLiteral(" pts")
+                                    : QString();
+        if (f.error != error) {
+            f.error = error;
             _cambiadas(k, k);
         }
     }
+    return notas;
 }
 
 bool ModeloIndividualCotidiano::hayErrores() const

@@ -20,9 +20,11 @@ struct FilaIndividual {
     Fila celda;                   // the stored cell of the indicator shown
 };
 
-// The rows of the indicator shown, the students in the matrix's order. A
-// field takes what is typed unless it is out of the indicator's range
-// (then nothing, and fueraDeRango); any change clears the row's mark.
+// The rows of the indicator shown, the students in the matrix's order. The
+// rows check their scores against the indicator's range: a field takes what
+// is typed unless it is out of it (then nothing, and fueraDeRango); a score
+// kept from before the maximum was lowered is marked when the rows are
+// saved. Any change clears the row's mark.
 class ModeloIndividualCotidiano : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -51,8 +53,18 @@ public:
     void reiniciar(const Api::MatrizCotidiano &matriz, const Fila *indicador);
 
     const FilaIndividual *fila(qint64 estudiante) const;
-    // The marks of the fields not saved (student id → why); rows whose mark changes are redrawn.
-    void setErrores(const QMap<qint64, QString> &errores);
+    // Whether a stored cell of the matrix holds a score.
+    static bool conNota(const Fila &celda)
+    {
+        return celda.contains(QStringLiteral("nota")) && !celda.value(QStringLiteral("nota")).isNull();
+    }
+    // The score the student's field gives to save: none while it holds no
+    // number, nor when it is out of range (then fueraDeRango).
+    std::optional<int> notaAGuardar(qint64 estudiante);
+    // The scores every field gives to save (student id, score), the rows'
+    // order kept; a field out of range is marked "Máximo N pts" instead,
+    // the other marks cleared (rows whose mark changes are redrawn).
+    QList<QPair<qint64, int>> notasAGuardar();
     bool hayErrores() const;
     void todoCambiado();
 
@@ -61,6 +73,9 @@ signals:
     void fueraDeRango(int maximo);
 
 private:
+    // A field's text as a score: none for no number; `fuera` tells a
+    // number out of 0 to the maximum (also none).
+    std::optional<int> _leer(const QString &texto, bool &fuera) const;
     void _cambiadas(int primera, int ultima);
 
     QList<FilaIndividual> _filas;

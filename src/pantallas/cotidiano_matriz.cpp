@@ -91,7 +91,7 @@ QStringList TablaMatrizCotidiano::lineasCelda(const Fila &celda)
         return {QStringLiteral("--")};
     QStringList r{QString::number(Numeros::aEntero(celda.value(QStringLiteral("nota"))))};
     if (!celda.value(QStringLiteral("porcentaje_logro")).isNull())
-        r << logroTexto(celda.value(QStringLiteral("porcentaje_logro")));
+        r << Formato::logro(Numeros::aDouble(celda.value(QStringLiteral("porcentaje_logro"))));
     return r;
 }
 
@@ -230,16 +230,6 @@ void TablaMatrizCotidiano::pintar(QPainter &p, const QRect &visible, int columna
             }
         }
     }
-}
-
-bool TablaMatrizCotidiano::tieneNota(const Fila &celda)
-{
-    return celda.contains(QStringLiteral("nota")) && !celda.value(QStringLiteral("nota")).isNull();
-}
-
-QString TablaMatrizCotidiano::logroTexto(const QVariant &logro)
-{
-    return Formato::numero(Numeros::redondear(Numeros::aDouble(logro), 0), 0) + QStringLiteral("%");
 }
 
 void TablaMatrizCotidiano::fijarNombres(QWidget *viewport)

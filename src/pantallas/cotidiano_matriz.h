@@ -2,6 +2,7 @@
 // The daily-work matrix: every student of the group against every indicator
 // of the period, painted in one widget, the names kept in view.
 
+#include "cotidiano_individual.h"
 #include "servicios/api.h"
 
 #include <QWidget>
@@ -37,9 +38,8 @@ public:
     // The name of row `fila` as drawn in its column (cut with "…"; `recortado` tells).
     QString nombreMostrado(int fila, bool *recortado = nullptr) const;
 
-    // Whether a cell holds a score, and its achievement as shown ("80%").
-    static bool tieneNota(const Fila &celda);
-    static QString logroTexto(const QVariant &logro);
+    // Whether a cell holds a score.
+    static bool tieneNota(const Fila &celda) { return ModeloIndividualCotidiano::conNota(celda); }
 
 protected:
     void paintEvent(QPaintEvent *) override;

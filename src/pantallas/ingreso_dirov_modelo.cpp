@@ -71,6 +71,7 @@ void ModeloIngreso::cargar(const Api::IngresoDirov &r, bool conRubrica, const QF
                     entrada.nota = Numeros::aDouble(nota);
                 entrada.observacion = obs.isNull() ? QString() : obs.toString();
                 entrada.guardada = true;
+                entrada.notaGuardada = entrada.nota;
                 entrada.textoNota = entrada.nota ? Formato::textoPuntos(*entrada.nota, valorDe(r.rubros[k])) : QString();
                 entrada.textoObservacion = entrada.observacion;
                 qInfo().noquote() << QStringLiteral("✅ Nota cargada: Estudiante %1, Rubro %2, Periodo %3 = %4")
@@ -175,8 +176,11 @@ void ModeloIngreso::editarPuntos(int fila, int rubro, const QString &texto)
         v = t.toDouble(&ok);
     }
     e.textoNota = t;
-    if (_filas[fila].grupoEstudianteId != 0 && !(ok && (v < 0 || v > valor)))
+    if (_filas[fila].grupoEstudianteId != 0 && !(ok && (v < 0 || v > valor))) {
         e.nota = ok ? std::optional<double>(Calificaciones::pctANota(v, valor)) : std::nullopt;
+        if (e.notaGuardada && t == Formato::textoPuntos(*e.notaGuardada, valor))
+            e.nota = e.notaGuardada;
+    }
     emit entradaCambiada(fila, rubro);
 }
 
@@ -214,8 +218,10 @@ void ModeloIngreso::marcarGuardadas(const QList<Api::NotaIngreso> &escritas)
         if (k < 0)
             continue;
         for (FilaEstudiante &f : _filas)
-            if (f.grupoEstudianteId == n.grupoEstudianteId)
+            if (f.grupoEstudianteId == n.grupoEstudianteId) {
                 f.entradas[k].guardada = n.nota.has_value();
+                f.entradas[k].notaGuardada = n.nota;
+            }
     }
 }
 

@@ -17,10 +17,11 @@ public:
     // One part's grade of one student.
     struct Entrada {
         std::optional<double> nota;
-        QString observacion;      // null: none
-        bool guardada = false;    // a row of it is stored in the loaded period
-        QString textoNota;        // what its points field shows
-        QString textoObservacion; // what its remark field shows
+        QString observacion;                // null: none
+        bool guardada = false;              // a row of it is stored in the loaded period
+        std::optional<double> notaGuardada; // the grade as read or last saved
+        QString textoNota;                  // what its points field shows
+        QString textoObservacion;           // what its remark field shows
     };
     struct FilaEstudiante {
         qint64 estudianteId = 0;
@@ -58,7 +59,8 @@ public:
 
     // What the teacher typed into a field: the points through the field's
     // rules (digits, two decimals, at most the part's weight; a refused
-    // keystroke leaves the text as it was), the remark as it is.
+    // keystroke leaves the text as it was; the text the stored grade shows
+    // gives back that grade, whose points it may round), the remark as it is.
     void editarPuntos(int fila, int rubro, const QString &texto);
     void editarObservacion(int fila, int rubro, const QString &texto);
 

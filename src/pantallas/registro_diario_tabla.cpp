@@ -278,15 +278,12 @@ QModelIndex TablaBloque::moveCursor(CursorAction accion, Qt::KeyboardModifiers m
     return i;
 }
 
-// The cell the keyboard reaches comes into sight: sideways in the
-// table, from its left edge while the cell fits beside the names (so
-// that the row's name stays in view), and up or down in the page.
+// The cell the keyboard reaches comes into sight: sideways in the table
+// by the least scroll that shows it whole (none while it shows), and up
+// or down in the page.
 void TablaBloque::scrollTo(const QModelIndex &i, ScrollHint pista)
 {
     TablaCampos::scrollTo(i, pista);
-    if (!i.isValid())
-        return;
-    if (columnViewportPosition(i.column()) + horizontalOffset() + columnWidth(i.column()) <= viewport()->width())
-        horizontalScrollBar()->setValue(0);
-    mostrarEnArea(this, i, 8);
+    if (i.isValid())
+        mostrarEnArea(this, i, 8);
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <optional>
 
 namespace {
@@ -67,6 +68,7 @@ QWidget *DelegadoCampos::createEditor(QWidget *padre, const QStyleOptionViewItem
         connect(caja, &QPlainTextEdit::textChanged, yo, [yo, caja] { emit yo->commitData(caja); });
     _editor = campo;
     _indiceEditor = i;
+    _textoAlAbrir = i.data(Qt::EditRole).toString();
     return campo;
 }
 
@@ -151,12 +153,19 @@ bool DelegadoCampos::eventFilter(QObject *o, QEvent *e)
                 return true;
         }
         if (tecla->key() == Qt::Key_Escape)
-            return false;
+            return campo == _editor && _deshacer(campo);
         // A line edit hands Enter and the arrows up and down to the table,
         // which moves on a row; a text box keeps them.
         if (const auto abajo = filaDeTecla(*tecla); abajo && qobject_cast<QLineEdit *>(campo)) {
-            if (auto *tabla = qobject_cast<TablaCampos *>(parent()); tabla && campo == _editor)
-                tabla->pasarDeFila(*abajo);
+            if (auto *tabla = qobject_cast<TablaCampos *>(parent());
+                tabla && campo == _editor && !tabla->pasarDeFila(*abajo)) {
+                // No row to go to: the text is kept as if the field had
+                // been left, and selected as in a field reached by Tab, so
+                // that what is typed next replaces it.
+                emit commitData(campo);
+                _textoAlAbrir = textoDe(campo);
+                static_cast<QLineEdit *>(campo)->selectAll();
+            }
             return true;
         }
         if (enter)
@@ -165,6 +174,24 @@ bool DelegadoCampos::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusOut && (!campo->isEnabled() || !campo->isActiveWindow() || !QApplication::focusWidget()))
         return false;
     return QStyledItemDelegate::eventFilter(o, e);
+}
+
+bool DelegadoCampos::_deshacer(QWidget *campo)
+{
+    if (textoDe(campo) == _textoAlAbrir)
+        return false;
+    {
+        // The model takes it back as one edit, as if it had been typed.
+        const QSignalBlocker callar(campo);
+        if (auto *linea = qobject_cast<QLineEdit *>(campo)) {
+            linea->setText(_textoAlAbrir);
+        } else if (auto *caja = qobject_cast<QPlainTextEdit *>(campo)) {
+            caja->setPlainText(_textoAlAbrir);
+            caja->moveCursor(QTextCursor::End);
+        }
+    }
+    emit commitData(campo);
+    return true;
 }
 
 // ---------------------------------------------------------------- table
@@ -255,6 +282,20 @@ Qt::CursorShape TablaCampos::puntero(const QPoint &pos) const
     return campoEn(pos).isValid() ? Qt::IBeamCursor : Qt::ArrowCursor;
 }
 
+bool TablaCampos::viewportEvent(QEvent *e)
+{
+    // A click moves nothing: the cell it falls on stays under the pointer
+    // (Qt brings the cell a press makes current into view, at once or a
+    // moment later). The keyboard's moves bring theirs into view still.
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+        return QTableView::viewportEvent(e);
+    const bool seguir = hasAutoScroll();
+    setAutoScroll(false);
+    const bool tomado = QTableView::viewportEvent(e);
+    setAutoScroll(seguir);
+    return tomado;
+}
+
 void TablaCampos::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
@@ -298,6 +339,22 @@ void TablaCampos::mouseMoveEvent(QMouseEvent *e)
     const Qt::CursorShape forma = puntero(e->position().toPoint());
     if (viewport()->cursor().shape() != forma)
         viewport()->setCursor(forma);
+}
+
+void TablaCampos::wheelEvent(QWheelEvent *e)
+{
+    // Shift and the wheel scroll sideways a table that can scroll so, as a
+    // wheel that turns sideways would; otherwise the wheel is as it is.
+    QScrollBar *lado = horizontalScrollBar();
+    if ((e->modifiers() & Qt::ShiftModifier) && e->angleDelta().x() == 0 && lado->maximum() > lado->minimum()) {
+        QWheelEvent deLado(e->position(), e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
+                           e->modifiers() & ~Qt::ShiftModifier, e->phase(), e->inverted(), e->source(),
+                           e->pointingDevice());
+        QCoreApplication::sendEvent(lado, &deLado);
+        e->accept();
+        return;
+    }
+    QTableView::wheelEvent(e);
 }
 
 void TablaCampos::resizeEvent(QResizeEvent *e)

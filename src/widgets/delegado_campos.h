@@ -28,10 +28,15 @@
 //     which may take the key, e.g. to save the score), the text already in
 //     the model. Then, in a line edit, Enter and Down go to the field of the
 //     same column in the next row that is a stop, Shift+Enter and Up to the
-//     previous one (TablaCampos::pasarDeFila; at the last or first row the
-//     field stays open), as in a spreadsheet. A text box keeps its keys:
-//     Enter breaks the line and Up and Down move between its lines, never
-//     out of the box. Escape reaches the field: nothing typed is thrown away.
+//     previous one (TablaCampos::pasarDeFila), as in a spreadsheet. At the
+//     last or first row the field stays open, its text committed and
+//     selected as in a field reached by Tab: the next keystroke replaces it,
+//     never joins it. A text box keeps its keys: Enter breaks the line and
+//     Up and Down move between its lines, never out of the box.
+//   - Escape in an open field (a text box too) puts back the text it held
+//     when it opened (or when Enter or an arrow left it at the last or
+//     first row), through the model as one edit, and takes the key; in a
+//     field that holds that text already it goes on to the screen.
 //   - Focus out: when another widget of the window takes the focus, the
 //     editor closes (its text is already in the model). A field that is
 //     disabled, in a window that is no longer active, or whose focus went to
@@ -49,7 +54,9 @@
 // last; a field disabled while it has the focus hands the focus on without
 // moving the table's place. With the mouse: a click on a field that can be
 // typed in opens it with the text cursor where the click fell, and the
-// pointer is an I-beam over such a field. Column widths come from each
+// pointer is an I-beam over such a field; a click never scrolls the table
+// (only the keyboard brings a cell into view, by the least scroll that
+// shows it); Shift and the wheel scroll sideways a table that can scroll so. Column widths come from each
 // column's fixed pixels, its weight of the spare width and its least
 // (setAnchos()); row heights, where they follow the rows, from altoDeFila().
 
@@ -125,8 +132,14 @@ private:
         QFont fuente;
         QHash<QString, QString> lineas;
     } _nombres;
+    // Escape in field `campo`: what it held when it opened goes back to it
+    // and to the model; false when it holds that already.
+    bool _deshacer(QWidget *campo);
+
     mutable QPointer<QWidget> _editor;
     mutable QPersistentModelIndex _indiceEditor;
+    // What the open editor held when it opened (or at Enter on the last row).
+    mutable QString _textoAlAbrir;
 };
 
 class TablaCampos : public QTableView {
@@ -184,6 +197,10 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // A press or double click on the rows scrolls nothing.
+    bool viewportEvent(QEvent *e) override;
+    // Shift and the wheel scroll sideways while the table can.
+    void wheelEvent(QWheelEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
     void focusInEvent(QFocusEvent *e) override;

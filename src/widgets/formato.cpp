@@ -70,6 +70,8 @@ QString Formato::corto(double valor) { return numeroCompacto(valor, 1); }
 
 QString Formato::exacto(double valor) { return QString::number(valor, 'g', 12); }
 
+QString Formato::logro(double porcentaje) { return numero(Numeros::redondear(porcentaje, 0), 0) + QStringLiteral("%"); }
+
 QString Formato::textoPuntos(double nota, double valor)
 {
     const double p = Calificaciones::puntosDe(nota, valor);

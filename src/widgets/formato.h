@@ -45,6 +45,9 @@ QString corto(double valor);
 // The exact text of a stored number, for a field that edits it (12.5, 0.1).
 QString exacto(double valor);
 
+// Daily work's texts: an achievement whole with halves up (79.5 -> "80%").
+QString logro(double porcentaje);
+
 // Grade entry's texts (its rules: servicios/calificaciones.h).
 // The points text of a stored grade: whole ("25") or two decimals ("25.50").
 QString textoPuntos(double nota, double valor);

@@ -642,8 +642,9 @@ private slots:
 
     // The name keeps at least 200 and the remark box 260 to 380 at any
     // width: at 1024 × 768 the table scrolls sideways. Tab through every
-    // stop brings each field into sight, in the table and in the page, the
-    // row's name in view on its marks.
+    // stop brings each field into sight, in the table and in the page; the
+    // table moves only for a cell not whole in view, and only as far as it
+    // needs.
     void anchosYDesplazamiento_data()
     {
         QTest::addColumn<QSize>("ventana");
@@ -691,19 +692,76 @@ private slots:
                 QVERIFY2(obs->width() >= 260 && obs->width() <= 380, qPrintable(QString::number(obs->width())));
                 campo = enVentana(obs);
                 seDesplazo = seDesplazo || lado->value() > 0;
-            } else {
-                QCOMPARE(lado->value(), 0); // the name beside the marks
             }
             const QString donde = QStringLiteral("fila %1, columna %2").arg(i.row()).arg(i.column());
             QVERIFY2(dentro(campo, t->viewport()), qPrintable(donde));
             QVERIFY2(dentro(campo, area->viewport()), qPrintable(donde));
             if (n + 1 < paradas) {
+                const int antes = lado->value();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 ESPERAR_VERIFY(t->currentIndex() != i);
+                // Moved sideways: the cell was not whole in view, and now meets an edge.
+                const QRect ahora = t->visualRect(t->currentIndex());
+                if (lado->value() != antes) {
+                    QVERIFY2(!t->viewport()->rect().contains(ahora.translated(lado->value() - antes, 0)),
+                             qPrintable(donde));
+                    QVERIFY2(ahora.left() == 0 || ahora.right() == t->viewport()->width() - 1, qPrintable(donde));
+                }
             }
         }
         QCOMPARE(t->currentIndex(), t->model()->index(t->model()->rowCount() - 1, kColObservaciones));
         QCOMPARE(seDesplazo, deLado);
+    }
+
+    // At 1024 × 768, with the table scrolled to a remark reached by Tab or
+    // with a remark opened by a click on the part of it in view, a click on
+    // a check box in view ticks that box and moves nothing; nor does the
+    // click on the remark.
+    void unClicNoMueveLaTabla_data()
+    {
+        QTest::addColumn<bool>("porTeclado");
+        QTest::newRow("observación por Tab") << true;
+        QTest::newRow("observación por clic") << false;
+    }
+    void unClicNoMueveLaTabla()
+    {
+        QFETCH(bool, porTeclado);
+        configurarInterfaz();
+        Base b = prepararBase({{"Rojas", "Ana"}, {"Soto", "Luis"}}, {{"07:00", 1}});
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, b);
+        QTableView *t = tablaVisible(p);
+        QVERIFY(t);
+        ESPERAR_VERIFY(t->isVisible() && t->viewport()->width() > 0);
+        asentar();
+        QScrollBar *lado = t->horizontalScrollBar();
+        QVERIFY(lado->maximum() > 0);
+        const QModelIndex obs = celda(p, b.inscripciones[0], kColObservaciones);
+        QVERIFY(!t->viewport()->rect().contains(t->visualRect(obs)));
+        if (porTeclado) {
+            t->setFocus(Qt::TabFocusReason);
+            ESPERAR_VERIFY(t->currentIndex().isValid());
+            for (int n = 0; n < kColObservaciones && t->currentIndex() != obs; ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(t->currentIndex(), obs);
+            ESPERAR_VERIFY(qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()));
+            QVERIFY(lado->value() > 0);
+        } else {
+            const QRect caja = t->visualRect(obs);
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(t->viewport()->width() - 20, caja.center().y()));
+            ESPERAR_VERIFY(qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()));
+            QCOMPARE(lado->value(), 0);
+        }
+        const int desplazado = lado->value();
+        for (const qint64 ge : b.inscripciones) {
+            const QModelIndex marca = celda(p, ge, columnaDe("participo"));
+            QVERIFY(t->viewport()->rect().contains(t->visualRect(marca)));
+            tildar(p, ge, "participo");
+            QCOMPARE(lado->value(), desplazado);
+            QVERIFY(tildada(p, ge, "participo"));
+            QVERIFY(!tildada(p, ge, "trajo_tarea"));
+        }
     }
 
     // A remark longer than its two lines ends the second with "…" and

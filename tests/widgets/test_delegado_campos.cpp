@@ -1,20 +1,25 @@
 // The shared grid of painted fields: what is typed reaches the model as it
 // is typed and a refused keystroke comes back to the field; Tab walks the
 // fields and leaves the table at its ends; Enter and the arrows go from row
-// to row in a column, a remark keeping them; Escape stays with the field;
-// another widget taking the focus closes the field, its text kept.
+// to row in a column, a remark keeping them, and at the last row the text
+// is selected; Escape puts back what the field held when it opened;
+// another widget taking the focus closes the field, its text kept; Shift
+// and the wheel scroll sideways a table that can.
 
 #include "comun/gui.h"
 #include "widgets/delegado_campos.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -103,6 +108,22 @@ struct Rejilla {
         return tabla->indexWidget(modelo.index(fila, columna));
     }
     QString dato(int fila, int columna) const { return modelo.index(fila, columna).data().toString(); }
+};
+
+// Counts the presses of one key that reach the object it filters.
+class FiltroTeclas : public QObject {
+public:
+    FiltroTeclas(int tecla, int *cuenta) : _tecla(tecla), _cuenta(cuenta) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == _tecla)
+            ++*_cuenta;
+        return false;
+    }
+
+private:
+    int _tecla;
+    int *_cuenta;
 };
 
 QString enFoco()
@@ -247,21 +268,66 @@ private slots:
         QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien\n"));
     }
 
-    // Enter at the last row and Escape leave the field open with its text;
-    // another widget taking the focus closes it, its text in the model; a
-    // disabled field keeps its editor.
+    // Enter at the last row keeps the field open, its text in the model and
+    // selected: the next digit replaces it. Escape puts back what the field
+    // held when it opened (or when Enter left it at the last row), the model
+    // with it, and takes the key; in a field that holds that already, it
+    // goes on to the window. A text box alike. Another widget taking the
+    // focus closes the field, its text in the model; a disabled field keeps
+    // its editor.
     void enterEscapeYFoco()
     {
         Rejilla r;
+        int escapesEnLaVentana = 0;
+        FiltroTeclas filtro(Qt::Key_Escape, &escapesEnLaVentana);
+        r.ventana.installEventFilter(&filtro);
+        r.modelo.setData(r.modelo.index(1, kNumero), QStringLiteral("32"), Qt::EditRole);
         auto *campo = qobject_cast<QLineEdit *>(r.abrir(1, kNumero));
         QVERIFY(campo);
-        QTest::keyClicks(campo, "7");
-        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(campo->selectedText(), QStringLiteral("32"));
+        QTest::keyClicks(campo, "3");
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("3"));
         QTest::keyClick(campo, Qt::Key_Escape);
+        QCOMPARE(campo->text(), QStringLiteral("32"));
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("32"));
+        QCOMPARE(escapesEnLaVentana, 0);
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QCOMPARE(escapesEnLaVentana, 1);
         QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
         QCOMPARE(QApplication::focusWidget(), campo);
-        QCOMPARE(campo->text(), QStringLiteral("7"));
 
+        campo->selectAll();
+        QTest::keyClicks(campo, "4");
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
+        QCOMPARE(campo->selectedText(), QStringLiteral("4"));
+        QTest::keyClicks(campo, "1");
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("1"));
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("4"));
+        // Up at the first row alike.
+        r.modelo.setData(r.modelo.index(0, kNumero), QStringLiteral("9"), Qt::EditRole);
+        QTest::keyClick(campo, Qt::Key_Up);
+        auto *primero = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(primero && primero->objectName() == QStringLiteral("numero0"));
+        primero->end(false);
+        QTest::keyClick(primero, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), primero);
+        QCOMPARE(primero->selectedText(), QStringLiteral("9"));
+
+        r.modelo.setData(r.modelo.index(0, kNota), QStringLiteral("Bien"), Qt::EditRole);
+        auto *nota = qobject_cast<QPlainTextEdit *>(r.abrir(0, kNota));
+        QVERIFY(nota);
+        QTest::keyClick(nota, Qt::Key_Return);
+        QTest::keyClicks(nota, "hecho");
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien\nhecho"));
+        QTest::keyClick(nota, Qt::Key_Escape);
+        QCOMPARE(nota->toPlainText(), QStringLiteral("Bien"));
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien"));
+        QCOMPARE(escapesEnLaVentana, 1);
+
+        campo = qobject_cast<QLineEdit *>(r.abrir(1, kNumero));
+        QVERIFY(campo);
         campo->setEnabled(false);
         ESPERAR_VERIFY(!campo->hasFocus());
         QCOMPARE(r.tabla->indexWidget(r.modelo.index(1, kNumero)), campo);
@@ -269,11 +335,44 @@ private slots:
         campo->setFocus();
         ESPERAR_VERIFY(campo->hasFocus());
 
+        campo->end(false);
         QTest::keyClicks(campo, "8");
-        QCOMPARE(r.dato(1, kNumero), QStringLiteral("78"));
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("48"));
         r.despues->setFocus(Qt::OtherFocusReason);
         ESPERAR_VERIFY(!r.tabla->indexWidget(r.modelo.index(1, kNumero)));
-        QCOMPARE(r.dato(1, kNumero), QStringLiteral("78"));
+        QCOMPARE(r.dato(1, kNumero), QStringLiteral("48"));
+    }
+
+    // Shift and the wheel scroll sideways a table wider than its view, its
+    // rows staying; a table as narrow as its view keeps the wheel as it is.
+    void ruedaConMayusculas()
+    {
+        Rejilla r;
+        for (int f = 0; f < 20; ++f)
+            r.modelo.appendRow({new QStandardItem(QStringLiteral("Alumno")), new QStandardItem(), new QStandardItem()});
+        r.tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        const auto rueda = [&r](Qt::KeyboardModifiers mods) {
+            QWheelEvent e(QPointF(50, 50), r.tabla->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(r.tabla->viewport(), &e);
+        };
+        QScrollBar *lado = r.tabla->horizontalScrollBar(), *vertical = r.tabla->verticalScrollBar();
+        for (int c = 0; c < kColumnas; ++c)
+            r.tabla->setColumnWidth(c, 400);
+        ESPERAR_VERIFY(lado->maximum() > 0 && vertical->maximum() > 0);
+        rueda(Qt::ShiftModifier);
+        QVERIFY(lado->value() > 0);
+        QCOMPARE(vertical->value(), 0);
+        rueda(Qt::NoModifier);
+        QVERIFY(vertical->value() > 0);
+
+        lado->setValue(0);
+        vertical->setValue(0);
+        for (int c = 0; c < kColumnas; ++c)
+            r.tabla->setColumnWidth(c, 100);
+        ESPERAR_COMPARE(lado->maximum(), 0);
+        rueda(Qt::ShiftModifier);
+        QVERIFY(vertical->value() > 0);
     }
 };
 

@@ -1,7 +1,9 @@
 // Every grid a score is typed into, as in a spreadsheet: "9" Enter "8"
 // Enter stores 9 for the first student and 8 for the second; Enter and
 // Down go to the same field of the next row (at the last one the field
-// stays), Shift+Enter and Up to the previous one; the attendance
+// stays, its text selected: what is typed next replaces it), Shift+Enter
+// and Up to the previous one; Escape puts back what a field held when it
+// opened, and that is what is stored; the attendance
 // register's marks alike, its remark box keeping its keys. And what every
 // grid does alike (the evidence sheet's notes too) with the mouse and the names: a click puts the text
 // cursor where it falls in the field, and a name cut with "…" shows whole
@@ -25,6 +27,7 @@
 #include "pantallas/registro_diario_modelo.h"
 #include "servicios/api.h"
 #include "widgets/delegado_campos.h"
+#include "widgets/guardado_diferido.h"
 #include "widgets/mensajes.h"
 #include "widgets/tema.h"
 
@@ -33,8 +36,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 #include <functional>
 
@@ -268,6 +273,24 @@ QPair<int, int> cursor(QWidget *campo)
     return {-1, -1};
 }
 
+// Opens the grid named as in the tests' tables.
+Rejilla abrirRejilla(Ventana &v, const Datos &d, const QString &rejilla)
+{
+    return rejilla == "componente"   ? ingreso(v, d, false)
+           : rejilla == "estudiante" ? ingreso(v, d, true)
+           : rejilla == "cotidiano"  ? cotidiano(v, d)
+           : rejilla == "registro"   ? registro(v, d)
+           : rejilla == "evidencias" ? evidencias(v, d)
+                                     : instrumento(v, d, rejilla);
+}
+
+// The selected text of an open line edit.
+QString seleccion(QWidget *campo)
+{
+    auto *linea = qobject_cast<QLineEdit *>(campo);
+    return linea ? linea->selectedText() : QStringLiteral("(no es una línea)");
+}
+
 const QString kApellidoLargo = QString(QStringLiteral("Larguísimo")).repeated(12);
 
 } // namespace
@@ -300,10 +323,7 @@ private slots:
         const Datos d = crearDatos();
         Ventana v;
         QVERIFY(QTest::qWaitForWindowActive(&v));
-        const Rejilla r = rejilla == "componente"   ? ingreso(v, d, false)
-                          : rejilla == "estudiante" ? ingreso(v, d, true)
-                          : rejilla == "cotidiano"  ? cotidiano(v, d)
-                                                    : instrumento(v, d, rejilla);
+        const Rejilla r = abrirRejilla(v, d, rejilla);
         QVERIFY(r.tabla && r.primera.isValid());
         const int fila = r.primera.row();
         r.tabla->setFocus();
@@ -314,18 +334,25 @@ private slots:
         tecla(r.tabla, Qt::Key_Return);
         QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
         QVERIFY(campoAbierto(r.tabla));
-        QTest::keyClicks(campoAbierto(r.tabla), "8");
+        QTest::keyClicks(campoAbierto(r.tabla), "4");
         tecla(r.tabla, Qt::Key_Enter);
-        // The last row: the field stays open, with what was typed.
+        // The last row: the field stays open, what was typed selected, and
+        // the next digit replaces it ("4" Enter "1" is 1, never 41).
         QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
-        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(r.tabla)), QStringLiteral("8"));
+        QCOMPARE(seleccion(campoAbierto(r.tabla)), QStringLiteral("4"));
+        QTest::keyClicks(campoAbierto(r.tabla), "1");
+        QCOMPARE(DelegadoCampos::textoDe(campoAbierto(r.tabla)), QStringLiteral("1"));
 
         // Up and Shift+Enter go back a row, Down forth; none of them types.
+        // Up at the first row selects the text alike.
         tecla(r.tabla, Qt::Key_Up);
         QCOMPARE(r.tabla->currentIndex(), r.primera);
         QCOMPARE(DelegadoCampos::textoDe(campoAbierto(r.tabla)), QStringLiteral("9"));
+        tecla(r.tabla, Qt::Key_End);
+        QCOMPARE(seleccion(campoAbierto(r.tabla)), QString());
         tecla(r.tabla, Qt::Key_Up);
         QCOMPARE(r.tabla->currentIndex(), r.primera);
+        QCOMPARE(seleccion(campoAbierto(r.tabla)), QStringLiteral("9"));
         tecla(r.tabla, Qt::Key_Down);
         QCOMPARE(r.tabla->currentIndex(), r.primera.siblingAtRow(fila + 1));
         tecla(r.tabla, Qt::Key_Return, Qt::ShiftModifier);
@@ -335,7 +362,106 @@ private slots:
         if (r.guardar)
             r.guardar();
         ESPERAR_COMPARE(r.guardado(0).toDouble(), 9.0);
-        ESPERAR_COMPARE(r.guardado(1).toDouble(), 8.0);
+        ESPERAR_COMPARE(r.guardado(1).toDouble(), 1.0);
+    }
+
+    // Escape in an open field puts back what it held when it opened, in the
+    // model too: typing "3" over a stored 32 and pressing Escape stores 32
+    // (a save typed meanwhile writes that, or nothing), and a stored grade
+    // whose points show rounded stays as it was; a remark or a note gets
+    // its text back.
+    void escapeDevuelveLoQueHabia_data()
+    {
+        QTest::addColumn<QString>("rejilla");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("ingreso por componente") << "componente"
+                                                << "32"
+                                                << "3";
+        QTest::newRow("ingreso por estudiante, redondeada") << "estudiante"
+                                                            << "33.33"
+                                                            << "3";
+        QTest::newRow("notas de un examen") << "Examenes"
+                                            << "32"
+                                            << "3";
+        QTest::newRow("trabajo cotidiano") << "cotidiano"
+                                           << "7"
+                                           << "3";
+        QTest::newRow("observación del registro diario") << "registro"
+                                                         << "Trabajó bien"
+                                                         << " hoy";
+        QTest::newRow("anotación de una evidencia") << "evidencias"
+                                                    << "Trabajó bien"
+                                                    << " hoy";
+    }
+    void escapeDevuelveLoQueHabia()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(QString, antes);
+        QFETCH(QString, tecleado);
+        const Datos d = crearDatos();
+        // A grade stored with more decimals than its points show.
+        const bool redondeada = antes == "33.33";
+        if (redondeada)
+            insertar("evaluacion", {{"grupo_estudiante_id", d.mAna},
+                                    {"periodo_id", d.periodo},
+                                    {"rubro_id", d.participacion},
+                                    {"nota", 100.0 / 3}});
+        const double guardada = redondeada ? 100.0 / 3 : antes.toDouble();
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Rejilla r = abrirRejilla(v, d, rejilla);
+        QVERIFY(r.tabla && r.primera.isValid());
+        // What is stored before the field opens.
+        if (!redondeada) {
+            QVERIFY(r.tabla->model()->setData(r.primera, antes, Qt::EditRole));
+            if (r.guardar)
+                r.guardar();
+        }
+        if (r.guardado)
+            ESPERAR_COMPARE(r.guardado(0).toDouble(), guardada);
+        QCOMPARE(r.primera.data(Qt::EditRole).toString(), antes);
+
+        r.tabla->setFocus();
+        r.tabla->setCurrentIndex(r.primera);
+        ESPERAR_VERIFY(campoAbierto(r.tabla));
+        QWidget *campo = campoAbierto(r.tabla);
+        QTest::keyClicks(campo, tecleado);
+        const QString conTecleo = antes.toDouble() > 0 ? tecleado : antes + tecleado;
+        QCOMPARE(r.primera.data(Qt::EditRole).toString(), conTecleo);
+        tecla(r.tabla, Qt::Key_Escape);
+        QCOMPARE(campoAbierto(r.tabla), campo);
+        QCOMPARE(DelegadoCampos::textoDe(campo), antes);
+        QCOMPARE(r.primera.data(Qt::EditRole).toString(), antes);
+
+        ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
+        if (r.guardar)
+            r.guardar();
+        asentar();
+        ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
+        if (r.guardado)
+            QCOMPARE(r.guardado(0).toDouble(), guardada);
+    }
+
+    // Shift and the wheel over grade entry's parts, by student, scroll them
+    // sideways, as its hint says; the rows stay.
+    void ruedaDeLado()
+    {
+        const Datos d = crearDatos();
+        Ventana v;
+        v.resize(900, 700);
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Rejilla r = ingreso(v, d, true);
+        QVERIFY(r.tabla);
+        QScrollBar *lado = r.tabla->horizontalScrollBar();
+        ESPERAR_VERIFY(lado->maximum() > 0);
+        const int vertical = r.tabla->verticalScrollBar()->value();
+        const QPointF punto = r.tabla->viewport()->rect().center();
+        QWheelEvent e(punto, r.tabla->viewport()->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(r.tabla->viewport(), &e);
+        QVERIFY(lado->value() > 0);
+        QCOMPARE(r.tabla->verticalScrollBar()->value(), vertical);
     }
 
     // The pointer is an I-beam over a field; a click on a closed field opens
@@ -383,12 +509,7 @@ private slots:
             return;
         }
 
-        const Rejilla r = rejilla == "componente"   ? ingreso(v, d, false)
-                          : rejilla == "estudiante" ? ingreso(v, d, true)
-                          : rejilla == "cotidiano"  ? cotidiano(v, d)
-                          : rejilla == "registro"   ? registro(v, d)
-                          : rejilla == "evidencias" ? evidencias(v, d)
-                                                    : instrumento(v, d, rejilla);
+        const Rejilla r = abrirRejilla(v, d, rejilla);
         QVERIFY(r.tabla && r.primera.isValid());
 
         // The names: the cut one whole in its tooltip, Ana Rojas's none.
