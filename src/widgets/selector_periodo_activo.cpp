@@ -1,6 +1,7 @@
 #include "selector_periodo_activo.h"
 #include "asincrono.h"
 #include "dialogos.h"
+#include "etiqueta_recortada.h"
 #include "formato.h"
 #include "mensajes.h"
 #include "progreso.h"
@@ -63,8 +64,10 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     textos->setSpacing(0);
     textos->addWidget(
         Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
-    QLabel *v = Tema::etiqueta(
-        valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
+    // A long name is cut with "…", whole in its tooltip.
+    QLabel *v = new EtiquetaRecortada(valor);
+    Tema::estiloPropio(v, QStringLiteral("color: %1; font-size: 15px; font-weight: bold; background: transparent;")
+                              .arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);
     l->addLayout(textos, 1);
