@@ -794,15 +794,11 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
         lc->setSpacing(2);
         // The group's and the year's names are cut with "…", whole in their
         // tooltips: the card keeps its width and the warning its lines.
-        const auto recortada = [](const QString &texto, const QString &estilo) {
-            auto *r = new EtiquetaRecortada(texto);
-            Tema::estiloPropio(r, estilo);
-            return r;
-        };
-        lc->addWidget(recortada(
+        lc->addWidget(EtiquetaRecortada::conEstilo(
             titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(Tema::kTexto))));
-        lc->addWidget(recortada(grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
-                                QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
+        lc->addWidget(EtiquetaRecortada::conEstilo(
+            grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
+            QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
         if (estudiantes > 0) {
             QLabel *e = etiqueta(
                 QString::number(estudiantes) + QStringLiteral(" estudiante(s) matriculado(s)"),

@@ -152,9 +152,9 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     setIconoTitulo(QStringLiteral("schedule"), Tema::kPrimario);
     setAncho(608, 620);
     // A long group title is cut with "…", whole in its tooltip.
-    QLabel *subtitulo = new EtiquetaRecortada(tituloGrupo);
+    QLabel *subtitulo = EtiquetaRecortada::conEstilo(
+        tituloGrupo, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
-    Tema::estiloPropio(subtitulo, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     contenido()->addWidget(subtitulo);
 
     auto *marco = new QWidget();

@@ -65,9 +65,8 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     textos->addWidget(
         Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
     // A long name is cut with "…", whole in its tooltip.
-    QLabel *v = new EtiquetaRecortada(valor);
-    Tema::estiloPropio(v, QStringLiteral("color: %1; font-size: 15px; font-weight: bold; background: transparent;")
-                              .arg(Tema::css(colorValor)));
+    QLabel *v = EtiquetaRecortada::conEstilo(
+        valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);
     l->addLayout(textos, 1);

@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(guardado(), QString("%1,%2").arg(_l24).arg(_p24b));
     }
 
-    // A long period name is cut with "…" on the card, whole in its tooltip.
+    // A long period name is cut with "…" on the card and in the dialog, whole in its tooltip.
     void nombreLargoRecortado()
     {
         const QString nombre = QString("Segundo período del curso lectivo con adecuaciones ").repeated(3);
@@ -163,6 +163,13 @@ private slots:
         QVERIFY(valor->mostrado().endsWith(QChar(0x2026)));
         QCOMPARE(valor->toolTip(), Tema::ayudaPlana(nombre));
         QVERIFY(valor->mapTo(s, QPoint(valor->width(), 0)).x() <= s->width());
+        // So is it in the dialog's row.
+        QWidget *d = abrirDialogo(s);
+        auto *enFila = filaDe(d, _p24b)->findChild<EtiquetaRecortada *>();
+        QVERIFY(enFila);
+        QCOMPARE(enFila->text(), nombre);
+        ESPERAR_VERIFY(enFila->recortada());
+        QCOMPARE(enFila->toolTip(), Tema::ayudaPlana(nombre));
     }
 
     void elegirElPeriodoActualNoGuarda()
