@@ -45,12 +45,12 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFocusPolicy(Qt::NoFocus);
-        setStyleSheet(QStringLiteral("#cuerpoDialogo { background: transparent; border: none; }"));
         viewport()->setAutoFillBackground(false);
         auto *interior = new QWidget();
         interior->setObjectName(QStringLiteral("interiorDialogo"));
-        interior->setAutoFillBackground(false);
         setWidget(interior);
+        // The card's white shows through (setWidget fills the content).
+        interior->setAutoFillBackground(false);
         interior->installEventFilter(this);
         // The bar's room is the content's less: the card widens instead.
         connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });

@@ -80,6 +80,9 @@ void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje t
     if (!ventana)
         return;
     if (!g_barra || g_barra->parentWidget() != ventana) {
+        // Hidden first: it gives its window's band back.
+        if (g_barra)
+            g_barra->hide();
         delete g_barra;
         g_barra = new BarraMensajes(ventana);
     }
