@@ -212,8 +212,11 @@ private slots:
         for (const char *texto : {"Guardar", "Guardar y Siguiente", "Nuevo componente"})
             QVERIFY2(boton(&v, QString::fromUtf8(texto)), texto);
         if (d) {
-            QVERIFY(boton(d, QStringLiteral("Siguiente")));
-            QVERIFY(boton(d, QStringLiteral("Cancelar")));
+            // Its buttons stand whole in the window.
+            for (const char *texto : {"Siguiente", "Cancelar"}) {
+                QAbstractButton *b = boton(d, QString::fromUtf8(texto));
+                QVERIFY2(b && v.rect().contains(QRect(b->mapTo(&v, QPoint()), b->size())), texto);
+            }
             // The body scrolls to its last field.
             auto *ultimo = d->findChild<QLineEdit *>(QStringLiteral("campo11"));
             auto *cuerpo = d->findChild<QScrollArea *>(QStringLiteral("cuerpoDialogo"));
