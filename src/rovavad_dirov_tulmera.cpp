@@ -18,10 +18,12 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <memory>
@@ -188,7 +190,7 @@ void atenderFinDeSesion(QApplication &app)
 RovavadDirovTulmera::RovavadDirovTulmera() : _navegador(new Navegador(this))
 {
     setWindowTitle(QStringLiteral("Rovavad Dirov Tulmera"));
-    setMinimumSize(1024, 768);
+    _ajustarMinimo();
     setCentralWidget(_navegador);
     BarraMensajes::registrarVentana(this);
     // Made inside the navigator: added to it, it is not reparented and styled again.
@@ -201,6 +203,42 @@ RovavadDirovTulmera::~RovavadDirovTulmera()
     // The closing is over: what it gave up on is no longer tried.
     if (_limitoEsperas)
         BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+QSize RovavadDirovTulmera::tamanoMinimo(const QSize &disponible)
+{
+    const QSize deseado(1024, 768);
+    return disponible.isValid() && !disponible.isEmpty() ? deseado.boundedTo(disponible) : deseado;
+}
+
+void RovavadDirovTulmera::_ajustarMinimo()
+{
+    QScreen *pantalla = screen();
+    if (!pantalla)
+        return;
+    // The frame (a title bar) stands on the screen too; it is known once shown.
+    QSize marco;
+    if (isVisible())
+        marco = frameGeometry().size() - geometry().size();
+    setMinimumSize(tamanoMinimo(pantalla->availableGeometry().size() - marco.expandedTo(QSize(0, 0))));
+}
+
+void RovavadDirovTulmera::_seguirPantalla()
+{
+    QObject::disconnect(_areaPantalla);
+    if (QScreen *pantalla = screen())
+        _areaPantalla = connect(pantalla, &QScreen::availableGeometryChanged, this, &RovavadDirovTulmera::_ajustarMinimo);
+    _ajustarMinimo();
+}
+
+void RovavadDirovTulmera::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (QWindow *w = windowHandle(); w && !_siguePantalla) {
+        _siguePantalla = true;
+        connect(w, &QWindow::screenChanged, this, &RovavadDirovTulmera::_seguirPantalla);
+        _seguirPantalla();
+    }
 }
 
 void RovavadDirovTulmera::mostrar()

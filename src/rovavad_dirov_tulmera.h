@@ -3,6 +3,7 @@
 // stack (whose route "/" is the login) and the message bar.
 
 #include <QMainWindow>
+#include <QSize>
 #include <memory>
 
 class Navegador;
@@ -17,8 +18,14 @@ public:
     // Maximises, shows and focuses the window.
     void mostrar();
 
+    // The least size the window asks for: 1024 × 768, or the room a screen
+    // of `disponible` (its available area, less the window's frame) gives
+    // when that is smaller, so that a small or scaled screen holds it whole.
+    static QSize tamanoMinimo(const QSize &disponible);
+
 protected:
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     // Closing writes what is pending first, waiting for another program's
     // lock on the file one lock wait in all; while saves fail the teacher is
@@ -31,6 +38,12 @@ protected:
 
 private:
     void _maximizar();
+    // Follows the screen the window is on (it may move to another one) and
+    // that screen's available area.
+    void _seguirPantalla();
+    void _ajustarMinimo();
+    QMetaObject::Connection _areaPantalla;
+    bool _siguePantalla = false;
     void _escribirAntesDeCerrar();
     void _decidirCierre();
     Navegador *_navegador;

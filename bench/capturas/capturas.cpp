@@ -8,7 +8,9 @@
 // buttons); the others are pushed on the stack as their menu entries do.
 // Each is waited for until it has loaded and
 // nothing moves any more (no job pending, no spinner shown, no animation
-// running), and saved as CARPETA/NN_nombre.png at 1280 × 800. The same data
+// running), and saved as CARPETA/NN_nombre.png at 1280 × 800, then once
+// more at 1280 × 720 (a 1920 × 1080 laptop at 150 %) as
+// CARPETA/NN_nombre_720.png, so that two folders compare like with like. The same data
 // gives the same pictures: the caret does not blink, nothing is hovered,
 // and where a screen shows "today" the date is the process's (`make
 // capturas` fixes it).
@@ -59,10 +61,17 @@
 
 namespace {
 
-constexpr int kAncho = 1280, kAlto = 800;
+constexpr int kAncho = 1280;
+// The heights of the two sets, and the suffix of each one's files.
+constexpr struct {
+    int alto;
+    const char *sufijo;
+} kTamanos[] = {{800, ""}, {720, "_720"}};
 
 QDir g_destino;
 int g_numero = 0;
+int g_alto = 0;
+QString g_sufijo;
 Prueba::Ventana *g_ventana = nullptr;
 
 Navegador *nav() { return g_ventana->nav; }
@@ -98,7 +107,7 @@ void guardar(const char *nombre, const std::function<bool()> &listo = {})
     asentar(listo);
     const QImage imagen = g_ventana->grab().toImage();
     const QString archivo = g_destino.filePath(
-        QStringLiteral("%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(QLatin1String(nombre)));
+        QStringLiteral("%1_%2%3.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(QLatin1String(nombre), g_sufijo));
     if (!imagen.save(archivo))
         qFatal("no se pudo escribir %s", qPrintable(archivo));
     std::fprintf(stderr, "%s\n", qPrintable(QFileInfo(archivo).fileName()));
@@ -111,7 +120,7 @@ void pulsar(QWidget *w)
     if (!w)
         qFatal("no se halló el control que pulsar");
     QTest::mouseClick(w, Qt::LeftButton);
-    QTest::mouseMove(g_ventana, QPoint(kAncho - 1, kAlto - 1));
+    QTest::mouseMove(g_ventana, QPoint(kAncho - 1, g_alto - 1));
     QEvent salir(QEvent::Leave);
     QCoreApplication::sendEvent(w, &salir);
 }
@@ -381,12 +390,21 @@ int main(int argc, char **argv)
     Prueba::usarCarpetasPersonalesTemporales();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 
-    Prueba::Ventana ventana;
-    g_ventana = &ventana;
-    ventana.resize(kAncho, kAlto);
-    ventana.activateWindow();
-    capturar(o);
+    int total = 0;
+    for (const auto &t : kTamanos) {
+        Prueba::Ventana ventana;
+        g_ventana = &ventana;
+        g_alto = t.alto;
+        g_sufijo = QLatin1String(t.sufijo);
+        g_numero = 0;
+        ventana.resize(kAncho, t.alto);
+        ventana.activateWindow();
+        capturar(o);
+        Prueba::cerrarDialogos();
+        total += g_numero;
+    }
+    g_ventana = nullptr;
 
-    std::fprintf(stderr, "%d capturas en %s\n", g_numero, qPrintable(g_destino.path()));
+    std::fprintf(stderr, "%d capturas en %s\n", total, qPrintable(g_destino.path()));
     return 0;
 }

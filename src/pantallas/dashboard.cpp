@@ -23,6 +23,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/fila_grupo.h"
 #include "widgets/menu_lateral.h"
 #include "widgets/mensajes.h"
@@ -849,10 +850,13 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
         auto *lc = new QVBoxLayout(caja);
         lc->setContentsMargins(14, 12, 14, 12);
         lc->setSpacing(2);
-        lc->addWidget(etiqueta(
+        // The group's and the year's names are cut with "…", whole in their
+        // tooltips: the card keeps its width and the warning its lines.
+        lc->addWidget(EtiquetaRecortada::conEstilo(
             titulo, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(Tema::kTexto))));
-        lc->addWidget(etiqueta(grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
-                               QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
+        lc->addWidget(EtiquetaRecortada::conEstilo(
+            grupo.value(QStringLiteral("periodo_lectivo_nombre")).toString(),
+            QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kTextoSecundario))));
         if (estudiantes > 0) {
             QLabel *e = etiqueta(
                 QString::number(estudiantes) + QStringLiteral(" estudiante(s) matriculado(s)"),

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDebug>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -71,7 +72,7 @@ DialogoCopia::DialogoCopia(QWidget *origen, const Textos &textos, const Aspecto 
     li->addWidget(_info);
     li->addStretch();
     _info->ensurePolished();
-    const QMargins margenes = contenido()->parentWidget()->layout()->contentsMargins();
+    const QMargins margenes = tarjeta()->layout()->contentsMargins();
     const int ancho = kAnchoMinimo - margenes.left() - margenes.right();
     int alto = 0;
     for (const Fila &g : _grupos) {

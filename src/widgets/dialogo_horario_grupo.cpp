@@ -3,6 +3,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -150,9 +151,10 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 {
     setIconoTitulo(QStringLiteral("schedule"), Tema::kPrimario);
     setAncho(608, 620);
-    QLabel *subtitulo = Tema::etiquetaPlana(tituloGrupo);
+    // A long group title is cut with "…", whole in its tooltip.
+    QLabel *subtitulo = EtiquetaRecortada::conEstilo(
+        tituloGrupo, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
-    Tema::estiloPropio(subtitulo, QStringLiteral("color: %1; font-size: 13px;").arg(Tema::css(Tema::kGris600)));
     contenido()->addWidget(subtitulo);
 
     auto *marco = new QWidget();

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +34,60 @@ QWidget *ventanaDe(QWidget *origen)
         return n->window();
     return QApplication::activeWindow();
 }
+// The card's body: as tall as its content while the window has room for
+// it; a card held to the window's height scrolls its body, its title and
+// buttons staying in view. Its sizes are its content's (a plain scroll
+// area would hold them to a few lines), but for a least height of a few
+// lines: the card may be made shorter than its content.
+class CuerpoTarjeta : public QScrollArea {
+public:
+    explicit CuerpoTarjeta(QWidget *padre) : QScrollArea(padre)
+    {
+        setObjectName(QStringLiteral("cuerpoDialogo"));
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        auto *interior = new QWidget();
+        interior->setObjectName(QStringLiteral("interiorDialogo"));
+        setWidget(interior);
+        // The card's white shows through (setWidget fills the content).
+        interior->setAutoFillBackground(false);
+        interior->installEventFilter(this);
+        // The bar's room is the content's less: the card widens instead.
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(_barra(), 0);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize m = widget()->minimumSizeHint();
+        return {m.width() + _barra(), qMin(m.height(), kAltoMinimo)};
+    }
+    bool hasHeightForWidth() const override { return widget()->hasHeightForWidth(); }
+    int heightForWidth(int ancho) const override
+    {
+        return qMax(widget()->heightForWidth(ancho - _barra()), widget()->minimumSizeHint().height());
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        // The content's layout changed (a line shown or hidden): the card,
+        // whose layout keeps this area's last sizes, is fitted again.
+        if (obj == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(obj, e);
+    }
+
+private:
+    static constexpr int kAltoMinimo = 96;
+    int _barra() const { return verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0; }
+};
 } // namespace
 
 Dialogo::Dialogo(QWidget *origen, const QString &titulo)
@@ -58,7 +114,10 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     filaTitulo->setSpacing(10);
     filaTitulo->addWidget(_titulo, 1);
     l->addLayout(filaTitulo);
-    l->addLayout(_contenido, 1);
+    auto *cuerpo = new CuerpoTarjeta(_tarjeta);
+    _contenido->setContentsMargins(0, 0, 0, 0);
+    cuerpo->widget()->setLayout(_contenido);
+    l->addWidget(cuerpo, 1);
     _acciones->addStretch();
     _acciones->setSpacing(8);
     l->addLayout(_acciones);
@@ -91,8 +150,12 @@ void Dialogo::setTitulo(const QString &titulo)
 
 void Dialogo::ajustarTamano()
 {
-    if (_abierto)
-        _colocar();
+    if (!_abierto)
+        return;
+    // The body's sizes are asked again, not taken from the card's layout.
+    if (auto *cuerpo = _tarjeta->findChild<QScrollArea *>(QStringLiteral("cuerpoDialogo"), Qt::FindDirectChildrenOnly))
+        cuerpo->updateGeometry();
+    _colocar();
 }
 
 void Dialogo::setIconoTitulo(const QString &icono, const QColor &color)
@@ -255,6 +318,9 @@ void Dialogo::_colocar()
     if (!parentWidget())
         return;
     setGeometry(parentWidget()->rect());
+    // The veil covers the window; the card stays in what the window lays
+    // out (above the message bar's band while it shows).
+    const QRect area = parentWidget()->contentsRect();
     const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
     _tarjeta->adjustSize();
     const int ancho = qBound(_tarjeta->minimumWidth(), _tarjeta->sizeHint().width(), qMax(anchoMax, 200));
@@ -262,8 +328,8 @@ void Dialogo::_colocar()
                                                                       : _tarjeta->sizeHint().height();
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
-    const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), height() - 48);
-    QRect lugar((width() - ancho) / 2, (height() - alto) / 2, ancho, alto);
+    const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), area.height() - 48);
+    QRect lugar((width() - ancho) / 2, area.top() + (area.height() - alto) / 2, ancho, alto);
     if (_abierto && _lugar.isValid()) {
         // Open: a line or a box that appears makes the card taller below, so
         // that the buttons stay under the pointer; it moves up only as far as
@@ -273,9 +339,9 @@ void Dialogo::_colocar()
         const int altoAbierto = _tarjeta->layout()->hasHeightForWidth()
                                     ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
                                     : altoNecesario;
-        const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), height() - 48);
+        const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), area.height() - 48);
         const int x = qBound(24, _lugar.x(), qMax(24, width() - 24 - anchoAbierto));
-        const int y = qBound(24, _lugar.y(), qMax(24, height() - 24 - altoFinal));
+        const int y = qBound(area.top() + 24, _lugar.y(), qMax(area.top() + 24, area.bottom() + 1 - 24 - altoFinal));
         lugar = QRect(x, y, anchoAbierto, altoFinal);
     }
     if (_abierto)
@@ -291,6 +357,10 @@ bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
         _lugar = QRect();
         _colocar();
     }
+    // The message bar took or gave back its band: the card moves up only
+    // as far as it must.
+    if (obj == parentWidget() && ev->type() == QEvent::ContentsRectChange && isVisible())
+        _colocar();
     if (obj == _tarjeta && ev->type() == QEvent::LayoutRequest && isVisible() && !_recolocar) {
         // Once the card's layout has taken the change in.
         _recolocar = true;

@@ -27,7 +27,11 @@ public:
     explicit Dialogo(QWidget *origen, const QString &titulo = QString());
     ~Dialogo() override;
 
+    // The body, under the title: it scrolls when the card is held to the
+    // window's height.
     QVBoxLayout *contenido() const { return _contenido; }
+    // The card (its layout's margins stand around the body and the buttons).
+    QFrame *tarjeta() const { return _tarjeta; }
     QHBoxLayout *acciones() const { return _acciones; }
     QLabel *etiquetaTitulo() const { return _titulo; }
     void setTitulo(const QString &titulo);

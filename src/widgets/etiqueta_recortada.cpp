@@ -36,6 +36,13 @@ EtiquetaRecortada::EtiquetaRecortada(const QString &texto, QWidget *padre) : QLa
     setTextFormat(Qt::PlainText);
 }
 
+EtiquetaRecortada *EtiquetaRecortada::conEstilo(const QString &texto, const QString &estilo)
+{
+    auto *e = new EtiquetaRecortada(texto);
+    Tema::estiloPropio(e, estilo + QStringLiteral(" background: transparent;"));
+    return e;
+}
+
 QSize EtiquetaRecortada::minimumSizeHint() const
 {
     const QSize s = QLabel::minimumSizeHint();

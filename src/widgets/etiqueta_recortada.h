@@ -18,6 +18,9 @@ class EtiquetaRecortada : public QLabel {
     Q_OBJECT
 public:
     explicit EtiquetaRecortada(const QString &texto = QString(), QWidget *padre = nullptr);
+    // One with its own look (a list of style declarations, as Tema::etiqueta
+    // takes them) on a transparent background.
+    static EtiquetaRecortada *conEstilo(const QString &texto, const QString &estilo);
 
     QSize minimumSizeHint() const override;
     // Whether the text is shown cut at the current width, and the text as

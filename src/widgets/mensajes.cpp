@@ -80,6 +80,9 @@ void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje t
     if (!ventana)
         return;
     if (!g_barra || g_barra->parentWidget() != ventana) {
+        // Hidden first: it gives its window's band back.
+        if (g_barra)
+            g_barra->hide();
         delete g_barra;
         g_barra = new BarraMensajes(ventana);
     }
@@ -157,7 +160,36 @@ void BarraMensajes::_colocar()
     }
     const int alto = qMax(48,
                           layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho) : sizeHint().height());
-    setGeometry((v->width() - ancho) / 2, v->height() - alto - 24, ancho, alto);
+    setGeometry((v->width() - ancho) / 2, v->height() - alto - kHueco, ancho, alto);
+    // A bar not shown yet (its window hidden) keeps nothing: it takes its
+    // room once it shows.
+    _reservar(isVisible() ? alto + 2 * kHueco : 0);
+}
+
+void BarraMensajes::_reservar(int alto)
+{
+    QWidget *v = parentWidget();
+    if (!v || alto == _reservado)
+        return;
+    // The window's layout (its screen stack, a dialog's card) keeps out of
+    // the band at the bottom where the bar stands, so that the bar never
+    // covers a control: the page above it is laid out shorter meanwhile.
+    QMargins m = v->contentsMargins();
+    m.setBottom(m.bottom() - _reservado + alto);
+    _reservado = alto;
+    v->setContentsMargins(m);
+}
+
+void BarraMensajes::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    _colocar();
+}
+
+void BarraMensajes::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    _reservar(0);
 }
 
 bool BarraMensajes::eventFilter(QObject *obj, QEvent *ev)

@@ -1,5 +1,8 @@
 #pragma once
-// The transient message bar at the bottom of the application window. It
+// The transient message bar at the bottom of the application window. While
+// it shows, it takes a band of its own at the window's bottom (the window's
+// bottom contents margin), so that what the window lays out (the screen, a
+// dialog's card) stands above it and it covers no control. It
 // belongs to the window, not to a page: a message shown just before a page
 // or dialog closes stays visible over the screen below, unless it was given
 // a page of its own (Opciones::pagina). A dialog's error goes once the
@@ -67,11 +70,17 @@ public:
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private:
     explicit BarraMensajes(QWidget *ventana);
     void _mostrar(const QString &texto, TipoMensaje tipo, const Opciones &opciones);
     void _colocar();
+    // Keeps `alto` pixels at the bottom of the window for the bar (0: none).
+    void _reservar(int alto);
+    // The room between the bar and the window's edge, and above it.
+    static constexpr int kHueco = 12;
 
     QLabel *_icono;
     AnilloProgreso *_anillo;
@@ -83,4 +92,5 @@ private:
     QPointer<QWidget> _pagina;
     TipoMensaje _tipo = TipoMensaje::Normal;
     QColor _fondo;
+    int _reservado = 0; // what the bar keeps of the window's bottom margin
 };

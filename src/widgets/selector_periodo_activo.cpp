@@ -1,6 +1,7 @@
 #include "selector_periodo_activo.h"
 #include "asincrono.h"
 #include "dialogos.h"
+#include "etiqueta_recortada.h"
 #include "formato.h"
 #include "mensajes.h"
 #include "progreso.h"
@@ -63,7 +64,8 @@ QWidget *filaEtiquetada(const QString &icono, const QColor &circulo, const QStri
     textos->setSpacing(0);
     textos->addWidget(
         Tema::etiqueta(etiqueta, QStringLiteral("color: %1; font-size: 11px;").arg(Tema::css(Tema::kGris600))));
-    QLabel *v = Tema::etiqueta(
+    // A long name is cut with "…", whole in its tooltip.
+    QLabel *v = EtiquetaRecortada::conEstilo(
         valor, QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorValor)));
     v->setObjectName(QStringLiteral("valor"));
     textos->addWidget(v);

@@ -1,5 +1,6 @@
 #include "tarjetas_periodo.h"
 #include "asincrono.h"
+#include "etiqueta_recortada.h"
 #include "formato.h"
 #include "mensajes.h"
 #include "progreso.h"
@@ -104,9 +105,9 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
                                          actual ? e.iconoActual : e.iconoOtro, 36, 20, 18));
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(
-        Tema::etiqueta(lectivo.value(QStringLiteral("nombre")).toString(),
-                       QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
+    textos->addWidget(EtiquetaRecortada::conEstilo(
+        lectivo.value(QStringLiteral("nombre")).toString(),
+        QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Tema::css(colorTexto))));
     textos->addWidget(Tema::etiqueta(QStringLiteral("Año ") + lectivo.value(QStringLiteral("anno")).toString(),
                                      QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(colorTexto))));
     cabeza->addLayout(textos, 1);
@@ -219,9 +220,9 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     l->addWidget(numero);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(0);
-    textos->addWidget(
-        Tema::etiqueta(periodo.value(QStringLiteral("nombre")).toString(),
-                       QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
+    textos->addWidget(EtiquetaRecortada::conEstilo(
+        periodo.value(QStringLiteral("nombre")).toString(),
+        QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(Tema::css(Tema::kTexto))));
     const QString fechas = FechaPantalla::formatearTexto(periodo.value(QStringLiteral("fecha_inicio")).toString(),
                                                          FechaPantalla::kDiaMesCorto)
                            + QStringLiteral(" - ")

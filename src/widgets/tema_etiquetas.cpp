@@ -3,10 +3,14 @@
 #include "tema_colores.h"
 #include "tema_iconos.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QToolTip>
 
 QLabel *Tema::etiquetaIcono(const QString &nombre, int px, const QColor &color, QWidget *padre)
 {
@@ -122,6 +126,64 @@ QString partirPalabrasLargas(const QString &texto)
     cerrar();
     return r;
 }
+
+// The height a tooltip may take: the least of the screens' (it may show on
+// any of them), less its padding and the document's margins.
+int altoDeAyuda()
+{
+    int alto = 0;
+    for (const QScreen *pantalla : QGuiApplication::screens())
+        alto = alto > 0 ? qMin(alto, pantalla->availableGeometry().height()) : pantalla->availableGeometry().height();
+    constexpr int kMargenes = 48;
+    return alto - kMargenes;
+}
+
+// How tall a tooltip of `texto` is: a rich text label lays it out as a
+// document of the tooltip's font, as wide as QTextDocument::adjustSize
+// makes it.
+qreal altoComoAyuda(const QString &texto)
+{
+    QTextDocument documento;
+    documento.setDefaultFont(QToolTip::font());
+    documento.setHtml(Qt::convertFromPlainText(texto, Qt::WhiteSpaceNormal));
+    documento.adjustSize();
+    return documento.size().height();
+}
+
+// `texto` cut at `n` characters, ending with "…".
+QString cortadoCon(const QString &texto, qsizetype n)
+{
+    QString r = texto.left(n);
+    if (!r.isEmpty() && r.back().isHighSurrogate())
+        r.chop(1);
+    return r.trimmed() + QChar(0x2026);
+}
+
+// `texto` held to the lines a tooltip's height holds, its last one ending
+// with "…" when text is left over.
+QString cortarAlAlto(const QString &texto)
+{
+    const int alto = altoDeAyuda();
+    if (alto <= 0)
+        return texto;
+    // A text of few lines fits without laying it out: a line holds at least
+    // 20 characters.
+    const int linea = QFontMetrics(QToolTip::font()).lineSpacing();
+    if ((texto.size() / 20 + texto.count(QLatin1Char('\n')) + 1) * linea <= alto)
+        return texto;
+    qreal ocupa = altoComoAyuda(texto);
+    if (ocupa <= alto)
+        return texto;
+    // Shortened in proportion to what is left over, until it fits.
+    QString r = texto;
+    qsizetype n = texto.size();
+    for (int vuelta = 0; vuelta < 30 && ocupa > alto && n > 1; ++vuelta) {
+        n = qMax<qsizetype>(1, qMin<qsizetype>(n - 1, qsizetype(n * alto / ocupa * 0.98)));
+        r = cortadoCon(texto, n);
+        ocupa = altoComoAyuda(r);
+    }
+    return r;
+}
 } // namespace
 
 QString Tema::ayudaPlana(const QString &texto)
@@ -134,7 +196,7 @@ QString Tema::ayudaPlana(const QString &texto)
     static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraLarga + 1));
     if (visible.contains(larga))
         visible = partirPalabrasLargas(visible);
-    return Qt::convertFromPlainText(visible, Qt::WhiteSpaceNormal);
+    return Qt::convertFromPlainText(cortarAlAlto(visible), Qt::WhiteSpaceNormal);
 }
 
 QLabel *Tema::iconoEnFondo(const QString &nombre, const QColor &fondo, const QColor &color, int lado, int px, int radio)

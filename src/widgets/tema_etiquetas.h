@@ -45,7 +45,8 @@ void estiloPropio(QWidget *w, const QString &declaraciones);
 QLabel *textoPlano(QLabel *l);
 // `texto` as a tooltip shows it: as typed, markup included (a tooltip
 // otherwise guesses rich text), without control characters, in lines that
-// wrap within the screen (a word too long for a line breaks anywhere).
+// wrap within the screen (a word too long for a line breaks anywhere), no
+// more of them than the screen holds (the last then ends with "…").
 // Empty stays empty.
 QString ayudaPlana(const QString &texto);
 // A Material icon of `px` in `color` on a `lado` square of `fondo` with corners of `radio`.

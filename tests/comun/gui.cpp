@@ -46,6 +46,9 @@ Ventana::Ventana() : nav(new Navegador(this))
 {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    // As the application window, whose least size is its own: the message
+    // bar's band does not change it.
+    l->setSizeConstraint(QLayout::SetNoConstraint);
     l->addWidget(nav);
     nav->apilar(new QWidget());
     BarraMensajes::registrarVentana(this);

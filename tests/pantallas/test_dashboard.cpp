@@ -31,6 +31,7 @@
 #include "widgets/boton_con_hover.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/selector_periodo_activo.h"
@@ -861,6 +862,39 @@ private slots:
         QVERIFY(fila(lleno));
         QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
         QCOMPARE(shell(QString("SELECT count(*) FROM grupo WHERE id = %1").arg(vacio)), QString("0"));
+    }
+
+    // A long group title is cut with "…" in the question, whole in its
+    // tooltip, and the warning under it shows all its lines.
+    void eliminarGrupoTituloLargo()
+    {
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 40).first;
+        const qint64 g = _b.grupo(lectivo, _b.centroA);
+        const QString materia = QString("Estudios Sociales y Educación Cívica con énfasis regional ").repeated(3);
+        ejecutar("UPDATE materia SET nombre = ?", {materia});
+        abrir();
+        abrirTodo();
+        EtiquetaRecortada *titulo = nullptr;
+        QLabel *aviso = nullptr;
+        alAbrirse([&](Dialogo *d) {
+            for (auto *e : d->findChildren<EtiquetaRecortada *>())
+                if (e->text().startsWith(materia))
+                    titulo = e;
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().startsWith("Esta acción es permanente"))
+                    aviso = l;
+            if (titulo && aviso && esperarQue([&] { return titulo->isVisible() && aviso->isVisible(); })) {
+                QVERIFY(titulo->recortada());
+                QCOMPARE(titulo->toolTip(), Tema::ayudaPlana(titulo->text()));
+                QVERIFY(aviso->height() >= aviso->heightForWidth(aviso->width()));
+                QVERIFY(d->tarjeta()->geometry().contains(QRect(aviso->mapTo(d, QPoint()), aviso->size())));
+            }
+            Prueba::pulsar(boton(d, "Cancelar"));
+        });
+        QTest::mouseClick(icono(fila(g), "Eliminar grupo"), Qt::LeftButton);
+        ESPERAR_VERIFY(titulo && aviso);
+        ESPERAR_VERIFY(!Dialogo::activo());
+        QCOMPARE(shell(QString("SELECT count(*) FROM grupo WHERE id = %1").arg(g)), QString("1"));
     }
 
     void eliminacionFallidaDejaLaLista()

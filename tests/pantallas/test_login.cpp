@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <atomic>
+#include <QScreen>
 #include <QtTest>
 #include <QPushButton>
 #include <QLineEdit>
@@ -64,7 +65,10 @@ private slots:
     void ventanaSiempreMaximizada()
     {
         QCOMPARE(_ventana->windowTitle(), QString("Rovavad Dirov Tulmera"));
-        QCOMPARE(_ventana->minimumSize(), QSize(1024, 768));
+        // 1024 × 768 where the screen holds it with the frame (the test's is narrower).
+        const QSize marco = _ventana->frameGeometry().size() - _ventana->size();
+        QCOMPARE(_ventana->minimumSize(),
+                 QSize(1024, 768).boundedTo(_ventana->screen()->availableGeometry().size() - marco));
         QVERIFY(_ventana->isMaximized());
         QVERIFY(login());
         QCOMPARE(nav()->profundidad(), 1);

@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 #include "widgets/tema.h"
 #include "widgets/dialogo_horario_grupo.h"
+#include "widgets/etiqueta_recortada.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -184,6 +185,25 @@ private slots:
         QFETCH(QList<int>, marcados);
         QCOMPARE(DialogoHorarioGrupo::calcularConflictosInternos(::bloques(bloques)),
                  QSet<int>(marcados.begin(), marcados.end()));
+    }
+
+    // A group title too long for the card is cut with "…", whole in its tooltip.
+    void tituloLargoRecortado()
+    {
+        Ventana v;
+        const QString titulo = "Matemáticas con énfasis en resolución de problemas y pensamiento lógico del entorno"
+                               " - Primer Ciclo de la Educación General Básica-1";
+        auto *d = new DialogoHorarioGrupo(1, titulo, {}, &v);
+        d->abrir();
+        auto *sub = d->findChild<EtiquetaRecortada *>("subtituloHorario");
+        QVERIFY(sub);
+        ESPERAR_VERIFY(sub->isVisible() && sub->recortada());
+        QVERIFY(sub->mostrado().endsWith(QChar(0x2026)));
+        QCOMPARE(sub->text(), titulo);
+        QCOMPARE(sub->toolTip(), Tema::ayudaPlana(titulo));
+        QVERIFY(d->tarjeta()->geometry().contains(QRect(sub->mapTo(d, QPoint()), sub->size())));
+        pulsar(boton(d, "Cancelar"));
+        delete d;
     }
 
     void bloquesGuardadosYTotal()

@@ -82,7 +82,7 @@ private slots:
     {
         QTest::addColumn<Caso>("caso");
         QTest::addColumn<QSize>("ventana");
-        for (const QSize &tam : {QSize(1280, 800), QSize(1024, 768)}) {
+        for (const QSize &tam : {QSize(1280, 800), QSize(1024, 768), QSize(1280, 720)}) {
             const QByteArray t = " " + QByteArray::number(tam.width()) + "x" + QByteArray::number(tam.height());
             QTest::newRow("horario: tres lecciones" + t) << Horario << tam;
             QTest::newRow("crear año: Ingrese un año" + t) << CrearAnio << tam;

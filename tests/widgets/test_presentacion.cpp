@@ -1,24 +1,60 @@
 // How shared pieces look: the no-period notice shows its whole wrapped
 // text, an open dialog grows downward from its top edge with its buttons
-// where they were, and emoji are drawn from the colour emoji font.
+// where they were, emoji are drawn from the colour emoji font, the window
+// asks for no more than its screen, the message bar covers no control, and
+// a tooltip of a long text stays within the screen.
 
 #include "comun/gui.h"
+#include "rovavad_dirov_tulmera.h"
 #include "widgets/aviso_sin_periodo.h"
+#include "widgets/boton_flotante.h"
 #include "widgets/dialogos.h"
 #include "widgets/fuente_texto.h"
+#include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRawFont>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Prueba;
+
+namespace {
+
+// The visible, enabled controls under `raiz` that the message bar covers
+// some of, named by their text.
+QStringList tapados(QWidget *raiz)
+{
+    QWidget *barra = raiz->findChild<QWidget *>(QStringLiteral("barraMensajes"));
+    if (!barra || !barra->isVisible())
+        return {QStringLiteral("(sin barra)")};
+    const QRect lugar(barra->mapTo(raiz, QPoint()), barra->size());
+    QStringList r;
+    for (QWidget *w : raiz->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w);
+        if (!control || !w->isVisible() || !w->isEnabled() || barra->isAncestorOf(w))
+            continue;
+        // What of it shows: a control scrolled out of its area is not covered.
+        if (w->visibleRegion().translated(w->mapTo(raiz, QPoint())).intersects(lugar)) {
+            auto *b = qobject_cast<QAbstractButton *>(w);
+            r << (b ? b->text() : w->objectName());
+        }
+    }
+    return r;
+}
+
+} // namespace
 
 class TestPresentacion : public QObject {
     Q_OBJECT
@@ -70,7 +106,7 @@ private slots:
         d->abrir();
         QWidget *tarjeta = confirmar->parentWidget();
         ESPERAR_VERIFY(tarjeta->isVisible());
-        QCoreApplication::processEvents();
+        asentar();
         const QRect antes = tarjeta->geometry();
         const QPoint boton = confirmar->mapTo(&v, QPoint());
         extra->show();
@@ -87,6 +123,146 @@ private slots:
         QCOMPARE(tarjeta->y(), antes.y());
         d->rechazar();
         delete d;
+    }
+
+    // 1024 × 768, or the screen's room where that is less.
+    void tamanoMinimo_data()
+    {
+        QTest::addColumn<QSize>("disponible");
+        QTest::addColumn<QSize>("minimo");
+        QTest::newRow("pantalla grande") << QSize(1920, 1040) << QSize(1024, 768);
+        QTest::newRow("1920 × 1080 al 150 %") << QSize(1280, 680) << QSize(1024, 680);
+        QTest::newRow("más angosta") << QSize(1000, 900) << QSize(1000, 768);
+        QTest::newRow("sin pantalla") << QSize() << QSize(1024, 768);
+    }
+    void tamanoMinimo()
+    {
+        QFETCH(QSize, disponible);
+        QFETCH(QSize, minimo);
+        QCOMPARE(RovavadDirovTulmera::tamanoMinimo(disponible), minimo);
+    }
+
+    // The window on a screen narrower than 1024 (the test's) fits it.
+    void ventanaCabeEnSuPantalla()
+    {
+        usarDirectorioTemporal();
+        nuevaBase();
+        RovavadDirovTulmera v;
+        v.mostrar();
+        const QSize disponible = v.screen()->availableGeometry().size();
+        QVERIFY(disponible.width() < 1024);
+        ESPERAR_VERIFY(v.minimumSize().width() <= disponible.width() && v.minimumSize().height() <= disponible.height());
+        ESPERAR_VERIFY(v.width() <= disponible.width() && v.height() <= disponible.height());
+    }
+
+    // While a message shows, the page's bottom buttons, its floating button
+    // and an open dialog's buttons stand above the bar.
+    void barraNoTapaControles_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("conDialogo");
+        for (const QSize &tam : {QSize(1280, 720), QSize(1024, 768)}) {
+            const QByteArray t = QByteArray::number(tam.width()) + "x" + QByteArray::number(tam.height());
+            QTest::newRow("página " + t) << tam << false;
+            QTest::newRow("diálogo alto " + t) << tam << true;
+        }
+    }
+    void barraNoTapaControles()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, conDialogo);
+        Ventana v;
+        v.resize(ventana);
+        auto *p = new Pantalla(QStringLiteral("Cotidiano"));
+        auto *lista = new QWidget();
+        lista->setMinimumHeight(300);
+        p->cuerpo()->addWidget(lista, 1);
+        auto *abajo = new QHBoxLayout();
+        abajo->addStretch();
+        abajo->addWidget(new QPushButton(QStringLiteral("Guardar")));
+        abajo->addWidget(new QPushButton(QStringLiteral("Guardar y Siguiente")));
+        p->cuerpo()->addLayout(abajo);
+        new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo componente"), Tema::kPrimario, p);
+        v.abrir(p);
+        Dialogo *d = nullptr;
+        if (conDialogo) {
+            // A wizard taller than the window: its body scrolls.
+            d = new Dialogo(p, QStringLiteral("Crear año lectivo"));
+            for (int i = 0; i < 12; ++i) {
+                auto *campo = new QLineEdit();
+                campo->setObjectName(QStringLiteral("campo%1").arg(i));
+                campo->setMinimumHeight(48);
+                d->contenido()->addWidget(campo);
+            }
+            d->agregarBotonTexto(QStringLiteral("Cancelar"));
+            d->agregarBotonRelleno(QStringLiteral("Siguiente"), Tema::kPrimario);
+            d->abrir();
+            ESPERAR_VERIFY(d->isVisible());
+        }
+        asentar();
+        QCOMPARE(tapados(&v), QStringList{QStringLiteral("(sin barra)")});
+        BarraMensajes::Opciones largo;
+        largo.duracionMs = 60000;
+        BarraMensajes::mostrar(d ? static_cast<QWidget *>(d) : p,
+                               QStringLiteral("No se pudo guardar: el libro de notas está ocupado por otro programa. "
+                                              "Se intentará de nuevo en unos segundos."),
+                               TipoMensaje::Error, largo);
+        asentar();
+        ESPERAR_COMPARE(tapados(&v), QStringList());
+        for (const char *texto : {"Guardar", "Guardar y Siguiente", "Nuevo componente"})
+            QVERIFY2(boton(&v, QString::fromUtf8(texto)), texto);
+        if (d) {
+            // Its buttons stand whole in the window.
+            for (const char *texto : {"Siguiente", "Cancelar"}) {
+                QAbstractButton *b = boton(d, QString::fromUtf8(texto));
+                QVERIFY2(b && v.rect().contains(QRect(b->mapTo(&v, QPoint()), b->size())), texto);
+            }
+            // The body scrolls to its last field.
+            auto *ultimo = d->findChild<QLineEdit *>(QStringLiteral("campo11"));
+            auto *cuerpo = d->findChild<QScrollArea *>(QStringLiteral("cuerpoDialogo"));
+            QVERIFY(cuerpo);
+            cuerpo->ensureWidgetVisible(ultimo);
+            ESPERAR_VERIFY(!ultimo->visibleRegion().isEmpty());
+            QCOMPARE(tapados(&v), QStringList());
+        }
+        // Gone, it gives its band back.
+        BarraMensajes::ocultar();
+        ESPERAR_COMPARE(v.contentsMargins(), QMargins());
+        if (d) {
+            pulsar(boton(d, QStringLiteral("Cancelar")));
+            delete d;
+        }
+    }
+
+    // A tooltip of a note longer than the screen holds as many lines as fit,
+    // the last cut with "…", and shows within the screen.
+    void ayudaLargaDentroDeLaPantalla()
+    {
+        QString nota;
+        for (int i = 0; nota.size() < 10000; ++i)
+            nota += QStringLiteral("Observación %1 sobre la evidencia entregada por el estudiante. ").arg(i);
+        const QString ayuda = Tema::ayudaPlana(nota);
+        QVERIFY(ayuda.contains(QChar(0x2026)));
+        QVERIFY(ayuda.size() < nota.size());
+        // A short one stays whole.
+        QCOMPARE(Tema::ayudaPlana(QStringLiteral("Trajo la tarea")).contains(QChar(0x2026)), false);
+        QWidget w;
+        w.resize(200, 100);
+        w.show();
+        QScreen *pantalla = w.screen();
+        const QRect area = pantalla->availableGeometry();
+        QToolTip::showText(area.center(), ayuda, &w);
+        QWidget *tip = nullptr;
+        ESPERAR_VERIFY([&] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->inherits("QTipLabel") && t->isVisible())
+                    tip = t;
+            return tip != nullptr;
+        }());
+        QVERIFY2(area.contains(tip->geometry()),
+                 qPrintable(
+                     QStringLiteral("%1,%2 %3x%4").arg(tip->x()).arg(tip->y()).arg(tip->width()).arg(tip->height())));
+        QToolTip::hideText();
     }
 
     // Emoji come from the colour emoji font and are drawn in colour, from

@@ -4,8 +4,10 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_recortada.h"
 #include "widgets/mensajes.h"
 #include "widgets/selector_periodo_activo.h"
+#include "widgets/tema.h"
 
 #include <QLabel>
 #include <QThread>
@@ -141,6 +143,33 @@ private slots:
         QTest::mouseClick(d->findChild<QToolButton *>("cerrarDialogo"), Qt::LeftButton);
         QVERIFY(!Dialogo::activo());
         QCOMPARE(guardado(), QString("%1,%2").arg(_l24).arg(_p24b));
+    }
+
+    // A long period name is cut with "…" on the card and in the dialog, whole in its tooltip.
+    void nombreLargoRecortado()
+    {
+        const QString nombre = QString("Segundo período del curso lectivo con adecuaciones ").repeated(3);
+        ejecutar("UPDATE periodo SET nombre = ? WHERE id = ?", {nombre, _p24b});
+        guardarII24();
+        SelectorPeriodoActivo *s = crear();
+        _ventana->resize(420, 300);
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Periodo);
+        EtiquetaRecortada *valor = nullptr;
+        for (auto *l : s->findChildren<EtiquetaRecortada *>("valor"))
+            if (l->text() == nombre)
+                valor = l;
+        QVERIFY(valor);
+        ESPERAR_VERIFY(valor->isVisible() && valor->recortada());
+        QVERIFY(valor->mostrado().endsWith(QChar(0x2026)));
+        QCOMPARE(valor->toolTip(), Tema::ayudaPlana(nombre));
+        QVERIFY(valor->mapTo(s, QPoint(valor->width(), 0)).x() <= s->width());
+        // So is it in the dialog's row.
+        QWidget *d = abrirDialogo(s);
+        auto *enFila = filaDe(d, _p24b)->findChild<EtiquetaRecortada *>();
+        QVERIFY(enFila);
+        QCOMPARE(enFila->text(), nombre);
+        ESPERAR_VERIFY(enFila->recortada());
+        QCOMPARE(enFila->toolTip(), Tema::ayudaPlana(nombre));
     }
 
     void elegirElPeriodoActualNoGuarda()
