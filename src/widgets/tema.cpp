@@ -114,7 +114,7 @@ namespace {
 bool esRelleno(const QColor &c) { return c.isValid() && c.alpha() > 0; }
 } // namespace
 
-QColor Tema::colorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? relleno.darker(150) : kPrimario; }
+QColor Tema::colorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? relleno.darker(150) : kFoco; }
 
 int Tema::grosorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? 3 : 2; }
 
@@ -124,6 +124,11 @@ QString Tema::estiloAnilloFoco(const QString &selector, const QColor &relleno)
         .arg(selector)
         .arg(grosorAnilloFoco(relleno))
         .arg(css(colorAnilloFoco(relleno)));
+}
+
+QString Tema::estiloAnilloFocoEnBanda(const QString &selector)
+{
+    return QStringLiteral(" %1:focus { border: %2px solid %3; }").arg(selector).arg(grosorAnilloFoco()).arg(css(kFocoEnBanda));
 }
 
 QString Tema::estiloBotonPrimario(const QColor &color)
