@@ -341,8 +341,8 @@ Lugar proyecto(Ventana &v, const QString &que)
                                {"fecha_entrega", "2024-03-10"}});
     auto *p = new PantallaProyecto(g.grupo, rubro, 30, "Proyecto", "Matemáticas - 7-1", g.periodo, "I Periodo");
     abrirEn(v, p);
-    if (que == "dialogo")
-        return enDialogo(v, p, "Nueva fase");
+    if (que == "nueva" || que == "editar")
+        return enDialogo(v, p, que == "nueva" ? "Nueva fase" : "Editar");
     if (que == "notas") {
         p->mostrarPestana(1);
         for (QWidget *chip : p->findChildren<QWidget *>("chipItem"))
@@ -358,15 +358,18 @@ Lugar proyecto(Ventana &v, const QString &que)
     return {p, &v};
 }
 
-// The evidences: their cards, or the notes of the one chosen (a grid).
-Lugar evidencias(Ventana &v, bool notas)
+// The evidences: their cards, the notes of the one chosen (a grid), or the
+// dialog of a new one.
+Lugar evidencias(Ventana &v, const QString &que)
 {
     const GrupoCotidiano g = crearGrupoCotidiano();
     insertar("portafolio_evidencia",
              {{"grupo_id", g.grupo}, {"periodo_id", g.periodo}, {"titulo", "Mapa"}, {"fecha", "2024-03-05"}});
     auto *p = new PantallaPortafolioEvidencias(g.grupo, g.periodo, "I Periodo", "Matemáticas - 7-1");
     abrirEn(v, p);
-    if (notas)
+    if (que == "dialogo")
+        return enDialogo(v, p, "Nueva evidencia");
+    if (que == "notas")
         for (QWidget *t : p->findChildren<QWidget *>("tarjetaEvidencia"))
             if (t->isVisible()) {
                 QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, 8));
@@ -454,12 +457,14 @@ const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
         {"componentes", componentes},
         {"ingreso de notas", ingresoDeNotas},
         {"proyecto", [](Ventana &v) { return proyecto(v, QString()); }},
-        {"nueva fase", [](Ventana &v) { return proyecto(v, "dialogo"); }},
+        {"nueva fase", [](Ventana &v) { return proyecto(v, "nueva"); }},
+        {"editar fase con fecha", [](Ventana &v) { return proyecto(v, "editar"); }},
         {"notas de una fase", [](Ventana &v) { return proyecto(v, "notas"); }},
         {"trabajo cotidiano", cotidiano},
         {"registro diario", registro},
-        {"evidencias", [](Ventana &v) { return evidencias(v, false); }},
-        {"notas de una evidencia", [](Ventana &v) { return evidencias(v, true); }},
+        {"evidencias", [](Ventana &v) { return evidencias(v, QString()); }},
+        {"notas de una evidencia", [](Ventana &v) { return evidencias(v, "notas"); }},
+        {"nueva evidencia", [](Ventana &v) { return evidencias(v, "dialogo"); }},
         {"promedios", [](Ventana &v) { return promedios(v, false); }},
         {"desglose", [](Ventana &v) { return promedios(v, true); }},
         {"años lectivos", annosLectivos},
