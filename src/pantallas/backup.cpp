@@ -231,6 +231,7 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *lienzo = new QWidget();
     auto *centro = new QHBoxLayout(lienzo);

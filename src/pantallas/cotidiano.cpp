@@ -336,6 +336,7 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
     _areaMatriz = new QScrollArea();
+    _areaMatriz->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     _areaMatriz->setObjectName(QStringLiteral("areaMatriz"));
     _areaMatriz->setFrameShape(QFrame::NoFrame);
     _areaMatriz->setWidgetResizable(false);

@@ -453,6 +453,7 @@ QWidget *PantallaDashboard::_construirRecordatorioConfiguracion(bool hayPeriodos
     desplazable->setObjectName(QStringLiteral("recordatorioConfiguracion"));
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setFocusPolicy(Qt::NoFocus); // its buttons are the stops, not the area
     desplazable->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *fondo = new QWidget();
     fondo->setObjectName(QStringLiteral("fondoRecordatorio"));
@@ -577,6 +578,7 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     _lista->setObjectName(QStringLiteral("listaGrupos"));
     _lista->setWidgetResizable(true);
     _lista->setFrameShape(QFrame::NoFrame);
+    _lista->setFocusPolicy(Qt::NoFocus); // its groups' buttons are the stops, not the area
     _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *interior = new QWidget();
     interior->setObjectName(QStringLiteral("interiorLista"));

@@ -44,18 +44,23 @@ QPushButton *botonCabecera(const QString &icono, const QString &etiqueta, bool b
     auto *b = new QPushButton(Tema::icono(icono, blanco ? Tema::kPrimario : Tema::kBlanco, 18), etiqueta);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(36);
+    // With the keyboard's focus: a ring of the focus colour inside the white
+    // button, a white one around the outlined button on the band; the text
+    // stays where it was.
     b->setStyleSheet(blanco ? QStringLiteral("QPushButton { background: %3; color: %1; border: none;"
                                              " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 600; }"
-                                             " QPushButton:hover { background: %2; }")
+                                             " QPushButton:hover { background: %2; }"
+                                             " QPushButton:focus { border: 2px solid %4; padding: 0 14px; }")
                                   .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kPrimarioClaro))
-                                  .arg(Tema::css(Tema::kBlanco))
+                                  .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kFoco))
                             : QStringLiteral("QPushButton { background: %1; color: %4;"
                                              " border: 1px solid %2; border-radius: 18px;"
                                              " padding: 0 16px; min-height: 34px; font-weight: 600; }"
-                                             " QPushButton:hover { background: %3; }")
+                                             " QPushButton:hover { background: %3; }"
+                                             " QPushButton:focus { border: 2px solid %5; padding: 0 15px; }")
                                   .arg(Tema::cssAlfa(Tema::kBlanco, 40), Tema::cssAlfa(Tema::kBlanco, 150),
                                        Tema::cssAlfa(Tema::kBlanco, 70))
-                                  .arg(Tema::css(Tema::kBlanco)));
+                                  .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kFocoEnBanda)));
     return b;
 }
 

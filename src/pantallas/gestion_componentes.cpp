@@ -156,7 +156,9 @@ QString estiloLista()
                     Tema::css(Tema::kPrimarioClaro), Tema::css(Tema::kTexto), Tema::css(Tema::kTextoSecundario),
                     Tema::cssAlfa(Tema::kBlanco, 40), Tema::css(Tema::sombra(20)), Tema::css(Tema::kGris500))
                .arg(Tema::css(Tema::kBlanco))
-           + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"));
+           + QString(boton).replace(QStringLiteral("QPushButton"), QStringLiteral("QPushButton#agregarSubcomponente"))
+           + Tema::estiloAnilloFocoEnBanda(QStringLiteral("QToolButton#accionCabeza"))
+           + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionFila"));
 }
 
 // ---------------------------------------------------------------- the sum bar

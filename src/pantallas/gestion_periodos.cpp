@@ -435,8 +435,9 @@ QWidget *PantallaGestionPeriodos::_construirCardAnioLectivo(int anno, const Fila
     interruptor->setCursor(Qt::PointingHandCursor);
     interruptor->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 16px;"
-                       " padding: 4px 12px; font-weight: 600; }")
-            .arg(Tema::css(colorInterruptor), Tema::cssAlfa(colorInterruptor, 25)));
+                       " padding: 4px 12px; font-weight: 600; }"
+                       " QPushButton:focus { border: 2px solid %3; padding: 3px 11px; }")
+            .arg(Tema::css(colorInterruptor), Tema::cssAlfa(colorInterruptor, 25), Tema::css(Tema::kFoco)));
     const qint64 lectivoId = lectivo.value(QStringLiteral("id")).toLongLong();
     connect(interruptor, &QPushButton::clicked, this,
             [this, anno, encendido, lectivoId] { _toggleActivoLectivo(anno, !encendido, lectivoId); });

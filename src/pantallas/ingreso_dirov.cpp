@@ -402,15 +402,22 @@ void PantallaIngresoDirov::_actualizarBotonesVista()
                                    ? QStringLiteral("border-top-left-radius: 8px; border-bottom-left-radius: 8px;")
                                    : QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;");
         b->setIcon(Tema::icono(icono, actual ? QColor(Tema::kBlanco) : Tema::kPrimario, 18));
+        // With the keyboard's focus the outline is 2 px of the focus
+        // colour (of a darker shade inside the filled one), the text kept
+        // in its place.
+        const QString foco = QStringLiteral(" QPushButton:focus { border: 2px solid %1; padding: 3px 13px; }")
+                                 .arg(Tema::css(actual ? Tema::colorAnilloFoco(Tema::kPrimario) : Tema::kFoco));
         b->setStyleSheet(actual ? QStringLiteral("QPushButton { background: %1; color: %3; font-weight: 600;"
                                                  " border: 1px solid %1; padding: 4px 14px; %2 }")
-                                      .arg(Tema::css(Tema::kPrimario), radios)
-                                      .arg(Tema::css(Tema::kBlanco))
+                                          .arg(Tema::css(Tema::kPrimario), radios)
+                                          .arg(Tema::css(Tema::kBlanco))
+                                      + foco
                                 : QStringLiteral("QPushButton { background: %5; color: %1; border: 1px solid %2;"
                                                  " padding: 4px 14px; %3 } QPushButton:hover { background: %4; }")
-                                      .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios,
-                                           Tema::css(Tema::kPrimarioClaro))
-                                      .arg(Tema::css(Tema::kBlanco)));
+                                          .arg(Tema::css(Tema::kTexto), Tema::css(Tema::kPrimario), radios,
+                                               Tema::css(Tema::kPrimarioClaro))
+                                          .arg(Tema::css(Tema::kBlanco))
+                                      + foco);
     };
     pintar(_botonRubrica, _modoVista == QLatin1String("rubrica"), QStringLiteral("list"), true);
     pintar(_botonEstudiante, _modoVista != QLatin1String("rubrica"), QStringLiteral("person"), false);
@@ -491,6 +498,7 @@ void PantallaIngresoDirov::_reconstruirVista()
 QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()
 {
     auto *scroll = new QScrollArea();
+    scroll->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     scroll->setObjectName(QStringLiteral("vistaPorRubrica"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

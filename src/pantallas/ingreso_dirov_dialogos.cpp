@@ -69,6 +69,7 @@ void PantallaIngresoDirov::_abrirDialogoPeriodo(const Filas &lectivos, const Fil
     lm->addWidget(TarjetasPeriodo::franjaInfo(QStringLiteral("Selecciona el trimestre para ver y editar las notas")));
 
     auto *lista = new QScrollArea();
+    lista->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     lista->setWidgetResizable(true);
     lista->setFrameShape(QFrame::NoFrame);
     lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -137,7 +137,7 @@ public:
 
         QHBoxLayout *titulo = filaTitulo(QStringLiteral("menu_book"),
                                          editando ? QStringLiteral("Editar entrada") : QStringLiteral("Nueva entrada"));
-        QToolButton *cerrar = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario);
+        QToolButton *cerrar = botonCerrarDialogo();
         titulo->addWidget(cerrar);
         contenido()->addLayout(titulo);
         connect(cerrar, &QToolButton::clicked, this, [this] {

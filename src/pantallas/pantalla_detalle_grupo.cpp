@@ -77,6 +77,7 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
     _pila = new QStackedLayout(contenedor);
     _pila->addWidget(crearCargaCentrada());
     _area = new QScrollArea();
+    _area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     _area->setWidgetResizable(true);
     _area->setFrameShape(QFrame::NoFrame);
     _area->setStyleSheet(QStringLiteral("QScrollArea { background: ") + Tema::css(Tema::kFondo)

@@ -281,7 +281,7 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
     d->setObjectName(QStringLiteral("dialogoEvidencia"));
     d->setIconoTitulo(QStringLiteral("folder"), Tema::kPrimario);
     d->setAncho(500, 500);
-    auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 20);
+    auto *cerrarX = botonCerrarDialogo(20);
     cerrarX->setObjectName(QStringLiteral("cerrarDialogo"));
     QLayout *tarjeta = d->etiquetaTitulo()->parentWidget()->layout();
     if (auto *fila = qobject_cast<QHBoxLayout *>(tarjeta && tarjeta->itemAt(0) ? tarjeta->itemAt(0)->layout() : nullptr))

@@ -345,8 +345,9 @@ const QString &estiloTabla()
                    " QLabel { background: transparent; border: none; color: %5; font-size: 14px; }"
                    " QToolButton#ojo { border: none; padding: 0; border-radius: 18px; }"
                    " QToolButton#ojo:hover { background: %6; }")
-            .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro), css(Tema::kBorde),
-                 css(Tema::kTexto), Tema::css(Tema::sombra(20)));
+                   .arg(Tema::estiloTarjeta(12), css(Tema::kPrimarioClaro), css(Tema::kPrimarioOscuro),
+                        css(Tema::kBorde), css(Tema::kTexto), Tema::css(Tema::sombra(20)))
+               + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#ojo"));
     }();
     return estilo;
 }
@@ -525,7 +526,7 @@ void PantallaPromedioFinal::_mostrarDesglose(qint64 estudianteId)
     subtitulo->setObjectName(QStringLiteral("subtituloDesglose"));
     titulos->addWidget(subtitulo);
     cab->addLayout(titulos, 1);
-    auto *cerrarX = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, 22);
+    auto *cerrarX = botonCerrarDialogo();
     connect(cerrarX, &QToolButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });
     cab->addWidget(cerrarX, 0, Qt::AlignTop);
     d->contenido()->addLayout(cab);

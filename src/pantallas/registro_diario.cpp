@@ -77,6 +77,7 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     _area = new QScrollArea();
     _area->setWidgetResizable(true);
     _area->setFrameShape(QFrame::NoFrame);
+    _area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     _pila->addWidget(_area);
     cuerpo()->addWidget(contenedor, 1);
 

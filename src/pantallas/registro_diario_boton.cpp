@@ -133,7 +133,8 @@ void PantallaRegistroDiario::BotonGuardar::_pintar()
                   + QStringLiteral("; border: none; border-radius: 14px; padding: 0px;"
                                    " min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px; }")
                         .arg(kAncho)
-                        .arg(kAlto));
+                        .arg(kAlto)
+                  + Tema::estiloAnilloFoco(QStringLiteral("QPushButton#botonGuardarRegistros"), fondo));
     Tema::sombrear(this, resaltado() ? kDifuminadoResaltado : kDifuminado, resaltado() ? kBajadaResaltado : kBajada,
                    resaltado() ? Tema::sombra(90) : Tema::sombra(50));
 }

@@ -385,13 +385,17 @@ bool Dialogo::focusNextPrevChild(bool siguiente)
         _enfocar(_campoTras(f));
         return true;
     }
-    QList<QWidget *> enfocables;
+    // In reading order: the fields and lists of the card first, then the
+    // buttons of its action row, whenever each was made (a list rebuilt
+    // after the buttons exist comes last in the focus chain).
+    QList<QWidget *> enfocables, botones;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
         // A control that hands its focus on (the text of a spin box) is
         // reached through the one it hands it to.
         if (_tarjeta->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(this)
             && w->isEnabled())
-            enfocables.append(w);
+            (_acciones->indexOf(w) >= 0 ? botones : enfocables).append(w);
+    enfocables += botones;
     if (enfocables.isEmpty())
         return true;
     const int actual = enfocables.indexOf(QApplication::focusWidget());

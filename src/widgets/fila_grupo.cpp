@@ -178,7 +178,6 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     for (const auto &i : kIconos) {
         QToolButton *b = botonIcono(QLatin1String(i.icono), QString::fromUtf8(i.ayuda), i.color, 22,
                                     Tema::cssAlfa(i.color, 30));
-        b->setStyleSheet(b->styleSheet() + Tema::estiloAnilloFoco(QStringLiteral("QToolButton")));
         b->setProperty("accion", int(i.accion));
         connect(b, &QToolButton::clicked, this, [alPulsar, accion = i.accion] { alPulsar(accion); });
         flujo->addWidget(b);

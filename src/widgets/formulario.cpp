@@ -59,19 +59,23 @@ void BotonCampo::setMarcado(bool marcado)
 void BotonCampo::_estilo()
 {
     // As a text field: its outline, text size and hint (its text colour at
-    // half strength).
+    // half strength); with the keyboard's focus, its outline 2 px thick in
+    // the focus colour (red while marked), the text where it was.
     const QColor borde = _comoCampo ? Tema::kContorno : Tema::kTextoDeshabilitado;
     const QColor pista = _comoCampo ? Tema::mezcla(Tema::kBlanco, Tema::kTexto, 0.5) : Tema::kGris500;
     setStyleSheet(QStringLiteral("QPushButton { background: %5; text-align: left; padding: %6;"
                                  " min-height: 28px; border-radius: 8px; border: %1; color: %2; font-weight: %3;%7 }"
-                                 " QPushButton:hover { background: %4; }")
+                                 " QPushButton:hover { background: %4; }"
+                                 " QPushButton:focus { border: 2px solid %8; padding: %9; }")
                       .arg(_marcado ? QStringLiteral("1.5px solid %1").arg(Tema::css(Tema::kError))
                                     : QStringLiteral("1px solid %1").arg(Tema::css(borde)),
                            _marcado ? Tema::css(Tema::kRojo900) : Tema::css(_vacio ? pista : Tema::kTexto),
                            _marcado ? QStringLiteral("bold") : QStringLiteral("normal"), Tema::css(Tema::kAzulTenue))
                       .arg(Tema::css(Tema::kBlanco),
                            _comoCampo ? QStringLiteral("7px 10px 7px 46px") : QStringLiteral("6px 10px"),
-                           _comoCampo ? QStringLiteral(" font-size: 15px;") : QString()));
+                           _comoCampo ? QStringLiteral(" font-size: 15px;") : QString(),
+                           Tema::css(_marcado ? Tema::kError : Tema::kFoco),
+                           _comoCampo ? QStringLiteral("6px 9px 6px 45px") : QStringLiteral("5px 9px")));
 }
 
 QWidget *insignia(const QString &icono, const QString &texto, const QColor &colorTexto, const QColor &fondo,
@@ -104,10 +108,20 @@ QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QCol
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(px + 14, px + 14);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px; }"
-                                    " QToolButton:hover { background: %2; }")
-                         .arg((px + 14) / 2)
-                         .arg(fondoAlPasar));
+    const QString selector = QStringLiteral("QToolButton");
+    b->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px; }"
+                       " QToolButton:hover { background: %2; }")
+            .arg((px + 14) / 2)
+            .arg(fondoAlPasar)
+        + (color == Tema::kBlanco ? Tema::estiloAnilloFocoEnBanda(selector) : Tema::estiloAnilloFoco(selector)));
+    return b;
+}
+
+QToolButton *botonCerrarDialogo(int px)
+{
+    QToolButton *b = botonIcono(QStringLiteral("close"), QStringLiteral("Cerrar"), Tema::kTextoSecundario, px);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -141,6 +155,7 @@ QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
     auto *area = new QScrollArea();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setWidget(contenido);
     if (transparente) {

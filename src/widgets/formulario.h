@@ -51,9 +51,14 @@ QWidget *insignia(const QString &icono, const QString &texto, const QColor &colo
 QLabel *crearMotivoDeshabilitado(const QString &nombre);
 void mostrarMotivo(QLabel *motivo, const QString &texto);
 
-// A flat round button showing one Material icon, with a tooltip.
+// A flat round button showing one Material icon, with a tooltip. With the
+// keyboard's focus it shows a ring: white for a white icon (one on a blue
+// band), the focus colour otherwise.
 QToolButton *botonIcono(const QString &icono, const QString &tooltip, const QColor &color, int px = 22,
                         const QString &fondoAlPasar = Tema::css(Tema::sombra(20)));
+// A dialog's close "×": Esc does its job, so it takes no keyboard focus (a
+// Space after Tab never closes the dialog); it stays clickable.
+QToolButton *botonCerrarDialogo(int px = 22);
 
 // A tinted notice: an icon of `px` in `colorIcono` and a wrapped text in
 // `colorTexto` (of `tamanoTexto` pixels, 0 for the usual size) on a box named
@@ -64,7 +69,9 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
                     int tamanoTexto = 13);
 
 // A frameless scrolling area around `contenido`, its vertical bar always
-// shown; `transparente` lets the white card of a dialog show through.
+// shown; `transparente` lets the white card of a dialog show through. The
+// area itself is no stop of Tab (it would show no focus): the controls in
+// it are.
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente = false);
 
 // Empties a layout, deleting its widgets once control returns to the loop

@@ -58,5 +58,16 @@ void PestanasConIcono::paintEvent(QPaintEvent *)
         p.setFont(_fuente(sel));
         p.setPen(sel ? Tema::kPrimario : Tema::kTextoSecundario);
         p.drawText(rectTexto(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tabText(i));
+        // With the keyboard's focus (the arrows change the tab), a ring
+        // around the current tab, above its underline.
+        if (sel && hasFocus()) {
+            const int grosor = Tema::grosorAnilloFoco();
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Tema::colorAnilloFoco(), grosor));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(r.adjusted(4, 4, -4, -7)), 8, 8);
+            p.restore();
+        }
     }
 }

@@ -164,6 +164,7 @@ CuerpoConCarga crearCuerpoConCarga(QVBoxLayout *destino)
     auto *area = new QScrollArea();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
     pila->addWidget(area);
     destino->addWidget(contenedor, 1);
     return {pila, area};

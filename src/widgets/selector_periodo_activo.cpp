@@ -3,6 +3,7 @@
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
 #include "formato.h"
+#include "formulario.h"
 #include "mensajes.h"
 #include "progreso.h"
 #include "pulsable.h"
@@ -196,12 +197,8 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     Tema::estiloPropio(titulo,
                        QStringLiteral("font-size: 19px; font-weight: bold; color: %1;").arg(Tema::css(Tema::kTexto)));
     cabeza->addWidget(titulo, 1);
-    auto *cerrar = new QToolButton();
+    QToolButton *cerrar = botonCerrarDialogo();
     cerrar->setObjectName(QStringLiteral("cerrarDialogo"));
-    cerrar->setIcon(Tema::icono(QStringLiteral("close"), Tema::kTextoSecundario, 22));
-    cerrar->setIconSize(QSize(22, 22));
-    cerrar->setAutoRaise(true);
-    cerrar->setCursor(Qt::PointingHandCursor);
     connect(cerrar, &QToolButton::clicked, d, [d] { d->terminar(Dialogo::SinRespuesta); });
     cabeza->addWidget(cerrar);
     d->contenido()->addLayout(cabeza);

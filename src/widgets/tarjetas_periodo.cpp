@@ -242,6 +242,7 @@ ListaAcotada::ListaAcotada(int altoMaximo) : _altoMaximo(altoMaximo)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // the cards in it are the stops of Tab
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setMaximumHeight(altoMaximo);

@@ -115,7 +115,7 @@ namespace {
 bool esRelleno(const QColor &c) { return c.isValid() && c.alpha() > 0; }
 } // namespace
 
-QColor Tema::colorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? relleno.darker(150) : kPrimario; }
+QColor Tema::colorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? relleno.darker(150) : kFoco; }
 
 int Tema::grosorAnilloFoco(const QColor &relleno) { return esRelleno(relleno) ? 3 : 2; }
 
@@ -125,6 +125,11 @@ QString Tema::estiloAnilloFoco(const QString &selector, const QColor &relleno)
         .arg(selector)
         .arg(grosorAnilloFoco(relleno))
         .arg(css(colorAnilloFoco(relleno)));
+}
+
+QString Tema::estiloAnilloFocoEnBanda(const QString &selector)
+{
+    return QStringLiteral(" %1:focus { border: %2px solid %3; }").arg(selector).arg(grosorAnilloFoco()).arg(css(kFocoEnBanda));
 }
 
 QString Tema::estiloBotonPrimario(const QColor &color)
@@ -145,20 +150,24 @@ QString Tema::estiloBotonContorno(const QColor &color)
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                           " border-radius: 20px; padding: 9px 24px; font-weight: 600; min-height: 20px; outline: none; }"
                           " QPushButton:hover { background: %3; }"
-                          " QPushButton:focus { border-color: %1; }"
+                          " QPushButton:focus { border: 2px solid %7; padding: 8px 23px; }"
                           " QPushButton:pressed { background: %4; }"
                           " QPushButton:disabled { color: %5; border-color: %6; }")
-        .arg(css(color), css(kContorno), cssAlfa(color, 20), cssAlfa(color, 40), css(kGris500), css(kGris300));
+        .arg(css(color), css(kContorno), cssAlfa(color, 20), cssAlfa(color, 40), css(kGris500), css(kGris300),
+             css(kFoco));
 }
 
 QString Tema::estiloBotonTexto(const QColor &color)
 {
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 14px;"
-                          " padding: 7px 14px; font-weight: 600; outline: none; }"
+    // A border kept transparent until the focus colours it: the ring takes
+    // no room of its own.
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid transparent;"
+                          " border-radius: 14px; padding: 5px 12px; font-weight: 600; outline: none; }"
                           " QPushButton:hover, QPushButton:focus { background: %2; }"
+                          " QPushButton:focus { border-color: %5; }"
                           " QPushButton:pressed { background: %3; }"
                           " QPushButton:disabled { color: %4; }")
-        .arg(css(color), cssAlfa(color, 22), cssAlfa(color, 40), css(kGris500));
+        .arg(css(color), cssAlfa(color, 22), cssAlfa(color, 40), css(kGris500), css(kFoco));
 }
 
 void Tema::aplicar(QApplication &app)
@@ -208,7 +217,7 @@ void Tema::aplicar(QApplication &app)
             " QPushButton { border-radius: 18px; padding: 7px 18px; min-height: 20px; border: 1px solid %4;"
             " background: %13; color: %1; font-weight: 600; outline: none; }"
             " QPushButton:hover { background: %3; }"
-            " QPushButton:focus { border-color: %1; }"
+            " QPushButton:focus { border: 2px solid %1; padding: 6px 17px; }"
             " QPushButton:disabled { color: %8; border-color: %9; }"
             " QTabBar::tab { padding: 10px 18px; border: none; border-bottom: 2px solid transparent;"
             " color: %5; background: transparent; }"

@@ -53,6 +53,9 @@ int grosorAnilloFoco(const QColor &relleno = QColor());
 // The ring as a style-sheet rule for the controls `selector` selects
 // ("QToolButton#accionEntrada"), to add to their sheet.
 QString estiloAnilloFoco(const QString &selector, const QColor &relleno = QColor());
+// The ring of a control that sits on a blue band with no fill of its own (a
+// white icon on a header): 2 px of white.
+QString estiloAnilloFocoEnBanda(const QString &selector);
 
 // Style-sheet snippets shared by the screens.
 QString estiloTarjeta(int radio = 12);

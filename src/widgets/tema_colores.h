@@ -96,6 +96,10 @@ inline const QColor &kMarron = kMarron700;         // text on an orange notice
 inline const QColor &kGrisOscuro = kGris800;       // hints in the message bar
 inline const QColor &kChip = kGris200;             // an unselected chip
 inline const QColor &kFondoBarra = kGrisAzulado50; // the empty part of a bar
+// The focus ring of a control that has the keyboard: the primary colour on
+// white and light surfaces, white on the blue bands (headers, side menu).
+inline const QColor &kFoco = kAzul700;
+inline const QColor &kFocoEnBanda = kBlanco;
 // A colour as style sheets write it: "#1976d2", or with its alpha first
 // ("#801976d2") when it is translucent; cssAlfa writes `c` at the alpha
 // `alfa` (0-255).
