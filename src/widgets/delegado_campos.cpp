@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <optional>
@@ -125,7 +126,11 @@ void DelegadoCampos::setEditorData(QWidget *editor, const QModelIndex &i) const
 {
     const QString texto = i.data(Qt::EditRole).toString();
     if (textoDe(editor) != texto) {
-        // The model's text, not an edit.
+        // The model's text, not an edit. One that comes from outside the
+        // field (a load that ends while it is open) is what Escape puts
+        // back: the teacher never typed what it replaced.
+        if (!_editando && editor == _editor)
+            _textoAlAbrir = texto;
         const QSignalBlocker callar(editor);
         if (auto *linea = qobject_cast<QLineEdit *>(editor)) {
             const int desdeElFinal = int(linea->text().size()) - linea->cursorPosition();
@@ -141,6 +146,7 @@ void DelegadoCampos::setEditorData(QWidget *editor, const QModelIndex &i) const
 
 void DelegadoCampos::setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const
 {
+    const QScopedValueRollback editando(_editando, true);
     modelo->setData(i, textoDe(editor), Qt::EditRole);
     // A model that keeps its text (a refused keystroke) need not say so:
     // the field shows what the model holds.

@@ -140,6 +140,8 @@ private:
     mutable QPersistentModelIndex _indiceEditor;
     // What the open editor held when it opened (or at Enter on the last row).
     mutable QString _textoAlAbrir;
+    // While the open field's own edit reaches the model.
+    mutable bool _editando = false;
 };
 
 class TablaCampos : public QTableView {

@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(nota->toPlainText(), QStringLiteral("Bien"));
         QCOMPARE(r.dato(0, kNota), QStringLiteral("Bien"));
         QCOMPARE(escapesEnLaVentana, 1);
+        // A text that reaches the open field from outside it (a load that
+        // ends meanwhile) is what Escape keeps: it never throws it away.
+        r.modelo.setData(r.modelo.index(0, kNota), QStringLiteral("Leído"), Qt::EditRole);
+        QCOMPARE(nota->toPlainText(), QStringLiteral("Leído"));
+        QTest::keyClicks(nota, "!");
+        QTest::keyClick(nota, Qt::Key_Escape);
+        QCOMPARE(r.dato(0, kNota), QStringLiteral("Leído"));
+        QCOMPARE(escapesEnLaVentana, 1);
 
         campo = qobject_cast<QLineEdit *>(r.abrir(1, kNumero));
         QVERIFY(campo);

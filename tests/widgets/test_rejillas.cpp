@@ -422,7 +422,10 @@ private slots:
             ESPERAR_COMPARE(r.guardado(0).toDouble(), guardada);
         QCOMPARE(r.primera.data(Qt::EditRole).toString(), antes);
 
+        // The field opened afresh (a screen may have given it the focus
+        // already, before the stored text reached it).
         r.tabla->setFocus();
+        r.tabla->setCurrentIndex(QModelIndex());
         r.tabla->setCurrentIndex(r.primera);
         ESPERAR_VERIFY(campoAbierto(r.tabla));
         QWidget *campo = campoAbierto(r.tabla);
