@@ -203,8 +203,8 @@ void PantallaCentros::_dialogAgregarCentro()
             _toast(QStringLiteral("Ingresá el nombre del centro."));
             return;
         }
-        Asincrono::llamar(
-            this, Api::insertarOBuscarCentro(nombre),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo agregar el centro \"%1\"").arg(nombre), Api::insertarOBuscarCentro(nombre),
             [this](qint64) {
                 _toast(QStringLiteral("Centro guardado."));
                 _cargarCentros();
@@ -223,8 +223,9 @@ void PantallaCentros::_dialogEditarCentro(const Fila &centro)
                            _toast(QStringLiteral("El nombre no puede ir vacío."));
                            return;
                        }
-                       Asincrono::llamar(
-                           this, BaseDatos::trabajo([id, nombre](Conexion &c) {
+                       Asincrono::guardar(
+                           this, QStringLiteral("No se pudo cambiar el nombre del centro"),
+                           BaseDatos::trabajo([id, nombre](Conexion &c) {
                                c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}},
                                             QStringLiteral("id = ?"), {id});
                            }),
@@ -243,8 +244,8 @@ void PantallaCentros::_confirmarEliminar(const Fila &centro)
         QStringLiteral("¿Deseás desactivar el centro “%1”?").arg(centro.value(QStringLiteral("nombre")).toString());
     if (!confirmar(this, QStringLiteral("Desactivar centro"), pregunta, QStringLiteral("Desactivar"), Tema::kError))
         return;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([id](Conexion &c) {
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar el centro"), BaseDatos::trabajo([id](Conexion &c) {
             c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("activo"), 0}}, QStringLiteral("id = ?"),
                          {id});
         }),

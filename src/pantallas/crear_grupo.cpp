@@ -235,8 +235,8 @@ void PantallaCrearGrupo::_crearSeccion()
         return;
     }
     const qint64 nivel = *_nivelId;
-    Asincrono::llamar(
-        this, Api::insertarOBuscarSeccion(nivel, texto),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo crear la sección"), Api::insertarOBuscarSeccion(nivel, texto),
         [this, texto, nivel](qint64 id) {
             QString nombreNivel;
             for (const Fila &n : _niveles)
@@ -281,8 +281,9 @@ void PantallaCrearGrupo::_guardarGrupo()
         terminar();
         return;
     }
-    Asincrono::llamar(
-        this, Api::crearGrupo(_docenteId, *_periodoLectivoId, *_centroId, *_materiaId, *_seccionId, _rubricaId),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo crear el grupo"),
+        Api::crearGrupo(_docenteId, *_periodoLectivoId, *_centroId, *_materiaId, *_seccionId, _rubricaId),
         [this, terminar](const Fila &r) {
             terminar();
             if (r.value(QStringLiteral("exito")).toBool()) {

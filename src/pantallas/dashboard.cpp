@@ -889,8 +889,9 @@ void PantallaDashboard::_eliminarGrupo(const Fila &grupo)
                                   {QStringLiteral("delete"), Tema::kError, detalle, QStringLiteral("delete")});
         if (!si || !yo)
             return;
-        Asincrono::llamar(
-            this, Api::eliminarGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id")))),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo eliminar el grupo \"%1\"").arg(titulo),
+            Api::eliminarGrupo(Numeros::aEntero(grupo.value(QStringLiteral("id")))),
             [this, titulo] {
                 BarraMensajes::mostrar(this, QStringLiteral("Grupo \"") + titulo + QStringLiteral("\" eliminado"),
                                        TipoMensaje::Exito, {3000, QStringLiteral("check_circle"), false, {}});

@@ -267,8 +267,9 @@ void PantallaEstudiantesGrupo::_eliminarEstudiante(qint64 estudianteId, const QS
                    QStringLiteral("¿Desea eliminar a \"%1\" de este grupo?").arg(nombre)))
         return;
     const qint64 grupo = _grupoId;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([grupo, estudianteId](Conexion &c) {
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo quitar del grupo a ") + nombre,
+        BaseDatos::trabajo([grupo, estudianteId](Conexion &c) {
             c.eliminar(QStringLiteral("grupo_estudiante"), QStringLiteral("grupo_id = ? AND estudiante_id = ?"),
                        {grupo, estudianteId});
         }),

@@ -508,8 +508,8 @@ void PantallaGestionComponentes::_crearComponente()
         if (nombre.isEmpty())
             return;
         d.dialogo->aceptar();
-        Asincrono::llamar(
-            this, Api::crearRubrica(nombre),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo crear el esquema \"%1\"").arg(nombre), Api::crearRubrica(nombre),
             [this, nombre](qint64) {
                 _cargarComponentes();
                 _mostrarExito(QStringLiteral("Componente \"") + nombre + QStringLiteral("\" creado"));
@@ -560,8 +560,8 @@ void PantallaGestionComponentes::_eliminarComponente(const Componente &component
                    QStringLiteral("Eliminar"), Tema::kError, detalles)
         || !yo)
         return;
-    Asincrono::llamar(
-        this, Api::eliminarComponente(id),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar el componente"), Api::eliminarComponente(id),
         [this, id] {
             _expandidos.remove(id);
             _cargarComponentes();
@@ -641,8 +641,9 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
         const double valor = *pct;
         const QString guardado = *canonico;
         // The insert and the fresh reading of the parts, in one job.
-        Asincrono::llamar(
-            this, BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo agregar el subcomponente"),
+            BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
                 Api::crearRubro(cx, id, valor, guardado);
                 return Api::obtenerRubros(cx, id);
             }),
@@ -781,8 +782,8 @@ void PantallaGestionComponentes::_preguntarPortafolio(const Fila &componente, co
     connect(d, &Dialogo::cerrado, this, [this, d, id, alTerminar](int) {
         const QString respuesta = d->property("respuesta").toString();
         if (respuesta == QLatin1String("evidencias")) {
-            Asincrono::llamar(
-                this, Api::guardarModoPortafolioRubrica(id),
+            Asincrono::guardar(
+                this, QStringLiteral("No se pudo guardar el modo del portafolio"), Api::guardarModoPortafolioRubrica(id),
                 [this, alTerminar] {
                     aviso(this,
                           QStringLiteral("✅ Portafolio de evidencias activado. Accedé desde el panel principal --> "
@@ -835,8 +836,8 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
             connect(d, &Dialogo::cerrado, this, [this, id, rubros](int respuesta) {
                 if (respuesta == Dialogo::Rechazado) {
                     // The scheme's flag and every active group's, all or nothing.
-                    Asincrono::llamar(
-                        this, BaseDatos::trabajo([id](Conexion &c) {
+                    Asincrono::guardar(
+                        this, QStringLiteral("No se pudo quitar el proyecto"), BaseDatos::trabajo([id](Conexion &c) {
                             Api::deshabilitarProyectoRubrica(c, id);
                             for (const Fila &g : Api::obtenerGruposPorRubrica(c, id))
                                 Api::deshabilitarProyectoGrupo(c, idDe(g));
@@ -870,8 +871,9 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                     const double nuevo = r.value(QStringLiteral("nuevoPct")).toDouble();
                     // The donor's new weight, the part "Proyecto" and the
                     // flags: all of it or nothing.
-                    Asincrono::llamar(
-                        this, BaseDatos::trabajo([id, donanteId, nombreDonante, pct, nuevo](Conexion &c) {
+                    Asincrono::guardar(
+                        this, QStringLiteral("No se pudo repartir el porcentaje"),
+                        BaseDatos::trabajo([id, donanteId, nombreDonante, pct, nuevo](Conexion &c) {
                             Api::actualizarSubcomponente(c, donanteId, nuevo, nombreDonante);
                             Api::crearRubro(c, id, pct, QStringLiteral("Proyecto"));
                             Api::habilitarProyectoRubrica(c, id);

@@ -615,8 +615,8 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
             return;
         }
         d->aceptar();
-        Asincrono::llamar(
-            this,
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo crear el período"),
             Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
                               FechaPantalla::aTexto(elegidas->second)),
             [this, texto](qint64) {
@@ -646,8 +646,9 @@ void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
         if (texto.isEmpty())
             return;
         d->aceptar();
-        Asincrono::llamar(
-            this, Api::actualizarNombrePeriodoLectivo(id, texto),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo cambiar el nombre del período lectivo"),
+            Api::actualizarNombrePeriodoLectivo(id, texto),
             [this] {
                 _cargarPeriodos();
                 BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
@@ -694,8 +695,9 @@ void PantallaGestionPeriodos::_confirmarEliminarLectivo(const Fila &lectivo, int
                     QStringLiteral("¿Eliminar el año lectivo %1 (%2)?")
                         .arg(lectivo.value(QStringLiteral("nombre")).toString(), QString::number(anno)),
                     QStringLiteral("Se eliminarán todos los períodos y datos asociados."), [this, id, anno] {
-                        Asincrono::llamar(
-                            this, Api::eliminarPeriodoLectivo(id),
+                        Asincrono::guardar(
+                            this, QStringLiteral("No se pudo eliminar el período lectivo"),
+                            Api::eliminarPeriodoLectivo(id),
                             [this, anno] {
                                 _cargarPeriodos();
                                 BarraMensajes::error(this, QStringLiteral("Año lectivo %1 eliminado").arg(anno));
@@ -711,8 +713,8 @@ void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
     dialogoEliminar(this, QStringLiteral("Eliminar período"),
                     QStringLiteral("¿Eliminar \"%1\"? Se borrarán todos sus datos asociados.").arg(nombre), QString(),
                     [this, id, nombre] {
-                        Asincrono::llamar(
-                            this, Api::eliminarPeriodo(id),
+                        Asincrono::guardar(
+                            this, QStringLiteral("No se pudo eliminar el período"), Api::eliminarPeriodo(id),
                             [this, nombre] {
                                 _cargarPeriodos();
                                 BarraMensajes::error(this, QStringLiteral("Período \"%1\" eliminado").arg(nombre));
@@ -724,8 +726,11 @@ void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
 void PantallaGestionPeriodos::_toggleActivoLectivo(int anno, bool activar, qint64 lectivoId)
 {
     const int valor = activar ? 1 : 0;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([valor, lectivoId](Conexion &c) {
+    Asincrono::guardar(
+        this,
+        activar ? QStringLiteral("No se pudo activar el período lectivo")
+                : QStringLiteral("No se pudo desactivar el período lectivo"),
+        BaseDatos::trabajo([valor, lectivoId](Conexion &c) {
             c.ejecutar(QStringLiteral("UPDATE periodo_lectivo SET activo = ? WHERE id = ?"), {valor, lectivoId});
             c.ejecutar(QStringLiteral("UPDATE periodo SET activo = ? WHERE periodo_lectivo_id = ?"), {valor, lectivoId});
         }),

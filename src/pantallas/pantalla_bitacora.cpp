@@ -492,8 +492,9 @@ void PantallaBitacora::_confirmarEliminar(const Fila &entrada)
                    QStringLiteral("¿Eliminar esta entrada del ") + textoFecha(fecha) + QStringLiteral("?")))
         return;
     const qint64 id = entrada.value(QStringLiteral("id")).toLongLong();
-    Asincrono::llamar(
-        this, Api::eliminarEntradaBitacora(id), [this, id] { _ponerEntrada(id, Fila()); },
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar la entrada"), Api::eliminarEntradaBitacora(id),
+        [this, id] { _ponerEntrada(id, Fila()); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }
 

@@ -804,8 +804,8 @@ void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)
     const std::optional<qint64> periodo = _periodoElegido;
     const qint64 grupo = _grupoId;
     const std::optional<qint64> rubro = _rubroId;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([=](Conexion &c) {
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar el tema \"%1\"").arg(nombre), BaseDatos::trabajo([=](Conexion &c) {
             Api::eliminarTemaEvaluacion(c, temaId);
             return periodo ? Api::obtenerTemasEvaluacion(c, grupo, *periodo, rubro) : Filas();
         }),
@@ -852,8 +852,9 @@ void PantallaIndicadores::_mostrarDialogoCopiar()
     DialogoCopia::ofrecer(this, textos, aspecto, Api::obtenerGruposParaCopiar(_grupoId), [this](qint64 origen) {
         if (!_periodoElegido)
             return;
-        Asincrono::llamar(
-            this, Api::copiarIndicadoresAGrupo(_grupoId, origen, _rubroId),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudieron copiar los indicadores"),
+            Api::copiarIndicadoresAGrupo(_grupoId, origen, _rubroId),
             [this](const Fila &r) {
                 BarraMensajes::Opciones o;
                 o.icono = QStringLiteral("check_circle");

@@ -728,8 +728,8 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
     if (_seleccionId && *_seleccionId == id)
         _seleccionId.reset();
     const Operaciones f = _operaciones;
-    Asincrono::llamar(
-        this, BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar"), BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
         [this, id] {
             guardado()->cancelarItem(id);
             _cargarDatos();
@@ -755,8 +755,9 @@ void PantallaInstrumento::_mostrarDialogoCopiar()
     DialogoCopia::ofrecer(
         this, textos, {}, Api::obtenerGruposParaCopiarRubro(grupo, rubro, f.tabla),
         [this, grupo, rubro, valor, f](qint64 origen) {
-            Asincrono::llamar(
-                this, BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
+            Asincrono::guardar(
+                this, QStringLiteral("No se pudo copiar del otro grupo"),
+                BaseDatos::trabajo([=](Conexion &c) { return f.copiar(c, grupo, origen, rubro, valor); }),
                 [this](int n) {
                     BarraMensajes::Opciones o;
                     o.duracionMs = 3000;

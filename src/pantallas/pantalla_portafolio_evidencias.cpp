@@ -408,8 +408,9 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
         _reconstruir();
     }
     guardado()->vaciar();
-    Asincrono::llamar(
-        this, Api::eliminarEvidenciaPortafolio(id), [this] { _cargarDatos(); },
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo eliminar la evidencia"), Api::eliminarEvidenciaPortafolio(id),
+        [this] { _cargarDatos(); },
         [this](const QString &error) { BarraMensajes::error(this, QStringLiteral("Error al eliminar: ") + error); });
 }
 

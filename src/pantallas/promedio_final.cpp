@@ -729,8 +729,9 @@ void PantallaPromedioFinal::_generarExcel()
 {
     avisoEnCurso(this, QStringLiteral("Generando Excel..."), TipoMensaje::Exito, Tema::kExito);
     const DatosBoletas datos = _datosSalidas();
-    Asincrono::llamar(
-        this, QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); }),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo generar el Excel"),
+        QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); }),
         [this](const QString &ruta) {
             // A long folder is cut in its middle: the file's name still shows.
             BarraMensajes::mostrar(

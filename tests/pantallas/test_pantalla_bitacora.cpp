@@ -5,6 +5,7 @@
 #include "comun/entorno.h"
 #include "comun/gui.h"
 #include "comun/grupo_cotidiano.h"
+#include "comun/guardado_retenido.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Prueba;
@@ -633,6 +635,53 @@ private slots:
         ESPERAR_VERIFY(mensaje().startsWith("Error al eliminar: "));
         QCOMPARE(descripciones(p), QStringList{"Queda"});
         QVERIFY(muestra(p, "Queda"));
+    }
+
+    // Another program holds the file while an entry is deleted: the back
+    // arrow keeps the screen until the delete ends; refused, the screen stays
+    // with the entry and says what was not done, and the next press leaves.
+    // Closed anyway meanwhile, the failure is still told.
+    void eliminarConElArchivoRetenido_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("el otro programa suelta el archivo") << "suelta";
+        QTest::newRow("la espera se acaba") << "agota";
+        QTest::newRow("la pantalla se cierra") << "cierra";
+    }
+    void eliminarConElArchivoRetenido()
+    {
+        QFETCH(QString, caso);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        entrada(g.docente, "2024-03-10", "Queda");
+        Ventana v;
+        bool cerrada = false;
+        auto *p = new PantallaBitacora(g.docente, g.periodo);
+        v.abrir(p, nullptr, &cerrada);
+        ESPERAR_VERIFY(!p->cargando() && botonDeTarjeta(p, "Queda", "Eliminar"));
+        alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
+        GuardadoRetenido eliminado(botonDeTarjeta(p, "Queda", "Eliminar"));
+        QVERIFY(eliminado.esperando());
+        if (caso == "cierra") {
+            fallaSinPantalla(
+                eliminado, [p] { p->cerrar(); }, true, "No se pudo eliminar la entrada: database is locked (code 5)");
+            return;
+        }
+        pulsar(p->botonVolver());
+        procesarEventos();
+        QVERIFY(!cerrada);
+        if (caso == "suelta") {
+            eliminado.soltar();
+            ESPERAR_VERIFY(cerrada);
+            QCOMPARE(shell("SELECT count(*) FROM bitacora_docente").trimmed(), QString("0"));
+            return;
+        }
+        eliminado.agotarEspera();
+        ESPERAR_COMPARE(mensaje(),
+                        QString("No se pudo eliminar la entrada. Pulsá Atrás otra vez para salir sin guardar."));
+        QVERIFY(!cerrada);
+        QCOMPARE(descripciones(p), QStringList{"Queda"});
+        pulsar(p->botonVolver());
+        QVERIFY(cerrada);
     }
 
     // Entries of one day, newest creation first; an unreadable date on its card.
