@@ -37,8 +37,6 @@ QString fechaSemana(const QString &texto, const char *patron)
                        : texto;
 }
 
-bool tieneNota(const Fila &celda) { return TablaMatrizCotidiano::tieneNota(celda); }
-
 // What a save writes, in the screen's words.
 const QString kQueGuarda = QStringLiteral("las calificaciones");
 
@@ -512,7 +510,7 @@ void PantallaCotidiano::_refrescarCabeceraIndividual()
     int calificados = 0;
     const qint64 id = idDe(*indicador);
     for (const auto &[estudiante, fila] : std::as_const(_matriz))
-        calificados += tieneNota(fila.value(id));
+        calificados += ModeloIndividualCotidiano::conNota(fila.value(id));
     const QColor color = calificados == _matriz.size() ? Tema::kExito : Tema::kAdvertencia;
     _calificados->setText(QStringLiteral("Calificados: %1/%2").arg(calificados).arg(_matriz.size()));
     const QString estilo = QStringLiteral(".QLabel { background: %1; color: %2; border-radius: 12px; padding: 4px 12px;"

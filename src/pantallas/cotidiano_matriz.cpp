@@ -87,7 +87,7 @@ QSize TablaMatrizCotidiano::sizeHint() const
 
 QStringList TablaMatrizCotidiano::lineasCelda(const Fila &celda)
 {
-    if (!tieneNota(celda))
+    if (!ModeloIndividualCotidiano::conNota(celda))
         return {QStringLiteral("--")};
     QStringList r{QString::number(Numeros::aEntero(celda.value(QStringLiteral("nota"))))};
     if (!celda.value(QStringLiteral("porcentaje_logro")).isNull())

@@ -38,9 +38,6 @@ public:
     // The name of row `fila` as drawn in its column (cut with "…"; `recortado` tells).
     QString nombreMostrado(int fila, bool *recortado = nullptr) const;
 
-    // Whether a cell holds a score.
-    static bool tieneNota(const Fila &celda) { return ModeloIndividualCotidiano::conNota(celda); }
-
 protected:
     void paintEvent(QPaintEvent *) override;
     bool event(QEvent *e) override;
