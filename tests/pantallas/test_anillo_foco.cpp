@@ -10,6 +10,7 @@
 #include "comun/gui.h"
 #include "pantallas/centros.h"
 #include "pantallas/cotidiano.h"
+#include "pantallas/crear_grupo.h"
 #include "pantallas/dashboard.h"
 #include "pantallas/estudiantes_grupo.h"
 #include "pantallas/gestion_componentes.h"
@@ -442,6 +443,13 @@ Lugar centros(Ventana &v)
     return {abrirEn(v, new PantallaCentros()), &v};
 }
 
+// The group wizard's first step: its school years, cards that act as buttons.
+Lugar crearGrupo(Ventana &v)
+{
+    const GrupoCotidiano g = crearGrupoCotidiano();
+    return {abrirEn(v, new PantallaCrearGrupo(g.docente)), &v};
+}
+
 
 // The screens and dialogs gone round, by name.
 const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
@@ -469,6 +477,7 @@ const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
         {"desglose", [](Ventana &v) { return promedios(v, true); }},
         {"años lectivos", annosLectivos},
         {"centros", centros},
+        {"crear grupo", crearGrupo},
     };
     return l;
 }
