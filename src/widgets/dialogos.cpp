@@ -5,6 +5,7 @@
 #include "pulsable.h"
 #include "tema.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFrame>
@@ -323,7 +324,9 @@ void Dialogo::_colocar()
     const QRect area = parentWidget()->contentsRect();
     const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
     _tarjeta->adjustSize();
-    const int ancho = qBound(_tarjeta->minimumWidth(), _tarjeta->sizeHint().width(), qMax(anchoMax, 200));
+    // Never narrower than the card's least width, even in a narrower window.
+    const int ancho = qBound(_tarjeta->minimumWidth(), _tarjeta->sizeHint().width(),
+                             std::max({anchoMax, 200, _tarjeta->minimumWidth()}));
     const int altoNecesario = _tarjeta->layout()->hasHeightForWidth() ? _tarjeta->layout()->totalHeightForWidth(ancho)
                                                                       : _tarjeta->sizeHint().height();
     // The minimum sizes of the content count too (a height-for-width layout

@@ -77,7 +77,10 @@ void Prueba::guardarBytes(const QString &ruta, const QByteArray &bytes)
 QString Prueba::shell(const QString &consulta, const QString &archivo)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {archivo.isEmpty() ? BaseDatos::rutaArchivo() : archivo, consulta});
+    // A read that meets the program's commit waits for it, as the program's
+    // own reads do, instead of answering nothing.
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"),
+                                        archivo.isEmpty() ? BaseDatos::rutaArchivo() : archivo, consulta});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }

@@ -509,6 +509,7 @@ private slots:
         QFETCH(L, teclas);
         QFETCH(QString, hora);
         Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
         QString enfocado;
         bool siguioAbierto = false;
         alAbrirse([&](Dialogo *d) {
