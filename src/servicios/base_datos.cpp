@@ -21,6 +21,7 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -454,6 +455,7 @@ std::unique_ptr<QLockFile> BaseDatos::reservar()
     qint64 proceso = 0;
     QString computadora, programa;
     const QDeadlineTimer plazo(kReservaNuevaMs);
+    bool dicho = false;
     while (!reserva->getLockInfo(&proceso, &computadora, &programa)) {
         const QFileInfo archivo(rutaReserva());
         const qint64 edad = archivo.lastModified().msecsTo(QDateTime::currentDateTime());
@@ -461,6 +463,8 @@ std::unique_ptr<QLockFile> BaseDatos::reservar()
             tomarReserva(*reserva);
             break;
         }
+        if (!std::exchange(dicho, true))
+            qInfo().noquote() << QStringLiteral("⏳ Otra copia está tomando el libro de notas: se la espera");
         QThread::msleep(50);
         if (reserva->tryLock(0) || reserva->error() != QLockFile::LockFailedError)
             break;

@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -43,32 +42,6 @@ int hijo(int argc, char *argv[])
     const auto reserva = BaseDatos::reservar();
     std::puts(reserva->isLocked() ? "reservado" : "rechazado");
     std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
-    return 0;
-}
-
-// A copy caught while it starts: it has made its lock file (empty, here by
-// the test) and locks it and writes it as Qt does only a moment later, then
-// holds it until its standard input closes.
-int bloquearTarde(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    const int fd = ::open(QFile::encodeName(BaseDatos::rutaReserva()).constData(), O_RDWR | O_CLOEXEC);
-    // What Qt writes in a lock file of this process.
-    QByteArray contenido;
-    {
-        QLockFile muestra(QDir::temp().filePath(QStringLiteral("muestra_%1.lock").arg(::getpid())));
-        if (!muestra.lock())
-            return 1;
-        contenido = bytesDe(muestra.fileName());
-    }
-    std::puts(fd >= 0 ? "abierto" : "sin archivo");
-    std::fflush(stdout);
-    // The moment between the creation and the lock, stretched.
-    QThread::msleep(1000);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, contenido.constData(), contenido.size()) != contenido.size())
-        return 1;
     while (std::getchar() != EOF) {
     }
     return 0;
@@ -285,24 +258,41 @@ private slots:
         QCOMPARE(despues.arrancar(), QString("rechazado"));
     }
 
-    // A copy starting at the same moment has made its lock file and not
-    // locked it yet: the young empty file is waited for, not taken over,
-    // and the book is left to that copy.
+    // A copy starting at the same moment (this test) has made its lock file
+    // and not locked it yet: the other copy waits for the young empty file
+    // rather than take it over, and once it is locked leaves the book to it.
     void reservaQueOtraCopiaEstaTomando()
     {
         QVERIFY(QDir().mkpath(BaseDatos::carpeta()));
         guardarBytes(BaseDatos::rutaReserva(), QByteArray());
-        OtraCopia otra;
-        QCOMPARE(otra.arrancar(QStringLiteral("--bloquear-tarde")), QString("abierto"));
-        Aviso caja;
-        QVERIFY(!reservarLibroDeNotas());
-        QCOMPARE(caja.texto, QString("El libro de notas ya está abierto en otra ventana de Rovavad Dirov Tulmera."));
-        QLockFile suya(BaseDatos::rutaReserva());
-        qint64 proceso = 0;
-        QString computadora, programa;
-        QVERIFY(suya.getLockInfo(&proceso, &computadora, &programa));
-        QVERIFY(proceso != QCoreApplication::applicationPid());
-        QCOMPARE(otra.terminar(), 0);
+        const int fd = ::open(QFile::encodeName(BaseDatos::rutaReserva()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        // What Qt writes in a lock file of this process.
+        QByteArray contenido;
+        {
+            QLockFile muestra(QDir::temp().filePath(QStringLiteral("muestra_%1.lock").arg(::getpid())));
+            QVERIFY(muestra.lock());
+            contenido = bytesDe(muestra.fileName());
+        }
+        QProcess otra;
+        otra.setWorkingDirectory(QDir::currentPath());
+        otra.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reservar")});
+        otra.setReadChannel(QProcess::StandardError);
+        QByteArray dicho;
+        while (!dicho.contains("⏳") && otra.waitForReadyRead(30000))
+            dicho += otra.readAllStandardError();
+        QVERIFY2(dicho.contains("Otra copia está tomando el libro de notas"), dicho.constData());
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(::write(fd, contenido.constData(), contenido.size()), ssize_t(contenido.size()));
+        otra.setReadChannel(QProcess::StandardOutput);
+        QByteArray salida;
+        while (!salida.contains('\n') && otra.waitForReadyRead(30000))
+            salida += otra.readAllStandardOutput();
+        QCOMPARE(QString::fromUtf8(salida).trimmed(), QString("rechazado"));
+        otra.closeWriteChannel();
+        QVERIFY(otra.waitForFinished(30000));
+        QCOMPARE(otra.exitCode(), 0);
+        ::close(fd);
     }
 
     // The teacher is told what the other computer's copy may cost.
@@ -404,8 +394,6 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--reservar") == 0)
         return hijo(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--bloquear-tarde") == 0)
-        return bloquearTarde(argc, argv);
     QApplication app(argc, argv);
     TestSegundaCopia t;
     QTEST_SET_MAIN_SOURCE_PATH
