@@ -500,6 +500,51 @@ private slots:
         QCOMPARE(materiasNuevas(), QString("Robótica"));
     }
 
+    // A job that reads and writes now and then: its write waits for
+    // another program's write lock and lands once that lets go; against a
+    // reader held past the lock wait its commit fails, the job goes on with
+    // what it read, nothing of the write stays, the connection is back in
+    // autocommit and the next save reaches the file.
+    void lecturaQueEscribeConOtroPrograma_data()
+    {
+        QTest::addColumn<QString>("otro");
+        QTest::addColumn<bool>("escrito");
+        QTest::newRow("un escritor que suelta") << "BEGIN IMMEDIATE;" << true;
+        QTest::newRow("un lector que no suelta") << "BEGIN; SELECT count(*) FROM materia;" << false;
+    }
+    void lecturaQueEscribeConOtroPrograma()
+    {
+        QFETCH(QString, otro);
+        QFETCH(bool, escrito);
+        version();
+        OtroProceso programa(otro);
+        QVERIFY(programa.tomado());
+        const int esperas = BaseDatos::esperasDeBloqueo();
+        QFuture<std::pair<int, bool>> f = BaseDatos::lecturaQueEscribe([](Conexion &c) {
+            const int materias = c.transaccionLectura([&] { return c.consultar("SELECT id FROM materia").size(); });
+            const bool hecho = c.escribirSiSePuede("una materia", [&] {
+                c.ejecutar("INSERT INTO materia (nombre) VALUES ('Robótica')");
+                c.ejecutar("INSERT INTO nivel (nombre, orden, activo) VALUES ('Preescolar', 0, 1)");
+            });
+            return std::pair{int(materias), hecho};
+        });
+        QVERIFY(esperarQue([esperas] { return BaseDatos::esperasDeBloqueo() > esperas; }));
+        if (escrito)
+            programa.soltar();
+        else
+            BaseDatos::limitarEsperas(QDeadlineTimer(0));
+        const auto [materias, hecho] = esperar(f);
+        BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+        programa.soltar();
+        QCOMPARE(materias, 13);
+        QCOMPARE(hecho, escrito);
+        QVERIFY(enAutocommit());
+        QCOMPARE(materiasNuevas(), escrito ? QString("Robótica") : QString());
+        QCOMPARE(shell("SELECT count(*) FROM nivel"), escrito ? QString("16") : QString("15"));
+        esperar(guardarMateria("Geología"));
+        QCOMPARE(materiasNuevas(), escrito ? QString("Robótica|Geología") : QString("Geología"));
+    }
+
     void bloqueoLargoFallaSinDejarNada()
     {
         version();
