@@ -1,5 +1,6 @@
 #include "delegado_campos.h"
 
+#include "widgets/anillo_foco.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/tema_colores.h"
 
@@ -39,44 +40,6 @@ std::optional<bool> filaDeTecla(const QKeyEvent &e)
     }
 }
 
-// The focus ring of the open field, laid over its edge: whatever look a
-// grid gives its fields, the one that has the keyboard shows it, drawn as a
-// focused field's outline (2 px of the focus colour, the fields' corners).
-class AnilloCampo : public QWidget {
-public:
-    explicit AnilloCampo(QWidget *campo) : QWidget(campo)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(campo->rect());
-        campo->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == parentWidget()) {
-            if (e->type() == QEvent::Resize)
-                setGeometry(parentWidget()->rect());
-            else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-                update();
-        }
-        return QWidget::eventFilter(o, e);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!parentWidget()->hasFocus())
-            return;
-        constexpr qreal kGrosor = 2, kRadio = 8;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Tema::kFoco, kGrosor));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(kGrosor / 2, kGrosor / 2, -kGrosor / 2, -kGrosor / 2),
-                          kRadio - kGrosor / 2, kRadio - kGrosor / 2);
-    }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- delegate
@@ -100,7 +63,8 @@ void DelegadoCampos::paint(QPainter *p, const QStyleOptionViewItem &op, const QM
 QWidget *DelegadoCampos::createEditor(QWidget *padre, const QStyleOptionViewItem &, const QModelIndex &i) const
 {
     QWidget *campo = crearCampo(padre, i);
-    new AnilloCampo(campo);
+    // Its ring, whatever look the grid gives it.
+    new AnilloFoco(campo, 8);
     auto *yo = const_cast<DelegadoCampos *>(this);
     // Every edit reaches the model as it is made.
     if (auto *linea = qobject_cast<QLineEdit *>(campo))

@@ -116,6 +116,7 @@ Dialogo::Dialogo(QWidget *origen, const QString &titulo)
     filaTitulo->addWidget(_titulo, 1);
     l->addLayout(filaTitulo);
     auto *cuerpo = new CuerpoTarjeta(_tarjeta);
+    _cuerpo = cuerpo;
     _contenido->setContentsMargins(0, 0, 0, 0);
     cuerpo->widget()->setLayout(_contenido);
     l->addWidget(cuerpo, 1);
@@ -154,8 +155,7 @@ void Dialogo::ajustarTamano()
     if (!_abierto)
         return;
     // The body's sizes are asked again, not taken from the card's layout.
-    if (auto *cuerpo = _tarjeta->findChild<QScrollArea *>(QStringLiteral("cuerpoDialogo"), Qt::FindDirectChildrenOnly))
-        cuerpo->updateGeometry();
+    _cuerpo->updateGeometry();
     _colocar();
 }
 

@@ -99,6 +99,8 @@ private:
     QLabel *_titulo;
     QLabel *_iconoTitulo;
     QVBoxLayout *_contenido;
+    // The scrolled body that holds _contenido.
+    QWidget *_cuerpo = nullptr;
     QHBoxLayout *_acciones;
     bool _cerrarFuera = true;
     bool _cerrarEscape = true;

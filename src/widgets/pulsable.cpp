@@ -1,35 +1,8 @@
 #include "pulsable.h"
-#include "tema.h"
+#include "anillo_foco.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-
-// Above the card's children, so that a label that reaches the edge does not
-// hide it; mouse events go through it to the card.
-class Pulsable::Anillo : public QWidget {
-public:
-    explicit Anillo(Pulsable *tarjeta) : QWidget(tarjeta), _tarjeta(tarjeta)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal grosor = Tema::grosorAnilloFoco();
-        p.setPen(QPen(Tema::colorAnilloFoco(), grosor));
-        p.setBrush(Qt::NoBrush);
-        const qreal radio = qMax<qreal>(0, _tarjeta->_radio - grosor / 2);
-        p.drawRoundedRect(QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), radio, radio);
-    }
-
-private:
-    Pulsable *_tarjeta;
-};
 
 Pulsable::Pulsable(std::function<void()> alPulsar, QWidget *padre) : QFrame(padre), _alPulsar(std::move(alPulsar))
 {
@@ -41,7 +14,7 @@ void Pulsable::setRadioAnillo(int radio)
 {
     _radio = radio;
     if (_anillo)
-        _anillo->update();
+        _anillo->setRadio(radio);
 }
 
 void Pulsable::mouseReleaseEvent(QMouseEvent *e)
@@ -69,24 +42,8 @@ void Pulsable::keyPressEvent(QKeyEvent *e)
 
 void Pulsable::focusInEvent(QFocusEvent *e)
 {
+    // Made on the first focus: most cards are never reached by Tab.
     if (!_anillo)
-        _anillo = new Anillo(this);
-    _anillo->setGeometry(rect());
-    _anillo->raise();
-    _anillo->show();
+        _anillo = new AnilloFoco(this, _radio);
     QFrame::focusInEvent(e);
-}
-
-void Pulsable::focusOutEvent(QFocusEvent *e)
-{
-    if (_anillo)
-        _anillo->hide();
-    QFrame::focusOutEvent(e);
-}
-
-void Pulsable::resizeEvent(QResizeEvent *e)
-{
-    if (_anillo)
-        _anillo->setGeometry(rect());
-    QFrame::resizeEvent(e);
 }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <functional>
 
+class AnilloFoco;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -21,13 +22,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // The ring, drawn by a child laid over the card's content.
-    class Anillo;
-    Anillo *_anillo = nullptr;
+    AnilloFoco *_anillo = nullptr;
     int _radio = 10;
     std::function<void()> _alPulsar;
 };

@@ -1,0 +1,22 @@
+#pragma once
+// The focus ring of a control that draws none of its own (a card that acts
+// as a button, a grid's open field): a rounded outline in the theme's focus
+// colour, laid over the control and above its children while the control
+// has the keyboard's focus. The mouse goes through it to the control.
+
+#include <QWidget>
+
+class AnilloFoco : public QWidget {
+public:
+    // A child of `control`, which follows its size and focus; `radio` is the
+    // control's own corner radius.
+    AnilloFoco(QWidget *control, qreal radio);
+    void setRadio(qreal radio);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    qreal _radio;
+};
