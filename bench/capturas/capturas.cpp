@@ -34,6 +34,7 @@
 #include "pantallas/pantalla_indicadores.h"
 #include "pantallas/pantalla_instrumento.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
+#include "pantallas/pantalla_portafolio_evidencias_lista.h"
 #include "pantallas/promedio_final.h"
 #include "pantallas/recuperar_password.h"
 #include "pantallas/registro_diario.h"
@@ -115,11 +116,12 @@ void guardar(const char *nombre, const std::function<bool()> &listo = {})
 
 // A click the way the teacher gives it, then the pointer leaves the window,
 // so that no control is shown hovered.
-void pulsar(QWidget *w)
+// (at `donde`, or at its centre).
+void pulsar(QWidget *w, const QPoint &donde = QPoint())
 {
     if (!w)
         qFatal("no se halló el control que pulsar");
-    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::mouseClick(w, Qt::LeftButton, {}, donde);
     QTest::mouseMove(g_ventana, QPoint(kAncho - 1, g_alto - 1));
     QEvent salir(QEvent::Leave);
     QCoreApplication::sendEvent(w, &salir);
@@ -328,7 +330,8 @@ void capturar(const Escenario::Objetivo &o)
         g_ventana->abrir(p);
         guardar("portafolio_evidencias", [p] { return sinCarga(p); });
         // The first card opens its notes on the second tab.
-        pulsar(p->findChild<QWidget *>(QStringLiteral("tarjetaEvidencia")));
+        VistaEvidencias *lista = p->vistaEvidencias();
+        pulsar(lista->viewport(), lista->visualRect(lista->model()->index(0, 0)).center());
         guardar("portafolio_evidencias_anotaciones", [p] { return sinCarga(p) && p->seleccion().has_value(); });
         volver();
     }

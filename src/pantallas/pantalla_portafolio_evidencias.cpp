@@ -1,4 +1,5 @@
 #include "pantalla_portafolio_evidencias.h"
+#include "pantalla_portafolio_evidencias_lista.h"
 #include "pantalla_portafolio_evidencias_modelo.h"
 #include "servicios/api.h"
 #include "servicios/numeros.h"
@@ -49,27 +50,6 @@ void colorear(QLabel *l, const QColor &color)
     l->setPalette(pal);
 }
 
-// Applies a dynamic property that the style sheet reads.
-void marcar(QWidget *w, const char *propiedad, bool valor)
-{
-    if (w->property(propiedad).toBool() == valor && w->property(propiedad).isValid())
-        return;
-    w->setProperty(propiedad, valor);
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    // A frame takes its border widths in again only on a style change: without
-    // it a card keeps the thick border's inset after losing the selection.
-    QEvent cambio(QEvent::StyleChange);
-    QCoreApplication::sendEvent(w, &cambio);
-    w->update();
-}
-
-void sombrearTarjeta(QWidget *tarjeta, bool seleccionada)
-{
-    Tema::sombrear(tarjeta, seleccionada ? 18 : 6, seleccionada ? 4 : 1,
-                   seleccionada ? Tema::translucido(Tema::kPrimarioOscuro, 80) : Tema::sombra(30));
-}
-
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
 
 // The date of an evidence, or an invalid date when "fecha" does not read.
@@ -92,7 +72,7 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
                        {QStringLiteral("folder"), QStringLiteral("Evidencias")},
                        {QStringLiteral("edit_note"), QStringLiteral("Anotaciones")}, QStringLiteral("las anotaciones")),
       _grupoId(grupoId), _periodoId(periodoId), _periodoNombre(periodoNombre), _tituloGrupo(tituloGrupo),
-      _anotaciones(new ModeloAnotaciones(this))
+      _anotaciones(new ModeloAnotaciones(this)), _modeloEvidencias(new ModeloEvidencias(this))
 {
     setSubtitulo(tituloGrupo);
     connect(_anotaciones, &ModeloAnotaciones::anotacionEscrita, this, &PantallaPortafolioEvidencias::_onAnotacionChanged);
@@ -112,12 +92,21 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     cuerpo()->addWidget(contenedor, 1);
 
     _buildTab1();
-    _buildTab2();
+    _tab2 = new QWidget();
+    _tab2->setObjectName(QStringLiteral("tab2"));
+    agregarPagina(_tab2);
 
     _cargarDatos();
 }
 
 QTableView *PantallaPortafolioEvidencias::vistaAnotaciones() const { return _vista; }
+
+void PantallaPortafolioEvidencias::_ponerMotivo(const QString &motivo)
+{
+    _textoMotivo = motivo;
+    if (_motivo)
+        mostrarMotivo(_motivo, motivo);
+}
 
 QModelIndex PantallaPortafolioEvidencias::indiceAnotacion(qint64 ge) const
 {
@@ -180,7 +169,7 @@ void PantallaPortafolioEvidencias::_cargarDatos()
             _cargando = false;
             _reconstruir();
             if (_seleccionId && !_anotaciones->cargadas() && generacion == _cargaAnotaciones)
-                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
+                _ponerMotivo(kMotivoSinAnotaciones + error);
         });
 }
 
@@ -199,7 +188,7 @@ void PantallaPortafolioEvidencias::_cargarAnotaciones(qint64 evidenciaId, bool m
         // The fields stay disabled: nothing is typed over notes never read.
         [this, generacion, evidenciaId](const QString &error) {
             if (generacion == _cargaAnotaciones && _seleccionId == evidenciaId)
-                mostrarMotivo(_motivo, kMotivoSinAnotaciones + error);
+                _ponerMotivo(kMotivoSinAnotaciones + error);
         });
 }
 
@@ -216,7 +205,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
             f.guardando = false;
         }
     });
-    mostrarMotivo(_motivo, QString());
+    _ponerMotivo(QString());
     _setCamposHabilitados(true);
 }
 
@@ -228,7 +217,7 @@ void PantallaPortafolioEvidencias::_seleccionar(qint64 evidenciaId, bool desdeTa
     guardado()->vaciar();
     _seleccionId = evidenciaId;
     _anotaciones->vaciar();
-    mostrarMotivo(_motivo, QString());
+    _ponerMotivo(QString());
     _setCamposHabilitados(false);
     _marcarSeleccion();
     _buildListaAnotaciones();
@@ -479,143 +468,51 @@ void PantallaPortafolioEvidencias::_buildTab1()
     });
     l->addWidget(_buscar);
 
-    // The list.
+    // The list: one view over the evidences the search leaves.
+    _vistaEvidencias = new VistaEvidencias(_modeloEvidencias);
+    connect(_vistaEvidencias, &VistaEvidencias::pulsada, this, &PantallaPortafolioEvidencias::_onTarjetaPulsada);
+    l->addWidget(_vistaEvidencias, 1);
+    // In its place while it shows no card: the empty list, or no result.
     auto *contenido = new QWidget();
-    contenido->setObjectName(QStringLiteral("listaEvidencias"));
-    // One sheet for every card: the selected one by its property.
-    contenido->setStyleSheet(
-        (QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
-                        " border-left: 3px solid %3; border-radius: 12px; }"
-                        " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
-                        " #insigniaFecha { background: %5; border-radius: 10px; }"
-                        " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
-                        " QToolButton#accionTarjeta:hover { background: %6; }")
-         + Tema::estiloAnilloFoco(QStringLiteral("QToolButton#accionTarjeta")))
-            .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kPrimario), css(Tema::kPrimarioOscuro),
-                 css(Tema::kPrimarioClaro), Tema::css(Tema::sombra(20))));
-    _listaContenido = contenido;
-    _lista = new QVBoxLayout(contenido);
-    _lista->setContentsMargins(2, 2, 8, 8);
-    _lista->setSpacing(10);
-    // A scroll bar only when the cards do not fit.
-    QScrollArea *area = areaDesplazable(contenido, true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    l->addWidget(area, 1);
+    auto *lc = new QVBoxLayout(contenido);
+    lc->setContentsMargins(2, 2, 8, 8);
+    lc->setSpacing(10);
+    _sinResultados = Tema::etiquetaEstilo(
+        QString(), QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
+    _sinResultados->setObjectName(QStringLiteral("sinResultados"));
+    _sinResultados->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _sinResultados->setWordWrap(true);
+    lc->addWidget(_sinResultados);
+    _vacio = _buildVacio();
+    lc->addWidget(_vacio);
+    lc->addStretch();
+    _areaSinTarjetas = areaDesplazable(contenido, true);
+    static_cast<QScrollArea *>(_areaSinTarjetas)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l->addWidget(_areaSinTarjetas, 1);
     agregarPagina(pagina);
 }
 
 void PantallaPortafolioEvidencias::_buildLista()
 {
-    vaciarLayout(_lista);
-    Filas visibles;
-    const QString buscada = _busqueda.toLower();
-    for (const Fila &e : std::as_const(_evidencias))
-        if (buscada.isEmpty() || texto(e, "titulo").toLower().contains(buscada))
-            visibles.append(e);
-    if (visibles.isEmpty()) {
-        if (!_busqueda.isEmpty()) {
-            auto *sin = Tema::etiquetaEstilo(
-                QStringLiteral("Sin resultados para ") + comillas(_busqueda),
-                QStringLiteral("font-size: 15px; color: %1; padding-top: 40px;").arg(css(Tema::kTextoSecundario)));
-            sin->setObjectName(QStringLiteral("sinResultados"));
-            sin->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            sin->setWordWrap(true);
-            _lista->addWidget(sin);
-        } else {
-            _lista->addWidget(_buildVacio());
-        }
-        _lista->addStretch();
-        return;
-    }
-    for (const Fila &e : std::as_const(visibles))
-        _lista->addWidget(_buildCardEvidencia(e));
-    _lista->addStretch();
+    _modeloEvidencias->setSeleccion(_seleccionId);
+    _modeloEvidencias->rellenar(_evidencias, _busqueda);
+    const bool hay = _modeloEvidencias->rowCount() > 0;
+    _vistaEvidencias->setVisible(hay);
+    _areaSinTarjetas->setVisible(!hay);
+    _sinResultados->setVisible(!hay && !_busqueda.isEmpty());
+    _vacio->setVisible(!hay && _busqueda.isEmpty());
+    if (!hay && !_busqueda.isEmpty())
+        _sinResultados->setText(QStringLiteral("Sin resultados para ") + comillas(_busqueda));
 }
 
-QWidget *PantallaPortafolioEvidencias::_buildCardEvidencia(const Fila &evidencia)
+void PantallaPortafolioEvidencias::_onTarjetaPulsada(const QModelIndex &parte)
 {
-    const qint64 id = idDe(evidencia);
-    const bool sel = _seleccionId && *_seleccionId == id;
-    auto *tarjeta = new Pulsable([this, id] { _seleccionar(id, true); });
-    tarjeta->setObjectName(QStringLiteral("tarjetaEvidencia"));
-    tarjeta->setProperty("evidenciaId", id);
-    tarjeta->setProperty("seleccionada", sel);
-    sombrearTarjeta(tarjeta, sel);
-    auto *l = new QHBoxLayout(tarjeta);
-    l->setContentsMargins(14, 12, 10, 12);
-    l->setSpacing(14);
-
-    // The date badge.
-    auto *insignia = new QFrame();
-    insignia->setObjectName(QStringLiteral("insigniaFecha"));
-    insignia->setFixedWidth(64);
-    auto *li = new QVBoxLayout(insignia);
-    li->setContentsMargins(4, 6, 4, 6);
-    li->setSpacing(0);
-    const QDate f = fechaDe(evidencia);
-    if (f.isValid()) {
-        auto *dia = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kDiaInsignia), 22,
-                                         Tema::kPrimarioOscuro, true);
-        dia->setObjectName(QStringLiteral("diaInsignia"));
-        auto *mes = Tema::etiquetaFuente(FechaPantalla::formatear(f, FechaPantalla::kMesInsignia).toUpper(), 12,
-                                         Tema::kPrimario, true);
-        mes->setObjectName(QStringLiteral("mesInsignia"));
-        auto *anno = Tema::etiquetaFuente(QString::number(f.year()), 11, Tema::kTextoSecundario);
-        anno->setObjectName(QStringLiteral("annoInsignia"));
-        for (QLabel *x : {dia, mes, anno}) {
-            x->setAlignment(Qt::AlignCenter);
-            li->addWidget(x);
-        }
-    } else {
-        auto *guion = Tema::etiquetaFuente(QStringLiteral("—"), 22, Tema::kPrimarioOscuro, true);
-        guion->setObjectName(QStringLiteral("diaInsignia"));
-        guion->setAlignment(Qt::AlignCenter);
-        li->addWidget(guion);
+    const Fila evidencia = _modeloEvidencias->evidencia(parte.row());
+    switch (parte.column()) {
+    case ModeloEvidencias::kEditar: _mostrarDialogo(evidencia); break;
+    case ModeloEvidencias::kEliminar: _confirmarEliminar(evidencia); break;
+    default: _seleccionar(idDe(evidencia), true);
     }
-    l->addWidget(insignia, 0, Qt::AlignVCenter);
-
-    auto *textos = new QVBoxLayout();
-    textos->setSpacing(4);
-    const QString titulo = texto(evidencia, "titulo");
-    // A long title is cut with "…" and shown whole in its tooltip.
-    auto *t = new EtiquetaRecortada(titulo);
-    Tema::estilizarEtiqueta(t, 15, Tema::kTexto, true);
-    t->setObjectName(QStringLiteral("tituloTarjeta"));
-    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textos->addWidget(t);
-    const QString descripcion = texto(evidencia, "descripcion");
-    if (!descripcion.isEmpty()) {
-        auto *desc = new EtiquetaVariasLineas(descripcion, 2);
-        desc->setObjectName(QStringLiteral("descripcionTarjeta"));
-        colorear(desc, Tema::kTextoSecundario);
-        QFont fuente = desc->font();
-        fuente.setPixelSize(13);
-        desc->setFont(fuente);
-        textos->addWidget(desc);
-    }
-    l->addLayout(textos, 1);
-
-    // The card's two actions: icons drawn once, styled by the list's sheet.
-    static const QIcon iconoEditar = Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 22);
-    static const QIcon iconoEliminar = Tema::icono(QStringLiteral("delete"), Tema::kError, 22);
-    auto accion = [](const QIcon &icono, const QString &ayuda) {
-        auto *b = new QToolButton();
-        b->setObjectName(QStringLiteral("accionTarjeta"));
-        b->setIcon(icono);
-        b->setIconSize(QSize(22, 22));
-        b->setToolTip(ayuda);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFixedSize(36, 36);
-        return b;
-    };
-    auto *editar = accion(iconoEditar, QStringLiteral("Editar"));
-    auto *eliminar = accion(iconoEliminar, QStringLiteral("Eliminar"));
-    connect(editar, &QToolButton::clicked, this, [this, evidencia] { _mostrarDialogo(evidencia); });
-    connect(eliminar, &QToolButton::clicked, this, [this, evidencia] { _confirmarEliminar(evidencia); });
-    l->addWidget(editar, 0, Qt::AlignVCenter);
-    l->addWidget(eliminar, 0, Qt::AlignVCenter);
-    return tarjeta;
 }
 
 QWidget *PantallaPortafolioEvidencias::_buildVacio()
@@ -646,22 +543,17 @@ QWidget *PantallaPortafolioEvidencias::_buildVacio()
 
 void PantallaPortafolioEvidencias::_marcarSeleccion()
 {
+    _modeloEvidencias->setSeleccion(_seleccionId);
+    if (!_chips)
+        return;
     auto seleccionado = [this](QWidget *w) {
         return _seleccionId && w->property("evidenciaId").toLongLong() == *_seleccionId;
     };
-    for (QWidget *t :
-         _listaContenido->findChildren<QWidget *>(QStringLiteral("tarjetaEvidencia"), Qt::FindDirectChildrenOnly)) {
-        const bool sel = seleccionado(t);
-        if (t->property("seleccionada").toBool() == sel)
-            continue;
-        marcar(t, "seleccionada", sel);
-        sombrearTarjeta(t, sel);
-    }
     for (QWidget *c : _chips->findChildren<QWidget *>(QStringLiteral("chipEvidencia"), Qt::FindDirectChildrenOnly)) {
         const bool sel = seleccionado(c);
         if (c->property("seleccionada").toBool() == sel)
             continue;
-        marcar(c, "seleccionada", sel);
+        marcarPropiedad(c, "seleccionada", sel);
         if (auto *t = c->findChild<QLabel *>(QStringLiteral("tituloChip")))
             colorear(t, sel ? QColor(Tema::kBlanco) : Tema::kTexto);
         if (auto *f = c->findChild<QLabel *>(QStringLiteral("fechaChip")))
@@ -669,11 +561,15 @@ void PantallaPortafolioEvidencias::_marcarSeleccion()
     }
 }
 
+void PantallaPortafolioEvidencias::paginaPorMostrar(int indice)
+{
+    if (indice == 1 && !_motivo)
+        _buildTab2();
+}
+
 void PantallaPortafolioEvidencias::_buildTab2()
 {
-    auto *pagina = new QWidget();
-    pagina->setObjectName(QStringLiteral("tab2"));
-    auto *l = new QVBoxLayout(pagina);
+    auto *l = new QVBoxLayout(_tab2);
     l->setContentsMargins(20, 16, 20, 16);
     l->setSpacing(12);
 
@@ -719,11 +615,15 @@ void PantallaPortafolioEvidencias::_buildTab2()
     area->setObjectName(QStringLiteral("areaAnotaciones"));
     _areaHoja = area;
     l->addWidget(area, 1);
-    agregarPagina(pagina);
+    mostrarMotivo(_motivo, _textoMotivo);
+    _buildSelectorEvidencia();
+    _buildListaAnotaciones();
 }
 
 void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
 {
+    if (!_chips)
+        return;
     const bool hay = !_evidencias.isEmpty();
     _sinEvidencias->setVisible(!hay);
     _selector->setVisible(hay);
@@ -754,6 +654,8 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
 
 void PantallaPortafolioEvidencias::_buildListaAnotaciones()
 {
+    if (!_hoja)
+        return;
     const bool hay = !_evidencias.isEmpty();
     const Fila actual = _evidenciaActual();
     _sinSeleccion->setVisible(hay && !_seleccionId);

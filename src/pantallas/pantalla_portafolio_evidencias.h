@@ -14,6 +14,7 @@
 #include <optional>
 
 class ModeloAnotaciones;
+class ModeloEvidencias;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -21,6 +22,7 @@ class QStackedLayout;
 class QTableView;
 class QVBoxLayout;
 class VistaAnotaciones;
+class VistaEvidencias;
 
 class PantallaPortafolioEvidencias : public PantallaPestanas {
     Q_OBJECT
@@ -38,8 +40,11 @@ public:
     // For tests and benchmarks.
     bool cargando() const { return _cargando; }
     std::optional<qint64> seleccion() const { return _seleccionId; }
-    // The note sheet's view, and the cell of an enrolment's note in it
-    // (invalid before the first load lists the student).
+    // The list of evidences' view (its model's rows are the cards shown).
+    VistaEvidencias *vistaEvidencias() const { return _vistaEvidencias; }
+    // The note sheet's view (null until the notes tab first shows), and the
+    // cell of an enrolment's note in it (invalid before the first load
+    // lists the student).
     QTableView *vistaAnotaciones() const;
     QModelIndex indiceAnotacion(qint64 grupoEstudianteId) const;
     // "N evidencia(s)  •  Período: <periodo>".
@@ -58,9 +63,12 @@ private:
     void _reconstruir();
     void _buildTab1();
     void _buildLista();
-    QWidget *_buildCardEvidencia(const Fila &evidencia);
+    void _onTarjetaPulsada(const QModelIndex &parte);
     QWidget *_buildVacio();
+    // The notes tab is built when it first shows.
+    void paginaPorMostrar(int indice) override;
     void _buildTab2();
+    void _ponerMotivo(const QString &motivo);
     // Restyles the selected card and chip in place.
     void _marcarSeleccion();
     void _buildSelectorEvidencia();
@@ -83,15 +91,22 @@ private:
     QStackedLayout *_pila;
     QLabel *_conteo;
     QLineEdit *_buscar;
-    QVBoxLayout *_lista;
-    QWidget *_listaContenido;
-    QWidget *_sinEvidencias;
-    QWidget *_selector;
-    QWidget *_chips;
-    QLabel *_sinSeleccion;
-    QWidget *_hoja;
-    QWidget *_areaHoja;
-    QVBoxLayout *_cabeceraHoja;
-    QLabel *_motivo;
-    VistaAnotaciones *_vista;
+    ModeloEvidencias *_modeloEvidencias;
+    VistaEvidencias *_vistaEvidencias;
+    // What shows in the list's place when it shows no card.
+    QWidget *_areaSinTarjetas;
+    QLabel *_sinResultados;
+    QWidget *_vacio;
+    // The notes tab: its page, and its parts once it is built.
+    QWidget *_tab2;
+    QWidget *_sinEvidencias = nullptr;
+    QWidget *_selector = nullptr;
+    QWidget *_chips = nullptr;
+    QLabel *_sinSeleccion = nullptr;
+    QWidget *_hoja = nullptr;
+    QWidget *_areaHoja = nullptr;
+    QVBoxLayout *_cabeceraHoja = nullptr;
+    QLabel *_motivo = nullptr;
+    QString _textoMotivo;
+    VistaAnotaciones *_vista = nullptr;
 };

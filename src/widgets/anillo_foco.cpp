@@ -37,11 +37,18 @@ void AnilloFoco::paintEvent(QPaintEvent *)
 {
     if (!parentWidget()->hasFocus())
         return;
-    const qreal grosor = Tema::grosorAnilloFoco();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Tema::colorAnilloFoco(), grosor));
-    p.setBrush(Qt::NoBrush);
-    const qreal radio = qMax<qreal>(0, _radio - grosor / 2);
-    p.drawRoundedRect(QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), radio, radio);
+    pintar(&p, rect(), _radio);
+}
+
+void AnilloFoco::pintar(QPainter *p, const QRectF &r, qreal radio)
+{
+    const qreal grosor = Tema::grosorAnilloFoco();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QPen(Tema::colorAnilloFoco(), grosor));
+    p->setBrush(Qt::NoBrush);
+    const qreal interior = qMax<qreal>(0, radio - grosor / 2);
+    p->drawRoundedRect(r.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), interior, interior);
+    p->restore();
 }

@@ -6,12 +6,16 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class AnilloFoco : public QWidget {
 public:
     // A child of `control`, which follows its size and focus; `radio` is the
     // control's own corner radius.
     AnilloFoco(QWidget *control, qreal radio);
     void setRadio(qreal radio);
+    // The ring over `r`, for a view that paints its own controls.
+    static void pintar(QPainter *p, const QRectF &r, qreal radio);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -4,10 +4,12 @@
 #include "progreso.h"
 #include "tema.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -163,6 +165,20 @@ QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
         contenido->setAutoFillBackground(false);
     }
     return area;
+}
+
+void marcarPropiedad(QWidget *w, const char *propiedad, bool valor)
+{
+    if (w->property(propiedad).toBool() == valor && w->property(propiedad).isValid())
+        return;
+    w->setProperty(propiedad, valor);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    // A frame takes its border widths in again only on a style change: without
+    // it a frame keeps a thicker border's inset after losing the property.
+    QEvent cambio(QEvent::StyleChange);
+    QCoreApplication::sendEvent(w, &cambio);
+    w->update();
 }
 
 void vaciarLayout(QLayout *layout)

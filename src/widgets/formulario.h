@@ -74,6 +74,10 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
 // it are.
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente = false);
 
+// Sets the dynamic property `propiedad` that a style sheet reads to `valor`
+// and restyles `w` by it (nothing when it holds that already).
+void marcarPropiedad(QWidget *w, const char *propiedad, bool valor);
+
 // Empties a layout, deleting its widgets once control returns to the loop
 // (a button may be emptying the list it sits in).
 void vaciarLayout(QLayout *layout);

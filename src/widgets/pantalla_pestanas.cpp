@@ -22,6 +22,7 @@ PantallaPestanas::PantallaPestanas(const QString &titulo, const QString &nombreB
     for (const Pestana &p : {primera, segunda})
         _barra->addTab(Tema::icono(p.icono, Tema::kPrimario, 18), p.texto);
     connect(_barra, &QTabBar::currentChanged, this, [this](int i) {
+        paginaPorMostrar(i);
         _pilaPaginas->setCurrentIndex(i);
         _enfocarPagina(i);
     });

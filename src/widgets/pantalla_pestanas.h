@@ -45,6 +45,9 @@ protected:
     PestanasConIcono *barraPestanas() const { return _barra; }
     QWidget *paginas() const { return _paginas; }
     void agregarPagina(QWidget *pagina);
+    // Page `indice` is about to show: a page the screen builds when it first
+    // shows is built here.
+    virtual void paginaPorMostrar(int) {}
 
     // What the second tab shows while the first lists nothing: an icon over
     // `texto` and a button that goes to the first tab.

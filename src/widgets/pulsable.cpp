@@ -27,10 +27,15 @@ void Pulsable::mouseReleaseEvent(QMouseEvent *e)
     QFrame::mouseReleaseEvent(e);
 }
 
+bool esTeclaDePulsar(const QKeyEvent &e)
+{
+    const bool tecla = e.key() == Qt::Key_Space || e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+    return tecla && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 void Pulsable::keyPressEvent(QKeyEvent *e)
 {
-    const bool tecla = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (tecla && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (esTeclaDePulsar(*e)) {
         e->accept();
         // A key held down runs the action once.
         if (!e->isAutoRepeat())

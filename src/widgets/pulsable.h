@@ -11,6 +11,10 @@ class AnilloFoco;
 class QKeyEvent;
 class QMouseEvent;
 
+// Whether `e` is a key that presses what has the focus: Space, Return or
+// Enter, with no modifier but the keypad's.
+bool esTeclaDePulsar(const QKeyEvent &e);
+
 class Pulsable : public QFrame {
 public:
     explicit Pulsable(std::function<void()> alPulsar, QWidget *padre = nullptr);

@@ -63,7 +63,7 @@ public:
     void ajustar(int difuminado, int desplazamientoY, const QColor &color)
     {
         _radio = difuminado;
-        _desplazamiento = QPoint(0, desplazamientoY);
+        _desplazamiento = desplazamientoY;
         _color = color;
         _sombra = QImage();
         updateBoundingRect();
@@ -72,7 +72,7 @@ public:
 
     QRectF boundingRectFor(const QRectF &r) const override
     {
-        return r.united(r.translated(_desplazamiento).adjusted(-_radio, -_radio, _radio, _radio));
+        return Tema::areaSombra(r.toAlignedRect(), _radio, _desplazamiento);
     }
 
     bool eventFilter(QObject *obj, QEvent *ev) override
@@ -87,71 +87,34 @@ public:
 protected:
     void draw(QPainter *p) override
     {
-        const QRect area = boundingRectFor(QRectF(_widget->rect())).toAlignedRect();
+        const QRect area = Tema::areaSombra(_widget->rect(), _radio, _desplazamiento);
         const qreal escala = p->device() ? p->device()->devicePixelRatioF() : 1.0;
         if (_sombra.isNull() || _tamano != _widget->size() || _escala != escala) {
-            _sombra = sombraDe(area, escala);
+            _sombra = Tema::imagenSombra(_widget, _radio, _desplazamiento, _color, escala);
             _tamano = _widget->size();
             _escala = escala;
         }
-        if (_sombra.size() == area.size() * escala) {
-            p->drawImage(area.topLeft(), _sombra);
-        } else {
-            // Kept at half size, as Qt blurs it, and drawn back scaled up in
-            // bands (see sombraDe()).
-            p->save();
-            p->setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRegion recorte = p->hasClipping() ? p->clipRegion() : QRegion(area);
-            for (int y = area.top(); y <= area.bottom(); y += kBanda) {
-                p->setClipRegion(recorte.intersected(QRect(area.left(), y, area.width(), kBanda)));
-                p->drawImage(area, _sombra);
-            }
-            p->restore();
-        }
+        Tema::pintarSombra(p, area, _sombra);
         drawSource(p);
     }
 
 private:
-    // The steps of Qt's drop shadow filter: the widget's alpha moved by the
-    // offset, blurred, filled with the colour. From a radius of 4 on, Qt
-    // blurs a copy at half size and draws the result back scaled up; here
-    // the widget is drawn straight at that half size, the shadow is kept
-    // so, coloured there, and scaled up only where it is painted. The fill
-    // and the scaled drawing go in bands of 64 rows, because the raster
-    // engine hands taller ones to a thread pool whose start costs far more
-    // than the work.
-    QImage sombraDe(const QRect &area, qreal escala) const
-    {
-        const qreal radio = _radio * escala;
-        const int reduccion = reduccionDe(escala);
-        QImage imagen(area.size() * escala / reduccion, QImage::Format_ARGB32_Premultiplied);
-        imagen.setDevicePixelRatio(escala);
-        imagen.fill(0);
-        QPainter p(&imagen);
-        p.scale(1.0 / reduccion, 1.0 / reduccion);
-        _widget->render(&p, _desplazamiento - area.topLeft(), QRegion(), QWidget::RenderFlags());
-        p.end();
-        difuminar(imagen, radio / reduccion);
-        p.begin(&imagen);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        const QRect todo(QPoint(), imagen.size() / escala);
-        for (int y = 0; y < todo.height(); y += kBanda)
-            p.fillRect(QRect(0, y, todo.width(), qMin(kBanda, todo.height() - y)), _color);
-        return imagen;
-    }
-
-    // How much smaller than the widget the shadow is made (see sombraDe()).
-    int reduccionDe(qreal escala) const { return _radio * escala >= 4 ? 2 : 1; }
-
-    static constexpr int kBanda = 64;
     QWidget *_widget;
-    qreal _radio = 1;
-    QPoint _desplazamiento;
+    int _radio = 1;
+    int _desplazamiento = 0;
     QColor _color;
     QImage _sombra;
     QSize _tamano;
     qreal _escala = 1;
 };
+
+// The fill and the scaled drawing of a shadow go in bands of 64 rows,
+// because the raster engine hands taller ones to a thread pool whose start
+// costs far more than the work.
+constexpr int kBanda = 64;
+
+// How much smaller than the widget the shadow is made (see imagenSombra()).
+int reduccionDe(int radio, qreal escala) { return radio * escala >= 4 ? 2 : 1; }
 } // namespace
 
 void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColor &color)
@@ -162,4 +125,52 @@ void Tema::sombrear(QWidget *w, int difuminado, int desplazamientoY, const QColo
         w->setGraphicsEffect(sombra);
     }
     sombra->ajustar(difuminado, desplazamientoY, color);
+}
+
+QRect Tema::areaSombra(const QRect &r, int difuminado, int desplazamientoY)
+{
+    return r.united(r.translated(0, desplazamientoY).adjusted(-difuminado, -difuminado, difuminado, difuminado));
+}
+
+// The steps of Qt's drop shadow filter: the widget's alpha moved by the
+// offset, blurred, filled with the colour. From a radius of 4 on, Qt blurs a
+// copy at half size and draws the result back scaled up; here the widget is
+// drawn straight at that half size, the shadow is kept so, coloured there,
+// and scaled up only where it is painted (pintarSombra()).
+QImage Tema::imagenSombra(QWidget *w, int difuminado, int desplazamientoY, const QColor &color, qreal escala)
+{
+    const QRect area = areaSombra(w->rect(), difuminado, desplazamientoY);
+    const qreal radio = difuminado * escala;
+    const int reduccion = reduccionDe(difuminado, escala);
+    QImage imagen(area.size() * escala / reduccion, QImage::Format_ARGB32_Premultiplied);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(0);
+    QPainter p(&imagen);
+    p.scale(1.0 / reduccion, 1.0 / reduccion);
+    w->render(&p, QPoint(0, desplazamientoY) - area.topLeft(), QRegion(), QWidget::RenderFlags());
+    p.end();
+    difuminar(imagen, radio / reduccion);
+    p.begin(&imagen);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    const QRect todo(QPoint(), imagen.size() / escala);
+    for (int y = 0; y < todo.height(); y += kBanda)
+        p.fillRect(QRect(0, y, todo.width(), qMin(kBanda, todo.height() - y)), color);
+    return imagen;
+}
+
+void Tema::pintarSombra(QPainter *p, const QRect &area, const QImage &sombra)
+{
+    if (sombra.size() == area.size() * sombra.devicePixelRatio()) {
+        p->drawImage(area.topLeft(), sombra);
+        return;
+    }
+    // Kept at half size, as Qt blurs it, and drawn back scaled up in bands.
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRegion recorte = p->hasClipping() ? p->clipRegion() : QRegion(area);
+    for (int y = area.top(); y <= area.bottom(); y += kBanda) {
+        p->setClipRegion(recorte.intersected(QRect(area.left(), y, area.width(), kBanda)));
+        p->drawImage(area, sombra);
+    }
+    p->restore();
 }

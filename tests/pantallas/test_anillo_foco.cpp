@@ -8,6 +8,7 @@
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
+#include "comun/tarjetas_evidencia.h"
 #include "pantallas/centros.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/crear_grupo.h"
@@ -371,12 +372,10 @@ Lugar evidencias(Ventana &v, const QString &que)
     if (que == "dialogo")
         return enDialogo(v, p, "Nueva evidencia");
     if (que == "notas")
-        for (QWidget *t : p->findChildren<QWidget *>("tarjetaEvidencia"))
-            if (t->isVisible()) {
-                QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, 8));
-                esperarQue([p] { return p->pestana() == 1 && p->vistaAnotaciones()->isVisible(); });
-                asentar();
-            }
+        if (tocarTarjeta(p, 0)) {
+            esperarQue([p] { return p->pestana() == 1 && p->vistaAnotaciones()->isVisible(); });
+            asentar();
+        }
     return {p, &v};
 }
 

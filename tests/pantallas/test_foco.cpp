@@ -8,6 +8,7 @@
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
+#include "comun/tarjetas_evidencia.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
@@ -39,14 +40,6 @@
 using namespace Prueba;
 
 namespace {
-
-QAbstractButton *conAyuda(QWidget *raiz, const QString &ayuda)
-{
-    for (QAbstractButton *b : raiz->findChildren<QAbstractButton *>())
-        if (b->isVisible() && b->toolTip() == ayuda)
-            return b;
-    return nullptr;
-}
 
 // Daily work with two indicators: "Guardar y Siguiente" on the first one
 // reaches the last, where the button (which the click focused) hides.
@@ -137,8 +130,8 @@ Lugar dialogoDeBitacora(Ventana &v, const QString &abridor, const QString &como 
     return {p, d};
 }
 
-// The evidences with "Queda" and "Se va", and its card of `titulo`.
-PantallaPortafolioEvidencias *evidenciasAbiertas(Ventana &v, std::function<QWidget *(const QString &)> &tarjeta)
+// The evidences with "Queda" and "Se va".
+PantallaPortafolioEvidencias *evidenciasAbiertas(Ventana &v)
 {
     const GrupoCotidiano g = crearGrupoCotidiano();
     for (const char *titulo : {"Queda", "Se va"})
@@ -146,13 +139,7 @@ PantallaPortafolioEvidencias *evidenciasAbiertas(Ventana &v, std::function<QWidg
                  {{"grupo_id", g.grupo}, {"periodo_id", g.periodo}, {"titulo", titulo}, {"fecha", "2024-03-05"}});
     auto *p = new PantallaPortafolioEvidencias(g.grupo, g.periodo, "I Periodo", "Matemáticas - 7-1");
     v.abrir(p);
-    tarjeta = [p](const QString &titulo) {
-        for (QWidget *t : p->findChildren<QWidget *>("tarjetaEvidencia"))
-            if (t->isVisible() && t->findChild<QLabel *>("tituloTarjeta")->text() == titulo)
-                return t;
-        return static_cast<QWidget *>(nullptr);
-    };
-    [&] { QVERIFY(esperarQue([&] { return !p->cargando() && tarjeta("Se va"); })); }();
+    [&] { QVERIFY(esperarQue([&] { return !p->cargando() && filaTarjeta(p, "Se va") >= 0; })); }();
     return p;
 }
 
@@ -166,15 +153,17 @@ void tocarPestana(PantallaPortafolioEvidencias *p, int i)
 // evidence deleted, the tab "Anotaciones".
 Lugar evidencias(Ventana &v)
 {
-    std::function<QWidget *(const QString &)> tarjeta;
-    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
-    QTest::mouseClick(tarjeta("Se va"), Qt::LeftButton, {}, QPoint(tarjeta("Se va")->width() / 2, 8));
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v);
+    [&] { QVERIFY(tocarTarjeta(p, filaTarjeta(p, "Se va"))); }();
     [&] { QVERIFY(esperarQue([p] { return p->pestana() == 1 && p->seleccion(); })); }();
     tocarPestana(p, 0);
-    [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && tarjeta("Se va"); })); }();
+    [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && filaTarjeta(p, "Se va") >= 0; })); }();
     alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
-    pulsar(conAyuda(tarjeta("Se va"), "Eliminar"));
-    [&] { QVERIFY(esperarQue([&] { return !tarjeta("Se va") && tarjeta("Queda") && !p->seleccion(); })); }();
+    [&] { QVERIFY(tocarTarjeta(p, filaTarjeta(p, "Se va"), ModeloEvidencias::kEliminar)); }();
+    [&] {
+        QVERIFY(
+            esperarQue([&] { return filaTarjeta(p, "Se va") < 0 && filaTarjeta(p, "Queda") >= 0 && !p->seleccion(); }));
+    }();
     tocarPestana(p, 1);
     [&] { QVERIFY(esperarQue([p] { return p->pestana() == 1; })); }();
     return {p, nullptr};
@@ -183,28 +172,29 @@ Lugar evidencias(Ventana &v)
 // The evidences: a click in a student's note, then the tab "Evidencias".
 Lugar deUnaNotaAEvidencias(Ventana &v)
 {
-    std::function<QWidget *(const QString &)> tarjeta;
-    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
-    QTest::mouseClick(tarjeta("Se va"), Qt::LeftButton, {}, QPoint(tarjeta("Se va")->width() / 2, 8));
-    QTableView *hoja = p->vistaAnotaciones();
-    const auto nota = [hoja] { return hoja->model()->index(0, 1); };
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v);
+    [&] { QVERIFY(tocarTarjeta(p, filaTarjeta(p, "Se va"))); }();
+    // The notes tab is built as it first shows.
+    QTableView *hoja = nullptr;
+    const auto nota = [&hoja] { return hoja->model()->index(0, 1); };
     [&] {
-        QVERIFY(
-            esperarQue([&] { return p->pestana() == 1 && hoja->isVisible() && (nota().flags() & Qt::ItemIsEditable); }));
+        QVERIFY(esperarQue([&] {
+            return p->pestana() == 1 && (hoja = p->vistaAnotaciones()) && hoja->isVisible()
+                   && (nota().flags() & Qt::ItemIsEditable);
+        }));
     }();
     QTest::mouseClick(hoja->viewport(), Qt::LeftButton, {}, hoja->visualRect(nota()).center());
     [&] { QVERIFY(campoAbierto(hoja)); }();
     tocarPestana(p, 0);
-    [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && tarjeta("Se va"); })); }();
+    [&] { QVERIFY(esperarQue([&] { return p->pestana() == 0 && filaTarjeta(p, "Se va") >= 0; })); }();
     return {p, nullptr};
 }
 
 // The evidences: ✏ on a card opens "Editar evidencia".
 Lugar editarEvidencia(Ventana &v)
 {
-    std::function<QWidget *(const QString &)> tarjeta;
-    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v, tarjeta);
-    pulsar(conAyuda(tarjeta("Se va"), "Editar"));
+    PantallaPortafolioEvidencias *p = evidenciasAbiertas(v);
+    [&] { QVERIFY(tocarTarjeta(p, filaTarjeta(p, "Se va"), ModeloEvidencias::kEditar)); }();
     return {p, esperarDialogo()};
 }
 

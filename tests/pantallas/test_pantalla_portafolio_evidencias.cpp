@@ -6,6 +6,7 @@
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "comun/tarjetas_evidencia.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "pantallas/pantalla_portafolio_evidencias_modelo.h"
 #include "widgets/campo_texto.h"
@@ -104,14 +105,6 @@ QList<W *> visibles(QWidget *raiz, const QString &nombre)
     return r;
 }
 
-QStringList titulosTarjetas(QWidget *p)
-{
-    QStringList r;
-    for (QWidget *t : visibles(p, "tarjetaEvidencia"))
-        r << t->findChild<QLabel *>("tituloTarjeta")->text();
-    return r;
-}
-
 QWidget *porId(QWidget *p, const QString &nombre, qint64 id)
 {
     for (QWidget *w : visibles(p, nombre))
@@ -125,6 +118,18 @@ void tocar(QWidget *p, const QString &nombre, qint64 id)
     QWidget *w = porId(p, nombre, id);
     QVERIFY(w);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 8));
+}
+
+// A tap on the card of evidence `id`.
+void tocarEvidencia(PantallaPortafolioEvidencias *p, qint64 id, ModeloEvidencias::Parte parte = ModeloEvidencias::kTarjeta)
+{
+    QVERIFY(tocarTarjeta(p, filaTarjeta(p, id), parte));
+}
+
+// What the card of evidence `id` answers for `rol`.
+QVariant deTarjeta(PantallaPortafolioEvidencias *p, qint64 id, int rol)
+{
+    return parteTarjeta(p, filaTarjeta(p, id)).data(rol);
 }
 
 // Whether a student's note can be typed in: the notes of the selection read.
@@ -327,13 +332,12 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         QCOMPARE(titulosTarjetas(p), QStringList({"Sin fecha", "ensayo final", "mapa conceptual", "Ensayo inicial"}));
-        QWidget *primera = porId(p, "tarjetaEvidencia", rota);
-        QCOMPARE(primera->findChild<QLabel *>("diaInsignia")->text(), QString("—"));
-        QVERIFY(!primera->findChild<QLabel *>("mesInsignia"));
-        QWidget *segunda = visibles(p, "tarjetaEvidencia").value(1);
-        QCOMPARE(segunda->findChild<QLabel *>("diaInsignia")->text(), QString("05"));
-        QCOMPARE(segunda->findChild<QLabel *>("mesInsignia")->text(), QString("MAR"));
-        QCOMPARE(segunda->findChild<QLabel *>("annoInsignia")->text(), QString("2030"));
+        QCOMPARE(deTarjeta(p, rota, ModeloEvidencias::kRolDia).toString(), QString("—"));
+        QCOMPARE(deTarjeta(p, rota, ModeloEvidencias::kRolMes).toString(), QString());
+        const QModelIndex segunda = parteTarjeta(p, 1);
+        QCOMPARE(segunda.data(ModeloEvidencias::kRolDia).toString(), QString("05"));
+        QCOMPARE(segunda.data(ModeloEvidencias::kRolMes).toString(), QString("MAR"));
+        QCOMPARE(segunda.data(ModeloEvidencias::kRolAnno).toString(), QString("2030"));
 
         auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
         escribir(buscar, "ENSAYO");
@@ -370,7 +374,7 @@ private slots:
                                                   {"anotacion", "Uno\nDos\nTres\nCuatro\nCinco"}});
         Ventana v;
         auto *p = abrir(v, g);
-        tocar(p, "tarjetaEvidencia", ev);
+        tocarEvidencia(p, ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
         QTableView *t = p->vistaAnotaciones();
@@ -410,7 +414,7 @@ private slots:
                  {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]}, {"anotacion", "Muy completo"}});
         Ventana v;
         auto *p = abrir(v, g);
-        tocar(p, "tarjetaEvidencia", ev);
+        tocarEvidencia(p, ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
         QCOMPARE(anotacion(p, g.matriculas[0]), QString("Muy completo"));
@@ -419,7 +423,7 @@ private slots:
         QVERIFY(muestra(p, "Un mapa del cantón"));
         QVERIFY(muestra(p, "05/03/2030"));
         p->mostrarPestana(0);
-        QVERIFY(porId(p, "tarjetaEvidencia", ev)->property("seleccionada").toBool());
+        QVERIFY(deTarjeta(p, ev, ModeloEvidencias::kRolSeleccionada).toBool());
         // Going to another tab and back loads nothing and saves nothing.
         QCOMPARE(filasDe(ev), 1);
     }
@@ -589,6 +593,81 @@ private slots:
         QCOMPARE(p->findChild<QLabel *>("conteoEvidencias")->text(), QString("1 evidencia  •  Período: I Trimestre"));
     }
 
+    // The cards by keyboard and mouse: Tab walks each card and its two
+    // buttons in the list's order, brings the part reached into view and
+    // leaves the list after the last bin, Shift+Tab comes back to it; Enter
+    // and Space act on the part reached; the arrow and page keys scroll. The
+    // pointer over a button shows its hover, which goes when it leaves.
+    void tarjetasConElTeclado()
+    {
+        const Grupo g = crearGrupo(1);
+        QList<qint64> ids;
+        for (int i = 0; i < 12; ++i)
+            ids << evidencia(g, QString("E%1").arg(i + 1, 2, 10, QChar('0')),
+                             QDate(2030, 3, 20).addDays(-i).toString(Qt::ISODate));
+        Ventana v;
+        auto *p = abrir(v, g);
+        VistaEvidencias *lista = p->vistaEvidencias();
+        QVERIFY(lista->verticalScrollBar()->maximum() > 0);
+        auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
+        buscar->setFocus();
+        ESPERAR_VERIFY(buscar->hasFocus());
+        const auto en = [&](int fila, ModeloEvidencias::Parte parte) {
+            return lista->hasFocus() && lista->currentIndex() == parteTarjeta(p, fila, parte)
+                   && lista->viewport()->rect().contains(lista->visualRect(lista->currentIndex()));
+        };
+        QTest::keyClick(buscar, Qt::Key_Tab);
+        QVERIFY(en(0, ModeloEvidencias::kTarjeta));
+        QTest::keyClick(lista, Qt::Key_Tab);
+        QVERIFY(en(0, ModeloEvidencias::kEditar));
+        // Enter on the pencil opens that evidence's dialog.
+        alAbrirse([](Dialogo *d) {
+            QVERIFY(muestra(d, "Editar evidencia"));
+            QCOMPARE(d->findChild<CampoTexto *>("tituloEvidencia")->texto(), QString("E01"));
+            pulsar(boton(d, "Cancelar"));
+        });
+        QTest::keyClick(lista, Qt::Key_Return);
+        ESPERAR_VERIFY(Dialogo::activo() == nullptr);
+        QTest::keyClick(lista, Qt::Key_Tab);
+        QVERIFY(en(0, ModeloEvidencias::kEliminar));
+        for (int fila = 1; fila < 12; ++fila)
+            for (auto parte : {ModeloEvidencias::kTarjeta, ModeloEvidencias::kEditar, ModeloEvidencias::kEliminar}) {
+                QTest::keyClick(lista, Qt::Key_Tab);
+                QVERIFY2(en(fila, parte), qPrintable(QString("fila %1, parte %2").arg(fila).arg(parte)));
+            }
+        QVERIFY(lista->verticalScrollBar()->value() > 0);
+        QTest::keyClick(lista, Qt::Key_Tab);
+        QVERIFY(!lista->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(en(11, ModeloEvidencias::kEliminar));
+        // The page keys scroll; the focus stays where it is.
+        const int abajo = lista->verticalScrollBar()->value();
+        QTest::keyClick(lista, Qt::Key_PageUp);
+        QVERIFY(lista->verticalScrollBar()->value() < abajo);
+        QCOMPARE(lista->currentIndex(), parteTarjeta(p, 11, ModeloEvidencias::kEliminar));
+        // Space on a card selects it and shows its notes.
+        QTest::keyClick(lista, Qt::Key_Backtab);
+        QTest::keyClick(lista, Qt::Key_Backtab);
+        QVERIFY(en(11, ModeloEvidencias::kTarjeta));
+        QTest::keyClick(lista, Qt::Key_Space);
+        ESPERAR_COMPARE(p->pestana(), 1);
+        QCOMPARE(p->seleccion(), std::optional<qint64>(ids[11]));
+        esperarNotas(p, g.matriculas[0]);
+
+        p->mostrarPestana(0);
+        lista->scrollTo(parteTarjeta(p, 0));
+        const QRect lapiz = lista->visualRect(parteTarjeta(p, 0, ModeloEvidencias::kEditar));
+        QTest::mouseMove(lista->viewport(), lista->visualRect(parteTarjeta(p, 0)).topLeft() + QPoint(40, 4));
+        const QImage quieto = lista->viewport()->grab(lapiz).toImage();
+        QCOMPARE(lista->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(lista->viewport(), lapiz.center());
+        ESPERAR_VERIFY(lista->viewport()->grab(lapiz).toImage() != quieto);
+        QCOMPARE(ayudaEn(lista->viewport(), lapiz.center()), QString("Editar"));
+        QEvent salir(QEvent::Leave);
+        QCoreApplication::sendEvent(lista->viewport(), &salir);
+        ESPERAR_COMPARE(lista->viewport()->grab(lapiz).toImage(), quieto);
+    }
+
     // Deleting the selected evidence clears the selection and its highlight.
     void eliminarLaSeleccionada()
     {
@@ -599,26 +678,25 @@ private slots:
                  {{"evidencia_id", ev}, {"grupo_estudiante_id", g.matriculas[0]}, {"anotacion", "Nota"}});
         Ventana v;
         auto *p = abrir(v, g);
-        tocar(p, "tarjetaEvidencia", ev);
+        tocarEvidencia(p, ev);
         ESPERAR_COMPARE(p->pestana(), 1);
         esperarNotas(p, g.matriculas[0]);
         teclear(abrirNota(p, g.matriculas[0]), "Escrita y borrada", false);
         p->mostrarPestana(0);
-        QVERIFY(porId(p, "tarjetaEvidencia", ev)->property("seleccionada").toBool());
+        QVERIFY(deTarjeta(p, ev, ModeloEvidencias::kRolSeleccionada).toBool());
         alAbrirse([](Dialogo *d) {
             QVERIFY(muestra(d, "Eliminar evidencia"));
             QVERIFY(muestraParte(d, "¿Eliminar \"Se va\"?"));
             QVERIFY(muestraParte(d, "Se borrarán todas las anotaciones de estudiantes."));
             pulsar(boton(d, "Eliminar"));
         });
-        QAbstractButton *borrar = nullptr;
-        for (QAbstractButton *b : porId(p, "tarjetaEvidencia", ev)->findChildren<QAbstractButton *>())
-            if (b->toolTip() == "Eliminar")
-                borrar = b;
-        pulsar(borrar);
+        VistaEvidencias *lista = p->vistaEvidencias();
+        const QRect bin = lista->visualRect(parteTarjeta(p, filaTarjeta(p, ev), ModeloEvidencias::kEliminar));
+        QCOMPARE(ayudaEn(lista->viewport(), bin.center()), QString("Eliminar"));
+        tocarEvidencia(p, ev, ModeloEvidencias::kEliminar);
         ESPERAR_COMPARE(titulosTarjetas(p), QStringList({"Queda"}));
         QVERIFY(!p->seleccion());
-        QVERIFY(!porId(p, "tarjetaEvidencia", queda)->property("seleccionada").toBool());
+        QVERIFY(!deTarjeta(p, queda, ModeloEvidencias::kRolSeleccionada).toBool());
         QCOMPARE(p->guardadosPendientes(), 0);
         QCOMPARE(shell("SELECT COUNT(*) FROM portafolio_evidencia_detalle;").trimmed(), QString("0"));
         p->mostrarPestana(1);
@@ -676,14 +754,21 @@ private slots:
         const qint64 dos = evidencia(g, "Mapa", "2030-03-04");
         Ventana v;
         auto *p = abrir(v, g);
-        QWidget *tarjeta = porId(p, "tarjetaEvidencia", uno);
-        auto *titulo = tarjeta->findChild<QLabel *>("tituloTarjeta");
-        ESPERAR_VERIFY(titulo->width() > 0 && titulo->width() < titulo->fontMetrics().horizontalAdvance(largo));
-        QCOMPARE(titulo->toolTip(), Tema::ayudaPlana(largo));
+        VistaEvidencias *lista = p->vistaEvidencias();
+        QVERIFY(lista->tituloRecortado(filaTarjeta(p, uno)));
+        QVERIFY(!lista->tituloRecortado(filaTarjeta(p, dos)));
+        // Over the title (midway down a card without a description).
+        const auto sobreTitulo = [&](qint64 id) {
+            const QRect r = lista->visualRect(parteTarjeta(p, filaTarjeta(p, id)));
+            return ayudaEn(lista->viewport(), QPoint(r.left() + 140, r.center().y()));
+        };
+        QCOMPARE(sobreTitulo(uno), Tema::ayudaPlana(largo));
+        QCOMPARE(sobreTitulo(dos), QString());
 
-        QWidget *otra = porId(p, "tarjetaEvidencia", dos);
-        const int xAntes = otra->findChild<QLabel *>("tituloTarjeta")->x();
-        tocar(p, "tarjetaEvidencia", dos);
+        // The card but its corners, where the shadow of the card above shows.
+        const QRect otra = lista->visualRect(parteTarjeta(p, filaTarjeta(p, dos))).adjusted(0, 14, 0, -14);
+        const QImage antes = lista->viewport()->grab(otra).toImage();
+        tocarEvidencia(p, dos);
         ESPERAR_COMPARE(p->pestana(), 1);
         QWidget *chip = porId(p, "chipEvidencia", uno);
         auto *tituloChip = chip->findChild<QLabel *>("tituloChip");
@@ -691,8 +776,9 @@ private slots:
         ESPERAR_COMPARE(tituloChip->toolTip(), Tema::ayudaPlana(largo));
         tocar(p, "chipEvidencia", uno);
         esperarNotas(p, g.matriculas[0]);
-        otra->layout()->activate();
-        ESPERAR_COMPARE(otra->findChild<QLabel *>("tituloTarjeta")->x(), xAntes);
+        p->mostrarPestana(0);
+        ESPERAR_COMPARE(lista->viewport()->grab(otra).toImage(), antes);
+        p->mostrarPestana(1);
 
         QTableView *t = p->vistaAnotaciones();
         const int fila = p->indiceAnotacion(g.matriculas[0]).row(), altoAntes = t->rowHeight(fila);
@@ -793,7 +879,7 @@ private slots:
         Ventana v;
         auto *p = abrir(v, g);
         ejecutar("ALTER TABLE portafolio_evidencia_detalle RENAME TO detalle_aparte");
-        tocar(p, "tarjetaEvidencia", ev);
+        tocarEvidencia(p, ev);
         esperar(BaseDatos::trabajo([](Conexion &) {}));
         QCoreApplication::processEvents();
         QCOMPARE(p->pestana(), 0);

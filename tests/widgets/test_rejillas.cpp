@@ -12,6 +12,7 @@
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
 #include "comun/gui.h"
+#include "comun/tarjetas_evidencia.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/cotidiano_individual.h"
 #include "pantallas/cotidiano_matriz.h"
@@ -241,10 +242,8 @@ Rejilla evidencias(Ventana &v, const Datos &d)
     auto *p = new PantallaPortafolioEvidencias(d.grupo, d.periodo, "I Periodo", "Ciencias - 7-1");
     v.abrir(p);
     Rejilla r;
-    QWidget *tarjeta = nullptr;
-    if (!esperarQue([&] { return !p->cargando() && (tarjeta = p->findChild<QWidget *>("tarjetaEvidencia")); }))
+    if (!esperarQue([&] { return !p->cargando() && filaTarjeta(p, "Mapa") >= 0; }) || !tocarTarjeta(p, 0))
         return r;
-    QTest::mouseClick(tarjeta, Qt::LeftButton, {}, QPoint(tarjeta->width() / 2, 8));
     if (!esperarQue([&] { return p->pestana() == 1 && (p->indiceAnotacion(d.mAna).flags() & Qt::ItemIsEditable); }))
         return r;
     r.tabla = p->vistaAnotaciones();
