@@ -472,7 +472,13 @@ void PantallaPortafolioEvidencias::_buildTab1()
     _vistaEvidencias = new VistaEvidencias(_modeloEvidencias);
     connect(_vistaEvidencias, &VistaEvidencias::pulsada, this, &PantallaPortafolioEvidencias::_onTarjetaPulsada);
     l->addWidget(_vistaEvidencias, 1);
-    // In its place while it shows no card: the empty list, or no result.
+    _paginaLista = l;
+    agregarPagina(pagina);
+}
+
+void PantallaPortafolioEvidencias::_buildSinTarjetas()
+{
+    // In the list's place while it shows no card: the empty list, or no result.
     auto *contenido = new QWidget();
     auto *lc = new QVBoxLayout(contenido);
     lc->setContentsMargins(2, 2, 8, 8);
@@ -487,9 +493,8 @@ void PantallaPortafolioEvidencias::_buildTab1()
     lc->addWidget(_vacio);
     lc->addStretch();
     _areaSinTarjetas = areaDesplazable(contenido, true);
-    static_cast<QScrollArea *>(_areaSinTarjetas)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    l->addWidget(_areaSinTarjetas, 1);
-    agregarPagina(pagina);
+    _areaSinTarjetas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _paginaLista->addWidget(_areaSinTarjetas, 1);
 }
 
 void PantallaPortafolioEvidencias::_buildLista()
@@ -498,6 +503,10 @@ void PantallaPortafolioEvidencias::_buildLista()
     _modeloEvidencias->rellenar(_evidencias, _busqueda);
     const bool hay = _modeloEvidencias->rowCount() > 0;
     _vistaEvidencias->setVisible(hay);
+    if (!hay && !_areaSinTarjetas)
+        _buildSinTarjetas();
+    if (!_areaSinTarjetas)
+        return;
     _areaSinTarjetas->setVisible(!hay);
     _sinResultados->setVisible(!hay && !_busqueda.isEmpty());
     _vacio->setVisible(!hay && _busqueda.isEmpty());

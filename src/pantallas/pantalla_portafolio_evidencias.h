@@ -18,6 +18,7 @@ class ModeloEvidencias;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QScrollArea;
 class QStackedLayout;
 class QTableView;
 class QVBoxLayout;
@@ -64,6 +65,7 @@ private:
     void _buildTab1();
     void _buildLista();
     void _onTarjetaPulsada(const QModelIndex &parte);
+    void _buildSinTarjetas();
     QWidget *_buildVacio();
     // The notes tab is built when it first shows.
     void paginaPorMostrar(int indice) override;
@@ -94,9 +96,11 @@ private:
     ModeloEvidencias *_modeloEvidencias;
     VistaEvidencias *_vistaEvidencias;
     // What shows in the list's place when it shows no card.
-    QWidget *_areaSinTarjetas;
-    QLabel *_sinResultados;
-    QWidget *_vacio;
+    // Built the first time the list shows no card.
+    QVBoxLayout *_paginaLista;
+    QScrollArea *_areaSinTarjetas = nullptr;
+    QLabel *_sinResultados = nullptr;
+    QWidget *_vacio = nullptr;
     // The notes tab: its page, and its parts once it is built.
     QWidget *_tab2;
     QWidget *_sinEvidencias = nullptr;

@@ -55,24 +55,21 @@ QVariant ModeloEvidencias::data(const QModelIndex &i, int rol) const
 {
     if (!i.isValid() || i.row() >= _visibles.size())
         return {};
-    const Fila &e = _visibles.at(i.row());
-    const QDate fecha = FechaPantalla::deTexto(texto(e, "fecha"));
+    const Tarjeta &t = _visibles.at(i.row());
     switch (rol) {
-    case Qt::DisplayRole: return i.column() == kTarjeta ? texto(e, "titulo") : QVariant();
+    case Qt::DisplayRole: return i.column() == kTarjeta ? t.titulo : QVariant();
     case Qt::ToolTipRole:
         if (i.column() == kEditar)
             return QStringLiteral("Editar");
         if (i.column() == kEliminar)
             return QStringLiteral("Eliminar");
         return {};
-    case kRolId: return idDe(e);
-    case kRolDescripcion: return texto(e, "descripcion");
-    case kRolDia:
-        return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia) : QStringLiteral("—");
-    case kRolMes:
-        return fecha.isValid() ? FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper() : QString();
-    case kRolAnno: return fecha.isValid() ? QString::number(fecha.year()) : QString();
-    case kRolSeleccionada: return _seleccion && *_seleccion == idDe(e);
+    case kRolId: return t.id;
+    case kRolDescripcion: return t.descripcion;
+    case kRolDia: return t.dia;
+    case kRolMes: return t.mes;
+    case kRolAnno: return t.anno;
+    case kRolSeleccionada: return _seleccion && *_seleccion == t.id;
     default: return {};
     }
 }
@@ -82,9 +79,17 @@ void ModeloEvidencias::rellenar(const Filas &evidencias, const QString &busqueda
     beginResetModel();
     _visibles.clear();
     const QString buscada = busqueda.toLower();
-    for (const Fila &e : evidencias)
-        if (buscada.isEmpty() || texto(e, "titulo").toLower().contains(buscada))
-            _visibles.append(e);
+    for (const Fila &e : evidencias) {
+        Tarjeta t{e, idDe(e), texto(e, "titulo"), texto(e, "descripcion"), QStringLiteral("—"), {}, {}};
+        if (!buscada.isEmpty() && !t.titulo.toLower().contains(buscada))
+            continue;
+        if (const QDate fecha = FechaPantalla::deTexto(texto(e, "fecha")); fecha.isValid()) {
+            t.dia = FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia);
+            t.mes = FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper();
+            t.anno = QString::number(fecha.year());
+        }
+        _visibles.append(t);
+    }
     endResetModel();
 }
 
@@ -102,7 +107,7 @@ void ModeloEvidencias::setSeleccion(std::optional<qint64> id)
 int ModeloEvidencias::filaDe(qint64 id) const
 {
     for (int k = 0; k < _visibles.size(); ++k)
-        if (idDe(_visibles.at(k)) == id)
+        if (_visibles.at(k).id == id)
             return k;
     return -1;
 }
@@ -116,7 +121,7 @@ int ModeloEvidencias::filaDe(qint64 id) const
 class VistaEvidencias::Muestra {
 public:
     struct Tarjeta {
-        QFrame *marco = nullptr;
+        QFrame *marco = nullptr, *insignia = nullptr;
         QLabel *dia = nullptr, *mes = nullptr, *anno = nullptr;
         EtiquetaRecortada *titulo = nullptr;
         EtiquetaVariasLineas *descripcion = nullptr;
@@ -142,6 +147,12 @@ public:
         for (bool seleccionada : {false, true})
             _tarjetas[seleccionada] = crear(seleccionada);
         _lienzo->ensurePolished();
+        // A frame takes its border widths from the style sheet on a style
+        // change, as a card placed into a styled list does.
+        for (const Tarjeta &t : _tarjetas) {
+            QEvent cambio(QEvent::StyleChange);
+            QCoreApplication::sendEvent(t.marco, &cambio);
+        }
     }
     ~Muestra() { delete _lienzo; }
     Muestra(const Muestra &) = delete;
@@ -153,11 +164,18 @@ public:
     {
         Tarjeta &t = _tarjetas[i.data(ModeloEvidencias::kRolSeleccionada).toBool()];
         const QString mes = i.data(ModeloEvidencias::kRolMes).toString();
-        poner(t.dia, i.data(ModeloEvidencias::kRolDia).toString());
-        poner(t.mes, mes);
-        poner(t.anno, i.data(ModeloEvidencias::kRolAnno).toString());
-        t.mes->setVisible(!mes.isEmpty());
-        t.anno->setVisible(!mes.isEmpty());
+        bool insignia = poner(t.dia, i.data(ModeloEvidencias::kRolDia).toString());
+        insignia = poner(t.mes, mes) || insignia;
+        insignia = poner(t.anno, i.data(ModeloEvidencias::kRolAnno).toString()) || insignia;
+        if (t.mes->isHidden() != mes.isEmpty()) {
+            t.mes->setVisible(!mes.isEmpty());
+            t.anno->setVisible(!mes.isEmpty());
+            insignia = true;
+        }
+        // The badge's own layout hears of its labels at once, the card's only
+        // once the badge's request is handled: the card is told here.
+        if (insignia)
+            t.insignia->updateGeometry();
         poner(t.titulo, i.data(Qt::DisplayRole).toString());
         const QString descripcion = i.data(ModeloEvidencias::kRolDescripcion).toString();
         poner(t.descripcion, descripcion);
@@ -168,24 +186,56 @@ public:
         }
         if (!tamano.isEmpty()) {
             t.marco->resize(tamano);
-            t.marco->layout()->activate();
+            // A hidden widget hears of its new size only once shown: its
+            // layout is given it here.
+            QLayout *capa = t.marco->layout();
+            capa->activate();
+            if (capa->geometry() != t.marco->contentsRect())
+                capa->setGeometry(t.marco->contentsRect());
         }
         return t;
     }
 
     // The height of row `i`'s card at `ancho`, as a list of cards laid out
-    // one under the other gives it.
+    // one under the other gives it. It follows only from the card's state,
+    // whether it has a date and a title, and the lines its description takes:
+    // each such height is measured once.
     int alto(const QModelIndex &i, int ancho)
     {
-        QFrame *marco = preparar(i, QSize()).marco;
-        return marco->hasHeightForWidth() ? marco->heightForWidth(ancho) : marco->sizeHint().height();
+        const bool seleccionada = i.data(ModeloEvidencias::kRolSeleccionada).toBool();
+        Medidas &m = _medidas[seleccionada];
+        if (m.ancho != ancho) {
+            // The texts' column is as wide on every card of this width.
+            const Tarjeta &t = preparar(i, QSize(ancho, 100));
+            const QMargins margenes = t.descripcion->contentsMargins();
+            m = {ancho, t.titulo->width() - margenes.left() - margenes.right(), {}};
+        }
+        const QString descripcion = i.data(ModeloEvidencias::kRolDescripcion).toString();
+        const int lineas = descripcion.isEmpty()
+                               ? 0
+                               : int(EtiquetaVariasLineas::disponer(descripcion,
+                                                                    _tarjetas[seleccionada].descripcion->font(),
+                                                                    m.anchoTextos, kLineasDescripcion)
+                                         .size());
+        const int clave = lineas * 4 + (i.data(ModeloEvidencias::kRolMes).toString().isEmpty() ? 2 : 0)
+                          + (i.data(Qt::DisplayRole).toString().isEmpty() ? 1 : 0);
+        auto alto = m.altos.constFind(clave);
+        if (alto == m.altos.constEnd()) {
+            QFrame *marco = preparar(i, QSize()).marco;
+            alto = m.altos.insert(clave, marco->hasHeightForWidth() ? marco->heightForWidth(ancho)
+                                                                    : marco->sizeHint().height());
+        }
+        return *alto;
     }
 
 private:
-    static void poner(QLabel *l, const QString &texto)
+    // Whether the text changed.
+    static bool poner(QLabel *l, const QString &texto)
     {
-        if (l->text() != texto)
-            l->setText(texto);
+        if (l->text() == texto)
+            return false;
+        l->setText(texto);
+        return true;
     }
 
     Tarjeta crear(bool seleccionada)
@@ -199,10 +249,10 @@ private:
         l->setSpacing(14);
 
         // The date badge.
-        auto *insignia = new QFrame();
-        insignia->setObjectName(QStringLiteral("insigniaFecha"));
-        insignia->setFixedWidth(64);
-        auto *li = new QVBoxLayout(insignia);
+        t.insignia = new QFrame();
+        t.insignia->setObjectName(QStringLiteral("insigniaFecha"));
+        t.insignia->setFixedWidth(64);
+        auto *li = new QVBoxLayout(t.insignia);
         li->setContentsMargins(4, 6, 4, 6);
         li->setSpacing(0);
         t.dia = Tema::etiquetaFuente(QString(), 22, Tema::kPrimarioOscuro, true);
@@ -212,7 +262,7 @@ private:
             x->setAlignment(Qt::AlignCenter);
             li->addWidget(x);
         }
-        l->addWidget(insignia, 0, Qt::AlignVCenter);
+        l->addWidget(t.insignia, 0, Qt::AlignVCenter);
 
         auto *textos = new QVBoxLayout();
         textos->setSpacing(4);
@@ -221,7 +271,7 @@ private:
         Tema::estilizarEtiqueta(t.titulo, 15, Tema::kTexto, true);
         t.titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         textos->addWidget(t.titulo);
-        t.descripcion = new EtiquetaVariasLineas(QString(), 2);
+        t.descripcion = new EtiquetaVariasLineas(QString(), kLineasDescripcion);
         Tema::estilizarEtiqueta(t.descripcion, 13, Tema::kTextoSecundario);
         textos->addWidget(t.descripcion);
         l->addLayout(textos, 1);
@@ -242,8 +292,15 @@ private:
         return t;
     }
 
+    static constexpr int kLineasDescripcion = 2;
     QWidget *_lienzo;
     Tarjeta _tarjetas[2];
+    // For each card (plain and selected): the width it was measured at,
+    // its texts' width there, and its heights by what they follow from.
+    struct Medidas {
+        int ancho = -1, anchoTextos = 0;
+        QHash<int, int> altos;
+    } _medidas[2];
 };
 
 // ================================================================ the view
@@ -384,6 +441,14 @@ bool VistaEvidencias::descripcionRecortada(int fila) const
 void VistaEvidencias::dataChanged(const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles)
 {
     QAbstractItemView::dataChanged(desde, hasta, roles);
+    // The selected card's thicker border leaves its texts less room: its
+    // description may take another line.
+    if (roles.contains(ModeloEvidencias::kRolSeleccionada)) {
+        _anchoDispuesto = -1;
+        updateGeometries();
+        viewport()->update();
+        return;
+    }
     for (int f = desde.row(); f <= hasta.row(); ++f)
         _actualizarTarjeta(f);
 }

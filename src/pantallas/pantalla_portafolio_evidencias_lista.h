@@ -44,11 +44,17 @@ public:
     void rellenar(const Filas &evidencias, const QString &busqueda);
     // The selected evidence (none: no card is highlighted).
     void setSeleccion(std::optional<qint64> id);
-    const Fila &evidencia(int fila) const { return _visibles.at(fila); }
+    const Fila &evidencia(int fila) const { return _visibles.at(fila).evidencia; }
     int filaDe(qint64 id) const;
 
 private:
-    Filas _visibles;
+    // A card's record: its evidence and what its badge shows.
+    struct Tarjeta {
+        Fila evidencia;
+        qint64 id = 0;
+        QString titulo, descripcion, dia, mes, anno;
+    };
+    QList<Tarjeta> _visibles;
     std::optional<qint64> _seleccion;
 };
 

@@ -113,7 +113,9 @@ QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fu
     capa.setTextOption(opcion);
     QList<int> inicios;
     capa.beginLayout();
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+    // One line past the last shown tells whether text is left over.
+    for (QTextLine linea = capa.createLine(); linea.isValid();
+         linea = inicios.size() > maximo ? QTextLine() : capa.createLine()) {
         linea.setLineWidth(ancho);
         inicios.append(linea.textStart());
     }
