@@ -743,7 +743,7 @@ private slots:
     }
 
     // Long titles are cut with "…" on the cards and the chips, whole in the
-    // tooltip; a card that loses the selection goes back to its place; a
+    // tooltip, as a long description on its card; a card that loses the selection goes back to its place; a
     // two-line note shows no scroll bar, its field and its row grown to it.
     void aspectoDeTarjetasYNotas()
     {
@@ -752,6 +752,8 @@ private slots:
             QString("Ensayo sobre el medio ambiente y la huella de carbono de la escuela ").repeated(3).trimmed();
         const qint64 uno = evidencia(g, largo, "2030-03-05");
         const qint64 dos = evidencia(g, "Mapa", "2030-03-04");
+        const QString descripcion = largo + " " + largo;
+        const qint64 tres = evidencia(g, "Mural", "2030-03-03", QString(), descripcion);
         Ventana v;
         auto *p = abrir(v, g);
         VistaEvidencias *lista = p->vistaEvidencias();
@@ -764,6 +766,10 @@ private slots:
         };
         QCOMPARE(sobreTitulo(uno), Tema::ayudaPlana(largo));
         QCOMPARE(sobreTitulo(dos), QString());
+        // A description longer than its two lines shows whole over them.
+        QVERIFY(lista->descripcionRecortada(filaTarjeta(p, tres)));
+        const QRect mural = lista->visualRect(parteTarjeta(p, filaTarjeta(p, tres)));
+        QCOMPARE(ayudaEn(lista->viewport(), QPoint(mural.left() + 140, mural.top() + 55)), Tema::ayudaPlana(descripcion));
 
         // The card but its corners, where the shadow of the card above shows.
         const QRect otra = lista->visualRect(parteTarjeta(p, filaTarjeta(p, dos))).adjusted(0, 14, 0, -14);
