@@ -134,8 +134,13 @@ void DelegadoCampos::pintarNombre(QPainter *p, const QRect &celda, const QModelI
     const QString nombre = i.data().toString();
     auto linea = _nombres.lineas.constFind(nombre);
     if (linea == _nombres.lineas.constEnd()) {
-        // Laid out once: a repaint draws the glyphs it placed.
-        QStaticText texto(lineaRecortada(nombre, n.fuente, ancho));
+        // Laid out once: a repaint draws the glyphs it placed. One line, as
+        // drawText() draws it: a break or a tab is a space.
+        QString una = lineaRecortada(nombre, n.fuente, ancho);
+        for (QChar &c : una)
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                c = u' ';
+        QStaticText texto(una);
         texto.setTextFormat(Qt::PlainText);
         texto.prepare(QTransform(), n.fuente);
         linea = _nombres.lineas.insert(nombre, texto);
