@@ -260,6 +260,8 @@ public:
             m->setStyleSheet(estiloCampo(error));
             m->ensurePolished();
             _muestra[error] = m;
+            // Its height, asked once: the sample's style and font never change.
+            _altoMuestra[error] = m->sizeHint().height();
         }
         auto *etiqueta = Tema::etiquetaPlana(QString(), vista);
         etiqueta->hide();
@@ -284,7 +286,7 @@ public:
     {
         const int ancho = std::min(kAnchoCampo, celda.width());
         const int top = celda.top() + (celda.height() - altoCaja(error)) / 2;
-        return QRect(celda.left() + (celda.width() - ancho) / 2, top, ancho, _muestra[error]->sizeHint().height());
+        return QRect(celda.left() + (celda.width() - ancho) / 2, top, ancho, _altoMuestra[error]);
     }
     // The cells' rect of a column inside its section, without the gaps.
     static QRect contenido(const QRect &seccion, int columna)
@@ -388,11 +390,12 @@ private:
     }
     int altoCaja(bool error) const
     {
-        return _muestra[error]->sizeHint().height() + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
+        return _altoMuestra[error] + (error ? 2 + QFontMetrics(_fuenteError).height() : 0);
     }
 
     std::function<void(qint64)> _alPulsarEnter;
     QLineEdit *_muestra[2];
+    int _altoMuestra[2];
     QFont _fuente, _fuenteLogro, _fuenteError;
     QColor _colorTexto;
     QPixmap _marca;

@@ -67,6 +67,7 @@
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -126,11 +127,11 @@ protected:
 
 private:
     mutable ImagenesCampo _imagenes;
-    // The names as drawn, cut to the width and font they were cut for.
+    // The names as drawn, cut to the width and font they were cut for and laid out.
     mutable struct {
         int ancho = -1;
         QFont fuente;
-        QHash<QString, QString> lineas;
+        QHash<QString, QStaticText> lineas;
     } _nombres;
     // Escape in field `campo`: what it held when it opened goes back to it
     // and to the model; false when it holds that already.

@@ -1,4 +1,5 @@
 #include "progreso.h"
+#include "navegacion.h"
 #include "tema.h"
 
 #include <QApplication>
@@ -200,15 +201,28 @@ void BotonOcupado::setOcupado(bool ocupado)
     _ocupado = ocupado;
     // Disabled with the keyboard's focus, the button would hand it to the
     // next control (a title-bar button: the next Space would press it).
-    // The window keeps the keys meanwhile, and the button takes them back
-    // once it is free, unless the teacher has gone on to another control.
+    // The window keeps the keys meanwhile, where a key presses nothing; on
+    // a page the window itself holds the focus, since one left on no
+    // widget would be given to the page's first field (the window, unlike
+    // the page or a field, repaints nothing as it takes or leaves it). The
+    // button takes the focus back once it is free, unless the teacher has
+    // gone on to another control.
     if (ocupado && hasFocus()) {
         _recuperarFoco = true;
-        clearFocus();
+        const QWidget *pagina = parentWidget();
+        while (pagina && !qobject_cast<const Pantalla *>(pagina))
+            pagina = pagina->parentWidget();
+        if (pagina)
+            window()->setFocus(Qt::OtherFocusReason);
+        else
+            clearFocus();
     }
     setEnabled(!ocupado);
-    if (!ocupado && std::exchange(_recuperarFoco, false) && !QApplication::focusWidget() && window()->isActiveWindow())
-        setFocus(Qt::OtherFocusReason);
+    if (!ocupado && std::exchange(_recuperarFoco, false) && window()->isActiveWindow()) {
+        const QWidget *f = QApplication::focusWidget();
+        if (!f || f == window())
+            setFocus(Qt::OtherFocusReason);
+    }
     setText(ocupado ? QString() : _texto);
     // The ring is made the first time the button is busy.
     if (ocupado && !_anillo)

@@ -383,6 +383,48 @@ private slots:
         QVERIFY(siguiente->isEnabled() && flecha->isEnabled());
     }
 
+    // "Guardar" pressed with the mouse or from the keyboard keeps the
+    // keyboard's focus for its button: while it saves, the focus rests off
+    // the grid (never on a field of the table, which would open it), and
+    // once the scores are in, the button has it again.
+    void guardarConservaElFoco_data()
+    {
+        QTest::addColumn<bool>("teclado");
+        QTest::newRow("con el ratón") << false;
+        QTest::newRow("con la barra espaciadora") << true;
+    }
+    void guardarConservaElFoco()
+    {
+        QFETCH(bool, teclado);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10, 10});
+        Ventana v;
+        QApplication::setActiveWindow(&v);
+        auto *c = abrir(v, g);
+        QTableView *t = aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        auto *guardar = c->findChild<BotonOcupado *>("botonGuardar");
+        QVERIFY(t && guardar);
+        QSemaphore ocupado;
+        BaseDatos::trabajoSinTransaccion([&ocupado] { ocupado.acquire(); });
+        if (teclado) {
+            guardar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(guardar, Qt::Key_Space);
+        } else {
+            pulsar(guardar);
+        }
+        QVERIFY(c->guardando());
+        procesarEventos();
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f != t && !t->isAncestorOf(f), f ? qPrintable(f->objectName()) : "");
+        QVERIFY(!t->indexWidget(t->model()->index(0, ModeloIndividualCotidiano::kColNota)));
+
+        ocupado.release();
+        ESPERAR_VERIFY(!c->guardando());
+        ESPERAR_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(guardar));
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("1"));
+    }
+
     // A maximum lowered under the fields: "Guardar" marks each field above
     // it, stores none of them and counts only what it stored; "Guardar y
     // Siguiente" stays for the correction; corrected, the field is saved.

@@ -8,6 +8,7 @@
 
 #include "comun/gui.h"
 #include "widgets/delegado_campos.h"
+#include "widgets/etiqueta_recortada.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -75,6 +76,23 @@ public:
     }
 };
 
+// Cells that show only their name, through pintarNombre().
+class DelegadoNombres : public Delegado {
+public:
+    using Delegado::Delegado;
+    QFont fuente;
+    Nombre nombreEn(const QRect &celda, const QModelIndex &i) const override
+    {
+        if (i.column() != kNombre)
+            return {};
+        return {celda.adjusted(4, 0, -4, 0), fuente, Qt::black};
+    }
+    void pintarCelda(QPainter *p, const QStyleOptionViewItem &op, const QModelIndex &i) const override
+    {
+        pintarNombre(p, op.rect, i);
+    }
+};
+
 // A field before the table, the table, a button after it.
 struct Rejilla {
     QWidget ventana;
@@ -138,6 +156,46 @@ class TestDelegadoCampos : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { Prueba::configurarInterfaz(); }
+
+    // A name is drawn as drawText() draws one line centred in its box, cut
+    // with "…" to the width it is painted at: the same name painted again
+    // at another width is cut again.
+    void nombreEnUnaLinea_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("entero") << QStringLiteral("Ana Rojas");
+        QTest::newRow("cortado") << QStringLiteral("Rodríguez Villalobos Fernández de Córdoba María José");
+        QTest::newRow("con salto y tabulador") << QStringLiteral("Ana\nRojas\tPérez");
+    }
+    void nombreEnUnaLinea()
+    {
+        QFETCH(QString, nombre);
+        Rejilla r;
+        auto *d = new DelegadoNombres(r.tabla);
+        d->fuente = r.tabla->font();
+        const QModelIndex i = r.modelo.index(0, kNombre);
+        r.modelo.setData(i, nombre, Qt::DisplayRole);
+        for (const int ancho : {260, 120, 260}) {
+            QStyleOptionViewItem op;
+            op.rect = QRect(0, 0, ancho, 37);
+            QImage pintado(op.rect.size(), QImage::Format_ARGB32_Premultiplied), esperado = pintado;
+            pintado.fill(Qt::white);
+            esperado.fill(Qt::white);
+            {
+                QPainter p(&pintado);
+                d->paint(&p, op, i);
+            }
+            {
+                QPainter p(&esperado);
+                p.setFont(d->fuente);
+                p.setPen(Qt::black);
+                const QRect caja = op.rect.adjusted(4, 0, -4, 0);
+                p.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           lineaRecortada(nombre, d->fuente, caja.width()));
+            }
+            QVERIFY2(pintado == esperado, qPrintable(QStringLiteral("a %1 px").arg(ancho)));
+        }
+    }
 
     // Each keystroke reaches the model; the model's answer comes back to the
     // field, the cursor kept where it was from the end.
