@@ -32,7 +32,7 @@ QColor BarraMensajes::colorDe(TipoMensaje tipo)
 
 BarraMensajes::BarraMensajes(QWidget *ventana)
     : QWidget(ventana), _icono(new QLabel(this)), _anillo(new AnilloProgreso(18, Tema::kBlanco, this)),
-      _texto(new QLabel(this)), _timer(new QTimer(this))
+      _texto(new QLabel(this)), _timer(new QTimer(this)), _devolverBanda(new QTimer(this))
 {
     setObjectName(QStringLiteral("barraMensajes"));
     auto *l = new QHBoxLayout(this);
@@ -51,6 +51,12 @@ BarraMensajes::BarraMensajes(QWidget *ventana)
     l->addWidget(_texto, 1);
     _timer->setSingleShot(true);
     connect(_timer, &QTimer::timeout, this, &QWidget::hide);
+    _devolverBanda->setSingleShot(true);
+    _devolverBanda->setInterval(kBandaTrasOcultarMs);
+    connect(_devolverBanda, &QTimer::timeout, this, [this] {
+        if (isHidden())
+            _reservar(0);
+    });
     ventana->installEventFilter(this);
     hide();
 }
@@ -80,9 +86,11 @@ void BarraMensajes::mostrar(QWidget *origen, const QString &texto, TipoMensaje t
     if (!ventana)
         return;
     if (!g_barra || g_barra->parentWidget() != ventana) {
-        // Hidden first: it gives its window's band back.
-        if (g_barra)
+        // It gives its window's band back first.
+        if (g_barra) {
             g_barra->hide();
+            g_barra->_reservar(0);
+        }
         delete g_barra;
         g_barra = new BarraMensajes(ventana);
     }
@@ -162,8 +170,11 @@ void BarraMensajes::_colocar()
                           layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho) : sizeHint().height());
     setGeometry((v->width() - ancho) / 2, v->height() - alto - kHueco, ancho, alto);
     // A bar not shown yet (its window hidden) keeps nothing: it takes its
-    // room once it shows.
-    _reservar(isVisible() ? alto + 2 * kHueco : 0);
+    // room once it shows. A bar just hidden keeps its band a moment.
+    if (isVisible())
+        _reservar(alto + 2 * kHueco);
+    else if (!_devolverBanda->isActive())
+        _reservar(0);
 }
 
 void BarraMensajes::_reservar(int alto)
@@ -183,13 +194,14 @@ void BarraMensajes::_reservar(int alto)
 void BarraMensajes::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    _devolverBanda->stop();
     _colocar();
 }
 
 void BarraMensajes::hideEvent(QHideEvent *e)
 {
     QWidget::hideEvent(e);
-    _reservar(0);
+    _devolverBanda->start();
 }
 
 bool BarraMensajes::eventFilter(QObject *obj, QEvent *ev)

@@ -81,11 +81,16 @@ private:
     void _reservar(int alto);
     // The room between the bar and the window's edge, and above it.
     static constexpr int kHueco = 12;
+    // How long a hidden bar keeps its band: a message that follows within
+    // it (a save's "Guardando…" and then its result) takes the same band,
+    // and the page does not grow back and shrink again between them.
+    static constexpr int kBandaTrasOcultarMs = 300;
 
     QLabel *_icono;
     AnilloProgreso *_anillo;
     QLabel *_texto;
     QTimer *_timer;
+    QTimer *_devolverBanda;
     QString _completo; // the text as given
     Opciones _opciones;
     QPointer<QWidget> _origen;

@@ -203,10 +203,13 @@ private slots:
         QCOMPARE(tapados(&v), QStringList{QStringLiteral("(sin barra)")});
         BarraMensajes::Opciones largo;
         largo.duracionMs = 60000;
-        BarraMensajes::mostrar(d ? static_cast<QWidget *>(d) : p,
-                               QStringLiteral("No se pudo guardar: el libro de notas está ocupado por otro programa. "
-                                              "Se intentará de nuevo en unos segundos."),
-                               TipoMensaje::Error, largo);
+        const auto mostrarLargo = [&] {
+            BarraMensajes::mostrar(d ? static_cast<QWidget *>(d) : p,
+                                   QStringLiteral("No se pudo guardar: el libro de notas está ocupado por otro programa. "
+                                                  "Se intentará de nuevo en unos segundos."),
+                                   TipoMensaje::Error, largo);
+        };
+        mostrarLargo();
         asentar();
         ESPERAR_COMPARE(tapados(&v), QStringList());
         for (const char *texto : {"Guardar", "Guardar y Siguiente", "Nuevo componente"})
@@ -225,6 +228,14 @@ private slots:
             ESPERAR_VERIFY(!ultimo->visibleRegion().isEmpty());
             QCOMPARE(tapados(&v), QStringList());
         }
+        // Hidden and followed at once by another message, it keeps its band:
+        // the page is not laid out taller and shorter again between them.
+        const QMargins conBarra = v.contentsMargins();
+        QVERIFY(conBarra.bottom() > 0);
+        BarraMensajes::ocultar();
+        QCOMPARE(v.contentsMargins(), conBarra);
+        mostrarLargo();
+        QCOMPARE(v.contentsMargins(), conBarra);
         // Gone, it gives its band back.
         BarraMensajes::ocultar();
         ESPERAR_COMPARE(v.contentsMargins(), QMargins());
