@@ -27,6 +27,8 @@ QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String
 
 // The cards' place in the list: margins around them and the gap between.
 constexpr int kMargenIzquierdo = 2, kMargenArriba = 2, kMargenDerecho = 8, kMargenAbajo = 8, kEspacio = 10;
+// A card's width in a view `ancho` wide.
+int anchoTarjeta(int ancho) { return qMax(1, ancho - kMargenIzquierdo - kMargenDerecho); }
 // How far a card's shadow reaches past its edge, at most (see sombra()).
 constexpr int kAlcanceSombra = 24;
 // The corner radius of a card's focus ring.
@@ -335,10 +337,9 @@ void VistaEvidencias::_disponer() const
     _anchoDispuesto = ancho;
     _arriba.clear();
     _altos.clear();
-    const int anchoTarjeta = qMax(1, ancho - kMargenIzquierdo - kMargenDerecho);
     int y = kMargenArriba;
     for (int f = 0; f < filas; ++f) {
-        const int alto = _muestra->alto(model()->index(f, 0), anchoTarjeta);
+        const int alto = _muestra->alto(model()->index(f, 0), anchoTarjeta(ancho));
         _arriba.append(y);
         _altos.append(alto);
         y += alto + kEspacio;
@@ -350,8 +351,8 @@ QRect VistaEvidencias::_rectTarjeta(int fila) const
     _disponer();
     if (fila < 0 || fila >= _altos.size())
         return {};
-    return QRect(kMargenIzquierdo, _arriba.at(fila) - verticalOffset(),
-                 qMax(1, viewport()->width() - kMargenIzquierdo - kMargenDerecho), _altos.at(fila));
+    return QRect(kMargenIzquierdo, _arriba.at(fila) - verticalOffset(), anchoTarjeta(viewport()->width()),
+                 _altos.at(fila));
 }
 
 QWidget *VistaEvidencias::_preparar(int fila) const
@@ -444,7 +445,11 @@ void VistaEvidencias::dataChanged(const QModelIndex &desde, const QModelIndex &h
     // The selected card's thicker border leaves its texts less room: its
     // description may take another line.
     if (roles.contains(ModeloEvidencias::kRolSeleccionada)) {
-        _anchoDispuesto = -1;
+        _disponer();
+        for (int f = desde.row(); f <= hasta.row() && f < _altos.size(); ++f)
+            _altos[f] = _muestra->alto(model()->index(f, 0), anchoTarjeta(_anchoDispuesto));
+        for (int f = qMax(1, desde.row()); f < _altos.size(); ++f)
+            _arriba[f] = _arriba[f - 1] + _altos[f - 1] + kEspacio;
         updateGeometries();
         viewport()->update();
         return;
