@@ -133,23 +133,11 @@ void DelegadoCampos::pintarNombre(QPainter *p, const QRect &celda, const QModelI
     }
     const QString nombre = i.data().toString();
     auto linea = _nombres.lineas.constFind(nombre);
-    if (linea == _nombres.lineas.constEnd()) {
-        // Laid out once: a repaint draws the glyphs it placed. One line, as
-        // drawText() draws it: a break or a tab is a space.
-        QString una = lineaRecortada(nombre, n.fuente, ancho);
-        for (QChar &c : una)
-            if (c == u'\n' || c == u'\r' || c == u'\t')
-                c = u' ';
-        QStaticText texto(una);
-        texto.setTextFormat(Qt::PlainText);
-        texto.prepare(QTransform(), n.fuente);
-        linea = _nombres.lineas.insert(nombre, texto);
-    }
+    if (linea == _nombres.lineas.constEnd())
+        linea = _nombres.lineas.insert(nombre, lineaRecortada(nombre, n.fuente, ancho));
     p->setFont(n.fuente);
     p->setPen(n.color);
-    // Where one line centred in the box begins, as drawText() places it.
-    const QFontMetricsF medidas(n.fuente);
-    p->drawStaticText(QPointF(n.caja.left(), n.caja.top() + (n.caja.height() - medidas.height()) / 2), *linea);
+    p->drawText(n.caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *linea);
 }
 
 bool DelegadoCampos::helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op,

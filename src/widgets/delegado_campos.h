@@ -67,7 +67,6 @@
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -127,11 +126,11 @@ protected:
 
 private:
     mutable ImagenesCampo _imagenes;
-    // The names as drawn, cut to the width and font they were cut for and laid out.
+    // The names as drawn, cut to the width and font they were cut for.
     mutable struct {
         int ancho = -1;
         QFont fuente;
-        QHash<QString, QStaticText> lineas;
+        QHash<QString, QString> lineas;
     } _nombres;
     // Escape in field `campo`: what it held when it opened goes back to it
     // and to the model; false when it holds that already.
