@@ -467,18 +467,6 @@ void VistaEvidencias::reset()
     viewport()->update();
 }
 
-void VistaEvidencias::rowsInserted(const QModelIndex &padre, int primera, int ultima)
-{
-    _anchoDispuesto = -1;
-    QAbstractItemView::rowsInserted(padre, primera, ultima);
-}
-
-void VistaEvidencias::rowsAboutToBeRemoved(const QModelIndex &padre, int primera, int ultima)
-{
-    _anchoDispuesto = -1;
-    QAbstractItemView::rowsAboutToBeRemoved(padre, primera, ultima);
-}
-
 void VistaEvidencias::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
 {
     if (anterior.isValid())

@@ -96,8 +96,6 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection &) const override { return {}; }
     void updateGeometries() override;
     void dataChanged(const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles) override;
-    void rowsInserted(const QModelIndex &padre, int primera, int ultima) override;
-    void rowsAboutToBeRemoved(const QModelIndex &padre, int primera, int ultima) override;
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
 
     void paintEvent(QPaintEvent *e) override;
