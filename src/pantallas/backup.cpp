@@ -392,8 +392,8 @@ void PantallaBackup::_exportar()
         Respaldo::escribirArchivo(ruta, inicio, imagen);
         return ruta;
     });
-    Asincrono::llamar(
-        this, trabajo,
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo exportar el backup"), trabajo,
         [this](const QString &ruta) {
             _ultimoArchivo = ruta;
             qDebug().noquote() << "✅ Backup exportado:" << ruta;
@@ -429,8 +429,8 @@ void PantallaBackup::importarDesde(const QString &ruta)
     _visible->store(isVisible());
     auto fallar = [this](const QString &texto) {
         // Keep an open connection whenever the database file can be opened.
-        Asincrono::llamar(
-            this, BaseDatos::trabajoSinTransaccion([] {
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo abrir el libro de notas"), BaseDatos::trabajoSinTransaccion([] {
                 try {
                     BaseDatos::database();
                 } catch (...) {
@@ -499,8 +499,8 @@ void PantallaBackup::importarDesde(const QString &ruta)
         }
         return r.mismoDocente;
     });
-    Asincrono::llamar(
-        this, trabajo,
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo restaurar el backup"), trabajo,
         [this](bool mismoDocente) {
             if (!_setPaso(QStringLiteral("¡Listo!"), 1.0))
                 return;

@@ -201,7 +201,7 @@ void PantallaCrearGrupo::_crearMateria()
 }
 
 void PantallaCrearGrupo::_crearEnSitio(CampoTexto *campo, const QString &faltaNombre,
-                                       QFuture<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
+                                       Escritura<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
                                        QString &nombre, bool &mostrarCampo, const QString &aviso)
 {
     const QString texto = campo->texto().trimmed();
@@ -209,8 +209,8 @@ void PantallaCrearGrupo::_crearEnSitio(CampoTexto *campo, const QString &faltaNo
         _mostrarError(faltaNombre);
         return;
     }
-    Asincrono::llamar(
-        this, insertarOBuscar(texto),
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo crear «") + texto + QStringLiteral("»"), insertarOBuscar(texto),
         [this, texto, campo, &id, &nombre, &mostrarCampo, aviso](qint64 nuevo) {
             id = nuevo;
             nombre = texto;

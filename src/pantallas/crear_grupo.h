@@ -27,8 +27,9 @@ private:
     void _crearMateria();
     void _crearSeccion();
     // A school or a subject typed in its step: found or inserted, then chosen.
-    void _crearEnSitio(CampoTexto *campo, const QString &faltaNombre, QFuture<qint64> (*insertarOBuscar)(const QString &),
-                       std::optional<qint64> &id, QString &nombre, bool &mostrarCampo, const QString &aviso);
+    void _crearEnSitio(CampoTexto *campo, const QString &faltaNombre,
+                       Escritura<qint64> (*insertarOBuscar)(const QString &), std::optional<qint64> &id,
+                       QString &nombre, bool &mostrarCampo, const QString &aviso);
     void _guardarGrupo();
     void _mostrarError(const QString &texto);
 

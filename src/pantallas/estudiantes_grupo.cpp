@@ -307,7 +307,7 @@ void PantallaEstudiantesGrupo::_importarDesdeExcel()
     auto *dialogo = new DialogoImportarExcel(_grupoId, _recargar(), this);
     dialogo->abrir();
     Asincrono::llamar(
-        dialogo, QtConcurrent::run([ruta] { return LibroXlsx::primeraHojaDeArchivo(ruta); }),
+        dialogo, Lectura(QtConcurrent::run([ruta] { return LibroXlsx::primeraHojaDeArchivo(ruta); })),
         [dialogo](const HojaXlsx &hoja) {
             if (hoja.numeroFilas() == 0)
                 dialogo->descartar(QStringLiteral("El archivo Excel está vacío"));
@@ -424,20 +424,19 @@ void DialogoAgregarEstudiante::_agregar()
         BarraMensajes::advertencia(this, QStringLiteral("Seleccione al menos un estudiante"));
         return;
     }
-    empezar();
-    _matricular(0);
-}
-
-void DialogoAgregarEstudiante::_matricular(int i)
-{
-    if (i >= _seleccionados.size()) {
-        acabarCon(QString(), QStringLiteral("✅ %1 estudiante(s) agregado(s)").arg(_seleccionados.size()),
-                  TipoMensaje::Info, _onActualizar);
-        return;
-    }
-    Asincrono::llamar(
-        this, Api::matricularEstudiante(_grupoId, _seleccionados.at(i)), [this, i](qint64) { _matricular(i + 1); },
-        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Info, {}); });
+    // Every chosen student is enrolled, or none.
+    const qint64 grupo = _grupoId;
+    const QList<qint64> ids = _seleccionados;
+    guardar(QStringLiteral("No se pudieron agregar los estudiantes al grupo"),
+            BaseDatos::trabajo([grupo, ids](Conexion &c) {
+                for (qint64 id : ids)
+                    Api::matricularEstudiante(c, grupo, id);
+            }),
+            [onActualizar = _onActualizar] {
+                if (onActualizar)
+                    onActualizar();
+            },
+            {QStringLiteral("✅ %1 estudiante(s) agregado(s)").arg(ids.size()), TipoMensaje::Info});
 }
 
 // ================================================================ DialogoNuevoEstudiante
@@ -477,26 +476,25 @@ void DialogoNuevoEstudiante::_guardar()
     }
     if (!valido)
         return;
-    empezar();
     const auto opcional = [](CampoTexto *c) -> std::optional<QString> {
         const QString t = c->texto().trimmed();
         return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
     };
-    Asincrono::llamar(
-        this,
-        Api::insertarEstudiante(_nombre->texto().trimmed(), _apellido1->texto().trimmed(), opcional(_apellido2),
-                                opcional(_email), opcional(_telefono)),
-        [this](qint64 id) {
-            Asincrono::llamar(
-                this, Api::matricularEstudiante(_grupoId, id), [this](qint64) { _terminar(QString()); },
-                [this](const QString &e) { _terminar(e); });
-        },
-        [this](const QString &e) { _terminar(e); });
-}
-
-void DialogoNuevoEstudiante::_terminar(const QString &error)
-{
-    acabarCon(error, QStringLiteral("✅ Estudiante creado y agregado al grupo"), TipoMensaje::Info, _onActualizar);
+    // The student is made and enrolled together, or not at all.
+    const qint64 grupo = _grupoId;
+    const QString nombre = _nombre->texto().trimmed(), apellido1 = _apellido1->texto().trimmed();
+    const std::optional<QString> apellido2 = opcional(_apellido2), email = opcional(_email),
+                                 telefono = opcional(_telefono);
+    guardar(QStringLiteral("No se pudo agregar a ") + nombre + QLatin1Char(' ') + apellido1,
+            BaseDatos::trabajo([=](Conexion &c) {
+                Api::matricularEstudiante(c, grupo,
+                                          Api::insertarEstudiante(c, nombre, apellido1, apellido2, email, telefono));
+            }),
+            [onActualizar = _onActualizar] {
+                if (onActualizar)
+                    onActualizar();
+            },
+            {QStringLiteral("✅ Estudiante creado y agregado al grupo"), TipoMensaje::Info});
 }
 
 // ================================================================ DialogoImportarExcel
@@ -683,72 +681,72 @@ void DialogoImportarExcel::_importar()
         BarraMensajes::advertencia(this, QStringLiteral("Debe seleccionar al menos Nombre y Primer Apellido"));
         return;
     }
-    empezar();
-    _creados = 0;
-    _matriculados = 0;
-    _errores.clear();
-    _importarFila(_filaEncabezado + 1);
-}
-
-void DialogoImportarExcel::_importarFila(int fila)
-{
-    const auto valor = [this, &fila](const std::optional<int> &columna) -> std::optional<QString> {
-        if (!columna)
-            return std::nullopt;
-        const QString celda = _hoja.celda(fila, *columna);
-        if (celda.isNull())
-            return std::nullopt;
-        return celda.trimmed();
+    // The rows as they are read now. Each row's student is made, then
+    // enrolled, each step kept on its own, so that a row that fails leaves
+    // the others written; all of it in one job.
+    struct FilaImportada {
+        int numero;
+        QString nombre, apellido1;
+        std::optional<QString> apellido2, email, telefono;
     };
-    // Rows without a name or a first surname are passed over here, in a
-    // loop: a sheet may hold a great many of them.
-    std::optional<QString> nombre, apellido1;
-    for (;; ++fila) {
-        if (fila >= _hoja.numeroFilas()) {
-            _terminarImportacion();
-            return;
+    QList<FilaImportada> filas;
+    for (int fila = _filaEncabezado + 1; fila < _hoja.numeroFilas(); ++fila) {
+        const auto valor = [this, fila](const std::optional<int> &columna) -> std::optional<QString> {
+            if (!columna)
+                return std::nullopt;
+            const QString celda = _hoja.celda(fila, *columna);
+            if (celda.isNull())
+                return std::nullopt;
+            return celda.trimmed();
+        };
+        // Rows without a name or a first surname are passed over.
+        const std::optional<QString> nombre = valor(_columnas.nombre), apellido1 = valor(_columnas.apellido1);
+        if (!nombre || nombre->isEmpty() || !apellido1 || apellido1->isEmpty())
+            continue;
+        filas.append({fila + 1, *nombre, *apellido1, valor(_columnas.apellido2), valor(_columnas.email),
+                      valor(_columnas.telefono)});
+    }
+    const qint64 grupo = _grupoId;
+    auto trabajo = BaseDatos::trabajo([grupo, filas](Conexion &c) {
+        Resultado r;
+        for (const FilaImportada &f : filas) {
+            try {
+                const qint64 id = c.transaccion([&] {
+                    return Api::insertarEstudiante(c, f.nombre, f.apellido1, f.apellido2, f.email, f.telefono);
+                });
+                ++r.creados;
+                c.transaccion([&] { Api::matricularEstudiante(c, grupo, id); });
+                ++r.matriculados;
+            } catch (const ErrorTulmera &e) {
+                r.errores.append(QStringLiteral("Fila ") + QString::number(f.numero) + QStringLiteral(": ")
+                                 + textoDeError(e));
+            }
         }
-        nombre = valor(_columnas.nombre);
-        apellido1 = valor(_columnas.apellido1);
-        if (nombre && !nombre->isEmpty() && apellido1 && !apellido1->isEmpty())
-            break;
-    }
-    const auto fallar = [this, fila](const QString &e) {
-        _errores.append(QStringLiteral("Fila ") + QString::number(fila + 1) + QStringLiteral(": ") + e);
-        _importarFila(fila + 1);
-    };
-    Asincrono::llamar(
-        this,
-        Api::insertarEstudiante(*nombre, *apellido1, valor(_columnas.apellido2), valor(_columnas.email),
-                                valor(_columnas.telefono)),
-        [this, fila, fallar](qint64 id) {
-            ++_creados;
-            Asincrono::llamar(
-                this, Api::matricularEstudiante(_grupoId, id),
-                [this, fila](qint64) {
-                    ++_matriculados;
-                    _importarFila(fila + 1);
-                },
-                fallar);
-        },
-        fallar);
+        return r;
+    });
+    const QPointer<DialogoImportarExcel> yo(this);
+    guardar(QStringLiteral("No se pudieron importar los estudiantes"), trabajo,
+            [yo, onActualizar = _onActualizar](const Resultado &r) {
+                // Closed meanwhile: the list still shows what was written.
+                if (!yo || yo->yaCerrado()) {
+                    if (onActualizar)
+                        onActualizar();
+                    return;
+                }
+                yo->_terminarImportacion(r);
+            },
+            {{}, TipoMensaje::Exito, QStringLiteral("Error: "), true});
 }
 
-void DialogoImportarExcel::_terminarImportacion()
+void DialogoImportarExcel::_terminarImportacion(const Resultado &r)
 {
-    if (!acabar()) {
-        // Closed while it ran: the list still shows what was written.
-        if (_onActualizar)
-            _onActualizar();
-        return;
-    }
     auto *resultado = new Dialogo(this, QStringLiteral("Importación Completada"));
     resultado->setAncho(360, 480);
-    auto *texto = new QPlainTextEdit(textoResultado(_creados, _matriculados, _errores));
+    auto *texto = new QPlainTextEdit(textoResultado(r.creados, r.matriculados, r.errores));
     texto->setObjectName(QStringLiteral("textoResultado"));
     texto->setReadOnly(true);
     texto->setFrameShape(QFrame::NoFrame);
-    texto->setMinimumHeight(_errores.isEmpty() ? 80 : 190);
+    texto->setMinimumHeight(r.errores.isEmpty() ? 80 : 190);
     texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; font-size: 14px; }"));
     resultado->contenido()->addWidget(texto);
     QPushButton *aceptar = resultado->agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);

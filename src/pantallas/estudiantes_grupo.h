@@ -56,7 +56,6 @@ private:
     Filas _estudiantesDisponibles() const;
     void _construirLista();
     void _agregar();
-    void _matricular(int i);
 
     qint64 _grupoId;
     QList<qint64> _idsEnGrupo;
@@ -76,7 +75,6 @@ public:
 
 private:
     void _guardar();
-    void _terminar(const QString &error);
 
     qint64 _grupoId;
     std::function<void()> _onActualizar;
@@ -118,11 +116,17 @@ public:
     static QString textoResultado(int creados, int matriculados, const QStringList &errores);
 
 private:
+    // What an import wrote: the students made, those enrolled, and one
+    // line per row that failed.
+    struct Resultado {
+        int creados = 0;
+        int matriculados = 0;
+        QStringList errores;
+    };
     void _cargarEncabezados();
     void _mostrarColumnas();
     void _importar();
-    void _importarFila(int fila);
-    void _terminarImportacion();
+    void _terminarImportacion(const Resultado &r);
 
     HojaXlsx _hoja;
     bool _leida = false;
@@ -131,9 +135,6 @@ private:
     int _filaEncabezado = 0;
     Columnas _columnas;
     QStringList _encabezados;
-    int _creados = 0;
-    int _matriculados = 0;
-    QStringList _errores;
 
     QVBoxLayout *_zona; // the reading ring, then the sheet's choices
     QComboBox *_selectorFila = nullptr;

@@ -466,10 +466,10 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
 
 // ---------------------------------------------------------------- writes
 
-void PantallaGestionComponentes::_escribir(QFuture<void> trabajo, const QString &exito, const QString &prefijo)
+void PantallaGestionComponentes::_escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo)
 {
-    Asincrono::llamar(
-        this, trabajo,
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudieron guardar los cambios de las rúbricas"), trabajo,
         [this, exito] {
             _cargarComponentes();
             _mostrarExito(exito);

@@ -67,7 +67,7 @@ private:
                                               const QString &textoGuardar);
     // Runs a write job; on success reloads and shows `exito`, on failure
     // `prefijo` and the error.
-    void _escribir(QFuture<void> trabajo, const QString &exito, const QString &prefijo);
+    void _escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo);
     void _mostrarError(const QString &texto);
     void _mostrarExito(const QString &texto);
 

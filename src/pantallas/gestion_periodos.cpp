@@ -174,7 +174,6 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
     _anno->setError(error);
     if (!error.isEmpty())
         return;
-    empezar();
     const int anno = _anno->texto().trimmed().toInt();
     int n = 0;
     for (const TipoDivision &t : tiposDivision())
@@ -194,13 +193,15 @@ void DialogoCrearAnioLectivo::_crearAnioLectivo()
         }
         return n;
     });
-    Asincrono::llamar(
-        this, trabajo,
-        [this, anno](int creados) {
-            acabarCon(QString(), QStringLiteral("✅ Año lectivo %1 creado con %2 períodos").arg(anno).arg(creados),
-                      TipoMensaje::Exito, _onCreado);
-        },
-        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Exito, {}); });
+    // The message names the periods made, known once they are.
+    guardar(QStringLiteral("No se pudo crear el año lectivo ") + QString::number(anno), trabajo,
+            [onCreado = _onCreado, yo = QPointer<DialogoCrearAnioLectivo>(this), anno](int creados) {
+                if (yo)
+                    BarraMensajes::exito(yo, QStringLiteral("✅ Año lectivo %1 creado con %2 períodos")
+                                                 .arg(QString::number(anno), QString::number(creados)));
+                if (onCreado)
+                    onCreado();
+            });
 }
 
 // ================================================================ DialogoEditarPeriodo
@@ -265,18 +266,17 @@ void DialogoEditarPeriodo::_guardar()
         BarraMensajes::advertencia(this, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
         return;
     }
-    empezar();
     const QVariant numero = _periodo.value(QStringLiteral("numero"));
     const std::optional<int> numeroActual = numero.isNull() ? std::nullopt
                                                             : std::optional<int>(int(Numeros::aEntero(numero)));
-    const auto terminar = [this](const QString &error) {
-        acabarCon(error, QStringLiteral("✅ Período actualizado"), TipoMensaje::Exito, _onGuardado);
-    };
-    Asincrono::llamar(
-        this,
-        Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
-                               FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin), numeroActual),
-        [terminar] { terminar(QString()); }, terminar);
+    guardar(QStringLiteral("No se pudo guardar el período"),
+            Api::actualizarPeriodo(_periodo.value(QStringLiteral("id")).toLongLong(), nombre,
+                                   FechaPantalla::aTexto(_fechaInicio), FechaPantalla::aTexto(_fechaFin), numeroActual),
+            [onGuardado = _onGuardado] {
+                if (onGuardado)
+                    onGuardado();
+            },
+            {QStringLiteral("✅ Período actualizado")});
 }
 
 // ================================================================ PantallaGestionPeriodos
@@ -615,15 +615,13 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
             return;
         }
         d->aceptar();
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo crear el período"),
-            Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
-                              FechaPantalla::aTexto(elegidas->second)),
-            [this, texto](qint64) {
-                _cargarPeriodos();
-                BarraMensajes::exito(this, QStringLiteral("Período \"%1\" agregado").arg(texto));
-            },
-            [](const QString &e) { qWarning().noquote() << "❌ Error agregando período: " + e; });
+        Asincrono::guardar(this, QStringLiteral("No se pudo crear el período"),
+                           Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
+                                             FechaPantalla::aTexto(elegidas->second)),
+                           [this, texto](qint64) {
+                               _cargarPeriodos();
+                               BarraMensajes::exito(this, QStringLiteral("Período \"%1\" agregado").arg(texto));
+                           });
     });
     d->abrir();
 }
@@ -646,14 +644,11 @@ void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
         if (texto.isEmpty())
             return;
         d->aceptar();
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo cambiar el nombre del período lectivo"),
-            Api::actualizarNombrePeriodoLectivo(id, texto),
-            [this] {
-                _cargarPeriodos();
-                BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
-            },
-            [](const QString &e) { qWarning().noquote() << "❌ Error actualizando año lectivo: " + e; });
+        Asincrono::guardar(this, QStringLiteral("No se pudo cambiar el nombre del período lectivo"),
+                           Api::actualizarNombrePeriodoLectivo(id, texto), [this] {
+                               _cargarPeriodos();
+                               BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
+                           });
     });
     d->abrir();
     nombre->setFocus();
@@ -695,14 +690,12 @@ void PantallaGestionPeriodos::_confirmarEliminarLectivo(const Fila &lectivo, int
                     QStringLiteral("¿Eliminar el año lectivo %1 (%2)?")
                         .arg(lectivo.value(QStringLiteral("nombre")).toString(), QString::number(anno)),
                     QStringLiteral("Se eliminarán todos los períodos y datos asociados."), [this, id, anno] {
-                        Asincrono::guardar(
-                            this, QStringLiteral("No se pudo eliminar el período lectivo"),
-                            Api::eliminarPeriodoLectivo(id),
-                            [this, anno] {
-                                _cargarPeriodos();
-                                BarraMensajes::error(this, QStringLiteral("Año lectivo %1 eliminado").arg(anno));
-                            },
-                            [](const QString &e) { qWarning().noquote() << "❌ Error eliminando año lectivo: " + e; });
+                        Asincrono::guardar(this, QStringLiteral("No se pudo eliminar el período lectivo"),
+                                           Api::eliminarPeriodoLectivo(id), [this, anno] {
+                                               _cargarPeriodos();
+                                               BarraMensajes::error(this,
+                                                                    QStringLiteral("Año lectivo %1 eliminado").arg(anno));
+                                           });
                     });
 }
 
@@ -713,13 +706,12 @@ void PantallaGestionPeriodos::_confirmarEliminarPeriodo(const Fila &periodo)
     dialogoEliminar(this, QStringLiteral("Eliminar período"),
                     QStringLiteral("¿Eliminar \"%1\"? Se borrarán todos sus datos asociados.").arg(nombre), QString(),
                     [this, id, nombre] {
-                        Asincrono::guardar(
-                            this, QStringLiteral("No se pudo eliminar el período"), Api::eliminarPeriodo(id),
-                            [this, nombre] {
-                                _cargarPeriodos();
-                                BarraMensajes::error(this, QStringLiteral("Período \"%1\" eliminado").arg(nombre));
-                            },
-                            [](const QString &e) { qWarning().noquote() << "❌ Error eliminando período: " + e; });
+                        Asincrono::guardar(this, QStringLiteral("No se pudo eliminar el período"),
+                                           Api::eliminarPeriodo(id), [this, nombre] {
+                                               _cargarPeriodos();
+                                               BarraMensajes::error(
+                                                   this, QStringLiteral("Período \"%1\" eliminado").arg(nombre));
+                                           });
                     });
 }
 

@@ -159,8 +159,8 @@ void PantallaIngresoDirov::_configurarNotaMinima()
             return;
         }
         const double nueva = *v;
-        Asincrono::llamar(
-            this, Api::actualizarNotaMinima(_grupoId, nueva),
+        Asincrono::guardar(
+            this, QStringLiteral("No se pudo guardar la nota mínima"), Api::actualizarNotaMinima(_grupoId, nueva),
             [this, nueva] {
                 _filas->setNotaMinima(nueva);
                 _actualizarBotonMinima();

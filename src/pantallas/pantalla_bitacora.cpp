@@ -212,7 +212,6 @@ private:
                                    TipoMensaje::Advertencia, 4000);
             return;
         }
-        empezar();
         const QString fecha = FechaPantalla::aTexto(_fecha);
         const std::optional<qint64> periodo = idDe(_periodo->currentData());
         // The entry is written and read back as the list shows it, in one job.
@@ -224,19 +223,13 @@ private:
             return Api::obtenerEntradaBitacora(
                 c, id ? *id : Api::crearEntradaBitacora(c, docente, fecha, texto, estudiante, periodo));
         });
-        const auto hecho = [this](const Fila &guardada) {
-            const bool abierto = acabar();
-            // Saved: the list shows it even when the dialog was closed meanwhile.
-            if (_alGuardar)
-                _alGuardar(guardada);
-            if (abierto)
-                aceptar();
-        };
-        const auto fallo = [this](const QString &error) {
-            if (acabar())
-                BarraMensajes::error(this, QStringLiteral("Error al guardar: ") + error);
-        };
-        Asincrono::llamar(this, trabajo, hecho, fallo);
+        // Saved: the list shows it even when the dialog was closed meanwhile.
+        guardar(QStringLiteral("No se pudo guardar la entrada de la bitácora"), trabajo,
+                [alGuardar = _alGuardar](const Fila &guardada) {
+                    if (alGuardar)
+                        alGuardar(guardada);
+                },
+                {{}, TipoMensaje::Exito, QStringLiteral("Error al guardar: ")});
     }
 
     qint64 _docenteId;

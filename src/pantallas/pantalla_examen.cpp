@@ -202,8 +202,8 @@ QString PantallaExamen::_rechazoPorcentaje(const QString &texto, double disponib
     return QString();
 }
 
-QFuture<void> PantallaExamen::_escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
-                                            double puntos, const QString &)
+Escritura<void> PantallaExamen::_escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
+                                              double puntos, const QString &)
 {
     if (id)
         return Api::actualizarExamenGrupo(*id, nombre, porcentaje, puntos);

@@ -27,8 +27,8 @@ protected:
     bool _conPorcentaje() const override { return true; }
     double _disponible(const Fila &item) const override;
     QString _rechazoPorcentaje(const QString &texto, double disponible, bool *rojo) override;
-    QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
-                                const QString &fecha) override;
+    Escritura<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
+                                  const QString &fecha) override;
 
 private:
     // The budget share the bar showed last: a new bar animates from it.

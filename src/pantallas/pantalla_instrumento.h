@@ -131,8 +131,8 @@ protected:
     virtual bool _conPorcentaje() const { return false; }
     virtual double _disponible(const Fila &item) const; // exams: the free budget
     // Writes the item (created when `id` is none); `porcentaje` only for exams.
-    virtual QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
-                                        double puntos, const QString &fecha) = 0;
+    virtual Escritura<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
+                                          double puntos, const QString &fecha) = 0;
     // The percentage entered in the dialog (exams): the refusal text and its
     // colour, or an empty text.
     virtual QString _rechazoPorcentaje(const QString &texto, double disponible, bool *rojo);

@@ -167,22 +167,13 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
         }
         const QString textoFecha =
             *fecha ? QDateTime(**fecha, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QString();
-        d->empezar();
-        Asincrono::llamar(
-            d, _escribirItem(id, n, pct, *p, textoFecha),
-            [yo, d] {
-                if (!d->acabar())
-                    return;
-                d->aceptar();
-                if (yo)
-                    yo->_cargarDatos();
-            },
-            [d](const QString &error) {
-                if (!d->acabar())
-                    return;
-                // The dialog stays open with what was typed.
-                BarraMensajes::error(d, QStringLiteral("Error al guardar: ") + error);
-            });
+        d->guardar(QStringLiteral("No se pudo guardar «") + n + QStringLiteral("»"),
+                   _escribirItem(id, n, pct, *p, textoFecha),
+                   [yo] {
+                       if (yo)
+                           yo->_cargarDatos();
+                   },
+                   {{}, TipoMensaje::Exito, QStringLiteral("Error al guardar: ")});
     };
     connect(confirmarBoton, &QPushButton::clicked, d, confirmar);
     connect(nombre, &CampoTexto::enviado, d, confirmar);

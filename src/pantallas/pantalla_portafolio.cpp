@@ -80,8 +80,8 @@ PantallaPortafolio::PantallaPortafolio(qint64 grupoId, qint64 rubroId, double va
     iniciar();
 }
 
-QFuture<void> PantallaPortafolio::_escribirItem(std::optional<qint64> id, const QString &nombre, double, double puntos,
-                                                const QString &fecha)
+Escritura<void> PantallaPortafolio::_escribirItem(std::optional<qint64> id, const QString &nombre, double,
+                                                  double puntos, const QString &fecha)
 {
     if (id)
         return Api::actualizarEntregaPortafolio(*id, nombre, fecha, puntos);

@@ -12,6 +12,6 @@ public:
                        const QString &tituloGrupo, qint64 periodoId, const QString &periodoNombre);
 
 protected:
-    QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
-                                const QString &fecha) override;
+    Escritura<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
+                                  const QString &fecha) override;
 };

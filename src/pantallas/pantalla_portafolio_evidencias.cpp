@@ -355,26 +355,18 @@ void PantallaPortafolioEvidencias::_mostrarDialogo(const Fila &evidencia)
         const QString desc = descripcion->toPlainText().trimmed();
         const QString descGuardada = desc.isEmpty() ? QString() : desc;
         const QString f = FechaPantalla::aTexto(*fecha);
-        d->empezar();
-        QFuture<void> trabajo = editando ? Api::actualizarEvidenciaPortafolio(id, t, descGuardada, f)
-                                         : BaseDatos::trabajo([=](Conexion &c) {
-                                               Api::crearEvidenciaPortafolio(c, grupo, periodo, t, descGuardada, f);
-                                           });
+        Escritura<void> trabajo = editando ? Api::actualizarEvidenciaPortafolio(id, t, descGuardada, f)
+                                           : BaseDatos::trabajo([=](Conexion &c) {
+                                                 Api::crearEvidenciaPortafolio(c, grupo, periodo, t, descGuardada, f);
+                                             });
         QPointer<PantallaPortafolioEvidencias> pantalla(this);
         // The dialog stays open with what was typed when the write fails.
-        Asincrono::llamar(
-            d, trabajo,
-            [d, pantalla] {
-                if (!d->acabar())
-                    return;
-                d->aceptar();
-                if (pantalla)
-                    pantalla->_cargarDatos();
-            },
-            [d](const QString &error) {
-                if (d->acabar())
-                    BarraMensajes::error(d, QStringLiteral("Error al guardar: ") + error);
-            });
+        d->guardar(QStringLiteral("No se pudo guardar la evidencia «") + t + QStringLiteral("»"), trabajo,
+                   [pantalla] {
+                       if (pantalla)
+                           pantalla->_cargarDatos();
+                   },
+                   {{}, TipoMensaje::Exito, QStringLiteral("Error al guardar: ")});
     });
     connect(titulo, &CampoTexto::enviado, confirmar, &QPushButton::click);
     d->abrir();

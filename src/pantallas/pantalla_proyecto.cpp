@@ -83,8 +83,8 @@ PantallaProyecto::PantallaProyecto(qint64 grupoId, qint64 rubroId, double valorR
     iniciar();
 }
 
-QFuture<void> PantallaProyecto::_escribirItem(std::optional<qint64> id, const QString &nombre, double, double puntos,
-                                              const QString &fecha)
+Escritura<void> PantallaProyecto::_escribirItem(std::optional<qint64> id, const QString &nombre, double, double puntos,
+                                                const QString &fecha)
 {
     if (id)
         return Api::actualizarFaseProyecto(*id, nombre, fecha, puntos);

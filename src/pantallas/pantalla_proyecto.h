@@ -10,6 +10,6 @@ public:
                      const QString &tituloGrupo, std::optional<qint64> periodoId, const QString &periodoNombre);
 
 protected:
-    QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
-                                const QString &fecha) override;
+    Escritura<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
+                                  const QString &fecha) override;
 };

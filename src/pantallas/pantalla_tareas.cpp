@@ -120,8 +120,8 @@ QList<QPair<QString, QString>> PantallaTareas::_chipsTabla(const Fila &item)
             {QStringLiteral("Puntos"), Formato::corto(maximoDe(item)) + QStringLiteral(" pts")}};
 }
 
-QFuture<void> PantallaTareas::_escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
-                                            double puntos, const QString &)
+Escritura<void> PantallaTareas::_escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje,
+                                              double puntos, const QString &)
 {
     // A task always carries the part's whole weight.
     if (id)

@@ -18,6 +18,6 @@ protected:
     QString _tituloChip(const Fila &item, int posicion) override;
     QString _detalleChip(const Fila &item) override;
     QList<QPair<QString, QString>> _chipsTabla(const Fila &item) override;
-    QFuture<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
-                                const QString &fecha) override;
+    Escritura<void> _escribirItem(std::optional<qint64> id, const QString &nombre, double porcentaje, double puntos,
+                                  const QString &fecha) override;
 };

@@ -731,7 +731,7 @@ void PantallaPromedioFinal::_generarExcel()
     const DatosBoletas datos = _datosSalidas();
     Asincrono::guardar(
         this, QStringLiteral("No se pudo generar el Excel"),
-        QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); }),
+        Escritura(QtConcurrent::run([datos] { return LibroPromedios::guardar(datos, Respaldo::carpetaDestino()); })),
         [this](const QString &ruta) {
             // A long folder is cut in its middle: the file's name still shows.
             BarraMensajes::mostrar(

@@ -178,8 +178,8 @@ void PantallaRecuperarPassword::_cambiarPassword()
     if (!nuevaValida || !confirmacionValida)
         return;
     _setCargando(true);
-    Asincrono::llamar(
-        this,
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo cambiar la contraseña"),
         Api::actualizarPasswordDocente(_docenteEncontrado.value(QStringLiteral("id")).toLongLong(), _nueva->texto()),
         [this] {
             BarraMensajes::mostrar(this, QStringLiteral("Contraseña actualizada correctamente."), TipoMensaje::Exito,

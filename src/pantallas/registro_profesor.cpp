@@ -124,8 +124,8 @@ void PantallaRegistroProfesor::_registrar()
         return;
     }
     _setCargando(true);
-    Asincrono::llamar(
-        this,
+    Asincrono::guardar(
+        this, QStringLiteral("No se pudo registrar la cuenta"),
         Api::registrarDocente(_cedula->texto().trimmed(), _nombre->texto().trimmed(), _apellido1->texto().trimmed(),
                               oGuion(_apellido2->texto()), oGuion(_email->texto()), oGuion(_telefono->texto()),
                               _password->texto()),

@@ -5,8 +5,10 @@
 //  - the synchronous one takes the open connection first and does the work;
 //    an operation that uses another calls this form;
 //  - the asynchronous one (without the connection) runs the synchronous one
-//    as one job on the database worker and answers a QFuture. It is written
-//    once, in one line, beside the synchronous form.
+//    as one job on the database worker and answers its future: a Lectura
+//    for an operation that reads, an Escritura for one that writes (see
+//    base_datos.h). It is written once, in one line, beside the synchronous
+//    form.
 //
 // Conventions of the results: a record is a Fila (column -> value); "nothing"
 // is an empty Fila; lists are Filas; new ids are qint64. Failures raise
@@ -32,68 +34,68 @@ public:
     // school years, periods and the active period (api_cuentas.cpp)
 
     // Teacher accounts. Results: ResultadoOperacion {"exito","mensaje"[,"docente"]}.
-    static QFuture<Fila> iniciarSesion(const QString &cedula, const QString &password);
+    static Lectura<Fila> iniciarSesion(const QString &cedula, const QString &password);
     static Fila iniciarSesion(Conexion &c, const QString &cedula, const QString &password);
-    static QFuture<Fila> registrarDocente(const QString &cedula, const QString &nombre, const QString &apellido1,
-                                          const QString &apellido2, const QString &email, const QString &telefono,
-                                          const QString &password);
+    static Escritura<Fila> registrarDocente(const QString &cedula, const QString &nombre, const QString &apellido1,
+                                            const QString &apellido2, const QString &email, const QString &telefono,
+                                            const QString &password);
     static Fila registrarDocente(Conexion &c, const QString &cedula, const QString &nombre, const QString &apellido1,
                                  const QString &apellido2, const QString &email, const QString &telefono,
                                  const QString &password);
     // Docente, or an empty record.
-    static QFuture<Fila> obtenerDocentePorCedula(const QString &cedula, const QString &email);
+    static Lectura<Fila> obtenerDocentePorCedula(const QString &cedula, const QString &email);
     static Fila obtenerDocentePorCedula(Conexion &c, const QString &cedula, const QString &email);
-    static QFuture<void> actualizarPasswordDocente(qint64 docenteId, const QString &password);
+    static Escritura<void> actualizarPasswordDocente(qint64 docenteId, const QString &password);
     static void actualizarPasswordDocente(Conexion &c, qint64 docenteId, const QString &password);
 
     // School years and periods.
-    static QFuture<Filas> obtenerPeriodosLectivos();
+    static Lectura<Filas> obtenerPeriodosLectivos();
     static Filas obtenerPeriodosLectivos(Conexion &c);
-    static QFuture<Fila> obtenerPeriodoLectivoPorAnno(int anno);
+    static Lectura<Fila> obtenerPeriodoLectivoPorAnno(int anno);
     static Fila obtenerPeriodoLectivoPorAnno(Conexion &c, int anno);
-    static QFuture<QList<int>> obtenerAnnosDisponibles();
+    static Lectura<QList<int>> obtenerAnnosDisponibles();
     static QList<int> obtenerAnnosDisponibles(Conexion &c);
-    static QFuture<Filas> obtenerPeriodosPorLectivo(qint64 periodoLectivoId);
+    static Lectura<Filas> obtenerPeriodosPorLectivo(qint64 periodoLectivoId);
     static Filas obtenerPeriodosPorLectivo(Conexion &c, qint64 periodoLectivoId);
-    static QFuture<Filas> obtenerPeriodosPorAnno(int anno);
+    static Lectura<Filas> obtenerPeriodosPorAnno(int anno);
     static Filas obtenerPeriodosPorAnno(Conexion &c, int anno);
-    static QFuture<Fila> obtenerPeriodoPorId(qint64 periodoId);
+    static Lectura<Fila> obtenerPeriodoPorId(qint64 periodoId);
     static Fila obtenerPeriodoPorId(Conexion &c, qint64 periodoId);
-    static QFuture<Filas> obtenerPeriodosDocente(qint64 docenteId);
+    static Lectura<Filas> obtenerPeriodosDocente(qint64 docenteId);
     static Filas obtenerPeriodosDocente(Conexion &c, qint64 docenteId);
-    static QFuture<bool> hayPeriodos();
+    static Lectura<bool> hayPeriodos();
     static bool hayPeriodos(Conexion &c);
-    static QFuture<qint64> crearPeriodoLectivo(int anno, const QString &nombre, const QString &fechaInicio,
-                                               const QString &fechaFin);
+    static Escritura<qint64> crearPeriodoLectivo(int anno, const QString &nombre, const QString &fechaInicio,
+                                                 const QString &fechaFin);
     static qint64 crearPeriodoLectivo(Conexion &c, int anno, const QString &nombre, const QString &fechaInicio,
                                       const QString &fechaFin);
-    static QFuture<qint64> crearPeriodo(qint64 periodoLectivoId, const QString &nombre, int numero,
-                                        const QString &fechaInicio, const QString &fechaFin);
+    static Escritura<qint64> crearPeriodo(qint64 periodoLectivoId, const QString &nombre, int numero,
+                                          const QString &fechaInicio, const QString &fechaFin);
     static qint64 crearPeriodo(Conexion &c, qint64 periodoLectivoId, const QString &nombre, int numero,
                                const QString &fechaInicio, const QString &fechaFin);
-    static QFuture<void> actualizarPeriodo(qint64 periodoId, const QString &nombre, const QString &fechaInicio,
-                                           const QString &fechaFin, std::optional<int> numero = std::nullopt);
+    static Escritura<void> actualizarPeriodo(qint64 periodoId, const QString &nombre, const QString &fechaInicio,
+                                             const QString &fechaFin, std::optional<int> numero = std::nullopt);
     static void actualizarPeriodo(Conexion &c, qint64 periodoId, const QString &nombre, const QString &fechaInicio,
                                   const QString &fechaFin, std::optional<int> numero = std::nullopt);
-    static QFuture<void> actualizarNombrePeriodoLectivo(qint64 periodoLectivoId, const QString &nombre);
+    static Escritura<void> actualizarNombrePeriodoLectivo(qint64 periodoLectivoId, const QString &nombre);
     static void actualizarNombrePeriodoLectivo(Conexion &c, qint64 periodoLectivoId, const QString &nombre);
-    static QFuture<void> eliminarPeriodo(qint64 periodoId);
+    static Escritura<void> eliminarPeriodo(qint64 periodoId);
     static void eliminarPeriodo(Conexion &c, qint64 periodoId);
-    static QFuture<void> eliminarPeriodoLectivo(qint64 periodoLectivoId);
+    static Escritura<void> eliminarPeriodoLectivo(qint64 periodoLectivoId);
     static void eliminarPeriodoLectivo(Conexion &c, qint64 periodoLectivoId);
 
     // Active period and period state. PeriodoActivo / PeriodoConLectivo are
     // empty records when there is none.
-    static QFuture<Fila> obtenerPeriodoActivoDocente(qint64 docenteId);
+    static Lectura<Fila> obtenerPeriodoActivoDocente(qint64 docenteId);
     static Fila obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId);
-    static QFuture<void> establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
+    static Escritura<void> establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
     static void establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
-    static QFuture<Fila> detectarPeriodoActual();
+    static Lectura<Fila> detectarPeriodoActual();
     static Fila detectarPeriodoActual(Conexion &c);
-    static QFuture<bool> inicializarPeriodoActivoSiNoExiste(qint64 docenteId);
+    static Escritura<bool> inicializarPeriodoActivoSiNoExiste(qint64 docenteId);
     static bool inicializarPeriodoActivoSiNoExiste(Conexion &c, qint64 docenteId);
     // EstadoPeriodo {"estado","mensaje"[,"dias"]}.
-    static QFuture<Fila> verificarEstadoPeriodo(qint64 periodoId);
+    static Lectura<Fila> verificarEstadoPeriodo(qint64 periodoId);
     static Fila verificarEstadoPeriodo(Conexion &c, qint64 periodoId);
 
     // ------------------------------------------------------------ end accounts
@@ -105,33 +107,33 @@ public:
     // Groups. obtenerGruposDocente answers ResultadoOperacion {"exito", "grupos"
     // (GrupoDocente records)[, "mensaje"]}; crearGrupo {"exito", "mensaje"[, "id"]}.
     // Both answer their failures inside the record.
-    static QFuture<Fila> obtenerGruposDocente(qint64 docenteId);
+    static Lectura<Fila> obtenerGruposDocente(qint64 docenteId);
     static Fila obtenerGruposDocente(Conexion &c, qint64 docenteId);
-    static QFuture<Fila> crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
-                                    qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
+    static Escritura<Fila> crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
+                                      qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
     static Fila crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId,
                            qint64 materiaId, qint64 seccionId, std::optional<qint64> rubricaId = std::nullopt);
     // Deletes the group with every row that depends on it, all or nothing.
-    static QFuture<void> eliminarGrupo(qint64 grupoId);
+    static Escritura<void> eliminarGrupo(qint64 grupoId);
     static void eliminarGrupo(Conexion &c, qint64 grupoId);
-    static QFuture<void> actualizarNotaMinima(qint64 grupoId, double notaMinima);
+    static Escritura<void> actualizarNotaMinima(qint64 grupoId, double notaMinima);
     static void actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima);
 
     // Catalogs: active rows of centro_educativo, nivel, materia, seccion.
-    static QFuture<Filas> obtenerCentros();
+    static Lectura<Filas> obtenerCentros();
     static Filas obtenerCentros(Conexion &c);
-    static QFuture<Filas> obtenerNiveles();
+    static Lectura<Filas> obtenerNiveles();
     static Filas obtenerNiveles(Conexion &c);
-    static QFuture<Filas> obtenerMaterias();
+    static Lectura<Filas> obtenerMaterias();
     static Filas obtenerMaterias(Conexion &c);
-    static QFuture<Filas> obtenerSeccionesPorNivel(qint64 nivelId);
+    static Lectura<Filas> obtenerSeccionesPorNivel(qint64 nivelId);
     static Filas obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId);
     // Id of the active row with exactly that name, inserted when there is none.
-    static QFuture<qint64> insertarOBuscarCentro(const QString &nombre);
+    static Escritura<qint64> insertarOBuscarCentro(const QString &nombre);
     static qint64 insertarOBuscarCentro(Conexion &c, const QString &nombre);
-    static QFuture<qint64> insertarOBuscarMateria(const QString &nombre);
+    static Escritura<qint64> insertarOBuscarMateria(const QString &nombre);
     static qint64 insertarOBuscarMateria(Conexion &c, const QString &nombre);
-    static QFuture<qint64> insertarOBuscarSeccion(qint64 nivelId, const QString &nombre);
+    static Escritura<qint64> insertarOBuscarSeccion(qint64 nivelId, const QString &nombre);
     static qint64 insertarOBuscarSeccion(Conexion &c, qint64 nivelId, const QString &nombre);
 
     // Students. EstudianteGrupo {"id","nombre_completo","nombre","apellido1",
@@ -139,39 +141,39 @@ public:
     // "grupo_estudiante_id" (no email/telefono); EstudianteDocente {"id",
     // "nombre","apellido1","apellido2","nombre_completo"}. All ordered by
     // apellido1, apellido2 (none first), nombre.
-    static QFuture<Filas> obtenerEstudiantesGrupo(qint64 grupoId);
+    static Lectura<Filas> obtenerEstudiantesGrupo(qint64 grupoId);
     static Filas obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId);
-    static QFuture<Filas> obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId);
+    static Lectura<Filas> obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId);
     static Filas obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId);
-    static QFuture<Filas> obtenerEstudiantesDocente(qint64 docenteId);
+    static Lectura<Filas> obtenerEstudiantesDocente(qint64 docenteId);
     static Filas obtenerEstudiantesDocente(Conexion &c, qint64 docenteId);
-    static QFuture<qint64> insertarEstudiante(const QString &nombre, const QString &apellido1,
-                                              std::optional<QString> apellido2 = std::nullopt,
-                                              std::optional<QString> email = std::nullopt,
-                                              std::optional<QString> telefono = std::nullopt);
+    static Escritura<qint64> insertarEstudiante(const QString &nombre, const QString &apellido1,
+                                                std::optional<QString> apellido2 = std::nullopt,
+                                                std::optional<QString> email = std::nullopt,
+                                                std::optional<QString> telefono = std::nullopt);
     static qint64 insertarEstudiante(Conexion &c, const QString &nombre, const QString &apellido1,
                                      std::optional<QString> apellido2 = std::nullopt,
                                      std::optional<QString> email = std::nullopt,
                                      std::optional<QString> telefono = std::nullopt);
     // New enrolment id; enrolling the same student twice in a group fails.
-    static QFuture<qint64> matricularEstudiante(qint64 grupoId, qint64 estudianteId);
+    static Escritura<qint64> matricularEstudiante(qint64 grupoId, qint64 estudianteId);
     static qint64 matricularEstudiante(Conexion &c, qint64 grupoId, qint64 estudianteId);
 
     // Weekly schedules. Blocks are horario_periodo rows; proposed blocks are
     // {"dia_semana" (int), "hora_inicio" ("HH:mm"), "duracion_lecciones"}.
-    static QFuture<Filas> obtenerHorarioGrupo(qint64 grupoId);
+    static Lectura<Filas> obtenerHorarioGrupo(qint64 grupoId);
     static Filas obtenerHorarioGrupo(Conexion &c, qint64 grupoId);
-    static QFuture<Filas> obtenerBloquesPorDia(int diaSemana, qint64 grupoId);
+    static Lectura<Filas> obtenerBloquesPorDia(int diaSemana, qint64 grupoId);
     static Filas obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId);
-    static QFuture<double> calcularLeccionesPorSemana(qint64 grupoId);
+    static Lectura<double> calcularLeccionesPorSemana(qint64 grupoId);
     static double calcularLeccionesPorSemana(Conexion &c, qint64 grupoId);
     // ConflictoHorario {"dia_semana","hora_inicio","nombre_grupo"}: at most one
     // per proposed block, in the order of the blocks.
-    static QFuture<Filas> obtenerConflictosHorario(const Filas &bloques, qint64 grupoId);
+    static Lectura<Filas> obtenerConflictosHorario(const Filas &bloques, qint64 grupoId);
     static Filas obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 grupoId);
     // Replaces the schedule, all or nothing; a block with the weekday and start
     // of an existing one keeps that block's id (its attendance stays attached).
-    static QFuture<void> guardarHorarioGrupo(const Filas &bloques, qint64 grupoId);
+    static Escritura<void> guardarHorarioGrupo(const Filas &bloques, qint64 grupoId);
     static void guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId);
 
     // ------------------------------------------------------------ end groups
@@ -181,46 +183,46 @@ public:
     // schemes and their parts (api_rubricas.cpp)
 
     // Schemes (Rubrica rows) and parts (Rubro rows, the name in "observaciones").
-    static QFuture<Filas> obtenerRubricas();
+    static Lectura<Filas> obtenerRubricas();
     static Filas obtenerRubricas(Conexion &c);
-    static QFuture<bool> hayRubricas();
+    static Lectura<bool> hayRubricas();
     static bool hayRubricas(Conexion &c);
-    static QFuture<qint64> crearRubrica(const QString &nombre);
+    static Escritura<qint64> crearRubrica(const QString &nombre);
     static qint64 crearRubrica(Conexion &c, const QString &nombre);
-    static QFuture<void> actualizarNombreComponente(qint64 rubricaId, const QString &nombre);
+    static Escritura<void> actualizarNombreComponente(qint64 rubricaId, const QString &nombre);
     static void actualizarNombreComponente(Conexion &c, qint64 rubricaId, const QString &nombre);
     // Deletes the scheme with its parts, all or nothing.
-    static QFuture<void> eliminarComponente(qint64 rubricaId);
+    static Escritura<void> eliminarComponente(qint64 rubricaId);
     static void eliminarComponente(Conexion &c, qint64 rubricaId);
-    static QFuture<void> guardarModoPortafolioRubrica(qint64 rubricaId);
+    static Escritura<void> guardarModoPortafolioRubrica(qint64 rubricaId);
     static void guardarModoPortafolioRubrica(Conexion &c, qint64 rubricaId);
-    static QFuture<void> habilitarProyectoRubrica(qint64 rubricaId);
+    static Escritura<void> habilitarProyectoRubrica(qint64 rubricaId);
     static void habilitarProyectoRubrica(Conexion &c, qint64 rubricaId);
-    static QFuture<void> deshabilitarProyectoRubrica(qint64 rubricaId);
+    static Escritura<void> deshabilitarProyectoRubrica(qint64 rubricaId);
     static void deshabilitarProyectoRubrica(Conexion &c, qint64 rubricaId);
-    static QFuture<void> habilitarProyectoGrupo(qint64 grupoId);
+    static Escritura<void> habilitarProyectoGrupo(qint64 grupoId);
     static void habilitarProyectoGrupo(Conexion &c, qint64 grupoId);
-    static QFuture<void> deshabilitarProyectoGrupo(qint64 grupoId);
+    static Escritura<void> deshabilitarProyectoGrupo(qint64 grupoId);
     static void deshabilitarProyectoGrupo(Conexion &c, qint64 grupoId);
     // Active Grupo rows of the scheme.
-    static QFuture<Filas> obtenerGruposPorRubrica(qint64 rubricaId);
+    static Lectura<Filas> obtenerGruposPorRubrica(qint64 rubricaId);
     static Filas obtenerGruposPorRubrica(Conexion &c, qint64 rubricaId);
     // Active parts of the scheme, by id.
-    static QFuture<Filas> obtenerRubros(qint64 rubricaId);
+    static Lectura<Filas> obtenerRubros(qint64 rubricaId);
     static Filas obtenerRubros(Conexion &c, qint64 rubricaId);
     // Stores the weight as given: the editor checks the scheme's total first.
-    static QFuture<qint64> crearRubro(qint64 rubricaId, double valor, const QString &observaciones);
+    static Escritura<qint64> crearRubro(qint64 rubricaId, double valor, const QString &observaciones);
     static qint64 crearRubro(Conexion &c, qint64 rubricaId, double valor, const QString &observaciones);
     // No name (none or a null text) leaves the part without one.
-    static QFuture<void> actualizarSubcomponente(qint64 rubroId, double valor,
-                                                 std::optional<QString> observaciones = std::nullopt);
+    static Escritura<void> actualizarSubcomponente(qint64 rubroId, double valor,
+                                                   std::optional<QString> observaciones = std::nullopt);
     static void actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor,
                                         std::optional<QString> observaciones = std::nullopt);
-    static QFuture<void> eliminarRubro(qint64 rubroId);
+    static Escritura<void> eliminarRubro(qint64 rubroId);
     static void eliminarRubro(Conexion &c, qint64 rubroId);
     // EvaluacionGrupoPeriodo: the evaluacion columns, "valor",
     // "rubro_observaciones", "estudiante_id", "nombre", "apellido1", "apellido2".
-    static QFuture<Filas> obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId);
+    static Lectura<Filas> obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId);
     static Filas obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId);
 
     // ------------------------------------------------------------ end schemes
@@ -311,109 +313,110 @@ public:
     // (grupoId, periodoId, rubroBaseId); creations take the part first.
 
     // Exams.
-    static QFuture<Filas> obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Lectura<Filas> obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
-    static QFuture<QMap<qint64, QVariant>> obtenerDirovExamen(qint64 examenGrupoId);
+    static Lectura<QMap<qint64, QVariant>> obtenerDirovExamen(qint64 examenGrupoId);
     static QMap<qint64, QVariant> obtenerDirovExamen(Conexion &c, qint64 examenGrupoId);
-    static QFuture<qint64> crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                            double porcentaje, double puntos);
+    static Escritura<qint64> crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
+                                              const QString &nombre, double porcentaje, double puntos);
     static qint64 crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                    const QString &nombre, double porcentaje, double puntos);
-    static QFuture<void> actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje,
-                                               double puntos);
+    static Escritura<void> actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje,
+                                                 double puntos);
     static void actualizarExamenGrupo(Conexion &c, qint64 examenGrupoId, const QString &nombre, double porcentaje,
                                       double puntos);
-    static QFuture<void> eliminarExamenGrupo(qint64 examenGrupoId);
+    static Escritura<void> eliminarExamenGrupo(qint64 examenGrupoId);
     static void eliminarExamenGrupo(Conexion &c, qint64 examenGrupoId);
     // No score (nullopt) deletes the stored one.
-    static QFuture<void> guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId,
-                                                 std::optional<double> nota = std::nullopt);
+    static Escritura<void> guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId,
+                                                   std::optional<double> nota = std::nullopt);
     static void guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grupoEstudianteId,
                                         std::optional<double> nota = std::nullopt);
     // The exam grade: ceiling of (sum of nota / puntos * porcentaje) / part weight * 100, 0..100.
-    static QFuture<void> sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                                  qint64 rubroBaseId);
+    static Escritura<void> sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                    qint64 rubroBaseId);
     static void sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                          qint64 rubroBaseId);
 
     // Homework. `observacion`: a null QString() is none.
-    static QFuture<Filas> obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Lectura<Filas> obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
-    static QFuture<QMap<qint64, Fila>> obtenerDirovTarea(qint64 tareaGrupoId);
+    static Lectura<QMap<qint64, Fila>> obtenerDirovTarea(qint64 tareaGrupoId);
     static QMap<qint64, Fila> obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId);
-    static QFuture<qint64> crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                           double porcentaje, double puntos);
+    static Escritura<qint64> crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
+                                             const QString &nombre, double porcentaje, double puntos);
     static qint64 crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                   const QString &nombre, double porcentaje, double puntos);
-    static QFuture<void> actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje,
-                                              double puntos);
+    static Escritura<void> actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje,
+                                                double puntos);
     static void actualizarTareaGrupo(Conexion &c, qint64 tareaGrupoId, const QString &nombre, double porcentaje,
                                      double puntos);
-    static QFuture<void> eliminarTareaGrupo(qint64 tareaGrupoId);
+    static Escritura<void> eliminarTareaGrupo(qint64 tareaGrupoId);
     static void eliminarTareaGrupo(Conexion &c, qint64 tareaGrupoId);
     // Writes score and observation when the score is given or the observation
     // is not blank; otherwise deletes the row.
-    static QFuture<void> guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId,
-                                                std::optional<double> nota = std::nullopt,
-                                                const QString &observacion = QString());
+    static Escritura<void> guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId,
+                                                  std::optional<double> nota = std::nullopt,
+                                                  const QString &observacion = QString());
     static void guardarEvaluacionTarea(Conexion &c, qint64 tareaGrupoId, qint64 grupoEstudianteId,
                                        std::optional<double> nota = std::nullopt, const QString &observacion = QString());
     // The points-based grade: scored points / maximum points * 100, 0..100.
-    static QFuture<void> sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                                       qint64 rubroBaseId);
+    static Escritura<void> sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                         qint64 rubroBaseId);
     static void sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                               qint64 rubroBaseId);
 
     // Project phases. `fechaEntrega` and `observacion`: a null QString() is none.
-    static QFuture<Filas> obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Lectura<Filas> obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
-    static QFuture<QMap<qint64, Fila>> obtenerDirovFase(qint64 proyectoFaseId);
+    static Lectura<QMap<qint64, Fila>> obtenerDirovFase(qint64 proyectoFaseId);
     static QMap<qint64, Fila> obtenerDirovFase(Conexion &c, qint64 proyectoFaseId);
-    static QFuture<qint64> crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                             const QString &fechaEntrega, int orden, double puntos);
+    static Escritura<qint64> crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
+                                               const QString &nombre, const QString &fechaEntrega, int orden,
+                                               double puntos);
     static qint64 crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                     const QString &nombre, const QString &fechaEntrega, int orden, double puntos);
-    static QFuture<void> actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre,
-                                                const QString &fechaEntrega, double puntos);
+    static Escritura<void> actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre,
+                                                  const QString &fechaEntrega, double puntos);
     static void actualizarFaseProyecto(Conexion &c, qint64 proyectoFaseId, const QString &nombre,
                                        const QString &fechaEntrega, double puntos);
-    static QFuture<void> eliminarFaseProyecto(qint64 proyectoFaseId);
+    static Escritura<void> eliminarFaseProyecto(qint64 proyectoFaseId);
     static void eliminarFaseProyecto(Conexion &c, qint64 proyectoFaseId);
-    static QFuture<void> guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupoEstudianteId,
-                                                   std::optional<double> nota = std::nullopt,
-                                                   const QString &observacion = QString());
+    static Escritura<void> guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupoEstudianteId,
+                                                     std::optional<double> nota = std::nullopt,
+                                                     const QString &observacion = QString());
     static void guardarEvaluacionProyecto(Conexion &c, qint64 proyectoFaseId, qint64 grupoEstudianteId,
                                           std::optional<double> nota = std::nullopt,
                                           const QString &observacion = QString());
-    static QFuture<void> sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                                 qint64 rubroBaseId);
+    static Escritura<void> sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                   qint64 rubroBaseId);
     static void sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                         qint64 rubroBaseId);
 
     // Portfolio deliveries (as project phases).
-    static QFuture<Filas> obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
+    static Lectura<Filas> obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
     static Filas obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId);
-    static QFuture<QMap<qint64, Fila>> obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId);
+    static Lectura<QMap<qint64, Fila>> obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId);
     static QMap<qint64, Fila> obtenerDirovEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId);
-    static QFuture<qint64> crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
-                                                  const QString &nombre, const QString &fechaEntrega, int orden,
-                                                  double puntos);
+    static Escritura<qint64> crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
+                                                    const QString &nombre, const QString &fechaEntrega, int orden,
+                                                    double puntos);
     static qint64 crearEntregaPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qint64 periodoId,
                                          const QString &nombre, const QString &fechaEntrega, int orden, double puntos);
-    static QFuture<void> actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
-                                                     const QString &fechaEntrega, double puntos);
+    static Escritura<void> actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
+                                                       const QString &fechaEntrega, double puntos);
     static void actualizarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId, const QString &nombre,
                                             const QString &fechaEntrega, double puntos);
-    static QFuture<void> eliminarEntregaPortafolio(qint64 portafolioEntregaId);
+    static Escritura<void> eliminarEntregaPortafolio(qint64 portafolioEntregaId);
     static void eliminarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId);
-    static QFuture<void> guardarEvaluacionPortafolio(qint64 portafolioEntregaId, qint64 grupoEstudianteId,
-                                                     std::optional<double> nota = std::nullopt,
-                                                     const QString &observacion = QString());
+    static Escritura<void> guardarEvaluacionPortafolio(qint64 portafolioEntregaId, qint64 grupoEstudianteId,
+                                                       std::optional<double> nota = std::nullopt,
+                                                       const QString &observacion = QString());
     static void guardarEvaluacionPortafolio(Conexion &c, qint64 portafolioEntregaId, qint64 grupoEstudianteId,
                                             std::optional<double> nota = std::nullopt,
                                             const QString &observacion = QString());
-    static QFuture<void> sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                                   qint64 rubroBaseId);
+    static Escritura<void> sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                     qint64 rubroBaseId);
     static void sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
                                           qint64 rubroBaseId);
 
@@ -421,7 +424,7 @@ public:
     // the period from whichever instrument family (exams, homework, phases,
     // deliveries, in that order) has active instruments there; with none left,
     // removes those grades.
-    static QFuture<void> recalcularRubroGrupo(qint64 grupoId, qint64 rubroId, qint64 periodoId);
+    static Escritura<void> recalcularRubroGrupo(qint64 grupoId, qint64 rubroId, qint64 periodoId);
     static void recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint64 periodoId);
 
     // ------------------------------------------------------------ end instruments
@@ -434,66 +437,66 @@ public:
     // "indicadores" (a QVariantList of its active Indicador records, by id)
     // and "num_indicadores". Dates are "yyyy-MM-dd"; an end date before the
     // start date is refused.
-    static QFuture<Filas> obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId,
+    static Lectura<Filas> obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId,
                                                  std::optional<qint64> rubroId = std::nullopt);
     static Filas obtenerTemasEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId,
                                         std::optional<qint64> rubroId = std::nullopt);
-    static QFuture<qint64> crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
-                                               const QString &nombre, int puntajeTotal, const QString &fechaInicio,
-                                               const QString &fechaFin);
+    static Escritura<qint64> crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                                 const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                                 const QString &fechaFin);
     static qint64 crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
                                       const QString &nombre, int puntajeTotal, const QString &fechaInicio,
                                       const QString &fechaFin);
-    static QFuture<void> actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
-                                                  const QString &nombre, int puntajeTotal, const QString &fechaInicio,
-                                                  const QString &fechaFin);
+    static Escritura<void> actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
+                                                    const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                                    const QString &fechaFin);
     static void actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
                                          const QString &nombre, int puntajeTotal, const QString &fechaInicio,
                                          const QString &fechaFin);
     // Deactivates the topic and its indicators; the daily-work grades of the
     // group follow.
-    static QFuture<void> eliminarTemaEvaluacion(qint64 temaId);
+    static Escritura<void> eliminarTemaEvaluacion(qint64 temaId);
     static void eliminarTemaEvaluacion(Conexion &c, qint64 temaId);
     // Creating or deactivating an indicator recomputes the daily-work grade of
     // its part and period for every student of the group.
-    static QFuture<qint64> crearIndicador(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
-                                          qint64 temaId, const QString &nombre, int puntajeMaximo,
-                                          const QString &fechaInicio, const QString &fechaFin);
+    static Escritura<qint64> crearIndicador(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                            qint64 temaId, const QString &nombre, int puntajeMaximo,
+                                            const QString &fechaInicio, const QString &fechaFin);
     static qint64 crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
                                  qint64 temaId, const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
                                  const QString &fechaFin);
     // Rewrites the period, part (none: NULL), name, maximum and dates of an
     // indicator; its group, topic, state and scores stay. Recomputes the
     // daily-work grades of its old and its new part and period.
-    static QFuture<void> actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
-                                             const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
-                                             const QString &fechaFin);
+    static Escritura<void> actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                                               const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                               const QString &fechaFin);
     static void actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
                                     const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
                                     const QString &fechaFin);
-    static QFuture<void> eliminarIndicador(qint64 indicadorId);
+    static Escritura<void> eliminarIndicador(qint64 indicadorId);
     static void eliminarIndicador(Conexion &c, qint64 indicadorId);
     // Indicador, whatever its activo, or an empty record.
-    static QFuture<Fila> obtenerIndicadorPorId(qint64 indicadorId);
+    static Lectura<Fila> obtenerIndicadorPorId(qint64 indicadorId);
     static Fila obtenerIndicadorPorId(Conexion &c, qint64 indicadorId);
     // IndicadorConRubro: the indicator's columns plus "rubro_valor" and
     // "rubro_observaciones" of its part (null without one).
-    static QFuture<Filas> obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId);
+    static Lectura<Filas> obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId);
     static Filas obtenerIndicadoresPorPeriodo(Conexion &c, qint64 grupoId, qint64 periodoId);
     // Repairs: the number of indicators changed.
-    static QFuture<int> asignarPeriodoAIndicadores(qint64 grupoId);
+    static Escritura<int> asignarPeriodoAIndicadores(qint64 grupoId);
     static int asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId);
-    static QFuture<int> asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId);
+    static Escritura<int> asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId);
     static int asignarRubroCotidianoAIndicadores(Conexion &c, qint64 grupoId, qint64 rubroId);
     // Whether the two repairs above, with `rubroId` or the part that
     // buscarYAsignarRubroCotidiano finds, would change an indicator of the
     // group (only reads).
     static bool indicadoresPorReparar(Conexion &c, qint64 grupoId, std::optional<qint64> rubroId);
     // The group's daily-work part (after linking its indicators to it), or none.
-    static QFuture<std::optional<qint64>> buscarYAsignarRubroCotidiano(qint64 grupoId);
+    static Escritura<std::optional<qint64>> buscarYAsignarRubroCotidiano(qint64 grupoId);
     static std::optional<qint64> buscarYAsignarRubroCotidiano(Conexion &c, qint64 grupoId);
     // The part's weight divided by its active indicators in the group and period.
-    static QFuture<double> calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId);
+    static Lectura<double> calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId);
     static double calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, qint64 rubroId);
 
     // Scores and grades. A student may hold several scores of one indicator
@@ -508,7 +511,7 @@ public:
     // "observaciones" (all null but "puntaje_maximo" without a score).
     using FilaMatrizCotidiano = QMap<qint64, Fila>;
     using MatrizCotidiano = QList<QPair<qint64, FilaMatrizCotidiano>>;
-    static QFuture<MatrizCotidiano> obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId);
+    static Lectura<MatrizCotidiano> obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId);
     static MatrizCotidiano obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qint64 periodoId);
     // One indicator as the matrix has it, read again after a save: its row
     // (empty once it no longer exists) and the cells of `estudiantes`, in
@@ -520,20 +523,20 @@ public:
     static ColumnaCotidiano obtenerColumnaCotidiano(Conexion &c, qint64 indicadorId, const QList<qint64> &estudiantes);
     // Stores the score of that indicator, student and date and recomputes the
     // student's daily-work grade; answers the score row's id.
-    static QFuture<qint64> guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,
-                                                        const QString &fechaEvaluacion);
+    static Escritura<qint64> guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,
+                                                          const QString &fechaEvaluacion);
     static qint64 guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64 estudianteId, int nota,
                                                const QString &fechaEvaluacion);
     // The student's daily-work grade of the part and period, from the scores
     // of its active indicators; without any such score the grade row goes.
-    static QFuture<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId, qint64 periodoId,
-                                                                 qint64 rubroId);
+    static Escritura<void> actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId,
+                                                                   qint64 periodoId, qint64 rubroId);
     static void actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudianteId, qint64 grupoId,
                                                         qint64 periodoId, qint64 rubroId);
     // Updates the first grade row of the enrolment, period and part, or
     // inserts one; the grade is kept within 0..100.
-    static QFuture<void> guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
-                                           const QString &observacion);
+    static Escritura<void> guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
+                                             const QString &observacion);
     static void guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
                                   const QString &observacion);
 
@@ -552,31 +555,31 @@ public:
     // school year. GrupoParaCopiarRubro {"id","periodo_lectivo_id","nombre",
     // "num_items"}; `tabla` is one of "examen_grupo", "tarea_grupo",
     // "proyecto_fase", "portafolio_entrega" (anything else is refused).
-    static QFuture<Filas> obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla);
+    static Lectura<Filas> obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla);
     static Filas obtenerGruposParaCopiarRubro(Conexion &c, qint64 grupoId, qint64 rubroBaseId, const QString &tabla);
     // GrupoParaCopiar {"id","periodo_lectivo_id","nombre","materia","seccion",
     // "anno","num_temas","num_indicadores"}.
-    static QFuture<Filas> obtenerGruposParaCopiar(qint64 grupoId);
+    static Lectura<Filas> obtenerGruposParaCopiar(qint64 grupoId);
     static Filas obtenerGruposParaCopiar(Conexion &c, qint64 grupoId);
 
     // Copies from a group of the same teacher; each item lands in the
     // destination's active period of the same "numero". Each copy is whole or
     // nothing. The instrument copies answer the number of items inserted.
-    static QFuture<int> copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
-                                             double valorRubro);
+    static Escritura<int> copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                               double valorRubro);
     static int copiarExamenesAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
                                     double valorRubro);
-    static QFuture<int> copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
-                                           double valorRubro);
+    static Escritura<int> copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                             double valorRubro);
     static int copiarTareasAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
                                   double valorRubro);
-    static QFuture<int> copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
+    static Escritura<int> copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     static int copiarProyectoAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
-    static QFuture<int> copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
+    static Escritura<int> copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     static int copiarPortafolioAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId);
     // ResultadoCopiaIndicadores {"temas","indicadores"}: the rows inserted.
-    static QFuture<Fila> copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId,
-                                                 std::optional<qint64> rubroId = std::nullopt);
+    static Escritura<Fila> copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId,
+                                                   std::optional<qint64> rubroId = std::nullopt);
     static Fila copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrigenId,
                                         std::optional<qint64> rubroId = std::nullopt);
 
@@ -599,27 +602,27 @@ public:
     // EvidenciaPortafolio rows of a group and period: every column of the
     // evidence plus "total_anotaciones" (its number of notes), newest "fecha"
     // first, then newest "created_at".
-    static QFuture<Filas> obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId);
+    static Lectura<Filas> obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId);
     static Filas obtenerEvidenciasPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId);
     // The notes of an evidence: enrolment id -> note (a null text for a NULL note).
-    static QFuture<QMap<qint64, QString>> obtenerAnotacionesEvidencia(qint64 evidenciaId);
+    static Lectura<QMap<qint64, QString>> obtenerAnotacionesEvidencia(qint64 evidenciaId);
     static QMap<qint64, QString> obtenerAnotacionesEvidencia(Conexion &c, qint64 evidenciaId);
     // A null `descripcion` is stored as none; `fecha` is "yyyy-MM-dd".
-    static QFuture<qint64> crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
-                                                    const QString &descripcion, const QString &fecha);
+    static Escritura<qint64> crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
+                                                      const QString &descripcion, const QString &fecha);
     static qint64 crearEvidenciaPortafolio(Conexion &c, qint64 grupoId, qint64 periodoId, const QString &titulo,
                                            const QString &descripcion, const QString &fecha);
-    static QFuture<void> actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
-                                                       const QString &descripcion, const QString &fecha);
+    static Escritura<void> actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
+                                                         const QString &descripcion, const QString &fecha);
     static void actualizarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId, const QString &titulo,
                                               const QString &descripcion, const QString &fecha);
     // Deletes the evidence with all its notes (all or nothing).
-    static QFuture<void> eliminarEvidenciaPortafolio(qint64 evidenciaId);
+    static Escritura<void> eliminarEvidenciaPortafolio(qint64 evidenciaId);
     static void eliminarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId);
     // Stores the note of one student as given; a null or blank note deletes
     // the stored one.
-    static QFuture<void> guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId,
-                                                   const QString &anotacion);
+    static Escritura<void> guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId,
+                                                     const QString &anotacion);
     static void guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grupoEstudianteId,
                                           const QString &anotacion);
 
@@ -660,15 +663,16 @@ public:
     // seven flags as bools (all false without a stored row); with a stored row
     // also "id", "periodo_id", "horario_bloque_id", "observaciones" and
     // "justificacion".
-    static QFuture<Fila> obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId);
+    static Lectura<Fila> obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId);
     static Fila obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
                                       qint64 horarioBloqueId);
     // Saves the record of one enrolment, date and lesson block: overwrites the
     // stored row of that triple, or inserts one, under `periodoId`.
-    static QFuture<void> guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
-                                                 qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
-                                                 bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
-                                                 const QString &observaciones, const QString &justificacion);
+    static Escritura<void> guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha,
+                                                   qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
+                                                   bool tardiaJustificada, bool ausente, bool ausenciaJustificada,
+                                                   bool trajoTarea, bool participo, const QString &observaciones,
+                                                   const QString &justificacion);
     static void guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const QString &fecha,
                                         qint64 horarioBloqueId, qint64 periodoId, bool asistio, bool tardia,
                                         bool tardiaJustificada, bool ausente, bool ausenciaJustificada, bool trajoTarea,
@@ -680,18 +684,18 @@ public:
     // 1/0; missing = false) and the texts "observaciones" and "justificacion"
     // (missing = ""). Each record overwrites the stored row of its enrolment,
     // `fecha` and block, or becomes a new row, under `periodoId`.
-    static QFuture<void> guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros);
+    static Escritura<void> guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros);
     static void guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 periodoId, const Filas &registros);
     // Recomputes the attendance grade of every enrolment of the group with
     // records in the period and stores it under the scheme's attendance part.
-    static QFuture<void> actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId);
+    static Escritura<void> actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId);
     static void actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 periodoId);
 
     // EntradaBitacora rows of the teacher, newest "fecha" first, then newest
     // "created_at". Each filter given narrows the list: the student, the
     // period, and "fecha" from `fechaDesde` to `fechaHasta` ("yyyy-MM-dd", both
     // days included; an empty text is no filter).
-    static QFuture<Filas> obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
+    static Lectura<Filas> obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
                                           std::optional<qint64> periodoId = std::nullopt,
                                           const QString &fechaDesde = QString(), const QString &fechaHasta = QString());
     static Filas obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> estudianteId = std::nullopt,
@@ -699,20 +703,20 @@ public:
                                  const QString &fechaHasta = QString());
     // One entry as obtenerBitacora lists it (empty when there is none).
     static Fila obtenerEntradaBitacora(Conexion &c, qint64 entradaId);
-    static QFuture<qint64> crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
-                                                std::optional<qint64> estudianteId = std::nullopt,
-                                                std::optional<qint64> periodoId = std::nullopt);
+    static Escritura<qint64> crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                                  std::optional<qint64> estudianteId = std::nullopt,
+                                                  std::optional<qint64> periodoId = std::nullopt);
     static qint64 crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &fecha, const QString &descripcion,
                                        std::optional<qint64> estudianteId = std::nullopt,
                                        std::optional<qint64> periodoId = std::nullopt);
     // Rewrites date, text, student and period (none when omitted).
-    static QFuture<void> actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
-                                                   std::optional<qint64> estudianteId = std::nullopt,
-                                                   std::optional<qint64> periodoId = std::nullopt);
+    static Escritura<void> actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
+                                                     std::optional<qint64> estudianteId = std::nullopt,
+                                                     std::optional<qint64> periodoId = std::nullopt);
     static void actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString &fecha,
                                           const QString &descripcion, std::optional<qint64> estudianteId = std::nullopt,
                                           std::optional<qint64> periodoId = std::nullopt);
-    static QFuture<void> eliminarEntradaBitacora(qint64 entradaId);
+    static Escritura<void> eliminarEntradaBitacora(qint64 entradaId);
     static void eliminarEntradaBitacora(Conexion &c, qint64 entradaId);
 
     // ------------------------------------------------------------ end attendance

@@ -149,7 +149,7 @@ Fila Api::obtenerRegistroDiario(Conexion &c, qint64 grupoEstudianteId, const QSt
             r.insert(QLatin1String(k), fila.value(QLatin1String(k)));
     return r;
 }
-QFuture<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
+Lectura<Fila> Api::obtenerRegistroDiario(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId)
 {
     return BaseDatos::lectura(
         [=](Conexion &c) { return obtenerRegistroDiario(c, grupoEstudianteId, fecha, horarioBloqueId); });
@@ -164,10 +164,10 @@ void Api::guardarAsistenciaDiaria(Conexion &c, qint64 grupoEstudianteId, const Q
                     {asistio, tardia, tardiaJustificada, ausente, ausenciaJustificada, trajoTarea, participo},
                     observaciones, justificacion);
 }
-QFuture<void> Api::guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
-                                           qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
-                                           bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
-                                           const QString &observaciones, const QString &justificacion)
+Escritura<void> Api::guardarAsistenciaDiaria(qint64 grupoEstudianteId, const QString &fecha, qint64 horarioBloqueId,
+                                             qint64 periodoId, bool asistio, bool tardia, bool tardiaJustificada,
+                                             bool ausente, bool ausenciaJustificada, bool trajoTarea, bool participo,
+                                             const QString &observaciones, const QString &justificacion)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         guardarAsistenciaDiaria(c, grupoEstudianteId, fecha, horarioBloqueId, periodoId, asistio, tardia,
@@ -190,7 +190,7 @@ void Api::guardarAsistenciaDiaria(Conexion &c, const QString &fecha, qint64 peri
         }
     });
 }
-QFuture<void> Api::guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros)
+Escritura<void> Api::guardarAsistenciaDiaria(const QString &fecha, qint64 periodoId, const Filas &registros)
 {
     return BaseDatos::trabajo([=](Conexion &c) { guardarAsistenciaDiaria(c, fecha, periodoId, registros); });
 }
@@ -233,7 +233,7 @@ void Api::actualizarDirovAsistenciaGrupo(Conexion &c, qint64 grupoId, qint64 per
         }
     });
 }
-QFuture<void> Api::actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId)
+Escritura<void> Api::actualizarDirovAsistenciaGrupo(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarDirovAsistenciaGrupo(c, grupoId, periodoId); });
 }
@@ -266,7 +266,7 @@ Filas Api::obtenerBitacora(Conexion &c, qint64 docenteId, std::optional<qint64> 
     sql += QStringLiteral(" ORDER BY b.fecha DESC, b.created_at DESC, b.id DESC");
     return c.consultar(sql, args);
 }
-QFuture<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId,
+Lectura<Filas> Api::obtenerBitacora(qint64 docenteId, std::optional<qint64> estudianteId,
                                     std::optional<qint64> periodoId, const QString &fechaDesde, const QString &fechaHasta)
 {
     return BaseDatos::lectura(
@@ -287,8 +287,8 @@ qint64 Api::crearEntradaBitacora(Conexion &c, qint64 docenteId, const QString &f
                 QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
     return c.ultimoId();
 }
-QFuture<qint64> Api::crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
-                                          std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+Escritura<qint64> Api::crearEntradaBitacora(qint64 docenteId, const QString &fecha, const QString &descripcion,
+                                            std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return crearEntradaBitacora(c, docenteId, fecha, descripcion, estudianteId, periodoId); });
@@ -301,8 +301,8 @@ void Api::actualizarEntradaBitacora(Conexion &c, qint64 entradaId, const QString
                               " grupo_id = NULL, periodo_id = ? WHERE id = ?"),
                {fecha, descripcion, valorONulo(estudianteId), valorONulo(periodoId), entradaId});
 }
-QFuture<void> Api::actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
-                                             std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
+Escritura<void> Api::actualizarEntradaBitacora(qint64 entradaId, const QString &fecha, const QString &descripcion,
+                                               std::optional<qint64> estudianteId, std::optional<qint64> periodoId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarEntradaBitacora(c, entradaId, fecha, descripcion, estudianteId, periodoId); });
@@ -312,7 +312,7 @@ void Api::eliminarEntradaBitacora(Conexion &c, qint64 entradaId)
 {
     c.ejecutar(QStringLiteral("DELETE FROM bitacora_docente WHERE id = ?"), {entradaId});
 }
-QFuture<void> Api::eliminarEntradaBitacora(qint64 entradaId)
+Escritura<void> Api::eliminarEntradaBitacora(qint64 entradaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarEntradaBitacora(c, entradaId); });
 }

@@ -156,7 +156,7 @@ Filas Api::obtenerGruposParaCopiarRubro(Conexion &c, qint64 grupoId, qint64 rubr
     }
     return grupos;
 }
-QFuture<Filas> Api::obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla)
+Lectura<Filas> Api::obtenerGruposParaCopiarRubro(qint64 grupoId, qint64 rubroBaseId, const QString &tabla)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposParaCopiarRubro(c, grupoId, rubroBaseId, tabla); });
 }
@@ -185,7 +185,7 @@ Filas Api::obtenerGruposParaCopiar(Conexion &c, qint64 grupoId)
         grupos << conEtiqueta(f);
     return grupos;
 }
-QFuture<Filas> Api::obtenerGruposParaCopiar(qint64 grupoId)
+Lectura<Filas> Api::obtenerGruposParaCopiar(qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposParaCopiar(c, grupoId); });
 }
@@ -234,7 +234,8 @@ int Api::copiarExamenesAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOr
                                  grupoOrigenId, rubroBaseId, valorRubro);
     });
 }
-QFuture<int> Api::copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, double valorRubro)
+Escritura<int> Api::copiarExamenesAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId,
+                                         double valorRubro)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarExamenesAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId, valorRubro); });
@@ -248,7 +249,7 @@ int Api::copiarTareasAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOrig
                                  grupoOrigenId, rubroBaseId, valorRubro);
     });
 }
-QFuture<int> Api::copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, double valorRubro)
+Escritura<int> Api::copiarTareasAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId, double valorRubro)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarTareasAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId, valorRubro); });
@@ -261,7 +262,7 @@ int Api::copiarProyectoAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupoOr
                                  grupoOrigenId, rubroBaseId, std::nullopt);
     });
 }
-QFuture<int> Api::copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId)
+Escritura<int> Api::copiarProyectoAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarProyectoAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId); });
@@ -274,7 +275,7 @@ int Api::copiarPortafolioAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 grupo
                                  grupoOrigenId, rubroBaseId, std::nullopt);
     });
 }
-QFuture<int> Api::copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId)
+Escritura<int> Api::copiarPortafolioAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarPortafolioAGrupo(c, grupoDestinoId, grupoOrigenId, rubroBaseId); });
@@ -355,7 +356,7 @@ Fila Api::copiarIndicadoresAGrupo(Conexion &c, qint64 grupoDestinoId, qint64 gru
         return Fila{{QStringLiteral("temas"), temas}, {QStringLiteral("indicadores"), indicadores}};
     });
 }
-QFuture<Fila> Api::copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, std::optional<qint64> rubroId)
+Escritura<Fila> Api::copiarIndicadoresAGrupo(qint64 grupoDestinoId, qint64 grupoOrigenId, std::optional<qint64> rubroId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return copiarIndicadoresAGrupo(c, grupoDestinoId, grupoOrigenId, rubroId); });

@@ -114,7 +114,7 @@ Filas Api::obtenerTemasEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId,
     }
     return temas;
 }
-QFuture<Filas> Api::obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId)
+Lectura<Filas> Api::obtenerTemasEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerTemasEvaluacion(c, grupoId, periodoId, rubroId); });
 }
@@ -134,9 +134,9 @@ qint64 Api::crearTemaEvaluacion(Conexion &c, qint64 grupoId, qint64 periodoId, s
                                                           {QStringLiteral("fecha_fin"), fechaFin},
                                                           {QStringLiteral("activo"), 1}});
 }
-QFuture<qint64> Api::crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
-                                         const QString &nombre, int puntajeTotal, const QString &fechaInicio,
-                                         const QString &fechaFin)
+Escritura<qint64> Api::crearTemaEvaluacion(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId,
+                                           const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                           const QString &fechaFin)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearTemaEvaluacion(c, grupoId, periodoId, rubroId, nombre, puntajeTotal, fechaInicio, fechaFin);
@@ -152,9 +152,9 @@ void Api::actualizarTemaEvaluacion(Conexion &c, qint64 temaId, qint64 periodoId,
                               " puntaje_total = ?, fecha_inicio = ?, fecha_fin = ? WHERE id = ?"),
                {periodoId, valorONulo(rubroId), nombre, puntajeTotal, fechaInicio, fechaFin, temaId});
 }
-QFuture<void> Api::actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
-                                            const QString &nombre, int puntajeTotal, const QString &fechaInicio,
-                                            const QString &fechaFin)
+Escritura<void> Api::actualizarTemaEvaluacion(qint64 temaId, qint64 periodoId, std::optional<qint64> rubroId,
+                                              const QString &nombre, int puntajeTotal, const QString &fechaInicio,
+                                              const QString &fechaFin)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         actualizarTemaEvaluacion(c, temaId, periodoId, rubroId, nombre, puntajeTotal, fechaInicio, fechaFin);
@@ -176,7 +176,7 @@ void Api::eliminarTemaEvaluacion(Conexion &c, qint64 temaId)
                                       p.value(QStringLiteral("rubro_id")).toLongLong());
     });
 }
-QFuture<void> Api::eliminarTemaEvaluacion(qint64 temaId)
+Escritura<void> Api::eliminarTemaEvaluacion(qint64 temaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarTemaEvaluacion(c, temaId); });
 }
@@ -200,9 +200,9 @@ qint64 Api::crearIndicador(Conexion &c, qint64 grupoId, qint64 periodoId, std::o
         return id;
     });
 }
-QFuture<qint64> Api::crearIndicador(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId, qint64 temaId,
-                                    const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
-                                    const QString &fechaFin)
+Escritura<qint64> Api::crearIndicador(qint64 grupoId, qint64 periodoId, std::optional<qint64> rubroId, qint64 temaId,
+                                      const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                      const QString &fechaFin)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearIndicador(c, grupoId, periodoId, rubroId, temaId, nombre, puntajeMaximo, fechaInicio, fechaFin);
@@ -235,9 +235,9 @@ void Api::actualizarIndicador(Conexion &c, qint64 indicadorId, qint64 periodoId,
             _recalcularCotidianoGrupo(c, grupoId, periodoId, *rubroId);
     });
 }
-QFuture<void> Api::actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
-                                       const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
-                                       const QString &fechaFin)
+Escritura<void> Api::actualizarIndicador(qint64 indicadorId, qint64 periodoId, std::optional<qint64> rubroId,
+                                         const QString &nombre, int puntajeMaximo, const QString &fechaInicio,
+                                         const QString &fechaFin)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         actualizarIndicador(c, indicadorId, periodoId, rubroId, nombre, puntajeMaximo, fechaInicio, fechaFin);
@@ -255,7 +255,7 @@ void Api::eliminarIndicador(Conexion &c, qint64 indicadorId)
                                       indicador.value(QStringLiteral("rubro_id")).toLongLong());
     });
 }
-QFuture<void> Api::eliminarIndicador(qint64 indicadorId)
+Escritura<void> Api::eliminarIndicador(qint64 indicadorId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarIndicador(c, indicadorId); });
 }
@@ -265,7 +265,7 @@ Fila Api::obtenerIndicadorPorId(Conexion &c, qint64 indicadorId)
     return c.consultarFila(QStringLiteral("SELECT %1 FROM indicador i WHERE i.id = ?").arg(kColumnasIndicador),
                            {indicadorId});
 }
-QFuture<Fila> Api::obtenerIndicadorPorId(qint64 indicadorId)
+Lectura<Fila> Api::obtenerIndicadorPorId(qint64 indicadorId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerIndicadorPorId(c, indicadorId); });
 }
@@ -279,7 +279,7 @@ Filas Api::obtenerIndicadoresPorPeriodo(Conexion &c, qint64 grupoId, qint64 peri
                            .arg(kColumnasIndicador),
                        {grupoId, periodoId});
 }
-QFuture<Filas> Api::obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId)
+Lectura<Filas> Api::obtenerIndicadoresPorPeriodo(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerIndicadoresPorPeriodo(c, grupoId, periodoId); });
 }
@@ -309,7 +309,7 @@ int Api::asignarPeriodoAIndicadores(Conexion &c, qint64 grupoId)
     }
     return cambiados;
 }
-QFuture<int> Api::asignarPeriodoAIndicadores(qint64 grupoId)
+Escritura<int> Api::asignarPeriodoAIndicadores(qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return asignarPeriodoAIndicadores(c, grupoId); });
 }
@@ -351,7 +351,7 @@ int Api::asignarRubroCotidianoAIndicadores(Conexion &c, qint64 grupoId, qint64 r
                                          " WHERE grupo_id = ? AND (rubro_id IS NULL OR rubro_id = 0)"),
                           {rubroId, grupoId}));
 }
-QFuture<int> Api::asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId)
+Escritura<int> Api::asignarRubroCotidianoAIndicadores(qint64 grupoId, qint64 rubroId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return asignarRubroCotidianoAIndicadores(c, grupoId, rubroId); });
 }
@@ -363,7 +363,7 @@ std::optional<qint64> Api::buscarYAsignarRubroCotidiano(Conexion &c, qint64 grup
         asignarRubroCotidianoAIndicadores(c, grupoId, *id);
     return id;
 }
-QFuture<std::optional<qint64>> Api::buscarYAsignarRubroCotidiano(qint64 grupoId)
+Escritura<std::optional<qint64>> Api::buscarYAsignarRubroCotidiano(qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return buscarYAsignarRubroCotidiano(c, grupoId); });
 }
@@ -379,7 +379,7 @@ double Api::calcularPorcentajePorIndicador(Conexion &c, qint64 grupoId, qint64 p
         {grupoId, periodoId, rubroId}));
     return activos == 0 ? 0.0 : Numeros::aDouble(rubro.value(QStringLiteral("valor"))) / double(activos);
 }
-QFuture<double> Api::calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId)
+Lectura<double> Api::calcularPorcentajePorIndicador(qint64 grupoId, qint64 periodoId, qint64 rubroId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return calcularPorcentajePorIndicador(c, grupoId, periodoId, rubroId); });
 }
@@ -430,7 +430,7 @@ Api::MatrizCotidiano Api::obtenerMatrizCotidiano(Conexion &c, qint64 grupoId, qi
     }
     return matriz;
 }
-QFuture<Api::MatrizCotidiano> Api::obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId)
+Lectura<Api::MatrizCotidiano> Api::obtenerMatrizCotidiano(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerMatrizCotidiano(c, grupoId, periodoId); });
 }
@@ -494,8 +494,8 @@ qint64 Api::guardarCalificacionIndicador(Conexion &c, qint64 indicadorId, qint64
         return id;
     });
 }
-QFuture<qint64> Api::guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,
-                                                  const QString &fechaEvaluacion)
+Escritura<qint64> Api::guardarCalificacionIndicador(qint64 indicadorId, qint64 estudianteId, int nota,
+                                                    const QString &fechaEvaluacion)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return guardarCalificacionIndicador(c, indicadorId, estudianteId, nota, fechaEvaluacion); });
@@ -542,8 +542,8 @@ void Api::actualizarNotaCotidianoDesdeIndicadores(Conexion &c, qint64 estudiante
                               .arg(notas.size())
                               .arg(static_cast<qint64>(nota));
 }
-QFuture<void> Api::actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId, qint64 periodoId,
-                                                           qint64 rubroId)
+Escritura<void> Api::actualizarNotaCotidianoDesdeIndicadores(qint64 estudianteId, qint64 grupoId, qint64 periodoId,
+                                                             qint64 rubroId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarNotaCotidianoDesdeIndicadores(c, estudianteId, grupoId, periodoId, rubroId); });
@@ -578,8 +578,8 @@ void Api::guardarEvaluacion(Conexion &c, qint64 grupoEstudianteId, qint64 period
     else
         c.ejecutar(QStringLiteral("UPDATE evaluacion SET nota = ?, observacion = ? WHERE id = ?"), {nota, texto, id});
 }
-QFuture<void> Api::guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
-                                     const QString &observacion)
+Escritura<void> Api::guardarEvaluacion(qint64 grupoEstudianteId, qint64 periodoId, qint64 rubroId, double nota,
+                                       const QString &observacion)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { guardarEvaluacion(c, grupoEstudianteId, periodoId, rubroId, nota, observacion); });

@@ -42,7 +42,7 @@ Fila Api::iniciarSesion(Conexion &c, const QString &cedula, const QString &passw
                 {QStringLiteral("mensaje"), QStringLiteral("Inicio de sesión exitoso")},
                 {QStringLiteral("docente"), docente}};
 }
-QFuture<Fila> Api::iniciarSesion(const QString &cedula, const QString &password)
+Lectura<Fila> Api::iniciarSesion(const QString &cedula, const QString &password)
 {
     return BaseDatos::lecturaQueEscribe([=](Conexion &c) { return iniciarSesion(c, cedula, password); });
 }
@@ -61,9 +61,9 @@ Fila Api::registrarDocente(Conexion &c, const QString &cedula, const QString &no
     }
     return Fila{{QStringLiteral("exito"), true}, {QStringLiteral("mensaje"), QStringLiteral("Registro exitoso")}};
 }
-QFuture<Fila> Api::registrarDocente(const QString &cedula, const QString &nombre, const QString &apellido1,
-                                    const QString &apellido2, const QString &email, const QString &telefono,
-                                    const QString &password)
+Escritura<Fila> Api::registrarDocente(const QString &cedula, const QString &nombre, const QString &apellido1,
+                                      const QString &apellido2, const QString &email, const QString &telefono,
+                                      const QString &password)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return registrarDocente(c, cedula, nombre, apellido1, apellido2, email, telefono, password);
@@ -83,7 +83,7 @@ Fila Api::obtenerDocentePorCedula(Conexion &c, const QString &cedula, const QStr
         return {};
     return fila;
 }
-QFuture<Fila> Api::obtenerDocentePorCedula(const QString &cedula, const QString &email)
+Lectura<Fila> Api::obtenerDocentePorCedula(const QString &cedula, const QString &email)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerDocentePorCedula(c, cedula, email); });
 }
@@ -92,7 +92,7 @@ void Api::actualizarPasswordDocente(Conexion &c, qint64 docenteId, const QString
 {
     c.ejecutar(QStringLiteral("UPDATE docente SET password = ? WHERE id = ?"), {Claves::hashear(password), docenteId});
 }
-QFuture<void> Api::actualizarPasswordDocente(qint64 docenteId, const QString &password)
+Escritura<void> Api::actualizarPasswordDocente(qint64 docenteId, const QString &password)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarPasswordDocente(c, docenteId, password); });
 }
@@ -126,7 +126,7 @@ Filas Api::obtenerPeriodosLectivos(Conexion &c)
     return c.consultar(
         QStringLiteral("SELECT %1 FROM periodo_lectivo WHERE activo = 1 ORDER BY anno DESC").arg(kColumnasPeriodoLectivo));
 }
-QFuture<Filas> Api::obtenerPeriodosLectivos()
+Lectura<Filas> Api::obtenerPeriodosLectivos()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosLectivos(c); });
 }
@@ -136,7 +136,7 @@ Fila Api::obtenerPeriodoLectivoPorAnno(Conexion &c, int anno)
     return c.consultarFila(
         QStringLiteral("SELECT %1 FROM periodo_lectivo WHERE anno = ? LIMIT 1").arg(kColumnasPeriodoLectivo), {anno});
 }
-QFuture<Fila> Api::obtenerPeriodoLectivoPorAnno(int anno)
+Lectura<Fila> Api::obtenerPeriodoLectivoPorAnno(int anno)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoLectivoPorAnno(c, anno); });
 }
@@ -152,7 +152,7 @@ QList<int> Api::obtenerAnnosDisponibles(Conexion &c)
     qDebug().noquote() << QStringLiteral("🔍 API: obtenerAnnosDisponibles → [%1]").arg(textos.join(QLatin1String(", ")));
     return annos;
 }
-QFuture<QList<int>> Api::obtenerAnnosDisponibles()
+Lectura<QList<int>> Api::obtenerAnnosDisponibles()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerAnnosDisponibles(c); });
 }
@@ -163,7 +163,7 @@ Filas Api::obtenerPeriodosPorLectivo(Conexion &c, qint64 periodoLectivoId)
         QStringLiteral("SELECT %1 FROM periodo WHERE periodo_lectivo_id = ? ORDER BY numero ASC").arg(kColumnasPeriodo),
         {periodoLectivoId});
 }
-QFuture<Filas> Api::obtenerPeriodosPorLectivo(qint64 periodoLectivoId)
+Lectura<Filas> Api::obtenerPeriodosPorLectivo(qint64 periodoLectivoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosPorLectivo(c, periodoLectivoId); });
 }
@@ -183,7 +183,7 @@ Filas Api::obtenerPeriodosPorAnno(Conexion &c, int anno)
     qDebug().noquote() << QStringLiteral("📋 Períodos de evaluación encontrados: %1").arg(periodos.size());
     return periodos;
 }
-QFuture<Filas> Api::obtenerPeriodosPorAnno(int anno)
+Lectura<Filas> Api::obtenerPeriodosPorAnno(int anno)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosPorAnno(c, anno); });
 }
@@ -192,7 +192,7 @@ Fila Api::obtenerPeriodoPorId(Conexion &c, qint64 periodoId)
 {
     return c.consultarFila(kPeriodoConLectivo + QStringLiteral(" WHERE p.id = ?"), {periodoId});
 }
-QFuture<Fila> Api::obtenerPeriodoPorId(qint64 periodoId)
+Lectura<Fila> Api::obtenerPeriodoPorId(qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoPorId(c, periodoId); });
 }
@@ -204,7 +204,7 @@ Filas Api::obtenerPeriodosDocente(Conexion &c, qint64 docenteId)
                                       " WHERE g.docente_id = ? AND g.activo = 1 ORDER BY p.fecha_inicio DESC"),
                        {docenteId});
 }
-QFuture<Filas> Api::obtenerPeriodosDocente(qint64 docenteId)
+Lectura<Filas> Api::obtenerPeriodosDocente(qint64 docenteId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodosDocente(c, docenteId); });
 }
@@ -213,7 +213,7 @@ bool Api::hayPeriodos(Conexion &c)
 {
     return c.consultarValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM periodo WHERE activo = 1)")).toLongLong() != 0;
 }
-QFuture<bool> Api::hayPeriodos()
+Lectura<bool> Api::hayPeriodos()
 {
     return BaseDatos::lectura([=](Conexion &c) { return hayPeriodos(c); });
 }
@@ -228,8 +228,8 @@ qint64 Api::crearPeriodoLectivo(Conexion &c, int anno, const QString &nombre, co
                {nombre, anno, fechaInicio, fechaFin});
     return c.ultimoId();
 }
-QFuture<qint64> Api::crearPeriodoLectivo(int anno, const QString &nombre, const QString &fechaInicio,
-                                         const QString &fechaFin)
+Escritura<qint64> Api::crearPeriodoLectivo(int anno, const QString &nombre, const QString &fechaInicio,
+                                           const QString &fechaFin)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return crearPeriodoLectivo(c, anno, nombre, fechaInicio, fechaFin); });
 }
@@ -242,8 +242,8 @@ qint64 Api::crearPeriodo(Conexion &c, qint64 periodoLectivoId, const QString &no
                {periodoLectivoId, nombre, numero, fechaInicio, fechaFin});
     return c.ultimoId();
 }
-QFuture<qint64> Api::crearPeriodo(qint64 periodoLectivoId, const QString &nombre, int numero,
-                                  const QString &fechaInicio, const QString &fechaFin)
+Escritura<qint64> Api::crearPeriodo(qint64 periodoLectivoId, const QString &nombre, int numero,
+                                    const QString &fechaInicio, const QString &fechaFin)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return crearPeriodo(c, periodoLectivoId, nombre, numero, fechaInicio, fechaFin); });
@@ -259,8 +259,8 @@ void Api::actualizarPeriodo(Conexion &c, qint64 periodoId, const QString &nombre
         valores.insert(QStringLiteral("numero"), *numero);
     c.actualizar(QStringLiteral("periodo"), valores, QStringLiteral("id = ?"), {periodoId});
 }
-QFuture<void> Api::actualizarPeriodo(qint64 periodoId, const QString &nombre, const QString &fechaInicio,
-                                     const QString &fechaFin, std::optional<int> numero)
+Escritura<void> Api::actualizarPeriodo(qint64 periodoId, const QString &nombre, const QString &fechaInicio,
+                                       const QString &fechaFin, std::optional<int> numero)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarPeriodo(c, periodoId, nombre, fechaInicio, fechaFin, numero); });
@@ -270,7 +270,7 @@ void Api::actualizarNombrePeriodoLectivo(Conexion &c, qint64 periodoLectivoId, c
 {
     c.ejecutar(QStringLiteral("UPDATE periodo_lectivo SET nombre = ? WHERE id = ?"), {nombre, periodoLectivoId});
 }
-QFuture<void> Api::actualizarNombrePeriodoLectivo(qint64 periodoLectivoId, const QString &nombre)
+Escritura<void> Api::actualizarNombrePeriodoLectivo(qint64 periodoLectivoId, const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarNombrePeriodoLectivo(c, periodoLectivoId, nombre); });
 }
@@ -282,7 +282,7 @@ void Api::eliminarPeriodo(Conexion &c, qint64 periodoId)
         c.eliminar(QStringLiteral("periodo"), QStringLiteral("id = ?"), {periodoId});
     });
 }
-QFuture<void> Api::eliminarPeriodo(qint64 periodoId)
+Escritura<void> Api::eliminarPeriodo(qint64 periodoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarPeriodo(c, periodoId); });
 }
@@ -314,7 +314,7 @@ void Api::eliminarPeriodoLectivo(Conexion &c, qint64 periodoLectivoId)
         c.eliminar(QStringLiteral("periodo_lectivo"), QStringLiteral("id = ?"), lectivo);
     });
 }
-QFuture<void> Api::eliminarPeriodoLectivo(qint64 periodoLectivoId)
+Escritura<void> Api::eliminarPeriodoLectivo(qint64 periodoLectivoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarPeriodoLectivo(c, periodoLectivoId); });
 }
@@ -334,7 +334,7 @@ Fila Api::obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId)
                                           " WHERE pad.docente_id = ? LIMIT 1"),
                            {docenteId});
 }
-QFuture<Fila> Api::obtenerPeriodoActivoDocente(qint64 docenteId)
+Lectura<Fila> Api::obtenerPeriodoActivoDocente(qint64 docenteId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoActivoDocente(c, docenteId); });
 }
@@ -349,7 +349,7 @@ void Api::establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 p
                    {docenteId, periodoLectivoId, periodoId});
     });
 }
-QFuture<void> Api::establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId)
+Escritura<void> Api::establecerPeriodoActivoDocente(qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { establecerPeriodoActivoDocente(c, docenteId, periodoId, periodoLectivoId); });
@@ -363,7 +363,7 @@ Fila Api::detectarPeriodoActual(Conexion &c)
                                                 " AND pl.activo = 1 ORDER BY p.id ASC LIMIT 1"),
                            {hoy, hoy});
 }
-QFuture<Fila> Api::detectarPeriodoActual()
+Lectura<Fila> Api::detectarPeriodoActual()
 {
     return BaseDatos::lectura([=](Conexion &c) { return detectarPeriodoActual(c); });
 }
@@ -379,7 +379,7 @@ bool Api::inicializarPeriodoActivoSiNoExiste(Conexion &c, qint64 docenteId)
                                    actual.value(QStringLiteral("periodo_lectivo_id")).toLongLong());
     return true;
 }
-QFuture<bool> Api::inicializarPeriodoActivoSiNoExiste(qint64 docenteId)
+Escritura<bool> Api::inicializarPeriodoActivoSiNoExiste(qint64 docenteId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return inicializarPeriodoActivoSiNoExiste(c, docenteId); });
 }
@@ -415,7 +415,7 @@ Fila Api::verificarEstadoPeriodo(Conexion &c, qint64 periodoId)
                 {QStringLiteral("mensaje"), QStringLiteral("El periodo termina pronto")},
                 {QStringLiteral("dias"), d}};
 }
-QFuture<Fila> Api::verificarEstadoPeriodo(qint64 periodoId)
+Lectura<Fila> Api::verificarEstadoPeriodo(qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return verificarEstadoPeriodo(c, periodoId); });
 }

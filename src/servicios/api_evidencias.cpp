@@ -15,7 +15,7 @@ Filas Api::obtenerEvidenciasPortafolio(Conexion &c, qint64 grupoId, qint64 perio
                                       " ORDER BY e.fecha DESC, e.created_at DESC, e.id DESC"),
                        {grupoId, periodoId});
 }
-QFuture<Filas> Api::obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId)
+Lectura<Filas> Api::obtenerEvidenciasPortafolio(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEvidenciasPortafolio(c, grupoId, periodoId); });
 }
@@ -31,7 +31,7 @@ QMap<qint64, QString> Api::obtenerAnotacionesEvidencia(Conexion &c, qint64 evide
                      f.value(QStringLiteral("anotacion")).toString());
     return notas;
 }
-QFuture<QMap<qint64, QString>> Api::obtenerAnotacionesEvidencia(qint64 evidenciaId)
+Lectura<QMap<qint64, QString>> Api::obtenerAnotacionesEvidencia(qint64 evidenciaId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerAnotacionesEvidencia(c, evidenciaId); });
 }
@@ -44,8 +44,8 @@ qint64 Api::crearEvidenciaPortafolio(Conexion &c, qint64 grupoId, qint64 periodo
                {grupoId, periodoId, titulo, valorONulo(descripcion), fecha});
     return c.ultimoId();
 }
-QFuture<qint64> Api::crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
-                                              const QString &descripcion, const QString &fecha)
+Escritura<qint64> Api::crearEvidenciaPortafolio(qint64 grupoId, qint64 periodoId, const QString &titulo,
+                                                const QString &descripcion, const QString &fecha)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return crearEvidenciaPortafolio(c, grupoId, periodoId, titulo, descripcion, fecha); });
@@ -57,8 +57,8 @@ void Api::actualizarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId, const Q
     c.ejecutar(QStringLiteral("UPDATE portafolio_evidencia SET titulo = ?, descripcion = ?, fecha = ? WHERE id = ?"),
                {titulo, valorONulo(descripcion), fecha, evidenciaId});
 }
-QFuture<void> Api::actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo, const QString &descripcion,
-                                                 const QString &fecha)
+Escritura<void> Api::actualizarEvidenciaPortafolio(qint64 evidenciaId, const QString &titulo,
+                                                   const QString &descripcion, const QString &fecha)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarEvidenciaPortafolio(c, evidenciaId, titulo, descripcion, fecha); });
@@ -71,7 +71,7 @@ void Api::eliminarEvidenciaPortafolio(Conexion &c, qint64 evidenciaId)
         c.ejecutar(QStringLiteral("DELETE FROM portafolio_evidencia WHERE id = ?"), {evidenciaId});
     });
 }
-QFuture<void> Api::eliminarEvidenciaPortafolio(qint64 evidenciaId)
+Escritura<void> Api::eliminarEvidenciaPortafolio(qint64 evidenciaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarEvidenciaPortafolio(c, evidenciaId); });
 }
@@ -91,7 +91,7 @@ void Api::guardarAnotacionEvidencia(Conexion &c, qint64 evidenciaId, qint64 grup
                    " ON CONFLICT (evidencia_id, grupo_estudiante_id) DO UPDATE SET anotacion = excluded.anotacion"),
                {evidenciaId, grupoEstudianteId, anotacion});
 }
-QFuture<void> Api::guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId, const QString &anotacion)
+Escritura<void> Api::guardarAnotacionEvidencia(qint64 evidenciaId, qint64 grupoEstudianteId, const QString &anotacion)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { guardarAnotacionEvidencia(c, evidenciaId, grupoEstudianteId, anotacion); });

@@ -139,7 +139,7 @@ Fila Api::obtenerGruposDocente(Conexion &c, qint64 docenteId)
                     {QStringLiteral("grupos"), QVariantList()}};
     }
 }
-QFuture<Fila> Api::obtenerGruposDocente(qint64 docenteId)
+Lectura<Fila> Api::obtenerGruposDocente(qint64 docenteId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposDocente(c, docenteId); });
 }
@@ -173,8 +173,8 @@ Fila Api::crearGrupo(Conexion &c, qint64 docenteId, qint64 periodoLectivoId, qin
                     {QStringLiteral("mensaje"), QStringLiteral("Error al crear grupo: ") + textoDeError(e)}};
     }
 }
-QFuture<Fila> Api::crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId, qint64 materiaId,
-                              qint64 seccionId, std::optional<qint64> rubricaId)
+Escritura<Fila> Api::crearGrupo(qint64 docenteId, qint64 periodoLectivoId, qint64 centroEducativoId, qint64 materiaId,
+                                qint64 seccionId, std::optional<qint64> rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearGrupo(c, docenteId, periodoLectivoId, centroEducativoId, materiaId, seccionId, rubricaId);
@@ -212,7 +212,7 @@ void Api::eliminarGrupo(Conexion &c, qint64 grupoId)
         c.ejecutar(QStringLiteral("DELETE FROM grupo WHERE id = ?"), {grupoId});
     });
 }
-QFuture<void> Api::eliminarGrupo(qint64 grupoId)
+Escritura<void> Api::eliminarGrupo(qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarGrupo(c, grupoId); });
 }
@@ -222,7 +222,7 @@ void Api::actualizarNotaMinima(Conexion &c, qint64 grupoId, double notaMinima)
     Comprobar::notaMinima(notaMinima);
     c.ejecutar(QStringLiteral("UPDATE grupo SET nota_minima = ? WHERE id = ?"), {notaMinima, grupoId});
 }
-QFuture<void> Api::actualizarNotaMinima(qint64 grupoId, double notaMinima)
+Escritura<void> Api::actualizarNotaMinima(qint64 grupoId, double notaMinima)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarNotaMinima(c, grupoId, notaMinima); });
 }
@@ -233,7 +233,7 @@ Filas Api::obtenerCentros(Conexion &c)
 {
     return c.consultar(QStringLiteral("SELECT * FROM centro_educativo WHERE activo = 1 ORDER BY nombre, id"));
 }
-QFuture<Filas> Api::obtenerCentros()
+Lectura<Filas> Api::obtenerCentros()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerCentros(c); });
 }
@@ -242,7 +242,7 @@ Filas Api::obtenerNiveles(Conexion &c)
 {
     return c.consultar(QStringLiteral("SELECT * FROM nivel WHERE activo = 1 ORDER BY orden, id"));
 }
-QFuture<Filas> Api::obtenerNiveles()
+Lectura<Filas> Api::obtenerNiveles()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerNiveles(c); });
 }
@@ -251,7 +251,7 @@ Filas Api::obtenerMaterias(Conexion &c)
 {
     return c.consultar(QStringLiteral("SELECT * FROM materia WHERE activo = 1 ORDER BY nombre, id"));
 }
-QFuture<Filas> Api::obtenerMaterias()
+Lectura<Filas> Api::obtenerMaterias()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerMaterias(c); });
 }
@@ -261,7 +261,7 @@ Filas Api::obtenerSeccionesPorNivel(Conexion &c, qint64 nivelId)
     return c.consultar(QStringLiteral("SELECT * FROM seccion WHERE nivel_id = ? AND activo = 1 ORDER BY nombre, id"),
                        {nivelId});
 }
-QFuture<Filas> Api::obtenerSeccionesPorNivel(qint64 nivelId)
+Lectura<Filas> Api::obtenerSeccionesPorNivel(qint64 nivelId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerSeccionesPorNivel(c, nivelId); });
 }
@@ -293,7 +293,7 @@ qint64 Api::insertarOBuscarCentro(Conexion &c, const QString &nombre)
 {
     return buscarOInsertar(c, QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}});
 }
-QFuture<qint64> Api::insertarOBuscarCentro(const QString &nombre)
+Escritura<qint64> Api::insertarOBuscarCentro(const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarCentro(c, nombre); });
 }
@@ -303,7 +303,7 @@ qint64 Api::insertarOBuscarMateria(Conexion &c, const QString &nombre)
     return buscarOInsertar(c, QStringLiteral("materia"), {{QStringLiteral("nombre"), nombre}},
                            {{QStringLiteral("codigo"), QVariant()}});
 }
-QFuture<qint64> Api::insertarOBuscarMateria(const QString &nombre)
+Escritura<qint64> Api::insertarOBuscarMateria(const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarMateria(c, nombre); });
 }
@@ -313,7 +313,7 @@ qint64 Api::insertarOBuscarSeccion(Conexion &c, qint64 nivelId, const QString &n
     return buscarOInsertar(c, QStringLiteral("seccion"),
                            {{QStringLiteral("nivel_id"), nivelId}, {QStringLiteral("nombre"), nombre}});
 }
-QFuture<qint64> Api::insertarOBuscarSeccion(qint64 nivelId, const QString &nombre)
+Escritura<qint64> Api::insertarOBuscarSeccion(qint64 nivelId, const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return insertarOBuscarSeccion(c, nivelId, nombre); });
 }
@@ -330,7 +330,7 @@ Filas Api::obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId)
                                          {grupoId}),
                              false);
 }
-QFuture<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
+Lectura<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesGrupo(c, grupoId); });
 }
@@ -345,7 +345,7 @@ Filas Api::obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId)
                     {grupoId}),
         false);
 }
-QFuture<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
+Lectura<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesConGrupoEstudianteId(c, grupoId); });
 }
@@ -360,7 +360,7 @@ Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
                                          {docenteId}),
                              true);
 }
-QFuture<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
+Lectura<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEstudiantesDocente(c, docenteId); });
 }
@@ -376,8 +376,9 @@ qint64 Api::insertarEstudiante(Conexion &c, const QString &nombre, const QString
                                                      {QStringLiteral("telefono"), valorONulo(telefono)},
                                                      {QStringLiteral("activo"), 1}});
 }
-QFuture<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1, std::optional<QString> apellido2,
-                                        std::optional<QString> email, std::optional<QString> telefono)
+Escritura<qint64> Api::insertarEstudiante(const QString &nombre, const QString &apellido1,
+                                          std::optional<QString> apellido2, std::optional<QString> email,
+                                          std::optional<QString> telefono)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return insertarEstudiante(c, nombre, apellido1, apellido2, email, telefono); });
@@ -388,7 +389,7 @@ qint64 Api::matricularEstudiante(Conexion &c, qint64 grupoId, qint64 estudianteI
     return c.insertar(QStringLiteral("grupo_estudiante"),
                       {{QStringLiteral("grupo_id"), grupoId}, {QStringLiteral("estudiante_id"), estudianteId}});
 }
-QFuture<qint64> Api::matricularEstudiante(qint64 grupoId, qint64 estudianteId)
+Escritura<qint64> Api::matricularEstudiante(qint64 grupoId, qint64 estudianteId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return matricularEstudiante(c, grupoId, estudianteId); });
 }
@@ -402,7 +403,7 @@ Filas Api::obtenerHorarioGrupo(Conexion &c, qint64 grupoId)
                                       " ORDER BY dia_semana, hora_inicio, id"),
                        {grupoId});
 }
-QFuture<Filas> Api::obtenerHorarioGrupo(qint64 grupoId)
+Lectura<Filas> Api::obtenerHorarioGrupo(qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerHorarioGrupo(c, grupoId); });
 }
@@ -414,7 +415,7 @@ Filas Api::obtenerBloquesPorDia(Conexion &c, int diaSemana, qint64 grupoId)
                                       " ORDER BY hora_inicio, id"),
                        {grupoId, diaSemana});
 }
-QFuture<Filas> Api::obtenerBloquesPorDia(int diaSemana, qint64 grupoId)
+Lectura<Filas> Api::obtenerBloquesPorDia(int diaSemana, qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerBloquesPorDia(c, diaSemana, grupoId); });
 }
@@ -426,7 +427,7 @@ double Api::calcularLeccionesPorSemana(Conexion &c, qint64 grupoId)
         total += Numeros::aDouble(b.value(QStringLiteral("duracion_lecciones")));
     return total;
 }
-QFuture<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
+Lectura<double> Api::calcularLeccionesPorSemana(qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return calcularLeccionesPorSemana(c, grupoId); });
 }
@@ -474,7 +475,7 @@ Filas Api::obtenerConflictosHorario(Conexion &c, const Filas &bloques, qint64 gr
     }
     return conflictos;
 }
-QFuture<Filas> Api::obtenerConflictosHorario(const Filas &bloques, qint64 grupoId)
+Lectura<Filas> Api::obtenerConflictosHorario(const Filas &bloques, qint64 grupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerConflictosHorario(c, bloques, grupoId); });
 }
@@ -522,7 +523,7 @@ void Api::guardarHorarioGrupo(Conexion &c, const Filas &bloques, qint64 grupoId)
         }
     });
 }
-QFuture<void> Api::guardarHorarioGrupo(const Filas &bloques, qint64 grupoId)
+Escritura<void> Api::guardarHorarioGrupo(const Filas &bloques, qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { guardarHorarioGrupo(c, bloques, grupoId); });
 }

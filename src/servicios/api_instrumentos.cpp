@@ -242,7 +242,7 @@ Filas Api::obtenerExamenesGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, q
 {
     return listarActivos(c, kExamenes, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Lectura<Filas> Api::obtenerExamenesGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerExamenesGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
@@ -258,7 +258,7 @@ QMap<qint64, QVariant> Api::obtenerDirovExamen(Conexion &c, qint64 examenGrupoId
                  numeroONulo(f.value(QStringLiteral("nota"))));
     return r;
 }
-QFuture<QMap<qint64, QVariant>> Api::obtenerDirovExamen(qint64 examenGrupoId)
+Lectura<QMap<qint64, QVariant>> Api::obtenerDirovExamen(qint64 examenGrupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovExamen(c, examenGrupoId); });
 }
@@ -269,8 +269,8 @@ qint64 Api::crearExamenGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qi
     return crearInstrumento(c, kExamenes, grupoId, rubroBaseId, periodoId,
                             valoresConPorcentaje(nombre, porcentaje, puntos));
 }
-QFuture<qint64> Api::crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                      double porcentaje, double puntos)
+Escritura<qint64> Api::crearExamenGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                        double porcentaje, double puntos)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return crearExamenGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos); });
@@ -280,7 +280,7 @@ void Api::actualizarExamenGrupo(Conexion &c, qint64 examenGrupoId, const QString
 {
     cambiarInstrumento(c, kExamenes, examenGrupoId, valoresConPorcentaje(nombre, porcentaje, puntos), false);
 }
-QFuture<void> Api::actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje, double puntos)
+Escritura<void> Api::actualizarExamenGrupo(qint64 examenGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarExamenGrupo(c, examenGrupoId, nombre, porcentaje, puntos); });
 }
@@ -289,7 +289,7 @@ void Api::eliminarExamenGrupo(Conexion &c, qint64 examenGrupoId)
 {
     cambiarInstrumento(c, kExamenes, examenGrupoId, {}, true);
 }
-QFuture<void> Api::eliminarExamenGrupo(qint64 examenGrupoId)
+Escritura<void> Api::eliminarExamenGrupo(qint64 examenGrupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarExamenGrupo(c, examenGrupoId); });
 }
@@ -314,7 +314,7 @@ void Api::guardarEvaluacionExamen(Conexion &c, qint64 examenGrupoId, qint64 grup
     else
         c.actualizar(f.notas, {{QStringLiteral("nota"), *nota}}, QStringLiteral("id = ?"), {fila});
 }
-QFuture<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId, std::optional<double> nota)
+Escritura<void> Api::guardarEvaluacionExamen(qint64 examenGrupoId, qint64 grupoEstudianteId, std::optional<double> nota)
 {
     return BaseDatos::trabajo([=](Conexion &c) { guardarEvaluacionExamen(c, examenGrupoId, grupoEstudianteId, nota); });
 }
@@ -324,7 +324,8 @@ void Api::sincronizarNotaRubroBase(Conexion &c, qint64 grupoEstudianteId, qint64
 {
     sincronizar(c, kExamenes, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Escritura<void> Api::sincronizarNotaRubroBase(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                              qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { sincronizarNotaRubroBase(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
@@ -336,7 +337,7 @@ Filas Api::obtenerTareasGrupo(Conexion &c, qint64 grupoId, qint64 periodoId, qin
 {
     return listarActivos(c, kTareas, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Lectura<Filas> Api::obtenerTareasGrupo(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerTareasGrupo(c, grupoId, periodoId, rubroBaseId); });
 }
@@ -345,7 +346,7 @@ QMap<qint64, Fila> Api::obtenerDirovTarea(Conexion &c, qint64 tareaGrupoId)
 {
     return notasConObservacion(c, kTareas, tareaGrupoId);
 }
-QFuture<QMap<qint64, Fila>> Api::obtenerDirovTarea(qint64 tareaGrupoId)
+Lectura<QMap<qint64, Fila>> Api::obtenerDirovTarea(qint64 tareaGrupoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovTarea(c, tareaGrupoId); });
 }
@@ -356,8 +357,8 @@ qint64 Api::crearTareaGrupo(Conexion &c, qint64 grupoId, qint64 rubroBaseId, qin
     return crearInstrumento(c, kTareas, grupoId, rubroBaseId, periodoId,
                             valoresConPorcentaje(nombre, porcentaje, puntos));
 }
-QFuture<qint64> Api::crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                     double porcentaje, double puntos)
+Escritura<qint64> Api::crearTareaGrupo(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                       double porcentaje, double puntos)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { return crearTareaGrupo(c, grupoId, rubroBaseId, periodoId, nombre, porcentaje, puntos); });
@@ -367,7 +368,7 @@ void Api::actualizarTareaGrupo(Conexion &c, qint64 tareaGrupoId, const QString &
 {
     cambiarInstrumento(c, kTareas, tareaGrupoId, valoresConPorcentaje(nombre, porcentaje, puntos), false);
 }
-QFuture<void> Api::actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje, double puntos)
+Escritura<void> Api::actualizarTareaGrupo(qint64 tareaGrupoId, const QString &nombre, double porcentaje, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarTareaGrupo(c, tareaGrupoId, nombre, porcentaje, puntos); });
 }
@@ -376,7 +377,7 @@ void Api::eliminarTareaGrupo(Conexion &c, qint64 tareaGrupoId)
 {
     cambiarInstrumento(c, kTareas, tareaGrupoId, {}, true);
 }
-QFuture<void> Api::eliminarTareaGrupo(qint64 tareaGrupoId)
+Escritura<void> Api::eliminarTareaGrupo(qint64 tareaGrupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarTareaGrupo(c, tareaGrupoId); });
 }
@@ -386,8 +387,8 @@ void Api::guardarEvaluacionTarea(Conexion &c, qint64 tareaGrupoId, qint64 grupoE
 {
     guardarConObservacion(c, kTareas, tareaGrupoId, grupoEstudianteId, nota, observacion);
 }
-QFuture<void> Api::guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId, std::optional<double> nota,
-                                          const QString &observacion)
+Escritura<void> Api::guardarEvaluacionTarea(qint64 tareaGrupoId, qint64 grupoEstudianteId, std::optional<double> nota,
+                                            const QString &observacion)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { guardarEvaluacionTarea(c, tareaGrupoId, grupoEstudianteId, nota, observacion); });
@@ -398,8 +399,8 @@ void Api::sincronizarNotaRubroBaseTarea(Conexion &c, qint64 grupoEstudianteId, q
 {
     sincronizar(c, kTareas, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                                 qint64 rubroBaseId)
+Escritura<void> Api::sincronizarNotaRubroBaseTarea(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                                   qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { sincronizarNotaRubroBaseTarea(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
@@ -411,7 +412,7 @@ Filas Api::obtenerFasesProyecto(Conexion &c, qint64 grupoId, qint64 periodoId, q
 {
     return listarActivos(c, kFases, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Lectura<Filas> Api::obtenerFasesProyecto(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerFasesProyecto(c, grupoId, periodoId, rubroBaseId); });
 }
@@ -420,7 +421,7 @@ QMap<qint64, Fila> Api::obtenerDirovFase(Conexion &c, qint64 proyectoFaseId)
 {
     return notasConObservacion(c, kFases, proyectoFaseId);
 }
-QFuture<QMap<qint64, Fila>> Api::obtenerDirovFase(qint64 proyectoFaseId)
+Lectura<QMap<qint64, Fila>> Api::obtenerDirovFase(qint64 proyectoFaseId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovFase(c, proyectoFaseId); });
 }
@@ -431,8 +432,8 @@ qint64 Api::crearFaseProyecto(Conexion &c, qint64 grupoId, qint64 rubroBaseId, q
     return crearInstrumento(c, kFases, grupoId, rubroBaseId, periodoId,
                             valoresConEntrega(nombre, fechaEntrega, orden, puntos));
 }
-QFuture<qint64> Api::crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                       const QString &fechaEntrega, int orden, double puntos)
+Escritura<qint64> Api::crearFaseProyecto(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                         const QString &fechaEntrega, int orden, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearFaseProyecto(c, grupoId, rubroBaseId, periodoId, nombre, fechaEntrega, orden, puntos);
@@ -444,8 +445,8 @@ void Api::actualizarFaseProyecto(Conexion &c, qint64 proyectoFaseId, const QStri
 {
     cambiarInstrumento(c, kFases, proyectoFaseId, valoresConEntrega(nombre, fechaEntrega, puntos), false);
 }
-QFuture<void> Api::actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre, const QString &fechaEntrega,
-                                          double puntos)
+Escritura<void> Api::actualizarFaseProyecto(qint64 proyectoFaseId, const QString &nombre, const QString &fechaEntrega,
+                                            double puntos)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarFaseProyecto(c, proyectoFaseId, nombre, fechaEntrega, puntos); });
@@ -455,7 +456,7 @@ void Api::eliminarFaseProyecto(Conexion &c, qint64 proyectoFaseId)
 {
     cambiarInstrumento(c, kFases, proyectoFaseId, {}, true);
 }
-QFuture<void> Api::eliminarFaseProyecto(qint64 proyectoFaseId)
+Escritura<void> Api::eliminarFaseProyecto(qint64 proyectoFaseId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarFaseProyecto(c, proyectoFaseId); });
 }
@@ -465,8 +466,8 @@ void Api::guardarEvaluacionProyecto(Conexion &c, qint64 proyectoFaseId, qint64 g
 {
     guardarConObservacion(c, kFases, proyectoFaseId, grupoEstudianteId, nota, observacion);
 }
-QFuture<void> Api::guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupoEstudianteId,
-                                             std::optional<double> nota, const QString &observacion)
+Escritura<void> Api::guardarEvaluacionProyecto(qint64 proyectoFaseId, qint64 grupoEstudianteId,
+                                               std::optional<double> nota, const QString &observacion)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { guardarEvaluacionProyecto(c, proyectoFaseId, grupoEstudianteId, nota, observacion); });
@@ -477,7 +478,8 @@ void Api::sincronizarNotaProyecto(Conexion &c, qint64 grupoEstudianteId, qint64 
 {
     sincronizar(c, kFases, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Escritura<void> Api::sincronizarNotaProyecto(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                             qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { sincronizarNotaProyecto(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
@@ -489,7 +491,7 @@ Filas Api::obtenerEntregasPortafolio(Conexion &c, qint64 grupoId, qint64 periodo
 {
     return listarActivos(c, kEntregas, grupoId, rubroBaseId, periodoId);
 }
-QFuture<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
+Lectura<Filas> Api::obtenerEntregasPortafolio(qint64 grupoId, qint64 periodoId, qint64 rubroBaseId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEntregasPortafolio(c, grupoId, periodoId, rubroBaseId); });
 }
@@ -498,7 +500,7 @@ QMap<qint64, Fila> Api::obtenerDirovEntregaPortafolio(Conexion &c, qint64 portaf
 {
     return notasConObservacion(c, kEntregas, portafolioEntregaId);
 }
-QFuture<QMap<qint64, Fila>> Api::obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId)
+Lectura<QMap<qint64, Fila>> Api::obtenerDirovEntregaPortafolio(qint64 portafolioEntregaId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerDirovEntregaPortafolio(c, portafolioEntregaId); });
 }
@@ -509,8 +511,8 @@ qint64 Api::crearEntregaPortafolio(Conexion &c, qint64 grupoId, qint64 rubroBase
     return crearInstrumento(c, kEntregas, grupoId, rubroBaseId, periodoId,
                             valoresConEntrega(nombre, fechaEntrega, orden, puntos));
 }
-QFuture<qint64> Api::crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
-                                            const QString &fechaEntrega, int orden, double puntos)
+Escritura<qint64> Api::crearEntregaPortafolio(qint64 grupoId, qint64 rubroBaseId, qint64 periodoId, const QString &nombre,
+                                              const QString &fechaEntrega, int orden, double puntos)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         return crearEntregaPortafolio(c, grupoId, rubroBaseId, periodoId, nombre, fechaEntrega, orden, puntos);
@@ -522,8 +524,8 @@ void Api::actualizarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId, c
 {
     cambiarInstrumento(c, kEntregas, portafolioEntregaId, valoresConEntrega(nombre, fechaEntrega, puntos), false);
 }
-QFuture<void> Api::actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
-                                               const QString &fechaEntrega, double puntos)
+Escritura<void> Api::actualizarEntregaPortafolio(qint64 portafolioEntregaId, const QString &nombre,
+                                                 const QString &fechaEntrega, double puntos)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { actualizarEntregaPortafolio(c, portafolioEntregaId, nombre, fechaEntrega, puntos); });
@@ -533,7 +535,7 @@ void Api::eliminarEntregaPortafolio(Conexion &c, qint64 portafolioEntregaId)
 {
     cambiarInstrumento(c, kEntregas, portafolioEntregaId, {}, true);
 }
-QFuture<void> Api::eliminarEntregaPortafolio(qint64 portafolioEntregaId)
+Escritura<void> Api::eliminarEntregaPortafolio(qint64 portafolioEntregaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarEntregaPortafolio(c, portafolioEntregaId); });
 }
@@ -543,8 +545,8 @@ void Api::guardarEvaluacionPortafolio(Conexion &c, qint64 portafolioEntregaId, q
 {
     guardarConObservacion(c, kEntregas, portafolioEntregaId, grupoEstudianteId, nota, observacion);
 }
-QFuture<void> Api::guardarEvaluacionPortafolio(qint64 portafolioEntregaId, qint64 grupoEstudianteId,
-                                               std::optional<double> nota, const QString &observacion)
+Escritura<void> Api::guardarEvaluacionPortafolio(qint64 portafolioEntregaId, qint64 grupoEstudianteId,
+                                                 std::optional<double> nota, const QString &observacion)
 {
     return BaseDatos::trabajo([=](Conexion &c) {
         guardarEvaluacionPortafolio(c, portafolioEntregaId, grupoEstudianteId, nota, observacion);
@@ -556,8 +558,8 @@ void Api::sincronizarNotaPortafolio(Conexion &c, qint64 grupoEstudianteId, qint6
 {
     sincronizar(c, kEntregas, grupoEstudianteId, grupoId, rubroBaseId, periodoId);
 }
-QFuture<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
-                                             qint64 rubroBaseId)
+Escritura<void> Api::sincronizarNotaPortafolio(qint64 grupoEstudianteId, qint64 grupoId, qint64 periodoId,
+                                               qint64 rubroBaseId)
 {
     return BaseDatos::trabajo(
         [=](Conexion &c) { sincronizarNotaPortafolio(c, grupoEstudianteId, grupoId, periodoId, rubroBaseId); });
@@ -589,7 +591,7 @@ void Api::recalcularRubroGrupo(Conexion &c, qint64 grupoId, qint64 rubroId, qint
                    {rubroId, periodoId, grupoId});
     });
 }
-QFuture<void> Api::recalcularRubroGrupo(qint64 grupoId, qint64 rubroId, qint64 periodoId)
+Escritura<void> Api::recalcularRubroGrupo(qint64 grupoId, qint64 rubroId, qint64 periodoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { recalcularRubroGrupo(c, grupoId, rubroId, periodoId); });
 }

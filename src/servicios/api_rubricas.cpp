@@ -12,7 +12,7 @@ Filas Api::obtenerRubricas(Conexion &c)
     return c.consultar(QStringLiteral("SELECT id, nombre, activo, portafolio_modo, proyecto_deshabilitado"
                                       " FROM rubrica WHERE activo = 1 ORDER BY nombre, id"));
 }
-QFuture<Filas> Api::obtenerRubricas()
+Lectura<Filas> Api::obtenerRubricas()
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerRubricas(c); });
 }
@@ -21,7 +21,7 @@ bool Api::hayRubricas(Conexion &c)
 {
     return !c.consultar(QStringLiteral("SELECT id FROM rubrica WHERE activo = 1 LIMIT 1")).isEmpty();
 }
-QFuture<bool> Api::hayRubricas()
+Lectura<bool> Api::hayRubricas()
 {
     return BaseDatos::lectura([=](Conexion &c) { return hayRubricas(c); });
 }
@@ -30,7 +30,7 @@ qint64 Api::crearRubrica(Conexion &c, const QString &nombre)
 {
     return c.insertar(QStringLiteral("rubrica"), {{QStringLiteral("nombre"), nombre}, {QStringLiteral("activo"), 1}});
 }
-QFuture<qint64> Api::crearRubrica(const QString &nombre)
+Escritura<qint64> Api::crearRubrica(const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return crearRubrica(c, nombre); });
 }
@@ -39,7 +39,7 @@ void Api::actualizarNombreComponente(Conexion &c, qint64 rubricaId, const QStrin
 {
     c.ejecutar(QStringLiteral("UPDATE rubrica SET nombre = ? WHERE id = ?"), {nombre, rubricaId});
 }
-QFuture<void> Api::actualizarNombreComponente(qint64 rubricaId, const QString &nombre)
+Escritura<void> Api::actualizarNombreComponente(qint64 rubricaId, const QString &nombre)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarNombreComponente(c, rubricaId, nombre); });
 }
@@ -52,7 +52,7 @@ void Api::eliminarComponente(Conexion &c, qint64 rubricaId)
         c.ejecutar(QStringLiteral("DELETE FROM rubrica WHERE id = ?"), {rubricaId});
     });
 }
-QFuture<void> Api::eliminarComponente(qint64 rubricaId)
+Escritura<void> Api::eliminarComponente(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarComponente(c, rubricaId); });
 }
@@ -61,7 +61,7 @@ void Api::guardarModoPortafolioRubrica(Conexion &c, qint64 rubricaId)
 {
     c.ejecutar(QStringLiteral("UPDATE rubrica SET portafolio_modo = 'evidencias' WHERE id = ?"), {rubricaId});
 }
-QFuture<void> Api::guardarModoPortafolioRubrica(qint64 rubricaId)
+Escritura<void> Api::guardarModoPortafolioRubrica(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { guardarModoPortafolioRubrica(c, rubricaId); });
 }
@@ -78,7 +78,7 @@ void Api::habilitarProyectoRubrica(Conexion &c, qint64 rubricaId)
 {
     ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 0);
 }
-QFuture<void> Api::habilitarProyectoRubrica(qint64 rubricaId)
+Escritura<void> Api::habilitarProyectoRubrica(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { habilitarProyectoRubrica(c, rubricaId); });
 }
@@ -87,19 +87,19 @@ void Api::deshabilitarProyectoRubrica(Conexion &c, qint64 rubricaId)
 {
     ponerProyectoDeshabilitado(c, "rubrica", rubricaId, 1);
 }
-QFuture<void> Api::deshabilitarProyectoRubrica(qint64 rubricaId)
+Escritura<void> Api::deshabilitarProyectoRubrica(qint64 rubricaId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { deshabilitarProyectoRubrica(c, rubricaId); });
 }
 
 void Api::habilitarProyectoGrupo(Conexion &c, qint64 grupoId) { ponerProyectoDeshabilitado(c, "grupo", grupoId, 0); }
-QFuture<void> Api::habilitarProyectoGrupo(qint64 grupoId)
+Escritura<void> Api::habilitarProyectoGrupo(qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { habilitarProyectoGrupo(c, grupoId); });
 }
 
 void Api::deshabilitarProyectoGrupo(Conexion &c, qint64 grupoId) { ponerProyectoDeshabilitado(c, "grupo", grupoId, 1); }
-QFuture<void> Api::deshabilitarProyectoGrupo(qint64 grupoId)
+Escritura<void> Api::deshabilitarProyectoGrupo(qint64 grupoId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { deshabilitarProyectoGrupo(c, grupoId); });
 }
@@ -109,7 +109,7 @@ Filas Api::obtenerGruposPorRubrica(Conexion &c, qint64 rubricaId)
     return c.consultar(QStringLiteral("SELECT * FROM grupo WHERE rubrica_id = ? AND activo = 1 ORDER BY id"),
                        {rubricaId});
 }
-QFuture<Filas> Api::obtenerGruposPorRubrica(qint64 rubricaId)
+Lectura<Filas> Api::obtenerGruposPorRubrica(qint64 rubricaId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerGruposPorRubrica(c, rubricaId); });
 }
@@ -122,7 +122,7 @@ Filas Api::obtenerRubros(Conexion &c, qint64 rubricaId)
                                       " FROM rubro WHERE rubrica_id = ? AND activo = 1 ORDER BY id"),
                        {rubricaId});
 }
-QFuture<Filas> Api::obtenerRubros(qint64 rubricaId)
+Lectura<Filas> Api::obtenerRubros(qint64 rubricaId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerRubros(c, rubricaId); });
 }
@@ -135,7 +135,7 @@ qint64 Api::crearRubro(Conexion &c, qint64 rubricaId, double valor, const QStrin
                                                 {QStringLiteral("observaciones"), observaciones},
                                                 {QStringLiteral("activo"), 1}});
 }
-QFuture<qint64> Api::crearRubro(qint64 rubricaId, double valor, const QString &observaciones)
+Escritura<qint64> Api::crearRubro(qint64 rubricaId, double valor, const QString &observaciones)
 {
     return BaseDatos::trabajo([=](Conexion &c) { return crearRubro(c, rubricaId, valor, observaciones); });
 }
@@ -146,7 +146,7 @@ void Api::actualizarSubcomponente(Conexion &c, qint64 rubroId, double valor, std
     const QVariant nombre = valorONulo(observaciones.value_or(QString()));
     c.ejecutar(QStringLiteral("UPDATE rubro SET valor = ?, observaciones = ? WHERE id = ?"), {valor, nombre, rubroId});
 }
-QFuture<void> Api::actualizarSubcomponente(qint64 rubroId, double valor, std::optional<QString> observaciones)
+Escritura<void> Api::actualizarSubcomponente(qint64 rubroId, double valor, std::optional<QString> observaciones)
 {
     return BaseDatos::trabajo([=](Conexion &c) { actualizarSubcomponente(c, rubroId, valor, observaciones); });
 }
@@ -156,7 +156,7 @@ void Api::eliminarRubro(Conexion &c, qint64 rubroId)
     // Its grades and instruments stay behind.
     c.ejecutar(QStringLiteral("DELETE FROM rubro WHERE id = ?"), {rubroId});
 }
-QFuture<void> Api::eliminarRubro(qint64 rubroId)
+Escritura<void> Api::eliminarRubro(qint64 rubroId)
 {
     return BaseDatos::trabajo([=](Conexion &c) { eliminarRubro(c, rubroId); });
 }
@@ -177,7 +177,7 @@ Filas Api::obtenerEvaluacionesGrupoPeriodo(Conexion &c, qint64 grupoId, qint64 p
                            " ORDER BY e.apellido1, e.apellido2, e.nombre, e.id, ev.id"),
                        {grupoId, periodoId});
 }
-QFuture<Filas> Api::obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId)
+Lectura<Filas> Api::obtenerEvaluacionesGrupoPeriodo(qint64 grupoId, qint64 periodoId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerEvaluacionesGrupoPeriodo(c, grupoId, periodoId); });
 }

@@ -42,6 +42,23 @@ QVariant valorONulo(const std::optional<T> &v)
 // A text to bind or store: a null text is NULL (an empty one stays a text).
 inline QVariant valorONulo(const QString &texto) { return texto.isNull() ? QVariant() : QVariant(texto); }
 
+// A job's answer, typed by what the job does. A read (a screen's load, a
+// list) answers a Lectura; a write (a save, a delete, a rename) an
+// Escritura. A screen takes a read's answer through Asincrono::llamar, which
+// drops it once the screen is gone, and a write's only through
+// Asincrono::guardar, which never drops a failure: one is not the other, so
+// a write handed to llamar does not compile. Both are the job's QFuture.
+template <typename T>
+class Lectura : public QFuture<T> {
+public:
+    explicit Lectura(QFuture<T> f) : QFuture<T>(std::move(f)) {}
+};
+template <typename T>
+class Escritura : public QFuture<T> {
+public:
+    explicit Escritura(QFuture<T> f) : QFuture<T>(std::move(f)) {}
+};
+
 // The open connection, used only on the worker thread.
 class Conexion {
 public:
@@ -237,12 +254,12 @@ public:
     // short hold of the file by another program is waited for once, and
     // the job is written after it.
     template <typename F>
-    static auto trabajo(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    static auto trabajo(F f) -> Escritura<std::invoke_result_t<F, Conexion &>>
     {
-        return _encolar([f = std::move(f)]() mutable {
+        return Escritura(_encolar([f = std::move(f)]() mutable {
             Conexion &c = database();
             return c.transaccion([&] { return f(c); });
-        });
+        }));
     }
 
     // A job that only reads (a screen's load, a list): the same, in a
@@ -251,12 +268,12 @@ public:
     // now and then (a default it stores when missing), is a
     // lecturaQueEscribe() or a trabajo().
     template <typename F>
-    static auto lectura(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    static auto lectura(F f) -> Lectura<std::invoke_result_t<F, Conexion &>>
     {
-        return _encolar([f = std::move(f)]() mutable {
+        return Lectura(_encolar([f = std::move(f)]() mutable {
             Conexion &c = database();
             return c.transaccionLectura([&] { return f(c); });
-        });
+        }));
     }
 
     // A job that reads and writes only now and then (a screen's load that
@@ -266,18 +283,20 @@ public:
     // when something must be written, a short write after that reading has
     // ended (Conexion::escribirSiSePuede). So it reads while another
     // program reads or writes the file, and waits for the write lock only
-    // when it has something to write.
+    // when it has something to write. It answers as a read: what it may
+    // write is a default the next read stores again, never the teacher's.
     template <typename F>
-    static auto lecturaQueEscribe(F f) -> QFuture<std::invoke_result_t<F, Conexion &>>
+    static auto lecturaQueEscribe(F f) -> Lectura<std::invoke_result_t<F, Conexion &>>
     {
-        return _encolar([f = std::move(f)]() mutable { return f(database()); });
+        return Lectura(_encolar([f = std::move(f)]() mutable { return f(database()); }));
     }
 
-    // A job without the surrounding transaction (VACUUM INTO, the restore).
+    // A write without the surrounding transaction (the backup's VACUUM
+    // INTO, the restore, a batch of saves with a savepoint each).
     template <typename F>
-    static auto trabajoSinTransaccion(F f) -> QFuture<std::invoke_result_t<F>>
+    static auto trabajoSinTransaccion(F f) -> Escritura<std::invoke_result_t<F>>
     {
-        return _encolar(std::move(f));
+        return Escritura(_encolar(std::move(f)));
     }
 
     // --- worker thread only ---

@@ -2,6 +2,7 @@
 #include "mensajes.h"
 
 #include <QDebug>
+#include <QWidget>
 
 namespace Asincrono::Detalle {
 
@@ -43,6 +44,18 @@ bool Guardado::entregar(const QString &falla)
     if (!falla.isEmpty())
         BarraMensajes::error(nullptr, _noGuardado + QStringLiteral(": ") + falla);
     return false;
+}
+
+} // namespace Asincrono::Detalle
+
+namespace Asincrono::Detalle {
+
+void mostrarFalla(QObject *contexto, const QString &noGuardado, const QString &falla)
+{
+    QObject *o = contexto;
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    BarraMensajes::error(static_cast<QWidget *>(o), noGuardado + QStringLiteral(": ") + falla);
 }
 
 } // namespace Asincrono::Detalle

@@ -1,10 +1,12 @@
 #pragma once
 // The one way a screen calls the data service: the result and the failure
 // come back on the user-interface thread, with the screen as context, so a
-// screen that has been closed meanwhile is never touched. A load's answer to
-// a closed screen is dropped (llamar); a save's failure never is (guardar).
+// screen that has been closed meanwhile is never touched. A read's answer to
+// a closed screen is dropped (llamar, which takes only a Lectura); a write's
+// failure never is (guardar, which takes only an Escritura).
 
 #include "salida_guardada.h"
+#include "servicios/base_datos.h"
 #include "servicios/errores.h"
 
 #include <QFuture>
@@ -83,13 +85,15 @@ private:
     QString _falla;
     bool _vivo = true, _acabado = false, _entregado = false, _dicho = false;
 };
-} // namespace Detalle
 
-// `alTerminar(resultado)` (or `alTerminar()` for QFuture<void>) on success,
-// `alFallar(texto)` on failure; neither runs once `contexto` is destroyed.
-// Call it on the user-interface thread.
+// The answer of `futuro` on the user-interface thread while `contexto`
+// lives: `alTerminar(resultado)` (or `alTerminar()` for QFuture<void>) on
+// success, `alFallar(texto)` on failure; neither runs once `contexto` is
+// destroyed. The machinery under llamar() and the delayed saves
+// (GuardadoDiferido, which tells its own failures); a screen calls llamar()
+// or guardar().
 template <typename T, typename Ok, typename Falla>
-void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
+void enContexto(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
 {
     // The watcher lives on this thread and is not a child of the context, so
     // a callback may close (even delete) the screen that receives it.
@@ -100,15 +104,27 @@ void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
                       alFallar = std::move(alFallar)]() mutable {
                          QFuture<T> f = vigia->future();
                          vigia->deleteLater();
-                         Detalle::Valor<T> valor{};
-                         const QString falla = Detalle::leer(f, &valor);
+                         Valor<T> valor{};
+                         const QString falla = leer(f, &valor);
                          if (vivo)
-                             Detalle::responder<T>(falla, valor, alTerminar, alFallar);
+                             responder<T>(falla, valor, alTerminar, alFallar);
                      });
     vigia->setFuture(futuro);
 }
+} // namespace Detalle
 
-// A save: as llamar() while `contexto` lives, and the page that holds it
+// A read (a load, a list, a lookup): `alTerminar(resultado)` (or
+// `alTerminar()` for a read of nothing) on success, `alFallar(texto)` on
+// failure; neither runs once `contexto` is destroyed. A write does not go
+// here: it is an Escritura, which only guardar() takes. Call it on the
+// user-interface thread.
+template <typename T, typename Ok, typename Falla>
+void llamar(QObject *contexto, Lectura<T> lectura, Ok alTerminar, Falla alFallar)
+{
+    Detalle::enContexto<T>(contexto, std::move(lectura), std::move(alTerminar), std::move(alFallar));
+}
+
+// A write (a save, a delete, a rename, a copy): as llamar() while `contexto` lives, and the page that holds it
 // does not close while the save runs (SalidaGuardada: its back arrow waits,
 // and stays after a failure). Once `contexto` is gone (its screen closed
 // anyway: the window's close, the end of the session) a failure is not
@@ -118,7 +134,7 @@ void llamar(QObject *contexto, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
 // guardar las calificaciones de 2 estudiantes"). Call it on the
 // user-interface thread.
 template <typename T, typename Ok, typename Falla>
-void guardar(QObject *contexto, const QString &noGuardado, QFuture<T> futuro, Ok alTerminar, Falla alFallar)
+void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, Ok alTerminar, Falla alFallar)
 {
     auto estado = std::make_shared<Detalle::Guardado>(noGuardado);
     const QPointer<SalidaGuardada> salida = SalidaGuardada::deLaPaginaDe(contexto);
@@ -149,6 +165,22 @@ void guardar(QObject *contexto, const QString &noGuardado, QFuture<T> futuro, Ok
                              salida->terminar(falla.isEmpty() ? QString() : noGuardado);
                      });
     vigia->setFuture(futuro);
+}
+
+namespace Detalle {
+// "<noGuardado>: <falla>" in red on the message bar of the window of
+// `contexto` (or of the widget that holds it).
+void mostrarFalla(QObject *contexto, const QString &noGuardado, const QString &falla);
+} // namespace Detalle
+
+// A write whose failure the screen shows as it names it: "<noGuardado>:
+// <reason>" in red on the message bar (and, once the screen is gone, as
+// guardar() above says).
+template <typename T, typename Ok>
+void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, Ok alTerminar)
+{
+    guardar(contexto, noGuardado, std::move(futuro), std::move(alTerminar),
+            [contexto, noGuardado](const QString &falla) { Detalle::mostrarFalla(contexto, noGuardado, falla); });
 }
 
 } // namespace Asincrono

@@ -117,7 +117,7 @@ void DialogoCopia::_elegir(int indice)
     ajustarTamano();
 }
 
-void DialogoCopia::ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, QFuture<Filas> grupos,
+void DialogoCopia::ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, Lectura<Filas> grupos,
                            std::function<void(qint64 origen)> copiar)
 {
     Asincrono::llamar(

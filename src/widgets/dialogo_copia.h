@@ -50,7 +50,7 @@ public:
     // Lists the groups with `grupos`; with none it tells textos.sinCandidatos
     // over `pantalla`, otherwise it opens the dialog. Once closed with a
     // group chosen, `copiar` runs with it (never after `pantalla` is gone).
-    static void ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, QFuture<Filas> grupos,
+    static void ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, Lectura<Filas> grupos,
                         std::function<void(qint64 origen)> copiar);
 
 private:

@@ -565,7 +565,10 @@ void DialogoHorarioGrupo::_guardar()
             }
             _guardarValidado();
         },
-        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Error, {}); });
+        [this](const QString &e) {
+            if (acabar())
+                BarraMensajes::error(this, QStringLiteral("Error: ") + e);
+        });
 }
 
 void DialogoHorarioGrupo::_guardarValidado()
@@ -575,15 +578,11 @@ void DialogoHorarioGrupo::_guardarValidado()
         registros.append({{QStringLiteral("dia_semana"), *b.diaSemana},
                           {QStringLiteral("hora_inicio"), normalizarHora(b.hora)},
                           {QStringLiteral("duracion_lecciones"), *leerDuracion(b.duracion)}});
-    Asincrono::llamar(
-        this, Api::guardarHorarioGrupo(registros, _grupoId),
-        [this] {
-            // Closed first, then the caller is told.
-            if (!acabar())
-                return;
-            aceptar();
-            if (_onGuardado)
-                _onGuardado();
-        },
-        [this](const QString &e) { acabarCon(e, QString(), TipoMensaje::Error, {}); });
+    // The check above left the dialog busy; the save keeps it so.
+    acabar();
+    guardar(QStringLiteral("No se pudo guardar el horario"), Api::guardarHorarioGrupo(registros, _grupoId),
+            [onGuardado = _onGuardado] {
+                if (onGuardado)
+                    onGuardado();
+            });
 }

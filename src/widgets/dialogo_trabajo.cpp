@@ -1,6 +1,6 @@
 #include "dialogo_trabajo.h"
 
-DialogoTrabajo::DialogoTrabajo(QWidget *origen, const QString &titulo) : Dialogo(origen, titulo)
+DialogoTrabajo::DialogoTrabajo(QWidget *origen, const QString &titulo) : Dialogo(origen, titulo), _origen(origen)
 {
     connect(this, &Dialogo::cerrado, this, [this] {
         _cerrado = true;
@@ -25,20 +25,4 @@ bool DialogoTrabajo::acabar()
         return true;
     deleteLater();
     return false;
-}
-
-void DialogoTrabajo::acabarCon(const QString &error, const QString &exito, TipoMensaje tipo,
-                               const std::function<void()> &alTerminar)
-{
-    if (!acabar())
-        return;
-    if (!error.isEmpty()) {
-        BarraMensajes::error(this, QStringLiteral("Error: ") + error);
-        return;
-    }
-    if (!exito.isEmpty())
-        BarraMensajes::mostrar(this, exito, tipo);
-    if (alTerminar)
-        alTerminar();
-    aceptar();
 }

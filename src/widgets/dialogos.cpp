@@ -417,7 +417,7 @@ void Dialogo::paintEvent(QPaintEvent *)
 void Dialogo::mousePressEvent(QMouseEvent *e)
 {
     if (!_tarjeta->geometry().contains(e->position().toPoint())) {
-        if (_cerrarFuera)
+        if (_cerrarFuera && puedeDescartarse())
             terminar(SinRespuesta);
         e->accept();
         return;
@@ -428,7 +428,7 @@ void Dialogo::mousePressEvent(QMouseEvent *e)
 void Dialogo::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (_cerrarEscape)
+        if (_cerrarEscape && puedeDescartarse())
             terminar(SinRespuesta);
         e->accept();
         return;

@@ -75,6 +75,9 @@ signals:
     void cerrado(int resultado);
 
 protected:
+    // Whether Esc and a click outside may close it now without an answer
+    // (not while it runs a save: DialogoTrabajo).
+    virtual bool puedeDescartarse() const { return true; }
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;

@@ -304,7 +304,7 @@ void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
     if (_salida)
         _salida->empezar();
     // Dies with its owner: a screen closed meanwhile is never touched.
-    Asincrono::llamar(
+    Asincrono::Detalle::enContexto(
         this, futuro,
         [this, claves, avisos, generaciones](const QStringList &errores) {
             for (int i = 0; i < claves.size(); ++i)

@@ -66,11 +66,8 @@ protected:
     // function that opens it.
     class DialogoItem : public DialogoTrabajo {
     public:
-        using DialogoTrabajo::acabar;
         using DialogoTrabajo::alCambiarOcupado;
         using DialogoTrabajo::DialogoTrabajo;
-        using DialogoTrabajo::empezar;
-        using DialogoTrabajo::ocupado;
     };
 
 private:

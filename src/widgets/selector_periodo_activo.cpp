@@ -247,5 +247,7 @@ void SelectorPeriodoActivo::_elegir(Dialogo *dialogo, const Fila &periodo, qint6
                 avisar();
             TarjetasPeriodo::avisarCambio(ventana, nombre, false);
         },
-        [](const QString &error) { qWarning().noquote() << "Error guardando el período activo:" << error; });
+        [this](const QString &error) {
+            BarraMensajes::error(this, QStringLiteral("No se pudo cambiar el período activo: ") + error);
+        });
 }

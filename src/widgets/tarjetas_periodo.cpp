@@ -22,19 +22,20 @@
 
 namespace TarjetasPeriodo {
 
-void leerYAbrir(QObject *contexto, qint64 docenteId, std::function<void(const Filas &, const Fila &)> abrir)
+void leerYAbrir(QWidget *contexto, qint64 docenteId, std::function<void(const Filas &, const Fila &)> abrir)
 {
-    const auto sinAviso = [](const QString &error) {
-        qWarning().noquote() << "Error abriendo el selector de período:" << error;
+    struct Leido {
+        Filas lectivos;
+        Fila activo;
     };
     Asincrono::llamar(
-        contexto, Api::obtenerPeriodosLectivos(),
-        [contexto, docenteId, abrir, sinAviso](const Filas &lectivos) {
-            Asincrono::llamar(
-                contexto, Api::obtenerPeriodoActivoDocente(docenteId),
-                [lectivos, abrir](const Fila &activo) { abrir(lectivos, activo); }, sinAviso);
-        },
-        sinAviso);
+        contexto, BaseDatos::lectura([docenteId](Conexion &c) {
+            return Leido{Api::obtenerPeriodosLectivos(c), Api::obtenerPeriodoActivoDocente(c, docenteId)};
+        }),
+        [abrir](const Leido &l) { abrir(l.lectivos, l.activo); },
+        [contexto](const QString &error) {
+            BarraMensajes::error(contexto, QStringLiteral("No se pudieron leer los períodos: ") + error);
+        });
 }
 
 void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 lectivoId,
@@ -44,8 +45,9 @@ void establecer(QWidget *origen, qint64 docenteId, const Fila &periodo, qint64 l
                            QStringLiteral("Cambiando a ") + periodo.value(QStringLiteral("nombre")).toString()
                                + QStringLiteral("..."),
                            TipoMensaje::Normal, {1000, {}, true, {}});
-    Asincrono::llamar(
+    Asincrono::guardar(
         origen,
+        QStringLiteral("No se pudo cambiar el período activo a ") + periodo.value(QStringLiteral("nombre")).toString(),
         Api::establecerPeriodoActivoDocente(docenteId, Numeros::aEntero(periodo.value(QStringLiteral("id"))), lectivoId),
         std::move(alCambiar), std::move(alFallar));
 }

@@ -38,10 +38,10 @@ struct Estilo {
     QColor circuloTileActual;
 };
 
-// Reads the active school years, then the teacher's active period, and
-// hands both to `abrir` (on `contexto`'s thread, while it lives). A failed
-// read opens nothing and writes a console line.
-void leerYAbrir(QObject *contexto, qint64 docenteId,
+// Reads the active school years and the teacher's active period, in one
+// job, and hands both to `abrir` (while `contexto` lives). A failed read
+// opens nothing and says so on the message bar.
+void leerYAbrir(QWidget *contexto, qint64 docenteId,
                 std::function<void(const Filas &lectivos, const Fila &activo)> abrir);
 
 // Shows "Cambiando a <nombre>..." for a second and stores `periodo` of

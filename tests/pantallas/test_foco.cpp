@@ -217,11 +217,14 @@ public:
     explicit DialogoQueFalla(QWidget *origen) : DialogoTrabajo(origen, QStringLiteral("Guardar"))
     {
         contenido()->addWidget(new QLineEdit());
-        QPushButton *guardar = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
-        connect(guardar, &QPushButton::clicked, this, [this] {
-            empezar();
-            acabarCon(intentos++ == 0 ? QStringLiteral("database is locked") : QString(), QString(), TipoMensaje::Error,
-                      {});
+        QPushButton *boton = agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
+        connect(boton, &QPushButton::clicked, this, [this] {
+            const bool falla = intentos++ == 0;
+            guardar(QStringLiteral("No se guardó"), BaseDatos::trabajo([falla](Conexion &) {
+                        if (falla)
+                            throw std::runtime_error("database is locked");
+                    }),
+                    [] {});
         });
     }
     int intentos = 0;
@@ -434,10 +437,10 @@ private slots:
         QPointer<DialogoQueFalla> vivo(d);
         d->abrir();
         pulsar(boton(d, "Guardar"));
-        QCOMPARE(mensaje(), QString("Error: database is locked"));
+        ESPERAR_COMPARE(mensaje(), QString("Error: database is locked"));
         QCOMPARE(Dialogo::activo(), d);
         pulsar(boton(d, "Guardar"));
-        QVERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!Dialogo::activo());
         QCOMPARE(mensaje(), QString());
         borrarPendientes();
         QVERIFY(!vivo);
@@ -448,7 +451,7 @@ private slots:
         BarraMensajes::error(p, "Error: de la pantalla");
         d->abrir();
         pulsar(boton(d, "Guardar"));
-        QVERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(!Dialogo::activo());
         QCOMPARE(mensaje(), QString("Error: de la pantalla"));
     }
 

@@ -3,6 +3,7 @@
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "servicios/api.h"
 #include "widgets/asincrono.h"
 
 #include <QThread>
@@ -12,6 +13,27 @@
 using namespace Prueba;
 
 namespace {
+// Whether llamar() and guardar() take a job's answer of type `F`.
+auto ok = [](auto &&...) {};
+auto falla = [](const QString &) {};
+template <typename F>
+concept LlamarLoToma = requires(QObject *o, F f)
+{
+    Asincrono::llamar(o, f, ok, falla);
+};
+template <typename F>
+concept GuardarLoToma = requires(QObject *o, F f)
+{
+    Asincrono::guardar(o, QString(), f, ok, falla);
+};
+// A write's answer is not a read's: a screen cannot drop it by mistake.
+static_assert(LlamarLoToma<Lectura<int>> && LlamarLoToma<Lectura<void>>);
+static_assert(!LlamarLoToma<Escritura<int>> && !LlamarLoToma<Escritura<void>> && !LlamarLoToma<QFuture<int>>);
+static_assert(GuardarLoToma<Escritura<int>> && GuardarLoToma<Escritura<void>>);
+static_assert(!GuardarLoToma<Lectura<int>> && !GuardarLoToma<QFuture<int>>);
+static_assert(std::is_same_v<decltype(Api::obtenerCentros()),
+                             Lectura<Filas>> && std::is_same_v<decltype(Api::eliminarGrupo(1)), Escritura<void>>);
+
 // Holds the database worker until released, so that a job stays pending.
 struct Bloqueo {
     std::atomic<bool> soltar{false};
@@ -40,7 +62,7 @@ private slots:
         QThread *hilo = nullptr;
         qint64 valor = 0;
         Asincrono::llamar(
-            &contexto, BaseDatos::trabajo([](Conexion &c) { return c.consultarValor("SELECT 6 * 7").toLongLong(); }),
+            &contexto, BaseDatos::lectura([](Conexion &c) { return c.consultarValor("SELECT 6 * 7").toLongLong(); }),
             [&](qint64 v) {
                 valor = v;
                 hilo = QThread::currentThread();
@@ -66,7 +88,7 @@ private slots:
         QString falla;
         bool terminado = false;
         Asincrono::llamar(
-            &contexto, BaseDatos::trabajo([tipo](Conexion &c) {
+            &contexto, BaseDatos::lectura([tipo](Conexion &c) {
                 if (tipo == 0)
                     throw ErrorPrograma(QStringLiteral("Ya existe un período lectivo para el año 2025"));
                 if (tipo == 1)
@@ -84,7 +106,7 @@ private slots:
         QObject contexto;
         bool terminado = false;
         Asincrono::llamar(
-            &contexto, BaseDatos::trabajo([](Conexion &) {}), [&] { terminado = true; },
+            &contexto, BaseDatos::lectura([](Conexion &) {}), [&] { terminado = true; },
             [](const QString &e) { QFAIL(qPrintable(e)); });
         ESPERAR_VERIFY(terminado);
     }
@@ -102,16 +124,16 @@ private slots:
         QFETCH(bool, antesDeTerminar);
         int llamadas = 0;
         auto *contexto = new QObject();
-        QFuture<int> futuro;
+        std::optional<Lectura<int>> futuro;
         {
             Bloqueo bloqueo;
-            futuro = BaseDatos::trabajo([](Conexion &) { return 1; });
+            futuro = BaseDatos::lectura([](Conexion &) { return 1; });
             Asincrono::llamar(
-                contexto, futuro, [&](int) { ++llamadas; }, [&](const QString &) { ++llamadas; });
+                contexto, *futuro, [&](int) { ++llamadas; }, [&](const QString &) { ++llamadas; });
             if (antesDeTerminar)
                 delete contexto;
         }
-        futuro.waitForFinished(); // finished on the worker; no event was processed yet
+        futuro->waitForFinished(); // finished on the worker; no event was processed yet
         if (!antesDeTerminar)
             delete contexto;
         asentar();
@@ -124,7 +146,7 @@ private slots:
         auto *contexto = new QObject();
         QPointer<QObject> vivo(contexto);
         Asincrono::llamar(
-            contexto, BaseDatos::trabajo([](Conexion &) { return 1; }), [contexto](int) { delete contexto; },
+            contexto, BaseDatos::lectura([](Conexion &) { return 1; }), [contexto](int) { delete contexto; },
             [](const QString &) {});
         ESPERAR_VERIFY(!vivo);
         asentar();

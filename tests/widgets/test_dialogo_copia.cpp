@@ -30,13 +30,13 @@ DialogoCopia::Textos textos()
 }
 
 // The groups as a finished job answers them.
-QFuture<Filas> listados(const Filas &grupos)
+Lectura<Filas> listados(const Filas &grupos)
 {
     QPromise<Filas> p;
     p.start();
     p.addResult(grupos);
     p.finish();
-    return p.future();
+    return Lectura(p.future());
 }
 
 enum Cierre { Copiar, Cancelar, Escape, Fuera, PantallaCerrada };

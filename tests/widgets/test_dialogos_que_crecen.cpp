@@ -48,7 +48,7 @@ void ofrecerCopia(QWidget *pantalla, bool indicadores)
             return "Este grupo tiene " + g.value("n").toString() + " examen(es) configurados.";
         };
     }
-    DialogoCopia::ofrecer(pantalla, t, a, BaseDatos::trabajo([grupos](Conexion &) { return grupos; }), [](qint64) {});
+    DialogoCopia::ofrecer(pantalla, t, a, BaseDatos::lectura([grupos](Conexion &) { return grupos; }), [](qint64) {});
 }
 
 QList<QPoint> lugares(const QList<QWidget *> &fijos)
