@@ -474,6 +474,13 @@ bool TablaCampos::focusNextPrevChild(bool siguiente)
     QWidget *f = QApplication::focusWidget();
     if (f && !f->isEnabled())
         return QWidget::focusNextPrevChild(siguiente);
+    // Past the last stop, or before the first, an open field leaves the
+    // table from the table itself: the field's neighbour before it is the
+    // table, which Shift+Tab would enter again at its last stop.
+    if (f && f != this && isAncestorOf(f) && !parada(siguiente).isValid()) {
+        setFocus(Qt::OtherFocusReason);
+        return QWidget::focusNextPrevChild(siguiente);
+    }
     return QTableView::focusNextPrevChild(siguiente);
 }
 
