@@ -19,7 +19,8 @@ public:
 
     enum class Vista { Cargando, Periodo, SinPeriodo };
     Vista vista() const { return _vista; }
-    // The stored active period the card shows (empty while reading or when none).
+    // The session's period the card shows (Api::periodoDeSesion; empty while
+    // reading or when none).
     const Fila &periodoActivo() const { return _periodoActivo; }
 
 protected:

@@ -424,7 +424,7 @@ wb.save(sys.argv[1])
                  qPrintable(texto));
         pulsar(boton(resultado, "Aceptar"));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
-        esperarLista(p, {"María Núñez Ávila", "Pedro Rojas "});
+        esperarLista(p, {"María Núñez Ávila", "Pedro Rojas"});
         QCOMPARE(shell("SELECT nombre, apellido1, quote(apellido2), quote(email), quote(telefono) FROM estudiante"
                        " ORDER BY id"),
                  QString("María|Núñez|'Ávila'|'maria@correo.cr'|'88887777'\n"
