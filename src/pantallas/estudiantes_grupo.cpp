@@ -669,8 +669,12 @@ void DialogoImportarExcel::_mostrarColumnas()
     _selectorFila->setCurrentIndex(_filaEncabezado);
     const std::optional<int> elegidas[] = {_columnas.nombre, _columnas.apellido1, _columnas.apellido2, _columnas.email,
                                            _columnas.telefono};
-    for (int i = 0; i < _selectores.size(); ++i)
-        _selectores.at(i)->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
+    // A field without a column shows the hint, or "-- No seleccionado --"
+    // once chosen, so that the arrow keys go on from it to the columns.
+    for (int i = 0; i < _selectores.size(); ++i) {
+        QComboBox *selector = _selectores.at(i);
+        selector->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : qMin(selector->currentIndex(), 0));
+    }
 }
 
 void DialogoImportarExcel::_importar()

@@ -185,6 +185,8 @@ public:
         return {rectoNombre(celda), _fuenteNombre, Tema::kTexto};
     }
 
+    // A click selects the points, not the remark.
+    bool clicSelecciona(const QModelIndex &i) const override { return tipoDe(i) == Tipo::Puntos; }
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         QLineEdit *campo = nullptr;

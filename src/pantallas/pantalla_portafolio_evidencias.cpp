@@ -196,7 +196,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
 {
     const qint64 evidencia = _seleccionId.value_or(0);
     _anotaciones->cambiarTodas([this, &notas, evidencia](FilaAnotacion &f) {
-        f.texto = notas.value(f.inscripcion);
+        f.texto = f.guardada = notas.value(f.inscripcion);
         f.guardando.reset();
         // A note of this evidence that failed shows as it was typed, marked.
         const GuardadoDiferido::Clave clave{evidencia, f.inscripcion};
@@ -246,7 +246,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             _anotaciones->guardadoEncolado(ge);
     };
     auto contado = std::make_shared<bool>(false);
-    g.alTerminar = [this, ge, evidencia, contado](const QString &error) {
+    g.alTerminar = [this, ge, evidencia, contado, escrita](const QString &error) {
         if (_seleccionId != evidencia) {
             // Saved for an evidence no longer shown: only a failure is told,
             // once (it is tried again by itself).
@@ -256,7 +256,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             return;
         }
         *contado = *contado || !error.isEmpty();
-        _anotaciones->guardadoTerminado(ge, error);
+        _anotaciones->guardadoTerminado(ge, error, escrita);
     };
     guardado()->programar({evidencia, ge}, kDemoraAnotacion, std::move(g));
 }
