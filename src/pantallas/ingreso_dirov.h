@@ -12,6 +12,7 @@
 #include <optional>
 
 class BotonOcupado;
+class FilaTablasIngreso;
 class ModeloIngreso;
 class ModeloIngresoPorRubro;
 class QComboBox;
@@ -40,8 +41,9 @@ public:
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
     double notaMinima() const;
 
-    // The views' tables ("tablaRubrica"; "columnaNombres" beside
-    // "desplazamientoEstudiantes") are over the rows of ModeloIngreso; its
+    // The views' tables ("tablaRubrica"; "columnaNombres", then
+    // "desplazamientoEstudiantes", then "columnaFinales") are over the rows
+    // of ModeloIngreso; its
     // cells answer the key of their grade under ModeloIngreso::kRolClave.
 
     bool cargando() const;
@@ -122,6 +124,8 @@ private:
     QTableView *_tablaRubrica = nullptr;
     QTableView *_tablaNombres = nullptr;
     QTableView *_tablaEstudiantes = nullptr;
+    QTableView *_tablaFinales = nullptr;
+    FilaTablasIngreso *_filaTablas = nullptr;
     QLabel *_nombreRubro = nullptr;
     QLabel *_porcentajeRubro = nullptr;
     QLabel *_chipEstudiantes = nullptr;
