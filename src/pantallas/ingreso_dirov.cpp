@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/boton_con_hover.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
@@ -113,15 +114,12 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     }
     _actualizarBotonMinima();
 
-    auto *paginas = new QWidget();
-    _paginas = new QStackedLayout(paginas);
-    _paginaCarga = crearCargaCentrada();
+    _paginas = new QStackedLayout(carga()->contenido());
     _paginaSinRubrica = _construirSinRubrica();
     _paginaContenido = _construirContenido();
-    _paginas->addWidget(_paginaCarga);
     _paginas->addWidget(_paginaSinRubrica);
     _paginas->addWidget(_paginaContenido);
-    cuerpo()->addWidget(paginas, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _cargarDatos();
 }
@@ -132,17 +130,20 @@ double PantallaIngresoDirov::notaMinima() const { return _filas->notaMinima(); }
 
 // ---------------------------------------------------------------- load
 
+bool PantallaIngresoDirov::cargando() const { return carga()->cargando(); }
+
 void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alTerminar)
 {
-    _cargando = true;
-    _mostrarCuerpo();
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([docente, grupo, rubrica](Conexion &c) {
-            return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
-        }),
-        [this, alTerminar](const Api::IngresoDirov &r) {
+    carga()->cargar(
+        QStringLiteral("Error cargando datos: "),
+        [docente, grupo, rubrica] {
+            return BaseDatos::lectura([docente, grupo, rubrica](Conexion &c) {
+                return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
+            });
+        },
+        [this](const Api::IngresoDirov &r) {
             const QString nombre = r.activo.value(QStringLiteral("periodo_nombre")).toString();
             if (!nombre.isEmpty())
                 _periodoNombre = nombre;
@@ -160,18 +161,15 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 }
                 _filasRubro->setRubro(_rubroSeleccionadoId);
             }
-            _cargando = false;
             _llenarCombo();
             _mostrarCuerpo();
-            if (alTerminar)
-                alTerminar(QString());
         },
         [this, alTerminar](const QString &error) {
-            qWarning().noquote() << QStringLiteral("❌ Error cargando datos: ") + error;
             // The grades on screen may belong to another period than the active one.
-            _cargaValida = false;
-            _cargando = false;
-            _mostrarCuerpo();
+            if (!error.isEmpty()) {
+                _cargaValida = false;
+                _actualizarGuardar();
+            }
             if (alTerminar)
                 alTerminar(error);
         });
@@ -221,10 +219,6 @@ void PantallaIngresoDirov::_guardarDirov()
 
 void PantallaIngresoDirov::_mostrarCuerpo()
 {
-    if (_cargando) {
-        _paginas->setCurrentWidget(_paginaCarga);
-        return;
-    }
     if (!_rubricaId) {
         _paginas->setCurrentWidget(_paginaSinRubrica);
         return;

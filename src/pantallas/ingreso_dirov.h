@@ -46,7 +46,7 @@ public:
     // of ModeloIngreso; its
     // cells answer the key of their grade under ModeloIngreso::kRolClave.
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     bool guardando() const { return _guardando; }
     // The period the shown grades belong to, and that a save writes into.
     std::optional<qint64> periodoCargadoId() const { return _periodoCargadoId; }
@@ -97,7 +97,6 @@ private:
     std::optional<qint64> _periodoLectivoId;
 
     // State.
-    bool _cargando = true;
     bool _guardando = false;
     bool _cargaValida = false;
     QString _modoVista = QStringLiteral("rubrica");
@@ -111,7 +110,6 @@ private:
 
     // View.
     QStackedLayout *_paginas = nullptr;
-    QWidget *_paginaCarga = nullptr;
     QWidget *_paginaSinRubrica = nullptr;
     QWidget *_paginaContenido = nullptr;
     QWidget *_filaComponente = nullptr;

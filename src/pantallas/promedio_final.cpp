@@ -6,12 +6,12 @@
 #include "servicios/respaldo.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
-#include "widgets/progreso.h"
 #include "widgets/tarjeta_estadistica.h"
 #include "widgets/tema.h"
 
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -88,19 +87,20 @@ PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &titu
     connect(_botonExcel, &QToolButton::clicked, this, &PantallaPromedioFinal::_generarExcel);
     connect(_botonMinimo, &QToolButton::clicked, this, &PantallaPromedioFinal::_configurarNotaMinima);
 
-    const CuerpoConCarga c = crearCuerpoConCarga(cuerpo());
-    _pila = c.pila;
-    _area = c.area;
+    // The report cards and the workbook are made of what the screen shows.
+    carga()->requiereDatos(_botonPdf);
+    carga()->requiereDatos(_botonExcel);
+    _area = carga()->contenidoDesplazable();
+    cuerpo()->addWidget(carga(), 1);
     _cargarDatos();
 }
 
 // ---------------------------------------------------------------- loading
 
+bool PantallaPromedioFinal::cargando() const { return carga()->cargando(); }
+
 void PantallaPromedioFinal::_cargarDatos()
 {
-    _cargando = true;
-    ++_cargasEnCurso;
-    _reconstruir();
     const qint64 grupo = _grupoId, lectivo = _periodoLectivoId;
     const std::optional<qint64> rubrica = _rubricaId;
     const double minimo = _notaMinima;
@@ -108,18 +108,17 @@ void PantallaPromedioFinal::_cargarDatos()
         CargaPromedios datos;
         Resultados resultados;
     };
-    const auto terminar = [this] {
-        _cargando = --_cargasEnCurso > 0;
-        _reconstruir();
-    };
-    Asincrono::llamar(
-        this, BaseDatos::lectura([grupo, rubrica, lectivo, minimo](Conexion &c) {
-            Carga r;
-            r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
-            r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);
-            return r;
-        }),
-        [this, terminar](const Carga &r) {
+    carga()->cargar(
+        QStringLiteral("Error cargando promedios: "),
+        [grupo, rubrica, lectivo, minimo] {
+            return BaseDatos::lectura([grupo, rubrica, lectivo, minimo](Conexion &c) {
+                Carga r;
+                r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
+                r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);
+                return r;
+            });
+        },
+        [this](const Carga &r) {
             if (r.datos.conEncabezado) {
                 _nombreDocente = r.datos.nombreDocente;
                 _materia = r.datos.materia;
@@ -130,11 +129,7 @@ void PantallaPromedioFinal::_cargarDatos()
             _rubrosRubrica = r.datos.rubros;
             _periodosActivos = r.datos.periodos;
             _resultados = r.resultados;
-            terminar();
-        },
-        [terminar](const QString &e) {
-            qWarning().noquote() << QStringLiteral("❌ Error cargando promedios: ") + e;
-            terminar();
+            _reconstruir();
         });
 }
 
@@ -156,13 +151,6 @@ QColor PantallaPromedioFinal::_colorNota(double promedio) const
 
 void PantallaPromedioFinal::_reconstruir()
 {
-    // While a load runs the outputs would read a state that is about to change.
-    _botonPdf->setEnabled(!_cargando);
-    _botonExcel->setEnabled(!_cargando);
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
-        return;
-    }
     const int desplazamiento = _area->verticalScrollBar()->value();
     auto *columna = new QWidget(_area->viewport());
     columna->hide();
@@ -187,7 +175,6 @@ void PantallaPromedioFinal::_reconstruir()
     _area->setWidget(columna);
     if (anterior)
         anterior->deleteLater();
-    _pila->setCurrentIndex(1);
     _area->verticalScrollBar()->setValue(desplazamiento);
 }
 

@@ -387,7 +387,7 @@ private slots:
         for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
             if (f->property("periodoId").toLongLong() == b.p2)
                 QTest::mouseClick(f, Qt::LeftButton);
-        ESPERAR_VERIFY(mensaje().startsWith("Error: "));
+        ESPERAR_VERIFY(muestraParte(p, "Error cargando datos: no such table: evaluacion"));
         QVERIFY(!p->findChild<QPushButton *>("botonGuardar")->isEnabled());
         ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion");
         QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("0"));

@@ -255,7 +255,8 @@ private slots:
     {
         QTest::addColumn<bool>("falla");
         QTest::newRow("grupo vacío") << false;
-        // A grade that is no number fails the load: nothing is shown.
+        // A grade that is no number fails the load: the failure is shown,
+        // never an empty group, and no report is made of it.
         QTest::newRow("carga fallida") << true;
     }
 
@@ -274,10 +275,11 @@ private slots:
         QVERIFY(!boton(p, "Exportar a Excel")->isEnabled());
         QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
         ESPERAR_VERIFY(!p->cargando());
-        QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
+        QCOMPARE(muestra(p, "No hay estudiantes en este grupo"), !falla);
+        QCOMPARE(muestra(p, "No se pudieron cargar los datos"), falla);
         QVERIFY(!p->findChild<QWidget *>("tarjetaEstadistica"));
-        QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
-        QVERIFY(boton(p, "Exportar a Excel")->isEnabled());
+        QCOMPARE(boton(p, "Generar PDF del grupo")->isEnabled(), !falla);
+        QCOMPARE(boton(p, "Exportar a Excel")->isEnabled(), !falla);
     }
 
     void notaMinimaRechazada_data()
