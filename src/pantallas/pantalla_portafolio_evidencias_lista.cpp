@@ -2,7 +2,7 @@
 #include "widgets/anillo_foco.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
-#include "widgets/pulsable.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema.h"
 
 #include <QAbstractItemDelegate>
@@ -874,10 +874,7 @@ void VistaEvidencias::keyPressEvent(QKeyEvent *e)
 {
     const QModelIndex actual = currentIndex();
     if (esTeclaDePulsar(*e) && actual.isValid()) {
-        e->accept();
-        // A key held down acts once.
-        if (!e->isAutoRepeat())
-            emit pulsada(actual);
+        Pulsacion::pulsar(e, [this, actual] { emit pulsada(actual); });
         return;
     }
     CursorAction accion;
