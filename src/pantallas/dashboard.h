@@ -18,6 +18,7 @@
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class BotonFlotante;
 class QToolButton;
 class MenuLateral;
 
@@ -70,7 +71,8 @@ private:
     void _recordarManana();
 
     // The group list.
-    QWidget *_construirListaGruposConAnios();
+    // The list of year cards, the period banner (when there is one) above them.
+    QWidget *_construirListaGruposConAnios(QWidget *alerta);
     QWidget *_construirFilaGrupo(const Fila &grupo);
 
     // The row actions.
@@ -126,6 +128,6 @@ private:
     QStackedWidget *_vistas;
     QWidget *_contenido = nullptr;
     QScrollArea *_lista = nullptr;
-    QToolButton *_botonCrear;
+    BotonFlotante *_botonCrear;
     MenuLateral *_menu;
 };
