@@ -87,9 +87,11 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
     if (texto.isEmpty())
         setFixedSize(kLado, kLado);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none; border-radius: 16px;"
-                                 " padding: 0 %4px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
-                                 " QPushButton:hover { background: %2; }")
-                      .arg(Tema::css(color), Tema::css(Tema::rellenoAlPasar(color)), Tema::css(Tema::kBlanco))
+                                 " padding: 0 %5px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
+                                 " QPushButton:hover { background: %2; }"
+                                 " QPushButton:disabled { background: %4; }")
+                      .arg(Tema::css(color), Tema::css(Tema::rellenoAlPasar(color)), Tema::css(Tema::kBlanco),
+                           Tema::css(Tema::kTextoDeshabilitado))
                       .arg(texto.isEmpty() ? 0 : 22)
                   + Tema::estiloAnilloFoco(QStringLiteral("QPushButton"), color));
     // As the icon buttons, it takes the focus from the keyboard only: a
