@@ -272,6 +272,10 @@ public:
         _picker = new AutocompleteEstudiante(
             estudiantes, _copia.estudiante, [this](std::optional<qint64> id) { _copia.estudiante = id; },
             QStringLiteral("Estudiante"), QStringLiteral("— Todos —"));
+        // The period, the dates and "Aplicar" are under the field: the
+        // suggestions take room above them, the card growing, rather than
+        // covering them.
+        _picker->setSugerenciasEnLinea(true);
         contenido()->addWidget(_picker);
 
         _periodo = comboPeriodos(contenido(), QStringLiteral("Período"), QStringLiteral("— Todos —"), periodos);
@@ -377,8 +381,9 @@ void PantallaBitacora::_cargarDatos()
     struct Carga {
         Filas entradas, estudiantes, periodos;
     };
-    // One job. The entries are the page: without them the load fails. The
-    // students and periods only offer choices: each that fails is left empty.
+    // One job: the entries, and the students and periods that the filters
+    // and the entry dialog offer. Without any of them the load fails: an
+    // empty list of choices would read as a teacher with no students.
     const qint64 docente = _docenteId;
     carga()->cargar(
         QStringLiteral("Error cargando la bitácora: "),
@@ -386,14 +391,8 @@ void PantallaBitacora::_cargarDatos()
             return BaseDatos::lectura([docente](Conexion &c) {
                 Carga r;
                 r.entradas = Api::obtenerBitacora(c, docente);
-                try {
-                    r.estudiantes = Api::obtenerEstudiantesDocente(c, docente);
-                } catch (const std::exception &) {
-                }
-                try {
-                    r.periodos = Api::obtenerPeriodosDocente(c, docente);
-                } catch (const std::exception &) {
-                }
+                r.estudiantes = Api::obtenerEstudiantesDocente(c, docente);
+                r.periodos = Api::obtenerPeriodosDocente(c, docente);
                 return r;
             });
         },
@@ -407,22 +406,21 @@ void PantallaBitacora::_cargarDatos()
 
 void PantallaBitacora::_recargarEntradas()
 {
-    ++_recargas;
-    const quint64 esta = ++_ultimaRecarga;
+    _marcarFiltros();
+    // The list on screen stays, with the banner that describes it, until
+    // the entries of the new filters are read; a read that fails shows in
+    // their place, with "Reintentar".
+    const qint64 docente = _docenteId;
+    const std::optional<qint64> estudiante = _filtroEstudianteId, periodo = _filtroPeriodoId;
     const QString desde = _filtroDesde.isValid() ? FechaPantalla::aTexto(_filtroDesde) : QString();
     const QString hasta = _filtroHasta.isValid() ? FechaPantalla::aTexto(_filtroHasta) : QString();
-    Asincrono::llamar(
-        this, Api::obtenerBitacora(_docenteId, _filtroEstudianteId, _filtroPeriodoId, desde, hasta),
-        [this, esta](const Filas &filas) {
-            --_recargas;
-            // An older answer that arrives after a newer one is dropped.
-            if (esta != _ultimaRecarga)
-                return;
+    carga()->recargar(
+        QStringLiteral("Error cargando la bitácora: "),
+        [=] { return Api::obtenerBitacora(docente, estudiante, periodo, desde, hasta); },
+        [this](const Filas &filas) {
             _entradas = filas;
             _redibujar();
-        },
-        // The list keeps what it had.
-        [this](const QString &) { --_recargas; });
+        });
 }
 
 void PantallaBitacora::_limpiarFiltros()
@@ -431,7 +429,6 @@ void PantallaBitacora::_limpiarFiltros()
     _filtroPeriodoId.reset();
     _filtroDesde = QDate();
     _filtroHasta = QDate();
-    _redibujar();
     _recargarEntradas();
 }
 
@@ -470,7 +467,6 @@ void PantallaBitacora::_mostrarFiltros()
         yo->_filtroPeriodoId = f.periodo;
         yo->_filtroDesde = f.desde;
         yo->_filtroHasta = f.hasta;
-        yo->_redibujar();
         yo->_recargarEntradas();
     });
     d->abrir();
@@ -552,13 +548,19 @@ void PantallaBitacora::_ponerEntrada(std::optional<qint64> id, const Fila &entra
 
 // ---------------------------------------------------------------- drawing
 
-void PantallaBitacora::_redibujar()
+void PantallaBitacora::_marcarFiltros()
 {
     const bool activos = filtrosActivos();
     _puntoFiltros->setVisible(activos);
     _botonLimpiarFiltros->setVisible(activos);
+}
+
+void PantallaBitacora::_redibujar()
+{
+    _marcarFiltros();
     if (!carga()->mostrada())
         return;
+    const bool activos = filtrosActivos();
     vaciarLayout(_contenido);
     _tarjetas = nullptr;
     _area = nullptr;

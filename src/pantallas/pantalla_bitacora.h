@@ -25,9 +25,9 @@ public:
     qint64 docenteId() const { return _docenteId; }
     std::optional<qint64> periodoId() const { return _periodoId; }
 
+    // Whether a load or a reload of the entries is under way.
     bool cargando() const;
-    // Whether a reload of the entries is under way.
-    bool recargando() const { return _recargas > 0; }
+    bool recargando() const { return cargando(); }
     const Filas &entradas() const { return _entradas; }
     bool filtrosActivos() const;
     // The cards built so far (they are built as they scroll into view).
@@ -44,6 +44,7 @@ private:
     void _confirmarEliminar(const Fila &entrada);
 
     void _cargarDatos();
+    // Reads the entries again under the filters as they are now.
     void _recargarEntradas();
     // Puts `entrada` in the list where a reload would put it, building only
     // its card, in place of the entry `id` (an edit) or of nothing (a new
@@ -51,6 +52,8 @@ private:
     void _ponerEntrada(std::optional<qint64> id, const Fila &entrada);
     // Whether the filters let `entrada` into the list.
     bool _coincide(const Fila &entrada) const;
+    // The title bar's marks of active filters (the dot, "Limpiar filtros").
+    void _marcarFiltros();
     void _redibujar();
     void _construirTarjetas(int hasta);
     void _quizasMasTarjetas();
@@ -71,8 +74,6 @@ private:
     QDate _filtroDesde; // invalid = no bound
     QDate _filtroHasta;
 
-    int _recargas = 0;          // reloads under way
-    quint64 _ultimaRecarga = 0; // only the latest reload's answer is shown
     int _construidas = 0;
 
     QVBoxLayout *_contenido; // banner, then the empty state or the cards

@@ -60,7 +60,6 @@ struct Carga {
     Filas lectivos;
     std::optional<qint64> lectivoId;
     Filas periodos;
-    bool periodosLeidos = false;
     std::optional<qint64> periodoId; // the period whose topics were read
     Filas temas;
     QString error;
@@ -588,50 +587,50 @@ void PantallaIndicadores::_cargarPeriodosPorLectivo(qint64 periodoLectivoId)
     const std::optional<qint64> rubro = _rubroId;
     std::optional<qint64> elegido = _periodoElegido;
     _setCargando(true);
-    Asincrono::llamar(
-        this, BaseDatos::lectura([=](Conexion &c) {
-            Carga d;
-            try {
-                d.periodos = Api::obtenerPeriodosPorLectivo(c, periodoLectivoId);
-                d.periodosLeidos = true;
-            } catch (const std::exception &e) {
-                d.error = QStringLiteral("Error al cargar períodos: ") + textoDeError(e);
-                return d;
-            }
-            // The year's first period, by number, when none is chosen.
-            std::optional<qint64> periodo = elegido;
-            if (!periodo && !d.periodos.isEmpty())
-                periodo = idDe(d.periodos.first());
-            d.periodoId = periodo;
-            if (periodo) {
+    // The topics on screen belong to the year and period chosen before: a
+    // read of the new ones that fails shows in their place, with
+    // "Reintentar", never leaving the others under the new choice.
+    carga()->recargar(
+        QStringLiteral("Error al cargar períodos: "),
+        [=] {
+            return BaseDatos::lectura([=](Conexion &c) {
+                Carga d;
                 try {
-                    d.temas = Api::obtenerTemasEvaluacion(c, grupo, *periodo, rubro);
+                    d.periodos = Api::obtenerPeriodosPorLectivo(c, periodoLectivoId);
                 } catch (const std::exception &e) {
-                    d.error = QStringLiteral("Error al cargar temas: ") + textoDeError(e);
+                    d.error = QStringLiteral("Error al cargar períodos: ") + textoDeError(e);
+                    return d;
                 }
-            }
-            return d;
-        }),
+                // The year's first period, by number, when none is chosen.
+                std::optional<qint64> periodo = elegido;
+                if (!periodo && !d.periodos.isEmpty())
+                    periodo = idDe(d.periodos.first());
+                d.periodoId = periodo;
+                if (periodo) {
+                    try {
+                        d.temas = Api::obtenerTemasEvaluacion(c, grupo, *periodo, rubro);
+                    } catch (const std::exception &e) {
+                        d.error = QStringLiteral("Error al cargar temas: ") + textoDeError(e);
+                    }
+                }
+                return d;
+            });
+        },
         [this](const Carga &d) {
             _setCargando(false);
-            if (!d.error.isEmpty())
-                BarraMensajes::error(this, d.error);
-            if (!d.periodosLeidos) {
-                _mostrarSelectores();
+            if (!d.error.isEmpty()) {
+                carga()->fallar(d.error);
                 return;
             }
             _periodosDelLectivo = d.periodos;
             if (!_periodoElegido)
                 _periodoElegido = d.periodoId;
-            if (d.periodoId && d.error.isEmpty())
+            if (d.periodoId)
                 _temas = d.temas;
             _mostrarSelectores();
             _mostrarTemas();
         },
-        [this](const QString &e) {
-            _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al cargar períodos: ") + e);
-        });
+        [this](const QString &) { _setCargando(false); });
 }
 
 void PantallaIndicadores::_cargarTemas()
@@ -639,17 +638,18 @@ void PantallaIndicadores::_cargarTemas()
     if (!_periodoElegido)
         return;
     _setCargando(true);
-    Asincrono::llamar(
-        this, Api::obtenerTemasEvaluacion(_grupoId, *_periodoElegido, _rubroId),
+    const qint64 grupo = _grupoId, periodo = *_periodoElegido;
+    const std::optional<qint64> rubro = _rubroId;
+    // As above: the topics of another period never stay under this one.
+    carga()->recargar(
+        QStringLiteral("Error al cargar temas: "),
+        [grupo, periodo, rubro] { return Api::obtenerTemasEvaluacion(grupo, periodo, rubro); },
         [this](const Filas &temas) {
             _setCargando(false);
             _temas = temas;
             _mostrarTemas();
         },
-        [this](const QString &e) {
-            _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al cargar temas: ") + e);
-        });
+        [this](const QString &) { _setCargando(false); });
 }
 
 // ---------------------------------------------------------------- the form

@@ -127,6 +127,28 @@ AutocompleteEstudiante::~AutocompleteEstudiante()
 
 QString AutocompleteEstudiante::_nombreCompleto(const Fila &e) { return Nombres::apellidosYNombre(e); }
 
+void AutocompleteEstudiante::setSugerenciasEnLinea(bool enLinea)
+{
+    if (enLinea == _enLinea)
+        return;
+    _enLinea = enLinea;
+    auto *l = static_cast<QVBoxLayout *>(layout());
+    if (enLinea) {
+        if (_lista->parentWidget() != this) {
+            _lista->parentWidget()->removeEventFilter(this);
+            _lista->setParent(this);
+        }
+        l->setSpacing(2);
+        l->addWidget(_lista);
+    } else {
+        l->removeWidget(_lista);
+        l->setSpacing(0);
+    }
+    _lista->setVisible(_mostrarSugerencias);
+    if (_mostrarSugerencias)
+        _colocarCaja();
+}
+
 QStringList AutocompleteEstudiante::sugerencias() const
 {
     QStringList r;
@@ -213,14 +235,18 @@ QWidget *AutocompleteEstudiante::_anfitrion() const
 
 void AutocompleteEstudiante::_colocarCaja()
 {
+    const int fila = qMax(_lista->sizeHintForRow(0), 20);
+    const int marco = 2 * _lista->frameWidth();
+    const int alto = qMin(200, fila * int(_sugerencias.size()) + marco);
+    if (_enLinea) {
+        _lista->setFixedHeight(alto);
+        return;
+    }
     QWidget *anfitrion = _anfitrion();
     if (_lista->parentWidget() != anfitrion) {
         _lista->setParent(anfitrion);
         anfitrion->installEventFilter(this);
     }
-    const int fila = qMax(_lista->sizeHintForRow(0), 20);
-    const int marco = 2 * _lista->frameWidth();
-    const int alto = qMin(200, fila * int(_sugerencias.size()) + marco);
     // Under the field; over it when the window has no room below.
     const QPoint arriba = _campo->mapTo(anfitrion, QPoint(0, 0));
     int y = arriba.y() + _campo->height() + 2;
@@ -265,7 +291,7 @@ bool AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
             if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && _mostrarSugerencias)
                 _mostrarCaja(false);
         }
-    } else if (obj == _lista->parentWidget() && ev->type() == QEvent::Resize && _mostrarSugerencias) {
+    } else if (!_enLinea && obj == _lista->parentWidget() && ev->type() == QEvent::Resize && _mostrarSugerencias) {
         // The dialog is placed again: the box follows the field once it has.
         QMetaObject::invokeMethod(
             this,

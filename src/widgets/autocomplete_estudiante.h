@@ -13,8 +13,9 @@ class QToolButton;
 
 // A student field that searches as you type: the students whose name
 // contains the typed text (ignoring case, not accents) show in a box under
-// it, laid over what lies below; a click chooses one, or the arrows and
-// Enter. Typing again, or the clear button, chooses nobody.
+// it, laid over what lies below (or, setSugerenciasEnLinea, taking room
+// under it); a click chooses one, or the arrows and Enter. Typing again, or
+// the clear button, chooses nobody.
 class AutocompleteEstudiante : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +36,11 @@ public:
     // Empties the field and the choice: its own clear button, and the
     // filters dialog's "Limpiar".
     void limpiar();
+    // The box drops down in the layout, under the field, and what follows
+    // moves down while it shows (a dialog grows to hold it), instead of
+    // being covered by it: for a field with what the teacher still needs
+    // below it. Call it before the box first shows.
+    void setSugerenciasEnLinea(bool enLinea);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -64,8 +70,9 @@ private:
     QList<int> _sugerencias; // positions of the matching students
     bool _mostrarSugerencias = false;
     bool _eligiendo = false; // the text is being set by a choice
+    bool _enLinea = false;   // the box takes room in this widget's layout
     CampoTexto *_campo;
     QToolButton *_botonLimpiar;
-    QPointer<QListView> _lista; // laid over the dialog or the window
+    QPointer<QListView> _lista; // laid over the dialog or the window, or in the layout
     ModeloSugerencias *_modelo;
 };

@@ -3,6 +3,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -157,17 +158,17 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     subtitulo->setObjectName(QStringLiteral("subtituloHorario"));
     contenido()->addWidget(subtitulo);
 
-    auto *marco = new QWidget();
-    marco->setFixedWidth(560);
-    _cuerpo = new QVBoxLayout(marco);
+    // The stored schedule loads in the dialog's body: the ring, the blocks,
+    // or the failed read with "Reintentar"; "Guardar" waits for the blocks,
+    // so that nothing replaces a schedule that was never read. The body's
+    // height is fixed while the dialog is open: neither the load ending nor
+    // a row added or removed moves "Agregar lección" or the buttons under
+    // it; the rows scroll instead.
+    _carga = new CargaPantalla();
+    _carga->setFixedWidth(560);
+    _cuerpo = new QVBoxLayout(_carga->contenido());
     _cuerpo->setContentsMargins(0, 0, 0, 0);
     _cuerpo->setSpacing(10);
-    // The ring and the rows take the same height, fixed while the dialog is
-    // open: neither the load ending nor a row added or removed moves
-    // "Agregar lección" or the buttons under it; the rows scroll instead.
-    _carga = new QWidget();
-    auto *lc = new QVBoxLayout(_carga);
-    lc->addWidget(new AnilloProgreso(36), 0, Qt::AlignCenter);
 
     _columna = new QWidget();
     auto *col = new QVBoxLayout(_columna);
@@ -204,7 +205,6 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     col->addStretch();
     _area = areaDesplazable(_columna, true);
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _cuerpo->addWidget(_carga);
     _cuerpo->addWidget(_area);
 
     _agregar = new QPushButton(Tema::icono(QStringLiteral("add"), Tema::kPrimario, 18),
@@ -233,10 +233,10 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     pie->setContentsMargins(0, 0, kMargenBarra, 0);
     pie->addWidget(_cajaTotal);
     _cuerpo->addLayout(pie);
-    contenido()->addWidget(marco);
+    contenido()->addWidget(_carga);
     // What comes and goes keeps its room: the clash notice over the rows, and
-    // "Agregar lección" and the total while the schedule loads or is empty.
-    for (QWidget *w : std::initializer_list<QWidget *>{_aviso, _agregar, _cajaTotal}) {
+    // the total while the schedule is empty.
+    for (QWidget *w : std::initializer_list<QWidget *>{_aviso, _cajaTotal}) {
         QSizePolicy politica = w->sizePolicy();
         politica.setRetainSizeWhenHidden(true);
         w->setSizePolicy(politica);
@@ -252,6 +252,7 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
     connect(_cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(_guardarBoton, &QPushButton::clicked, this, &DialogoHorarioGrupo::_guardar);
     alCambiarOcupado = [this](bool guardando) { _setGuardando(guardando); };
+    _carga->requiereDatos(_guardarBoton);
 
     _construir();
     _cargarHorario();
@@ -259,28 +260,21 @@ DialogoHorarioGrupo::DialogoHorarioGrupo(qint64 grupoId, const QString &tituloGr
 
 void DialogoHorarioGrupo::_cargarHorario()
 {
-    Asincrono::llamar(
-        this, Api::obtenerHorarioGrupo(_grupoId),
+    const qint64 grupo = _grupoId;
+    _carga->cargar(
+        QStringLiteral("Error cargando el horario: "), [grupo] { return Api::obtenerHorarioGrupo(grupo); },
         [this](const Filas &filas) {
+            _bloques.clear();
             for (const Fila &f : filas)
                 _bloques.append(bloqueDesdeDB(f));
-            _cargando = false;
             _construirFilas();
             _construir();
             _recalcularConflictos();
-        },
-        [this](const QString &) {
-            _cargando = false;
-            _construirFilas();
-            _construir();
         });
 }
 
 void DialogoHorarioGrupo::_construir()
 {
-    _carga->setVisible(_cargando);
-    _area->setVisible(!_cargando);
-    _agregar->setVisible(!_cargando);
     _encabezados->setVisible(!_bloques.isEmpty());
     _cajaTotal->setVisible(!_bloques.isEmpty());
     _actualizarTotal();
@@ -293,9 +287,8 @@ void DialogoHorarioGrupo::_ajustarAltura()
     // (what the title, the buttons and the margins around them take).
     const int alturaVentana = parentWidget() ? parentWidget()->height() : 800;
     const int alto = qBound(200, alturaVentana - 380, kAltoFilas);
-    for (QWidget *w : std::initializer_list<QWidget *>{_carga, _area})
-        if (w->minimumHeight() != alto || w->maximumHeight() != alto)
-            w->setFixedHeight(alto);
+    if (_area->minimumHeight() != alto || _area->maximumHeight() != alto)
+        _area->setFixedHeight(alto);
 }
 
 void DialogoHorarioGrupo::resizeEvent(QResizeEvent *e)
@@ -470,9 +463,13 @@ void DialogoHorarioGrupo::_verificarConflictosExternos()
                 _conflictosExternos = _mapearExternos(conflictos, consulta, posiciones);
             terminar();
         },
-        [this, terminar](const QString &) {
-            if (!yaCerrado())
+        // No marks would read as no clashes: the teacher is told instead.
+        [this, terminar](const QString &e) {
+            if (!yaCerrado()) {
                 _conflictosExternos.clear();
+                BarraMensajes::error(
+                    this, QStringLiteral("No se pudieron comprobar los conflictos con tus otros grupos: ") + e);
+            }
             terminar();
         });
 }
@@ -524,7 +521,7 @@ void DialogoHorarioGrupo::_seleccionarHora(int i)
 void DialogoHorarioGrupo::_setGuardando(bool guardando)
 {
     _cancelar->setEnabled(!guardando);
-    _guardarBoton->setEnabled(!guardando);
+    _guardarBoton->setEnabled(!guardando && _carga->mostrada());
     _guardarBoton->setText(guardando ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
     _guardarBoton->setIcon(guardando ? QIcon() : Tema::icono(QStringLiteral("save"), Tema::kBlanco, 18));
     _anillo->move(14, (_guardarBoton->height() - _anillo->height()) / 2);
@@ -533,7 +530,7 @@ void DialogoHorarioGrupo::_setGuardando(bool guardando)
 
 void DialogoHorarioGrupo::_guardar()
 {
-    if (ocupado() || _cargando)
+    if (ocupado() || !_carga->mostrada())
         return;
     // The marks on screen may predate the last edit: the blocks are checked
     // again, inside the schedule and against the teacher's other groups,

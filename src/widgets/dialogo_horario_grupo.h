@@ -12,6 +12,7 @@
 #include <optional>
 
 class BotonCampo;
+class CargaPantalla;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -66,7 +67,7 @@ private:
 
     void _cargarHorario();
     void _construir();
-    // The fixed height of the loading ring and of the rows, from the window's.
+    // The fixed height of the rows, from the window's.
     void _ajustarAltura();
     void _construirFilas();
     void _recalcularConflictos();
@@ -87,7 +88,6 @@ private:
 
     qint64 _grupoId;
     std::function<void()> _onGuardado;
-    bool _cargando = true;
     QList<Bloque> _bloques;
     QSet<int> _conflictosInternos;
     QMap<int, QString> _conflictosExternos;
@@ -95,7 +95,8 @@ private:
     bool _verificacionPendiente = false;
 
     QVBoxLayout *_cuerpo;
-    QWidget *_carga;
+    // The ring, the blocks once read, or the failed read with "Reintentar".
+    CargaPantalla *_carga;
     class QScrollArea *_area;
     QWidget *_columna;
     QWidget *_aviso;

@@ -6,6 +6,7 @@
 #include "flujo.h"
 #include "formato.h"
 #include "formulario.h"
+#include "mensajes.h"
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "tema.h"
@@ -122,7 +123,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     sub->addWidget(estudiantes);
     if (conLecciones) {
         sub->addWidget(etiqueta(QStringLiteral("  •  "), gris));
-        sub->addWidget(_lecciones(grupoId));
+        sub->addWidget(_lecciones(grupoId, DatosGrupo::tituloCompleto(grupo)));
     }
     sub->addStretch();
     textos->addLayout(sub);
@@ -186,7 +187,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
     textos->addWidget(acciones);
 }
 
-QWidget *FilaGrupo::_lecciones(qint64 grupoId)
+QWidget *FilaGrupo::_lecciones(qint64 grupoId, const QString &titulo)
 {
     auto *item = new QWidget();
     item->setObjectName(QStringLiteral("leccionesGrupo"));
@@ -196,29 +197,45 @@ QWidget *FilaGrupo::_lecciones(qint64 grupoId)
     QLabel *reloj = Tema::etiquetaIcono(QStringLiteral("access_time"), 14, Tema::kTextoSecundario);
     QLabel *texto = etiqueta(QString(),
                              QStringLiteral("color: %1; font-size: 12px;").arg(Tema::css(Tema::kTextoSecundario)));
+    // A failed read offers itself again.
+    QToolButton *reintentar = botonIcono(QStringLiteral("refresh"), QStringLiteral("Reintentar"), Tema::kPrimario, 16);
+    reintentar->setObjectName(QStringLiteral("reintentarLecciones"));
     l->addWidget(reloj);
     l->addWidget(texto);
+    l->addWidget(reintentar);
     // Nothing shows until the answer comes.
     reloj->hide();
     texto->hide();
-    const auto mostrar = [item, reloj, texto](const QString &t) {
-        const bool sinHorario = t.contains(QLatin1String("Sin horario"));
-        const QColor color = sinHorario ? Tema::kAdvertencia : Tema::kTextoSecundario;
+    reintentar->hide();
+    const auto mostrar = [item, reloj, texto](const QString &t, const QColor &color, bool resaltado) {
         Tema::estiloPropio(reloj, QStringLiteral("color: %1; background: transparent;").arg(Tema::css(color)));
         Tema::estiloPropio(texto,
                            QStringLiteral("color: %1; font-size: 12px; background: transparent;%2")
-                               .arg(Tema::css(color), sinHorario ? QStringLiteral(" font-weight: 600;") : QString()));
+                               .arg(Tema::css(color), resaltado ? QStringLiteral(" font-weight: 600;") : QString()));
         texto->setText(t);
         item->setProperty("texto", t);
         reloj->show();
         texto->setVisible(!t.isEmpty());
     };
-    Asincrono::llamar(
-        item, Api::calcularLeccionesPorSemana(grupoId),
-        [mostrar](double total) {
-            mostrar(total == 0.0 ? QStringLiteral("Sin horario configurado")
-                                 : Formato::numero(total, 1) + QStringLiteral(" lec/sem"));
-        },
-        [mostrar](const QString &) { mostrar(QString()); });
+    const auto leer = [item, reintentar, grupoId, titulo, mostrar] {
+        Asincrono::llamar(
+            item, Api::calcularLeccionesPorSemana(grupoId),
+            [reintentar, mostrar](double total) {
+                reintentar->hide();
+                if (total == 0.0)
+                    mostrar(QStringLiteral("Sin horario configurado"), Tema::kAdvertencia, true);
+                else
+                    mostrar(Formato::numero(total, 1) + QStringLiteral(" lec/sem"), Tema::kTextoSecundario, false);
+            },
+            // Said, never shown as a group without lessons.
+            [item, reintentar, titulo, mostrar](const QString &error) {
+                BarraMensajes::error(item, QStringLiteral("No se pudieron leer las lecciones por semana de ") + titulo
+                                               + QStringLiteral(": ") + error);
+                mostrar(QStringLiteral("lec/sem sin leer"), Tema::kError, false);
+                reintentar->show();
+            });
+    };
+    connect(reintentar, &QToolButton::clicked, item, leer);
+    leer();
     return item;
 }

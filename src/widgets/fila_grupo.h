@@ -50,5 +50,7 @@ public:
     FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Accion)> alPulsar, QWidget *padre = nullptr);
 
 private:
-    QWidget *_lecciones(qint64 grupoId);
+    // The group's lessons a week, read as the row is built; a failed read
+    // is said on the message bar and offers "Reintentar".
+    QWidget *_lecciones(qint64 grupoId, const QString &titulo);
 };

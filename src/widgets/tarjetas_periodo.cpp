@@ -15,10 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace TarjetasPeriodo {
 
@@ -78,6 +80,107 @@ QWidget *franjaInfo(const QString &t)
     lf->addWidget(info, 1);
     return franja;
 }
+
+namespace {
+
+// A year card's lookup of its periods: what it needs, and what it shows
+// meanwhile or after a failure (kept for "Reintentar").
+struct LecturaPeriodos {
+    QFrame *tarjeta = nullptr;
+    QVBoxLayout *periodos = nullptr;
+    qint64 lectivoId = 0;
+    qint64 periodoActualId = -1;
+    QString nombreLectivo;
+    Estilo estilo;
+    AlElegir alElegir;
+    std::function<void()> alCrecer;
+    QColor colorAnillo, colorTexto;
+    QPointer<AnilloProgreso> anillo;
+    QPointer<QPushButton> reintentar;
+    bool leyendo = false;
+};
+
+// The card grew or shrank: the list around it takes its new height.
+void crecer(const LecturaPeriodos &l)
+{
+    l.tarjeta->updateGeometry();
+    for (QWidget *w = l.tarjeta->parentWidget(); w; w = w->parentWidget())
+        if (auto *lista = qobject_cast<QScrollArea *>(w)) {
+            lista->updateGeometry();
+            break;
+        }
+    if (l.alCrecer)
+        l.alCrecer();
+}
+
+template <typename W>
+void quitar(QPointer<W> &w)
+{
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+    w = nullptr;
+}
+
+// Reads the periods of the card's year into it, a ring turning where they
+// will be meanwhile. A read that fails is said on the message bar, and the
+// card offers "Reintentar" where the periods go; the ring keeps turning
+// over it when the style asks so.
+void leerPeriodos(const std::shared_ptr<LecturaPeriodos> &l)
+{
+    if (l->leyendo)
+        return;
+    l->leyendo = true;
+    if (!l->anillo) {
+        l->anillo = new AnilloProgreso(20, l->colorAnillo);
+        l->periodos->insertWidget(0, l->anillo, 0, Qt::AlignCenter);
+    }
+    Asincrono::llamar(
+        l->tarjeta, Api::obtenerPeriodosPorLectivo(l->lectivoId),
+        [l](const Filas &filas) {
+            l->leyendo = false;
+            quitar(l->anillo);
+            const bool conFoco = l->reintentar && l->reintentar->hasFocus();
+            QWidget *primera = nullptr;
+            for (const Fila &p : filas) {
+                const bool esActual = Numeros::aEntero(p.value(QStringLiteral("id"))) == l->periodoActualId;
+                QWidget *fila = filaPeriodo(p, esActual, l->estilo,
+                                            [alElegir = l->alElegir, p, id = l->lectivoId, esActual] {
+                                                alElegir(p, id, esActual);
+                                            });
+                l->periodos->addWidget(fila);
+                if (!primera)
+                    primera = fila;
+            }
+            // The focus on "Reintentar" goes on to the periods it brought.
+            if (conFoco && primera)
+                primera->setFocus(Qt::OtherFocusReason);
+            quitar(l->reintentar);
+            crecer(*l);
+        },
+        [l](const QString &error) {
+            l->leyendo = false;
+            BarraMensajes::error(l->tarjeta, QStringLiteral("No se pudieron leer los períodos de ") + l->nombreLectivo
+                                                 + QStringLiteral(": ") + error);
+            if (!l->estilo.anilloSiFalla)
+                quitar(l->anillo);
+            if (!l->reintentar) {
+                // In the colour of the card's texts, which stand out on its background.
+                auto *boton = new QPushButton(Tema::icono(QStringLiteral("refresh"), l->colorTexto, 18),
+                                              QStringLiteral("Reintentar"));
+                boton->setObjectName(QStringLiteral("reintentarPeriodos"));
+                boton->setCursor(Qt::PointingHandCursor);
+                boton->setStyleSheet(Tema::estiloBotonContorno(l->colorTexto));
+                l->periodos->addWidget(boton, 0, Qt::AlignCenter);
+                l->reintentar = boton;
+                QObject::connect(boton, &QPushButton::clicked, l->tarjeta, [l] { leerPeriodos(l); });
+            }
+            crecer(*l);
+        });
+}
+
+} // namespace
 
 QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e, AlElegir alElegir,
                         std::function<void()> alCrecer)
@@ -157,40 +260,20 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
     else
         l->addLayout(periodos);
 
-    auto *anillo = new AnilloProgreso(20, actual ? e.anilloActual : e.anilloOtro);
-    periodos->addWidget(anillo, 0, Qt::AlignCenter);
-
     const qint64 periodoActualId = activo.isEmpty() ? -1
                                                     : Numeros::aEntero(activo.value(QStringLiteral("periodo_id")), -1);
-    const auto quitarAnillo = [anillo, tarjeta, alCrecer] {
-        anillo->hide();
-        anillo->deleteLater();
-        // The card grew: the list around it takes its new height.
-        tarjeta->updateGeometry();
-        for (QWidget *w = tarjeta->parentWidget(); w; w = w->parentWidget())
-            if (auto *lista = qobject_cast<QScrollArea *>(w)) {
-                lista->updateGeometry();
-                break;
-            }
-        if (alCrecer)
-            alCrecer();
-    };
-    const bool anilloSiFalla = e.anilloSiFalla;
-    Asincrono::llamar(
-        tarjeta, Api::obtenerPeriodosPorLectivo(lectivoId),
-        [periodos, lectivoId, periodoActualId, quitarAnillo, alElegir, e](const Filas &filas) {
-            for (const Fila &p : filas) {
-                const bool esActual = Numeros::aEntero(p.value(QStringLiteral("id"))) == periodoActualId;
-                periodos->addWidget(filaPeriodo(p, esActual, e, [alElegir, p, lectivoId, esActual] {
-                    alElegir(p, lectivoId, esActual);
-                }));
-            }
-            quitarAnillo();
-        },
-        [quitarAnillo, anilloSiFalla](const QString &) {
-            if (!anilloSiFalla)
-                quitarAnillo();
-        });
+    auto lectura = std::make_shared<LecturaPeriodos>();
+    lectura->tarjeta = tarjeta;
+    lectura->periodos = periodos;
+    lectura->lectivoId = lectivoId;
+    lectura->periodoActualId = periodoActualId;
+    lectura->nombreLectivo = lectivo.value(QStringLiteral("nombre")).toString();
+    lectura->estilo = e;
+    lectura->alElegir = std::move(alElegir);
+    lectura->alCrecer = std::move(alCrecer);
+    lectura->colorAnillo = actual ? e.anilloActual : e.anilloOtro;
+    lectura->colorTexto = colorTexto;
+    leerPeriodos(lectura);
     return tarjeta;
 }
 

@@ -23,6 +23,25 @@ GuardadoRetenido::~GuardadoRetenido()
 
 void GuardadoRetenido::agotarEspera() { BaseDatos::limitarEsperas(QDeadlineTimer(0)); }
 
+ArchivoRetenido::~ArchivoRetenido() { soltar(); }
+
+bool ArchivoRetenido::tomar()
+{
+    _otro = std::make_unique<OtroProceso>(QStringLiteral("BEGIN EXCLUSIVE;"));
+    if (!_otro->tomado())
+        return false;
+    BaseDatos::limitarEsperas(QDeadlineTimer(0));
+    return true;
+}
+
+void ArchivoRetenido::soltar()
+{
+    if (_otro)
+        _otro->soltar();
+    _otro.reset();
+    BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
 void fallaSinPantalla(GuardadoRetenido &guardado, const std::function<void()> &cerrar, bool conVentana,
                       const QString &texto)
 {

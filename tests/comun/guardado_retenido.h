@@ -7,6 +7,7 @@
 #include "entorno.h"
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 
@@ -29,6 +30,24 @@ public:
 private:
     OtroProceso _otro;
     bool _esperando = false;
+};
+
+// From tomar() until soltar() (or its end), the sqlite3 shell holds the
+// whole file (no one reads it) and every wait for it ends at once, as after
+// the whole lock wait: a read fails as it would with the file held longer.
+class ArchivoRetenido {
+public:
+    ArchivoRetenido() = default;
+    ~ArchivoRetenido();
+    ArchivoRetenido(const ArchivoRetenido &) = delete;
+    ArchivoRetenido &operator=(const ArchivoRetenido &) = delete;
+    // Whether the shell holds the file now.
+    bool tomar();
+    // The shell lets go; waits are as long as ever again.
+    void soltar();
+
+private:
+    std::unique_ptr<OtroProceso> _otro;
 };
 
 // The save waiting in `guardado` has its screen closed by `cerrar` and then

@@ -7,6 +7,7 @@
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/centros.h"
 #include "pantallas/cotidiano.h"
@@ -29,7 +30,6 @@
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -112,27 +112,6 @@ QHash<QString, Fabrica> fabricas()
     };
 }
 
-// The sqlite3 shell holds the whole file (no one reads it) and every wait
-// for it ends at once, as after the whole wait; until soltar().
-class Retenido {
-public:
-    Retenido() : _otro(QStringLiteral("BEGIN EXCLUSIVE;"))
-    {
-        if (_otro.tomado())
-            BaseDatos::limitarEsperas(QDeadlineTimer(0));
-    }
-    ~Retenido() { soltar(); }
-    bool tomado() { return _otro.tomado(); }
-    void soltar()
-    {
-        _otro.soltar();
-        BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
-    }
-
-private:
-    OtroProceso _otro;
-};
-
 QWidget *avisoVisible(QWidget *p)
 {
     for (QWidget *w : p->findChildren<QWidget *>("avisoFalloCarga"))
@@ -210,8 +189,8 @@ private slots:
         QFETCH(QString, cargada);
         const Libro l = crearLibro();
         Ventana v;
-        Retenido otro;
-        QVERIFY(otro.tomado());
+        ArchivoRetenido otro;
+        QVERIFY(otro.tomar());
         Pantalla *p = fabricas().value(pantalla)(l);
         v.abrir(p);
 
@@ -271,8 +250,8 @@ private slots:
         }
         QVERIFY(boton());
 
-        Retenido otro;
-        QVERIFY(otro.tomado());
+        ArchivoRetenido otro;
+        QVERIFY(otro.tomar());
         QTest::mouseClick(boton(), Qt::LeftButton);
         ESPERAR_VERIFY(mensaje().startsWith("No se pudieron leer los componentes del grupo: "));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);

@@ -721,30 +721,45 @@ private slots:
         QVERIFY(una->height() < 2 * linea);
     }
 
-    // A failing list of choices is left empty; the others load. Without the
-    // entries nothing loads: the page says so, never that the logbook is empty.
+    // The entries and the lists of choices load together: any of them that
+    // cannot be read is a load that failed, which the page says (never
+    // that the logbook is empty, nor a picker with no students), and
+    // "Reintentar" loads once it can be read.
+    void cargaQueFallaSola_data()
+    {
+        QTest::addColumn<QString>("romper");
+        QTest::addColumn<QString>("reparar");
+        QTest::addColumn<QString>("razon");
+        QTest::newRow("entradas") << "ALTER TABLE bitacora_docente RENAME TO bitacora_aparte"
+                                  << "ALTER TABLE bitacora_aparte RENAME TO bitacora_docente"
+                                  << "no such table: bitacora_docente";
+        QTest::newRow("estudiantes") << "ALTER TABLE grupo_estudiante RENAME TO inscripcion_aparte"
+                                     << "ALTER TABLE inscripcion_aparte RENAME TO grupo_estudiante"
+                                     << "no such table: grupo_estudiante";
+        QTest::newRow("períodos") << "ALTER TABLE periodo RENAME COLUMN fecha_inicio TO inicio_aparte"
+                                  << "ALTER TABLE periodo RENAME COLUMN inicio_aparte TO fecha_inicio"
+                                  << "no such column: p.fecha_inicio";
+    }
     void cargaQueFallaSola()
     {
+        QFETCH(QString, romper);
+        QFETCH(QString, reparar);
+        QFETCH(QString, razon);
         const GrupoCotidiano g = crearGrupoCotidiano();
-        ejecutar("ALTER TABLE grupo_estudiante RENAME TO inscripcion_aparte");
+        ejecutar(romper);
         Ventana v;
-        PantallaBitacora *p = abrirBitacora(v, g.docente);
-        QVERIFY(muestra(p, "La bitácora está vacía."));
+        auto *p = new PantallaBitacora(g.docente, std::nullopt);
+        v.abrir(p);
+        ESPERAR_VERIFY(muestraParte(p, "Error cargando la bitácora: " + razon));
+        QVERIFY(muestra(p, "No se pudieron cargar los datos"));
+        QVERIFY(!muestra(p, "La bitácora está vacía."));
+        QVERIFY(!boton(p, "Nueva entrada")->isEnabled());
+        QVERIFY(!boton(p, "Filtros")->isEnabled());
+        ejecutar(reparar);
+        pulsar(botonLlamado(p, "botonReintentar"));
+        ESPERAR_VERIFY(muestra(p, "La bitácora está vacía."));
         Dialogo *d = abrirDialogoEntrada(p);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
-        d->terminar(Dialogo::SinRespuesta);
-        ejecutar("ALTER TABLE inscripcion_aparte RENAME TO grupo_estudiante");
-
-        ejecutar("ALTER TABLE bitacora_docente RENAME TO bitacora_aparte");
-        auto *q = new PantallaBitacora(g.docente, std::nullopt);
-        v.abrir(q);
-        ESPERAR_VERIFY(muestraParte(q, "Error cargando la bitácora: no such table: bitacora_docente"));
-        QVERIFY(!muestra(q, "La bitácora está vacía."));
-        QVERIFY(!boton(q, "Nueva entrada")->isEnabled());
-        ejecutar("ALTER TABLE bitacora_aparte RENAME TO bitacora_docente");
-        pulsar(botonLlamado(q, "botonReintentar"));
-        ESPERAR_VERIFY(muestra(q, "La bitácora está vacía."));
-        d = abrirDialogoEntrada(q);
         elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), "ana");
         ESPERAR_COMPARE(d->findChild<AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }
@@ -901,6 +916,57 @@ private slots:
         pulsar(boton(d, "Cancelar"));
         ESPERAR_VERIFY(!Dialogo::activo());
         QVERIFY(!restos || !restos->isVisible());
+    }
+
+    // In the filters dialog the suggestions take room under the field: the
+    // box is whole inside the card and covers none of the controls under
+    // it, "Aplicar" among them; once a name is chosen the card is as before.
+    void sugerenciasDeLosFiltros_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+    }
+    void sugerenciasDeLosFiltros()
+    {
+        QFETCH(QSize, tamano);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 12; ++i)
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo},
+                                          {"estudiante_id", insertar("estudiante", {{"nombre", QString("Eva%1").arg(i)},
+                                                                                    {"apellido1", "Ruiz"}})}});
+        Ventana v;
+        v.resize(tamano);
+        PantallaBitacora *p = abrirBitacora(v, g.docente, g.periodo);
+        pulsar(boton(p, "Filtros"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *picker = d->findChild<AutocompleteEstudiante *>();
+        const QList<QWidget *> debajo{d->findChild<QWidget *>("periodo"), d->findChild<QWidget *>("desde"),
+                                      d->findChild<QWidget *>("hasta"), boton(d, "Cancelar"), boton(d, "Aplicar")};
+        const auto lugar = [&v](QWidget *w) { return QRect(w->mapTo(&v, QPoint(0, 0)), w->size()); };
+        asentar();
+        const QRect tarjeta = lugar(d->tarjeta());
+
+        escribir(picker->campo()->edicion(), "r");
+        ESPERAR_VERIFY(picker->mostrandoSugerencias() && picker->lista()->isVisible());
+        asentar();
+        const QRect caja = lugar(picker->lista());
+        QCOMPARE(caja.height(), 200);
+        QVERIFY(caja.top() >= lugar(picker->campo()).bottom());
+        QVERIFY(lugar(d->tarjeta()).contains(caja));
+        QVERIFY(QRect(QPoint(0, 0), tamano).contains(lugar(d->tarjeta())));
+        for (QWidget *w : debajo) {
+            QVERIFY2(!lugar(w).intersects(caja), qPrintable(w->objectName() + w->property("text").toString()));
+            QVERIFY(lugar(d->tarjeta()).contains(lugar(w)));
+        }
+
+        elegirEstudiante(picker, "eva3");
+        ESPERAR_VERIFY(!picker->lista()->isVisible());
+        ESPERAR_COMPARE(lugar(d->tarjeta()).height(), tarjeta.height());
+        pulsar(boton(d, "Aplicar"));
+        QVERIFY(listaCon(p, 0));
+        QVERIFY(bannerDe(p).startsWith("Filtrando: Ruiz Eva3"));
     }
 
     void buscarEstudiante_data()
