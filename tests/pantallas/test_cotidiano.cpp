@@ -601,6 +601,65 @@ private slots:
             },
             conVentana, "No se pudieron guardar las calificaciones de 1 estudiante: database is locked (code 5)");
     }
+
+    // A message takes its band at the window's bottom, and the page above it
+    // is laid out shorter: the button the teacher is on, at the bottom of the
+    // scrolled page of a class of 30, stays in view. So does "Guardar" when
+    // the red bar of its failed save comes, the button the teacher retries
+    // with.
+    void mensajeNoTapaElBotonEnfocado_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("fallo");
+        for (const QSize &tam : {QSize(1366, 900), QSize(1024, 768), QSize(1280, 720)}) {
+            const QByteArray t = " " + QByteArray::number(tam.width()) + "x" + QByteArray::number(tam.height());
+            QTest::newRow("un aviso sobre Guardar y Siguiente" + t) << tam << false;
+            QTest::newRow("el fallo de Guardar" + t) << tam << true;
+        }
+    }
+    void mensajeNoTapaElBotonEnfocado()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, fallo);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 28; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", "Nombre"}, {"apellido1", QString("Zúñiga %1").arg(i)}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, {10, 10});
+        Ventana v;
+        v.resize(ventana);
+        auto *c = abrir(v, g);
+        aIndividual(c);
+        QWidget *b = c->findChild<QWidget *>(fallo ? "botonGuardar" : "botonGuardarYSiguiente");
+        QScrollArea *area = nullptr;
+        for (QWidget *w = b->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        QVERIFY(area);
+        asentar();
+        // As Tab leaves it: at the bottom edge of the page.
+        area->ensureWidgetVisible(b, 0, 0);
+        b->setFocus(Qt::TabFocusReason);
+        auto aLaVista = [area, b] {
+            return area->viewport()->rect().contains(QRect(b->mapTo(area->viewport(), QPoint()), b->size()));
+        };
+        QVERIFY(aLaVista());
+        if (fallo) {
+            escribir(campoCotidiano(c, g.ana), "7");
+            b->setFocus(Qt::TabFocusReason);
+            GuardadoRetenido guardado(qobject_cast<QAbstractButton *>(b));
+            QVERIFY(guardado.esperando());
+            guardado.agotarEspera();
+            ESPERAR_VERIFY(BarraMensajes::tipoActual() == TipoMensaje::Error && !mensaje().isEmpty());
+            ESPERAR_COMPARE(QApplication::focusWidget(), b);
+        } else {
+            BarraMensajes::exito(c, "2 calificaciones guardadas correctamente");
+        }
+        ESPERAR_VERIFY(v.contentsMargins().bottom() > 0);
+        asentar();
+        QCOMPARE(QApplication::focusWidget(), b);
+        QVERIFY(aLaVista());
+    }
 };
 
 QTEST_MAIN(TestCotidiano)
