@@ -1,6 +1,11 @@
 #include "guardado_retenido.h"
 #include "gui.h"
+#include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 
 #include <QDeadlineTimer>
 
@@ -22,6 +27,35 @@ GuardadoRetenido::~GuardadoRetenido()
 }
 
 void GuardadoRetenido::agotarEspera() { BaseDatos::limitarEsperas(QDeadlineTimer(0)); }
+
+void dialogoEsperaSuGuardado(Dialogo *d, QAbstractButton *confirmar, QLineEdit *campo, bool conClic, bool seGuarda,
+                             const std::function<bool()> &escrito)
+{
+    QVERIFY(d && confirmar && campo);
+    const QPointer<Dialogo> dialogo(d);
+    const QString texto = campo->text();
+    GuardadoRetenido guardado(confirmar);
+    QVERIFY(guardado.esperando());
+    if (conClic)
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    procesarEventos();
+    QVERIFY2(dialogo && Dialogo::activo() == dialogo, "the dialog went while its save waited");
+    QCOMPARE(campo->text(), texto);
+    if (seGuarda) {
+        guardado.soltar();
+        ESPERAR_VERIFY(!Dialogo::activo());
+        ESPERAR_VERIFY(escrito());
+        return;
+    }
+    guardado.agotarEspera();
+    ESPERAR_VERIFY(BarraMensajes::tipoActual() == TipoMensaje::Error && !mensaje().isEmpty());
+    QVERIFY2(dialogo && Dialogo::activo() == dialogo, "the dialog went after its save failed");
+    QCOMPARE(campo->text(), texto);
+    guardado.soltar();
+    QVERIFY(!escrito());
+}
 
 void fallaSinPantalla(GuardadoRetenido &guardado, const std::function<void()> &cerrar, bool conVentana,
                       const QString &texto)

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class Dialogo;
 class QAbstractButton;
+class QLineEdit;
 
 namespace Prueba {
 
@@ -30,6 +32,17 @@ private:
     OtroProceso _otro;
     bool _esperando = false;
 };
+
+// A dialog's save that waits for another program's hold of the file: the
+// test has typed into `d`, whose `confirmar` is pressed while the file is
+// held; Esc (or, with `conClic`, a click outside the card) waits, the dialog
+// staying with `campo`'s text. With `seGuarda` the other program lets go:
+// the dialog closes once the save is written, and `escrito()` holds (it
+// reads the file). Otherwise the lock wait ends: the dialog stays with the
+// text and the failure in red, and nothing is written (`escrito()` does not
+// hold).
+void dialogoEsperaSuGuardado(Dialogo *d, QAbstractButton *confirmar, QLineEdit *campo, bool conClic, bool seGuarda,
+                             const std::function<bool()> &escrito);
 
 // The save waiting in `guardado` has its screen closed by `cerrar` and then
 // fails: `texto` names it on the console ("❌ <texto>"), and on the window's
