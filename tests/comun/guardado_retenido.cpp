@@ -4,6 +4,7 @@
 #include "widgets/mensajes.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -55,6 +56,51 @@ void dialogoEsperaSuGuardado(Dialogo *d, QAbstractButton *confirmar, QLineEdit *
     QCOMPARE(campo->text(), texto);
     guardado.soltar();
     QVERIFY(!escrito());
+}
+
+void cierreEsperaAlGuardado(QWidget *ventana, GuardadoRetenido &guardado, const QString &respuesta,
+                            const QString &noGuardado)
+{
+    QVERIFY(guardado.esperando());
+    QString pregunta;
+    bool respondida = false;
+    alAbrirse([&](Dialogo *d) {
+        auto *titulo = d->findChild<QLabel *>(QStringLiteral("tituloConfirmacion"));
+        pregunta = titulo ? titulo->text() : QStringLiteral("otra");
+        pulsar(boton(d, respuesta));
+        respondida = true;
+    });
+    ContadorMensajes consola;
+    ventana->close();
+    procesarEventos();
+    QVERIFY(ventana->isVisible());
+    if (respuesta.isEmpty()) {
+        guardado.soltar();
+        ESPERAR_VERIFY(!ventana->isVisible());
+        QCOMPARE(pregunta, QString());
+        return;
+    }
+    guardado.agotarEspera();
+    ESPERAR_VERIFY(respondida);
+    QCOMPARE(pregunta, noGuardado + QLatin1Char('.'));
+    const QString enConsola = QStringLiteral("❌ ") + noGuardado + QStringLiteral(": ");
+    if (respuesta == QLatin1String("Volver")) {
+        asentar();
+        QVERIFY(ventana->isVisible());
+        QVERIFY(!Dialogo::activo());
+        QVERIFY2(!consola.avisos().contains(enConsola), qPrintable(consola.avisos()));
+        return;
+    }
+    ESPERAR_VERIFY(!ventana->isVisible());
+    QVERIFY2(consola.avisos().contains(enConsola), qPrintable(consola.avisos()));
+}
+
+void casosDeCierreEsperaAlGuardado()
+{
+    QTest::addColumn<QString>("respuesta");
+    QTest::newRow("el otro programa suelta el archivo") << "";
+    QTest::newRow("la espera se acaba: Salir sin guardar") << "Salir sin guardar";
+    QTest::newRow("la espera se acaba: Volver") << "Volver";
 }
 
 void fallaSinPantalla(GuardadoRetenido &guardado, const std::function<void()> &cerrar, bool conVentana,

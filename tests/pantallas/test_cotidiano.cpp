@@ -12,6 +12,7 @@
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/cotidiano_individual.h"
+#include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
@@ -570,6 +571,31 @@ private slots:
         pulsar(c->botonVolver());
         QVERIFY(cerrada);
         QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
+    }
+
+    // The window is closed while "Guardar" waits for another program's hold
+    // of the file: it waits too, and closes once the scores are written;
+    // when they cannot be, it asks before leaving without them.
+    void cerrarLaVentanaEsperaAlGuardado_data() { casosDeCierreEsperaAlGuardado(); }
+    void cerrarLaVentanaEsperaAlGuardado()
+    {
+        QFETCH(QString, respuesta);
+        const bool seGuarda = respuesta.isEmpty();
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10});
+        const auto w = abrirVentana();
+        auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
+        w->navegador()->apilar(c);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        escribir(campoCotidiano(c, g.luis), "10");
+        GuardadoRetenido guardado(boton(c, "Guardar"));
+        cierreEsperaAlGuardado(w.get(), guardado, respuesta,
+                               "No se pudieron guardar las calificaciones de 2 estudiantes");
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), seGuarda ? QString("2") : QString("0"));
+        // Back on the screen, the scores typed wait for "Guardar".
+        if (respuesta == "Volver")
+            QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("7"));
     }
 
     // A save whose screen closed anyway while it waited (closed by the
