@@ -142,7 +142,7 @@ void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, 
     const QPointer<SalidaGuardada> salida = SalidaGuardada::deLaPaginaDe(contexto);
     if (salida) {
         salida->reanudar();
-        salida->empezar();
+        salida->empezar(noGuardado);
     }
     // The window's close waits for it too.
     GuardadosEnCurso::empezar();
@@ -167,7 +167,7 @@ void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, 
                          // After the screen's own answer: the page, or the
                          // window, may close on it.
                          if (salida)
-                             salida->terminar(falla.isEmpty() ? QString() : noGuardado);
+                             salida->terminar(noGuardado, !falla.isEmpty());
                          GuardadosEnCurso::terminar(noGuardado, falla);
                      });
     vigia->setFuture(futuro);

@@ -548,7 +548,7 @@ private slots:
         GuardadoRetenido guardado(boton(c, "Guardar"));
         QVERIFY(guardado.esperando());
         pulsar(c->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando las calificaciones…"));
+        QCOMPARE(mensaje(), QString("Guardando las calificaciones de 2 estudiantes…"));
         pulsar(c->botonVolver());
         procesarEventos();
         QVERIFY(!cerrada);

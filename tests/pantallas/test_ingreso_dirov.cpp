@@ -688,7 +688,7 @@ private slots:
         GuardadoRetenido guardado(p->findChild<QPushButton *>("botonGuardar"));
         QVERIFY(guardado.esperando());
         QTest::mouseClick(p->botonVolver(), Qt::LeftButton);
-        QCOMPARE(mensaje(), QString("Guardando las notas…"));
+        QCOMPARE(mensaje(), QString("Guardando las notas de 1 estudiante…"));
         procesarEventos();
         QCOMPARE(v.nav->actual(), static_cast<QWidget *>(p));
         guardado.soltar();

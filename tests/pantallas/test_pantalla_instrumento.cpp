@@ -845,6 +845,29 @@ private slots:
         QCOMPARE(notaGuardada("SELECT activo FROM examen_grupo"), QString("0"));
     }
 
+    // The back arrow pressed while a delete waits for another program's
+    // hold of the file names the delete, and the screen goes once it is done.
+    void atrasEsperaAlEliminar()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        item(Examen, g, "Parcial", 50, 30);
+        Ventana v;
+        bool cerrada = false;
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        v.abrir(p, nullptr, &cerrada);
+        ESPERAR_VERIFY(!p->cargando());
+        alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
+        GuardadoRetenido eliminado(boton(p, "Eliminar"));
+        QVERIFY(eliminado.esperando());
+        pulsar(p->botonVolver());
+        QCOMPARE(mensaje(), QString("Eliminando \"Parcial\"…"));
+        procesarEventos();
+        QVERIFY(!cerrada);
+        eliminado.soltar();
+        ESPERAR_VERIFY(cerrada);
+        QCOMPARE(notaGuardada("SELECT activo FROM examen_grupo"), QString("0"));
+    }
+
     void sinPeriodo()
     {
         const Grupo g = grupo(30, "Examenes", 1);

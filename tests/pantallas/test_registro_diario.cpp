@@ -906,7 +906,7 @@ private slots:
         GuardadoRetenido guardado(boton(p, "Guardar registros"));
         QVERIFY(guardado.esperando());
         pulsar(p->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando el registro…"));
+        QCOMPARE(mensaje(), "Guardando el registro del " + hoy() + "…");
         pulsar(p->botonVolver());
         procesarEventos();
         QVERIFY(!cerrada);
