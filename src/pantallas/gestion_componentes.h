@@ -25,7 +25,7 @@ public:
     PantallaGestionComponentes();
 
     // Whether a load is running (the loading view is shown).
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
 
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
@@ -75,7 +75,6 @@ private:
     void _mostrarError(const QString &texto, QWidget *origen = nullptr);
     void _mostrarExito(const QString &texto);
 
-    bool _cargando = true;
     QList<Componente> _componentes;
     QSet<qint64> _expandidos;
 

@@ -1,4 +1,5 @@
 #include "navegacion.h"
+#include "delegado_campos.h"
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
 #include "pulsable.h"
@@ -254,8 +255,13 @@ bool Pantalla::eventFilter(QObject *obj, QEvent *ev)
 
 namespace {
 // Whether `f` takes typed text: a text field, or an editor open in a cell.
+// A grid's open field hands Esc on only when it has nothing to put back
+// (DelegadoCampos): then Esc is the screen's.
 bool tomaTexto(const QWidget *f, const QWidget *pagina)
 {
+    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
+        if (qobject_cast<const TablaCampos *>(w))
+            return false;
     for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
         if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
             || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+class CargaPantalla;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -114,6 +115,11 @@ public:
     // load holds the teacher's field, or when it has none).
     void enfocarPrimerCampo();
 
+    // The screen's load: its ring, its data and its failure with
+    // "Reintentar", in one place (src/widgets/carga_pantalla.h). Made when
+    // first asked for; the screen lays it where its data go.
+    CargaPantalla *carga() const;
+
 signals:
     void volverPulsado();
 
@@ -145,6 +151,7 @@ private:
     // The back arrow pressed from the keyboard, when the bar shows it.
     void _volverPorTeclado();
     QVBoxLayout *_cuerpo;
+    mutable CargaPantalla *_carga = nullptr;
     AntesDeVolver _antesDeVolver;
     bool _volviendo = false;
 };

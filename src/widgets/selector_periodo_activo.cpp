@@ -103,12 +103,15 @@ void SelectorPeriodoActivo::_cargar()
 {
     _mostrarVista(Vista::Cargando);
     Asincrono::llamar(
-        this, Api::obtenerPeriodoActivoDocente(_docenteId),
+        this, Api::periodoDeSesion(_docenteId),
         [this](const Fila &activo) {
             _periodoActivo = activo;
             _mostrarVista(activo.isEmpty() ? Vista::SinPeriodo : Vista::Periodo);
         },
-        [](const QString &error) { qWarning().noquote() << "Error leyendo el período activo:" << error; });
+        [this](const QString &error) {
+            BarraMensajes::error(this, QStringLiteral("No se pudo leer el período activo: ") + error);
+            _mostrarVista(Vista::Fallida);
+        });
 }
 
 void SelectorPeriodoActivo::_mostrarVista(Vista vista)
@@ -120,7 +123,9 @@ void SelectorPeriodoActivo::_mostrarVista(Vista vista)
         _contenido = nullptr;
     }
     if (vista != Vista::Cargando) {
-        _contenido = vista == Vista::Periodo ? _construirTarjeta() : _construirTarjetaSinPeriodo();
+        _contenido = vista == Vista::Periodo      ? _construirTarjeta()
+                     : vista == Vista::SinPeriodo ? _construirTarjetaSinPeriodo()
+                                                  : _construirTarjetaFallida();
         _pila->addWidget(_contenido);
         _pila->setCurrentWidget(_contenido);
     } else {
@@ -155,7 +160,7 @@ QWidget *SelectorPeriodoActivo::_construirTarjeta()
 
 QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
 {
-    // Without a stored period the card still opens the dialog, so that the
+    // Without a period the card still opens the dialog, so that the
     // teacher can choose one.
     QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaSinPeriodo"), Tema::kNaranja50, Tema::kNaranja600);
     auto *l = new QHBoxLayout(tarjeta);
@@ -167,8 +172,26 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
     return tarjeta;
 }
 
+QWidget *SelectorPeriodoActivo::_construirTarjetaFallida()
+{
+    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaPeriodoFallida"), Tema::kErrorFondo, Tema::kError);
+    auto *l = new QHBoxLayout(tarjeta);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->addWidget(filaEtiquetada(QStringLiteral("error_outline"), Tema::kError,
+                                QStringLiteral("No se pudo leer el período activo"), QStringLiteral("Reintentar"),
+                                Tema::kError),
+                 1);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("refresh"), 22, Tema::kError));
+    return tarjeta;
+}
+
 void SelectorPeriodoActivo::mousePressEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton && _vista == Vista::Fallida) {
+        _cargar();
+        e->accept();
+        return;
+    }
     if (e->button() == Qt::LeftButton && _vista != Vista::Cargando) {
         _mostrarSelectorPeriodo();
         e->accept();

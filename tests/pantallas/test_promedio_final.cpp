@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -143,7 +145,7 @@ private slots:
         // (94.5 / 3 + 30 / 3) / 2 = 20.75
         QCOMPARE(valorStat(p, "Promedio grupo"), QString("20.8"));
         // Surname order.
-        QVERIFY(fila(p, "Arias  Luis"));
+        QVERIFY(fila(p, "Arias Luis"));
         QCOMPARE(etiquetaPromedio(fila(p, "Mora Solís Ana"))->text(), QString("31.5"));
 
         pulsar(boton(fila(p, "Mora Solís Ana"), "Ver desglose"));
@@ -172,13 +174,13 @@ private slots:
         ESPERAR_VERIFY(!Dialogo::activo());
 
         // "Exportar PDF" closes the breakdown and opens the student's card.
-        pulsar(boton(fila(p, "Arias  Luis"), "Ver desglose"));
+        pulsar(boton(fila(p, "Arias Luis"), "Ver desglose"));
         d = esperarDialogo();
         QVERIFY(d);
         pulsar(boton(d, "Exportar PDF"));
         ESPERAR_VERIFY(vistaPrevia());
         QVERIFY(!Dialogo::activo());
-        QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
+        QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias_Luis.pdf"));
         vistaPrevia()->reject();
         ESPERAR_VERIFY(!vistaPrevia());
     }
@@ -204,7 +206,7 @@ private slots:
         calificar(ana, g.periodos.first(), g.rubros.at(1), 50);  // 20.0 pts
         Ventana v;
         auto *p = abrir(v, g);
-        pulsar(boton(fila(p, "Mora  Ana"), "Ver desglose"));
+        pulsar(boton(fila(p, "Mora Ana"), "Ver desglose"));
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         auto *area = d->findChild<QScrollArea *>();
@@ -240,6 +242,9 @@ private slots:
         QVERIFY(rubro);
         QCOMPARE(rubro->text(), parte + " (60.0%)");
         QVERIFY(rubro->recortada());
+        // The name is cut, its weight always shown.
+        QVERIFY2(rubro->mostrado().endsWith(QString(QChar(0x2026)) + " (60.0%)"), qPrintable(rubro->mostrado()));
+        QVERIFY(rubro->fontMetrics().horizontalAdvance(rubro->mostrado()) <= rubro->contentsRect().width());
         QCOMPARE(rubro->toolTip(), Tema::ayudaPlana(parte + " (60.0%)"));
         // A name that fits is whole, without a tooltip.
         auto *segundo = qobject_cast<EtiquetaRecortada *>(cards.at(1)->findChild<QLabel *>("nombrePeriodo"));
@@ -250,7 +255,8 @@ private slots:
     {
         QTest::addColumn<bool>("falla");
         QTest::newRow("grupo vacío") << false;
-        // A grade that is no number fails the load: nothing is shown.
+        // A grade that is no number fails the load: the failure is shown,
+        // never an empty group, and no report is made of it.
         QTest::newRow("carga fallida") << true;
     }
 
@@ -269,10 +275,11 @@ private slots:
         QVERIFY(!boton(p, "Exportar a Excel")->isEnabled());
         QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
         ESPERAR_VERIFY(!p->cargando());
-        QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
+        QCOMPARE(muestra(p, "No hay estudiantes en este grupo"), !falla);
+        QCOMPARE(muestra(p, "No se pudieron cargar los datos"), falla);
         QVERIFY(!p->findChild<QWidget *>("tarjetaEstadistica"));
-        QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
-        QVERIFY(boton(p, "Exportar a Excel")->isEnabled());
+        QCOMPARE(boton(p, "Generar PDF del grupo")->isEnabled(), !falla);
+        QCOMPARE(boton(p, "Exportar a Excel")->isEnabled(), !falla);
     }
 
     void notaMinimaRechazada_data()
@@ -315,7 +322,7 @@ private slots:
         calificar(matricular(g, "Luis", "Arias"), g.periodos.first(), g.rubros.first(), 64.9);
         Ventana v;
         auto *p = abrir(v, g);
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Reprobado"));
 
         Dialogo *d = abrirMinimo(p);
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "65");
@@ -323,10 +330,10 @@ private slots:
         ESPERAR_VERIFY(!Dialogo::activo());
         ESPERAR_VERIFY(!p->cargando());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 65 pts"));
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Aprobado"));
-        QCOMPARE(etiquetaPromedio(fila(p, "Mora  Ana"))->property("colorNota").toString(), QString("#1976d2"));
-        QVERIFY(muestra(fila(p, "Arias  Luis"), "Reprobado"));
-        QCOMPARE(etiquetaPromedio(fila(p, "Arias  Luis"))->property("colorNota").toString(), QString("#f57c00"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Aprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Mora Ana"))->property("colorNota").toString(), QString("#1976d2"));
+        QVERIFY(muestra(fila(p, "Arias Luis"), "Reprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Arias Luis"))->property("colorNota").toString(), QString("#f57c00"));
 
         // 67.5 shows as 68, and the dialog opens with it.
         d = abrirMinimo(p);
@@ -335,7 +342,7 @@ private slots:
         QTest::keyClick(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), Qt::Key_Return);
         ESPERAR_VERIFY(!p->cargando() && !Dialogo::activo());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 68 pts"));
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Reprobado"));
         d = abrirMinimo(p);
         QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("68"));
         for (const QString &limite : {QString("100"), QString("0")}) {
@@ -375,8 +382,35 @@ private slots:
         QCOMPARE(impresora->pageLayout().pageSize().id(), QPageSize::Letter);
         QCOMPARE(impresora->pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(widget->pageCount(), 1);
-        vistaPrevia()->reject();
-        ESPERAR_COMPARE(mensaje(), QString("PDF generado correctamente"));
+        // Esc cancels the preview: nothing was printed, and nothing is said.
+        QTest::keyClick(vistaPrevia(), Qt::Key_Escape);
+        ESPERAR_VERIFY(!vistaPrevia());
+        QCOMPARE(mensaje(), QString());
+
+        // Printed from the preview (here into a file), the card is said to be made.
+        pulsar(boton(p, "Generar PDF del grupo"));
+        ESPERAR_VERIFY(vistaPrevia());
+        const QString impreso = directorio() + "/impreso.pdf";
+        QFile::remove(impreso);
+        vistaPrevia()->printer()->setOutputFileName(impreso);
+        QAction *imprimir = nullptr;
+        for (QAction *a : vistaPrevia()->findChildren<QAction *>())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                imprimir = a;
+        QVERIFY(imprimir);
+        // The print dialog runs a loop of its own: it is accepted from a timer once it shows.
+        QTimer aceptar;
+        connect(&aceptar, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QPrintDialog *>(w); d && d->isVisible())
+                    d->accept();
+        });
+        aceptar.start(10);
+        imprimir->trigger();
+        aceptar.stop();
+        ESPERAR_VERIFY(!vistaPrevia());
+        QCOMPARE(mensaje(), QString("PDF generado correctamente"));
+        QVERIFY(QFileInfo(impreso).size() > 1000);
 
         // Downloads, and Documents without that folder (none is made).
         const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
