@@ -339,6 +339,11 @@ void Dialogo::_colocar()
     QRect sitio = area;
     const int banda = parentWidget()->rect().bottom() - area.bottom();
     sitio.setBottom(area.bottom() - qMax(0, BarraMensajes::kBandaDeUnaLinea - banda));
+    // A card that fits the window whole shows whole, in that room if it
+    // must; one whose body scrolls anyway leaves the room free.
+    const auto altoDe = [&](int necesario) {
+        return qMin(necesario, necesario <= area.height() - 48 ? area.height() - 48 : sitio.height() - 48);
+    };
     const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
     _tarjeta->adjustSize();
     // Never narrower than the card's least width, even in a narrower window.
@@ -348,7 +353,7 @@ void Dialogo::_colocar()
                                                                       : _tarjeta->sizeHint().height();
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
-    const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), sitio.height() - 48);
+    const int alto = altoDe(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()));
     // Centred in the window, and above the room of the message.
     const int y = qMin(area.top() + (area.height() - alto) / 2, sitio.bottom() + 1 - 24 - alto);
     QRect lugar((width() - ancho) / 2, qMax(area.top() + 24, y), ancho, alto);
@@ -361,7 +366,7 @@ void Dialogo::_colocar()
         const int altoAbierto = _tarjeta->layout()->hasHeightForWidth()
                                     ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
                                     : altoNecesario;
-        const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), sitio.height() - 48);
+        const int altoFinal = altoDe(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()));
         const int x = qBound(24, _lugar.x(), qMax(24, width() - 24 - anchoAbierto));
         const int yAbierto = qBound(area.top() + 24, _lugar.y(),
                                     qMax(area.top() + 24, area.bottom() + 1 - 24 - altoFinal));
