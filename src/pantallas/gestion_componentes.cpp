@@ -59,6 +59,13 @@ double suma(const Filas &rubros)
     return s;
 }
 
+// The refusal of a part that would take the scheme past 100 %, with what is
+// left of it (`usadoC` in hundredths of a percent).
+QString excede(qint64 usadoC)
+{
+    return QStringLiteral("Excede el 100% (disponible: ") + entero((kCompleto - usadoC) / 100.0) + QStringLiteral("%)");
+}
+
 QStringList nombresDe(const Filas &rubros)
 {
     QStringList r;
@@ -625,25 +632,46 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
             return;
         }
         if (usadoC + centesimas(*pct) > kCompleto) {
-            _mostrarError(QStringLiteral("Excede el 100% (disponible: ") + entero((kCompleto - usadoC) / 100.0)
-                          + QStringLiteral("%)"));
+            _mostrarError(excede(usadoC), c.dialogo);
             return;
         }
         const double valor = *pct;
         const QString guardado = *canonico;
-        // The insert and the fresh reading of the parts, in one job.
-        c.dialogo->guardar(
+        // The parts as the file holds them decide, not the card: another
+        // save may have changed them since it was drawn. The check, the
+        // insert and the fresh reading of the parts, in one job.
+        struct Agregado {
+            qint64 usadoC = 0;
+            bool excede = false;
+            Filas rubros;
+        };
+        const QPointer<DialogoTrabajo> dialogo = c.dialogo;
+        dialogo->guardar(
             QStringLiteral("No se pudo agregar el subcomponente"), BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
+                const qint64 usado = centesimas(suma(Api::obtenerRubros(cx, id)));
+                if (usado + centesimas(valor) > kCompleto)
+                    return Agregado{usado, true, {}};
                 Api::crearRubro(cx, id, valor, guardado);
-                return Api::obtenerRubros(cx, id);
+                return Agregado{usado, false, Api::obtenerRubros(cx, id)};
             }),
-            [this, rubrica, nombre](const Filas &rubros) {
+            [this, dialogo, rubrica, nombre](const Agregado &r) {
+                if (r.excede) {
+                    // Refused: the dialog stays with what was typed, and the
+                    // card shows what the scheme holds now.
+                    if (dialogo && !dialogo->yaCerrado())
+                        _mostrarError(excede(r.usadoC), dialogo);
+                    _cargarComponentes();
+                    return;
+                }
+                if (dialogo)
+                    dialogo->aceptar();
                 _cargarComponentes();
                 _mostrarExito(QStringLiteral("Subcomponente \"") + nombre + QStringLiteral("\" agregado"));
-                if (centesimas(suma(rubros)) >= kCompleto)
-                    _preguntarDespuesDeAgregar(rubrica, rubros);
+                if (centesimas(suma(r.rubros)) >= kCompleto)
+                    _preguntarDespuesDeAgregar(rubrica, r.rubros);
             },
-            {}, [this, c](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e, c.dialogo); });
+            {{}, TipoMensaje::Exito, QStringLiteral("Error: "), true},
+            [this, dialogo](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e, dialogo); });
     });
     c.dialogo->abrir();
 }

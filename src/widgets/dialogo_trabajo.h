@@ -88,8 +88,10 @@ public:
             });
     }
 
-protected:
+    // Closed already (its answer may still come: it goes once it has).
     bool yaCerrado() const { return _cerrado; }
+
+protected:
     // Marks work as running without a save of guardar() (a read the dialog
     // needs before it can go on); acabar() ends it, false when the dialog
     // was closed meanwhile (it then goes away).

@@ -262,6 +262,31 @@ private slots:
         QVERIFY(!Dialogo::activo()); // an edit asks nothing
     }
 
+    // The file decides, not the card: a part another save added since the
+    // card was drawn counts, and a new part that would pass 100 % with it is
+    // refused with what is left, the dialog open with what was typed.
+    void excesoSegunElArchivo()
+    {
+        const qint64 id = esquema("Ciencias", {{"Tareas", 40}, {"Examenes", 20}});
+        Ventana v;
+        auto *p = abrir(v);
+        Dialogo *d = llenarNuevo(p, "Ciencias", "Cotidiano", "35");
+        QVERIFY(d);
+        QCOMPARE(d->findChild<QLabel *>("textoCaja")->text(), QString("Disponible: 40%"));
+        insertar("rubro", {{"rubrica_id", id}, {"valor", 30}, {"observaciones", "Proyecto"}});
+        pulsar(boton(d, "Agregar"));
+        ESPERAR_COMPARE(mensaje(), QString("❌ Excede el 100% (disponible: 10%)"));
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(edicionDe(d, "campoPorcentaje")->text(), QString("35"));
+        QCOMPARE(partes(id), QString("Tareas=40 Examenes=20 Proyecto=30"));
+        ESPERAR_COMPARE(suma(p, "Ciencias"), QString("90%"));
+
+        // What is left fits.
+        escribir(edicionDe(d, "campoPorcentaje"), "10");
+        pulsar(boton(d, "Agregar"));
+        ESPERAR_COMPARE(partes(id), QString("Tareas=40 Examenes=20 Proyecto=30 Cotidiano=10"));
+    }
+
     void filtroDelPorcentaje_data()
     {
         QTest::addColumn<QString>("tecleado");
