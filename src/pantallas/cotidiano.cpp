@@ -3,6 +3,7 @@
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
+#include "widgets/area_desplazable.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_fallo_carga.h"
 #include "widgets/etiqueta_recortada.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -333,8 +335,8 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
         QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
-    _areaMatriz = new QScrollArea();
-    _areaMatriz->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
+    // The controls in it are the stops of Tab; with none, the page itself.
+    _areaMatriz = new AreaDesplazable();
     _areaMatriz->setObjectName(QStringLiteral("areaMatriz"));
     _areaMatriz->setFrameShape(QFrame::NoFrame);
     _areaMatriz->setWidgetResizable(false);
@@ -464,8 +466,16 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
         const int i = *_indiceIndicador;
         _guardandoYSiguiente = true;
         _guardarTodasCalificacionesIndividual([this, i](bool ok) {
-            if (ok)
-                _cambiarIndicadorIndividual(i + 1);
+            if (!ok)
+                return;
+            _cambiarIndicadorIndividual(i + 1);
+            // The next indicator shows from its top: its first score takes
+            // the focus, not the button left below, out of view.
+            if (_tablaIndividual && _indiceIndicador == i + 1) {
+                QWidget *f = QApplication::focusWidget();
+                if (!f || f == _guardarYSiguiente || f == window() || !isAncestorOf(f))
+                    _tablaIndividual->setFocus(Qt::TabFocusReason);
+            }
         });
         if (!_guardando)
             _guardandoYSiguiente = false;

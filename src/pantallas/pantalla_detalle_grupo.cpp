@@ -2,6 +2,7 @@
 #include "servicios/api.h"
 #include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
+#include "widgets/area_desplazable.h"
 #include "widgets/asincrono.h"
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/etiqueta_recortada.h"
@@ -76,8 +77,8 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
     auto *contenedor = new QWidget();
     _pila = new QStackedLayout(contenedor);
     _pila->addWidget(crearCargaCentrada());
-    _area = new QScrollArea();
-    _area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
+    // The controls in it are the stops of Tab; with none, the page itself.
+    _area = new AreaDesplazable();
     _area->setWidgetResizable(true);
     _area->setFrameShape(QFrame::NoFrame);
     _area->setStyleSheet(QStringLiteral("QScrollArea { background: ") + Tema::css(Tema::kFondo)

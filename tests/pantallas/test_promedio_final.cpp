@@ -10,6 +10,7 @@
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/tema.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -179,6 +180,14 @@ private slots:
         ESPERAR_VERIFY(vistaPrevia());
         QVERIFY(!Dialogo::activo());
         QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
+        // Its toolbar takes keys: its buttons are Tab stops, Ctrl+P prints.
+        QStringList conCtrlP;
+        for (QAction *a : vistaPrevia()->findChildren<QAction *>())
+            if (a->shortcut() == QKeySequence(QKeySequence::Print))
+                conCtrlP << a->text();
+        QCOMPARE(conCtrlP, QStringList{QCoreApplication::translate("QPrintPreviewDialog", "Print")});
+        for (QToolButton *b : vistaPrevia()->findChildren<QToolButton *>())
+            QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->toolTip()));
         vistaPrevia()->reject();
         ESPERAR_VERIFY(!vistaPrevia());
     }
