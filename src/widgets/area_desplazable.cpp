@@ -54,10 +54,8 @@ void AreaDesplazable::_revisar()
     for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina && !hayParada; w = w->nextInFocusChain())
         hayParada = pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(pagina)
                     && w->isEnabled();
-    const bool parada = !hayParada && verticalScrollBar()->maximum() > 0;
-    if (!parada && hasFocus())
-        return; // the teacher reads on; a Tab takes the focus on
-    setFocusPolicy(parada ? Qt::TabFocus : Qt::NoFocus);
+    // (Taken from it while it has the focus, the focus stays until Tab.)
+    setFocusPolicy(!hayParada && verticalScrollBar()->maximum() > 0 ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void AreaDesplazable::keyPressEvent(QKeyEvent *e)

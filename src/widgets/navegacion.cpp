@@ -105,8 +105,10 @@ void Navegador::_alCambiarFoco(QWidget *ahora)
         // to the one built in its place.
         // (A control being deleted gives its focus up to nothing.)
         const bool perdido = _vigilado ? !ahora || !_vigilado->isVisible() || !_vigilado->isEnabled() : _habiaVigilado;
-        if (perdido && !_claveVigilado.isEmpty())
+        if (perdido && !_claveVigilado.isEmpty()) {
             _clavePerdida = _claveVigilado;
+            _perdido = _vigilado;
+        }
         if (_vigilado)
             _vigilado->removeEventFilter(this);
         _vigilado = ahora && window()->isAncestorOf(ahora) ? ahora : nullptr;
@@ -205,12 +207,15 @@ void Navegador::_revisarFoco()
     // takes it, now or when it shows.
     const QString clave = std::exchange(_clavePerdida, QString());
     if (!clave.isEmpty()) {
-        if (QWidget *nuevo = _conClave(pagina, clave)) {
-            if (nuevo != f)
-                nuevo->setFocus(Qt::OtherFocusReason);
+        // The same control shown again (its window active again) was not
+        // taken away.
+        QWidget *nuevo = _conClave(pagina, clave);
+        if (nuevo && nuevo != f && nuevo != _perdido) {
+            nuevo->setFocus(Qt::OtherFocusReason);
             return;
         }
-        _esperarClave(pagina, clave);
+        if (!nuevo)
+            _esperarClave(pagina, clave);
     }
     if (utilizable && (f == pagina || pagina->isAncestorOf(f))) {
         if (!aLaVista(f))
@@ -398,22 +403,23 @@ bool Pantalla::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
-void Pantalla::_barraAlFinal()
+QList<QWidget *> Pantalla::_paradas() const
 {
-    if (!_b.barra)
-        return;
-    // The focus chain runs through the whole window: the page's last stop
-    // is the last one met from the page round to it again.
-    QWidget *ultimo = nullptr;
-    QList<QWidget *> deLaBarra;
-    for (QWidget *w : OrdenFoco::paradas(this)) {
-        if (_b.barra->isAncestorOf(w))
-            deLaBarra << w;
-        else if (w != this)
-            ultimo = w;
+    // The focus chain runs through the whole window, in the order the
+    // controls were made: a control made later comes last wherever it lies.
+    // The page's own stops keep that order; the bar's come after them. A
+    // control inside a grid (its open field) is reached through the grid.
+    QList<QWidget *> propias, deLaBarra;
+    for (QWidget *w : OrdenFoco::paradas(const_cast<Pantalla *>(this))) {
+        if (w == this || !w->isVisible() || !w->isEnabled())
+            continue;
+        bool enVista = false;
+        for (QWidget *p = w->parentWidget(); p && p != this && !enVista; p = p->parentWidget())
+            enVista = qobject_cast<QAbstractItemView *>(p) != nullptr;
+        if (!enVista)
+            (_b.barra && _b.barra->isAncestorOf(w) ? deLaBarra : propias) << w;
     }
-    if (ultimo)
-        OrdenFoco::encadenar(ultimo, deLaBarra);
+    return propias + deLaBarra;
 }
 
 void Pantalla::_volverPorTeclado()
@@ -541,6 +547,16 @@ bool Pantalla::focusNextPrevChild(bool siguiente)
         enfocarPrimerCampo();
         return true;
     }
-    _barraAlFinal();
-    return QWidget::focusNextPrevChild(siguiente);
+    const QList<QWidget *> paradas = _paradas();
+    if (paradas.isEmpty() || !f || (f != this && !isAncestorOf(f)))
+        return QWidget::focusNextPrevChild(siguiente);
+    // The stop that holds the focus: the control itself, or the grid whose
+    // field it is.
+    qsizetype actual = -1;
+    for (QWidget *w = f; w && w != this && actual < 0; w = w->parentWidget())
+        actual = paradas.indexOf(w);
+    const qsizetype n = paradas.size();
+    const qsizetype proxima = actual < 0 ? (siguiente ? 0 : n - 1) : (actual + (siguiente ? 1 : n - 1)) % n;
+    paradas.at(proxima)->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -81,6 +81,7 @@ private:
     QString _claveVigilado;
     // The key of the watched control once it was taken away.
     QString _clavePerdida;
+    QPointer<QWidget> _perdido;
     bool _revisionPendiente = false;
     // A key whose control is being built again: it takes the focus when it
     // shows, unless the teacher presses a key or clicks first.
@@ -171,8 +172,8 @@ private:
     void _hacerBarra(const QString &titulo, bool visible);
     // The back arrow pressed from the keyboard, when the bar shows it.
     void _volverPorTeclado();
-    // Puts the bar's stops after the page's own in the focus chain.
-    void _barraAlFinal();
+    // The stops of Tab in order: the page's own, then the bar's actions.
+    QList<QWidget *> _paradas() const;
     QVBoxLayout *_cuerpo;
     AntesDeVolver _antesDeVolver;
     bool _volviendo = false;

@@ -630,8 +630,12 @@ private slots:
         QString enfocado;
         alAbrirse([&enfocado](Dialogo *d) {
             auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
-            enfocado = b && d->isAncestorOf(b) ? b->text() : QString("ninguno");
-            QTest::keyClick(b ? static_cast<QWidget *>(b) : d, Qt::Key_Return);
+            QWidget *f = QApplication::focusWidget();
+            enfocado = b && d->isAncestorOf(b) ? b->text() : (f ? f->metaObject()->className() : QString("nada"));
+            if (b)
+                QTest::keyClick(b, Qt::Key_Return);
+            if (Dialogo::activo() == d)
+                d->terminar(Dialogo::SinRespuesta);
         });
         const bool si = confirmar(p, "Eliminar", "¿Eliminar la fila?", "Eliminar", Tema::kError);
         QCOMPARE(enfocado, QString("Cancelar"));
