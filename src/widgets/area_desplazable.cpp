@@ -10,6 +10,7 @@ AreaDesplazable::AreaDesplazable(QWidget *padre) : QScrollArea(padre)
     setFocusPolicy(Qt::NoFocus);
     // A page that comes to fit, or no longer does.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _revisarLuego(); });
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _revisarLuego(); });
     _revisarLuego();
 }
 
@@ -55,7 +56,8 @@ void AreaDesplazable::_revisar()
         hayParada = pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(pagina)
                     && w->isEnabled();
     // (Taken from it while it has the focus, the focus stays until Tab.)
-    setFocusPolicy(!hayParada && verticalScrollBar()->maximum() > 0 ? Qt::TabFocus : Qt::NoFocus);
+    const bool noCabe = verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0;
+    setFocusPolicy(!hayParada && noCabe ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void AreaDesplazable::keyPressEvent(QKeyEvent *e)

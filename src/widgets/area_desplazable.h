@@ -1,7 +1,7 @@
 #pragma once
 // A scroll area the keyboard scrolls: Page Up/Down, Home/End and the arrows
 // that no control in it takes scroll it. While nothing in it takes the focus
-// (a page that only shows) and its page does not fit, the area itself is a
+// (a page that only shows) and its page does not fit, down or across, the area itself is a
 // Tab stop with the focus ring, so that the page can still be read to its end.
 
 #include <QScrollArea>

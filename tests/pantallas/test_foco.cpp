@@ -642,10 +642,18 @@ private slots:
         QVERIFY(!si);
     }
 
-    // A page with nothing to focus that does not fit is a Tab stop itself,
-    // and the keys scroll it; one with a control in it leaves Tab to it.
+    // A page with nothing to focus that does not fit, down or across, is a
+    // Tab stop itself, and the keys scroll it; one with a control in it
+    // leaves Tab to it.
+    void paginaDeLecturaTomaLasTeclas_data()
+    {
+        QTest::addColumn<bool>("ancha");
+        QTest::newRow("larga") << false;
+        QTest::newRow("ancha") << true;
+    }
     void paginaDeLecturaTomaLasTeclas()
     {
+        QFETCH(bool, ancha);
         Ventana v;
         QVERIFY(QTest::qWaitForWindowActive(&v));
         auto *p = new Pantalla("Estadísticas");
@@ -653,22 +661,26 @@ private slots:
         area->setWidgetResizable(true);
         auto *pagina = new QWidget();
         auto *lp = new QVBoxLayout(pagina);
-        for (int i = 0; i < 80; ++i)
+        for (int i = 0; i < (ancha ? 1 : 80); ++i)
             lp->addWidget(new QLabel(QString("Línea %1").arg(i)));
+        if (ancha)
+            pagina->setMinimumWidth(4000);
         area->setWidget(pagina);
         p->cuerpo()->addWidget(area);
         v.abrir(p);
         ESPERAR_VERIFY(area->esParada());
-        QScrollBar *barra = area->verticalScrollBar();
+        QScrollBar *barra = ancha ? area->horizontalScrollBar() : area->verticalScrollBar();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), area);
-        QTest::keyClick(area, Qt::Key_PageDown);
-        QVERIFY(barra->value() > 0);
-        QTest::keyClick(area, Qt::Key_End);
-        QCOMPARE(barra->value(), barra->maximum());
-        QTest::keyClick(area, Qt::Key_Home);
-        QCOMPARE(barra->value(), 0);
-        QTest::keyClick(area, Qt::Key_Down);
+        if (!ancha) {
+            QTest::keyClick(area, Qt::Key_PageDown);
+            QVERIFY(barra->value() > 0);
+            QTest::keyClick(area, Qt::Key_End);
+            QCOMPARE(barra->value(), barra->maximum());
+            QTest::keyClick(area, Qt::Key_Home);
+            QCOMPARE(barra->value(), 0);
+        }
+        QTest::keyClick(area, ancha ? Qt::Key_Right : Qt::Key_Down);
         QVERIFY(barra->value() > 0);
         // A control in the page takes the stop.
         auto *b = new QPushButton("Imprimir");
