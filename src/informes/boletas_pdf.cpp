@@ -312,12 +312,19 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     constexpr double arriba = kMargen, abajo = kAltoPagina - kMargen;
     constexpr double kHueco = 24;
 
-    // The content is a column of blocks; a block that does not fit the rest
-    // of a page moves whole to the next one.
+    // The content is a column of blocks. A block that does not fit the rest
+    // of a page moves whole to the next one; a period's section taller than
+    // a page is a heading over lines that may be divided between pages,
+    // each piece under its heading again.
     struct Bloque {
         double espacioAntes;
-        double alto;
-        std::function<void(double y)> pintar;
+        double cabeza;      // the heading's height (the whole block's, when it has no lines)
+        int lineas = 0;     // lines under the heading
+        double paso = 0;    // each line's height with the room after it
+        double relleno = 0; // the room around the lines, less the last line's room after it
+        std::function<void(double y, int desde, int hasta)> pintar;
+        // The height of the heading over `n` of the lines.
+        double alto(int n) const { return cabeza + (n > 0 ? relleno + n * paso : 0); }
     };
     std::vector<Bloque> bloques;
 
@@ -329,7 +336,7 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         const double h2 = l.parrafo(0, 0, ancho - 40, datos.tituloGrupo, f14, Tema::kBlanco, Qt::AlignLeft, false,
                                     kLineasNombre);
         const double h = 16 + h1 + 4 + h2 + 16;
-        bloques.push_back({0, h, [&, f20, f14, h, h1, titulo](double y) {
+        bloques.push_back({0, h, 0, 0, 0, [&, f20, f14, h, h1, titulo](double y, int, int) {
                                l.caja(QRectF(x0, y, ancho, h), 8, Tema::kPrimario, QColor(), 0);
                                l.parrafo(x0 + 20, y + 16, ancho - 40, titulo, f20, Tema::kBlanco, Qt::AlignLeft);
                                l.parrafo(x0 + 20, y + 16 + h1 + 4, ancho - 40, datos.tituloGrupo, f14, Tema::kBlanco,
@@ -346,7 +353,7 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         const double hFecha = etiquetado(l, 0, 0, ancho - 32, QStringLiteral("Fecha de emisión: "), fecha, f12b, f12,
                                          false);
         const double h = 14 + hNombre + 6 + hFecha + 14;
-        bloques.push_back({kHueco, h, [&, f12b, f12, hNombre, h, fecha](double y) {
+        bloques.push_back({kHueco, h, 0, 0, 0, [&, f12b, f12, hNombre, h, fecha](double y, int, int) {
                                l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kGris300, 1);
                                etiquetado(l, x0 + 16, y + 14, ancho - 32, QStringLiteral("Estudiante: "),
                                           r.nombreCompleto, f12b, f12, true);
@@ -358,52 +365,52 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
     const QFont f14b = l.fuente(14, true), f11 = l.fuente(11), f11b = l.fuente(11, true);
     const double hTitulo = 10 + l.alto(f14b) + 10;
     const double hLinea = qMax(l.alto(f11), l.alto(f11b));
+    const int partes = int(datos.rubros.size());
     for (qsizetype i = 0; i < r.dirovPorPeriodo.size(); ++i) {
-        const ResultadoPeriodo &periodo = r.dirovPorPeriodo.at(i);
-        const qsizetype partes = datos.rubros.size();
-        const double hLineas = partes ? 10 + partes * hLinea + (partes - 1) * 4 + 10 : 0;
-        const double h = hTitulo + hLineas;
-        const ResultadoPeriodo *pp = &periodo;
-        bloques.push_back({i == 0 ? kHueco : 16, h, [&, pp, h](double y) {
-                               const ResultadoPeriodo &p = *pp;
-                               l.franjaSuperior(QRectF(x0, y, ancho, hTitulo), 8, Tema::kPrimarioClaro);
-                               const QString total = numero1(p.notaFinal) + QStringLiteral(" / 100");
-                               const double wTotal = l.ancho(f14b, total);
-                               l.texto(x0 + 14, y + 10, l.recortar(f14b, p.periodoNombre, ancho - 28 - wTotal - 12),
-                                       f14b, Tema::kTexto);
-                               l.textoDerecha(x0 + ancho - 14, y + 10, total, f14b, Tema::kPrimario);
-                               double yl = y + hTitulo + 10;
-                               for (const Fila &rubro : datos.rubros) {
-                                   const DetalleRubro d = Calificaciones::detalleEn(p, rubro);
-                                   const QString puntos = numero1(d.puntos) + QStringLiteral(" pts");
-                                   const QString nota = numero0(d.nota);
-                                   // Columns of their own, so the arrows line up.
-                                   double x = x0 + ancho - 14;
-                                   l.textoDerecha(x, yl, puntos, f11b, Tema::kPrimario);
-                                   x -= l.ancho(f11b, QStringLiteral("100.0 pts")) + 8;
-                                   l.textoDerecha(x, yl, QStringLiteral("→"), f11, Tema::kTexto);
-                                   x -= l.ancho(f11, QStringLiteral("→")) + 8;
-                                   l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
-                                   x -= l.ancho(f11b, QStringLiteral("100")) + 12;
-                                   const double peso = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
-                                   // A long name is cut, its weight always shown.
-                                   const QString enPeso = QStringLiteral(" (") + Formato::numeroConDecimal(peso, 2)
-                                                          + QStringLiteral("%)");
-                                   const QString etiqueta = l.recortar(f11, Calificaciones::nombreRubro(rubro),
-                                                                       x - x0 - 14 - l.ancho(f11, enPeso))
-                                                            + enPeso;
-                                   l.texto(x0 + 14, yl, etiqueta, f11, Tema::kTexto);
-                                   yl += hLinea + 4;
-                               }
-                               l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kAzul200, 1);
-                           }});
+        const ResultadoPeriodo *pp = &r.dirovPorPeriodo.at(i);
+        // 10 above the lines and 10 below them, lines 4 apart.
+        Bloque b{i == 0 ? kHueco : 16, hTitulo, partes, hLinea + 4, 10 + 10 - 4, {}};
+        b.pintar = [&, pp, b](double y, int desde, int hasta) {
+            const ResultadoPeriodo &p = *pp;
+            const double h = b.alto(hasta - desde);
+            l.franjaSuperior(QRectF(x0, y, ancho, hTitulo), 8, Tema::kPrimarioClaro);
+            const QString total = numero1(p.notaFinal) + QStringLiteral(" / 100");
+            const double wTotal = l.ancho(f14b, total);
+            l.texto(x0 + 14, y + 10, l.recortar(f14b, p.periodoNombre, ancho - 28 - wTotal - 12), f14b, Tema::kTexto);
+            l.textoDerecha(x0 + ancho - 14, y + 10, total, f14b, Tema::kPrimario);
+            double yl = y + hTitulo + 10;
+            for (int k = desde; k < hasta; ++k) {
+                const Fila &rubro = datos.rubros.at(k);
+                const DetalleRubro d = Calificaciones::detalleEn(p, rubro);
+                const QString puntos = numero1(d.puntos) + QStringLiteral(" pts");
+                const QString nota = numero0(d.nota);
+                // Columns of their own, so the arrows line up.
+                double x = x0 + ancho - 14;
+                l.textoDerecha(x, yl, puntos, f11b, Tema::kPrimario);
+                x -= l.ancho(f11b, QStringLiteral("100.0 pts")) + 8;
+                l.textoDerecha(x, yl, QStringLiteral("→"), f11, Tema::kTexto);
+                x -= l.ancho(f11, QStringLiteral("→")) + 8;
+                l.textoDerecha(x, yl, nota, f11b, Tema::kTexto);
+                x -= l.ancho(f11b, QStringLiteral("100")) + 12;
+                const double peso = Numeros::aDouble(rubro.value(QStringLiteral("valor")));
+                // A long name is cut, its weight always shown.
+                const QString enPeso = QStringLiteral(" (") + Formato::numeroConDecimal(peso, 2) + QStringLiteral("%)");
+                const QString etiqueta = l.recortar(f11, Calificaciones::nombreRubro(rubro),
+                                                    x - x0 - 14 - l.ancho(f11, enPeso))
+                                         + enPeso;
+                l.texto(x0 + 14, yl, etiqueta, f11, Tema::kTexto);
+                yl += b.paso;
+            }
+            l.caja(QRectF(x0, y, ancho, h), 8, QColor(), Tema::kAzul200, 1);
+        };
+        bloques.push_back(b);
     }
     // Result.
     {
         const QFont f16 = l.fuente(16, true), f32 = l.fuente(32, true), f18 = l.fuente(18, true);
         const double h = 16 + l.alto(f16) + 4 + l.alto(f32) + 4 + l.alto(f18) + 16;
         bloques.push_back(
-            {kHueco, h, [&, f16, f32, f18, h](double y) {
+            {kHueco, h, 0, 0, 0, [&, f16, f32, f18, h](double y, int, int) {
                  const QColor fondo = r.aprobado ? Tema::kExitoFondo : Tema::kErrorFondo;
                  const QColor color = r.aprobado ? Tema::kExito : Tema::kError;
                  const QColor titulo = r.aprobado ? Tema::kVerde900 : Tema::kRojo900;
@@ -443,25 +450,57 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
         l.linea(x0, yc + 0.5, x0 + ancho, yc + 0.5, 1, Tema::kGris300);
     };
 
-    // Where each block goes: its page and its top. A block that does not fit
-    // the rest of a page moves whole to the next one.
-    std::vector<std::pair<int, double>> lugares;
+    // Where each block goes, in pieces: its page, its top and the lines it
+    // holds. A block that does not fit the rest of a page moves whole to the
+    // next one; a section that fits no page whole starts where it is when
+    // its heading and a few lines fit there, and goes on from page to page.
+    struct Pieza {
+        size_t bloque;
+        int desde, hasta;
+        int pagina;
+        double y;
+    };
+    std::vector<Pieza> lugares;
     {
+        constexpr int kLineasAlEmpezar = 3;
+        const double arribaSeguida = arriba + hSeguido + kHueco;
+        // The most lines of `b` from `desde` whose piece fits from `y` to the foot.
+        const auto caben = [&](const Bloque &b, int desde, double y) {
+            int n = b.lineas - desde;
+            while (n > 0 && y + b.alto(n) > abajoContenido)
+                --n;
+            return n;
+        };
         int pagina = 0;
         double y = arriba;
         bool paginaVacia = true;
-        for (const Bloque &b : bloques) {
-            double yb = paginaVacia ? y : y + b.espacioAntes;
-            if (!paginaVacia && yb + b.alto > abajoContenido) {
-                ++pagina;
-                yb = arriba + hSeguido + kHueco;
-            }
-            lugares.emplace_back(pagina, yb);
-            y = yb + b.alto;
-            paginaVacia = false;
+        for (size_t i = 0; i < bloques.size(); ++i) {
+            const Bloque &b = bloques[i];
+            int desde = 0;
+            do {
+                double yb = paginaVacia ? y : y + b.espacioAntes;
+                const int resto = b.lineas - desde;
+                int n = resto;
+                if (yb + b.alto(resto) > abajoContenido) {
+                    n = caben(b, desde, yb);
+                    const bool enteroEnOtra = arribaSeguida + b.alto(resto) <= abajoContenido;
+                    if (!paginaVacia
+                        && (desde > 0 || b.lineas == 0 || enteroEnOtra || n < qMin(resto, kLineasAlEmpezar))) {
+                        ++pagina;
+                        yb = arribaSeguida;
+                        n = caben(b, desde, yb);
+                    }
+                    // At least one line a page, however low the page.
+                    n = qMax(n, qMin(resto, 1));
+                }
+                lugares.push_back({i, desde, desde + n, pagina, yb});
+                y = yb + b.alto(n);
+                paginaVacia = false;
+                desde += n;
+            } while (desde < b.lineas);
         }
     }
-    const int paginas = lugares.empty() ? 1 : lugares.back().first + 1;
+    const int paginas = lugares.empty() ? 1 : lugares.back().pagina + 1;
     const auto pintarNumero = [&](int pagina) {
         if (paginas > 1)
             l.textoDerecha(x0 + ancho, yPie + 1 + 8,
@@ -470,14 +509,14 @@ void Boletas::pintarIndividual(QPagedPaintDevice *dispositivo, const DatosBoleta
                            f10, Tema::kGris600);
     };
     int pagina = 0;
-    for (size_t i = 0; i < bloques.size(); ++i) {
-        while (lugares[i].first > pagina) {
+    for (const Pieza &pieza : lugares) {
+        while (pieza.pagina > pagina) {
             pintarNumero(pagina);
             l.nuevaPagina();
             ++pagina;
             pintarSeguido();
         }
-        bloques[i].pintar(lugares[i].second);
+        bloques[pieza.bloque].pintar(pieza.y, pieza.desde, pieza.hasta);
     }
     // The foot closes the last page.
     pintarNumero(pagina);
@@ -621,42 +660,48 @@ void Boletas::pintarGrupal(QPagedPaintDevice *dispositivo, const DatosBoletas &d
         }
     }
 
-    // Pages: the rows flow below the header, above the footer.
+    // Pages: the students' rows flow below the page header and the table's
+    // two heading rows, which every page repeats, above the footer.
+    constexpr size_t kCabeceras = 2;
     const double tablaArriba = arriba + hEncabezado;
     const double tablaAbajo = yPie - 10;
-    std::vector<std::pair<size_t, size_t>> paginas; // [first, last) rows
+    const double filasArriba = tablaArriba + filas[0].alto + filas[1].alto;
+    std::vector<std::pair<size_t, size_t>> paginas; // [first, last) students' rows
     {
-        size_t inicio = 0;
-        double y = tablaArriba;
-        for (size_t i = 0; i < filas.size(); ++i) {
+        size_t inicio = kCabeceras;
+        double y = filasArriba;
+        for (size_t i = kCabeceras; i < filas.size(); ++i) {
             if (i > inicio && y + filas[i].alto > tablaAbajo) {
                 paginas.emplace_back(inicio, i);
                 inicio = i;
-                y = tablaArriba;
+                y = filasArriba;
             }
             y += filas[i].alto;
         }
         paginas.emplace_back(inicio, filas.size());
     }
 
+    const auto pintarFila = [&](const FilaTabla &f, double y) {
+        double x = x0;
+        for (size_t c = 0; c < f.celdas.size(); ++c) {
+            const Celda &celda = f.celdas[c];
+            l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente, Tema::kTexto,
+                      celda.alineacion, true, celda.lineas);
+            l.caja(QRectF(x, y, anchos[c], f.alto), 0, QColor(), Tema::kGris500, 0.5);
+            x += anchos[c];
+        }
+        return y + f.alto;
+    };
     const int total = int(paginas.size());
     for (int pg = 0; pg < total; ++pg) {
         if (pg > 0)
             l.nuevaPagina();
         pintarEncabezado();
         double y = tablaArriba;
-        for (size_t i = paginas[pg].first; i < paginas[pg].second; ++i) {
-            const FilaTabla &f = filas[i];
-            double x = x0;
-            for (size_t c = 0; c < f.celdas.size(); ++c) {
-                const Celda &celda = f.celdas[c];
-                l.parrafo(x + celda.padH, y + kPad, anchos[c] - 2 * celda.padH, celda.texto, celda.fuente, Tema::kTexto,
-                          celda.alineacion, true, celda.lineas);
-                l.caja(QRectF(x, y, anchos[c], f.alto), 0, QColor(), Tema::kGris500, 0.5);
-                x += anchos[c];
-            }
-            y += f.alto;
-        }
+        for (size_t i = 0; i < kCabeceras; ++i)
+            y = pintarFila(filas[i], y);
+        for (size_t i = paginas[pg].first; i < paginas[pg].second; ++i)
+            y = pintarFila(filas[i], y);
         pintarPie(pg + 1, total);
     }
 }

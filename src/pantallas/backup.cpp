@@ -6,7 +6,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
-#include "widgets/pulsable.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
@@ -98,13 +98,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (_habilitado && esTeclaDePulsar(*e) && _onPressed) {
-            e->accept();
-            if (!e->isAutoRepeat())
-                _onPressed();
-            return;
-        }
-        QFrame::keyPressEvent(e);
+        if (_habilitado && esTeclaDePulsar(*e) && _onPressed)
+            Pulsacion::pulsar(e, _onPressed);
+        else
+            QFrame::keyPressEvent(e);
     }
 
 private:

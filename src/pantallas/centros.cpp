@@ -2,13 +2,12 @@
 
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
-#include "widgets/aviso_fallo_carga.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
-#include "widgets/progreso.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -47,12 +46,8 @@ PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Cent
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaCentros::_cargarCentros);
 
-    _estado = new QWidget();
-    new QVBoxLayout(_estado);
-    cuerpo()->addWidget(_estado, 1);
-
-    _listado = new QWidget();
-    auto *l = new QVBoxLayout(_listado);
+    auto *listado = new QWidget();
+    auto *l = new QVBoxLayout(listado);
     l->setContentsMargins(16, 16, 16, 0);
     l->setSpacing(12);
     _busqueda = new QLineEdit();
@@ -67,30 +62,23 @@ PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Cent
     ll->setContentsMargins(0, 0, 0, 96);
     ll->setSpacing(10);
     l->addWidget(areaDesplazable(_lista), 1);
-    cuerpo()->addWidget(_listado, 1);
+    carga()->setContenido(listado);
+    cuerpo()->addWidget(carga(), 1);
 
     auto *agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Agregar"), Tema::kExito, this);
     connect(agregar, &QPushButton::clicked, this, &PantallaCentros::_dialogAgregarCentro);
+    carga()->requiereDatos(agregar);
 
     _cargarCentros();
 }
 
 void PantallaCentros::_cargarCentros()
 {
-    _cargando = true;
-    _error.clear();
-    _construir();
-    Asincrono::llamar(
-        this, Api::obtenerCentros(),
+    carga()->cargar(
+        QStringLiteral("Error cargando centros: "), [] { return Api::obtenerCentros(); },
         [this](const Filas &centros) {
             _centros = centros;
-            _cargando = false;
-            _construir();
-        },
-        [this](const QString &e) {
-            _error = QStringLiteral("Error cargando centros: ") + e;
-            _cargando = false;
-            _construir();
+            _construirLista();
         });
 }
 
@@ -104,22 +92,6 @@ Filas PantallaCentros::_centrosFiltrados() const
         if (c.value(QStringLiteral("nombre")).toString().toLower().contains(q))
             r.append(c);
     return r;
-}
-
-void PantallaCentros::_construir()
-{
-    QLayout *l = _estado->layout();
-    vaciarLayout(l);
-    if (_cargando) {
-        l->addWidget(crearCargaCentrada());
-    } else if (!_error.isEmpty()) {
-        l->addWidget(crearAvisoFalloCarga(_error, [this] { _cargarCentros(); }));
-    }
-    const bool lista = !_cargando && _error.isEmpty();
-    _estado->setVisible(!lista);
-    _listado->setVisible(lista);
-    if (lista)
-        _construirLista();
 }
 
 void PantallaCentros::_construirLista()

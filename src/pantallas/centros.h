@@ -21,16 +21,11 @@ private:
     void _confirmarEliminar(const Fila &centro);
     void _toast(const QString &texto);
 
-    void _construir();
     void _construirLista();
     // The name dialog of adding and renaming; `alGuardar` gets the typed text.
     void _dialogoNombre(const QString &titulo, const QString &inicial, std::function<void(const QString &)> alGuardar);
 
-    bool _cargando = true;
-    QString _error;
     Filas _centros;
     QLineEdit *_busqueda;
-    QWidget *_estado;  // ring or error text
-    QWidget *_listado; // search field and list
-    QWidget *_lista;   // the cards
+    QWidget *_lista; // the cards
 };

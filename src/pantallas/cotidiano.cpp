@@ -5,7 +5,7 @@
 #include "servicios/numeros.h"
 #include "widgets/area_desplazable.h"
 #include "widgets/asincrono.h"
-#include "widgets/aviso_fallo_carga.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -73,13 +73,13 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _cambiarVista->setIconSize(QSize(20, 20));
     accionesBarra()->addWidget(_cambiarVista);
     connect(_cambiarVista, &QPushButton::clicked, this, &PantallaCotidiano::_alternarVista);
+    // The view the indicators will show in may be chosen while they load.
+    carga()->requiereDatos(_cambiarVista, CargaPantalla::Requisito::SinFalla);
 
-    auto *contenedor = new QWidget();
-    contenedor->setObjectName(QStringLiteral("cuerpoCotidiano"));
-    contenedor->setStyleSheet(QStringLiteral("#cuerpoCotidiano { background: %1; }").arg(Tema::css(Tema::kFondo)));
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-    cuerpo()->addWidget(contenedor, 1);
+    carga()->setObjectName(QStringLiteral("cuerpoCotidiano"));
+    carga()->setStyleSheet(QStringLiteral("#cuerpoCotidiano { background: %1; }").arg(Tema::css(Tema::kFondo)));
+    _pila = new QStackedLayout(carga()->contenido());
+    cuerpo()->addWidget(carga(), 1);
     _modeloIndividual = new ModeloIndividualCotidiano(this);
     // The back arrow waits for a save under way: "Guardando las calificaciones…".
     SalidaGuardada::de(this)->setQue(kQueGuarda);
@@ -121,17 +121,12 @@ PantallaCotidiano::Datos PantallaCotidiano::_leer(Conexion &c, qint64 grupoId, q
 
 void PantallaCotidiano::_cargarDatos()
 {
-    _errorCarga.clear();
-    _setCargando(true);
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
-    Asincrono::llamar(
-        this, BaseDatos::lecturaQueEscribe([=](Conexion &c) { return _leer(c, grupo, periodo, rubro); }),
-        [this](const Datos &d) { _aplicar(d); },
-        [this](const QString &e) {
-            _errorCarga = QStringLiteral("Error al cargar datos: ") + e;
-            _setCargando(false);
-        });
+    carga()->cargar(
+        QStringLiteral("Error al cargar datos: "),
+        [=] { return BaseDatos::lecturaQueEscribe([=](Conexion &c) { return _leer(c, grupo, periodo, rubro); }); },
+        [this](const Datos &d) { _aplicar(d); });
 }
 
 void PantallaCotidiano::_aplicar(const Datos &d)
@@ -156,7 +151,6 @@ void PantallaCotidiano::_aplicar(const Datos &d)
     const bool primera = !_indiceIndicador && !_indicadores.isEmpty();
     if (primera)
         _indiceIndicador = 0;
-    _cargando = false;
     _modeloIndividual->actualizar(_matriz, _indicadorMostrado());
     if (primera)
         _inicializarControladoresIndividual();
@@ -164,12 +158,6 @@ void PantallaCotidiano::_aplicar(const Datos &d)
 }
 
 // ---------------------------------------------------------------- state
-
-void PantallaCotidiano::_setCargando(bool cargando)
-{
-    _cargando = cargando;
-    _mostrar();
-}
 
 const Fila *PantallaCotidiano::_indicadorMostrado() const
 {
@@ -224,6 +212,9 @@ void PantallaCotidiano::_mostrar()
                                   : QStringLiteral("Vista general de indicadores"));
     _cambiarVista->setIcon(
         Tema::icono(matriz ? QStringLiteral("person") : QStringLiteral("grid_view"), Tema::kBlanco, 20));
+    // The ring or the failure stands in the place of the views meanwhile.
+    if (!carga()->mostrada())
+        return;
     if (_areaMatriz) {
         _scrollVertical = _areaMatriz->verticalScrollBar()->value();
         _scrollHorizontal = _areaMatriz->horizontalScrollBar()->value();
@@ -239,13 +230,7 @@ void PantallaCotidiano::_mostrar()
     _indicadorAnterior = _indicadorSiguiente = nullptr;
     _botonGuardar = _guardarYSiguiente = nullptr;
     _tablaIndividual = nullptr;
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
-        return;
-    }
-    if (!_errorCarga.isEmpty())
-        _vista = crearAvisoFalloCarga(_errorCarga, [this] { _cargarDatos(); });
-    else if (_indicadores.isEmpty())
+    if (_indicadores.isEmpty())
         _vista = _construirMensajeVacio();
     else if (matriz)
         _vista = _construirVistaMatriz();
@@ -595,7 +580,7 @@ void PantallaCotidiano::_guardar(const QList<QPair<qint64, int>> &notas, std::fu
 
 void PantallaCotidiano::_guardarEnEspera()
 {
-    if (_enEspera.isEmpty() || _guardando || _cargando || !_indicadorMostrado())
+    if (_enEspera.isEmpty() || _guardando || carga()->cargando() || !_indicadorMostrado())
         return;
     const QList<QPair<qint64, int>> notas = std::exchange(_enEspera, {});
     _guardar(
@@ -627,7 +612,7 @@ void PantallaCotidiano::_aplicarColumna(const Api::ColumnaCotidiano &columna)
 
 void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
 {
-    if (!_indicadorMostrado() || _cargando)
+    if (!_indicadorMostrado() || carga()->cargando())
         return;
     // A score out of range is told by the rows (fueraDeRango).
     const std::optional<int> n = _modeloIndividual->notaAGuardar(estudianteId);
@@ -646,7 +631,7 @@ void PantallaCotidiano::_guardarCalificacionIndividual(qint64 estudianteId)
 void PantallaCotidiano::_guardarTodasCalificacionesIndividual(std::function<void(bool)> despues)
 {
     const Fila *indicador = _indicadorMostrado();
-    if (!indicador || _cargando || _guardando)
+    if (!indicador || carga()->cargando() || _guardando)
         return;
     // A field out of range (a score kept from before its maximum was
     // lowered) is marked and stays unsaved until it is corrected.

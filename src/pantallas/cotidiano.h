@@ -74,7 +74,6 @@ private:
     void _refrescarIndividual();
     void _alternarVista();
 
-    void _setCargando(bool cargando);
     void _mostrar();
     QWidget *_construirMensajeVacio();
     QWidget *_construirVistaMatriz();
@@ -93,9 +92,6 @@ private:
     std::optional<qint64> _rubroId;
 
     VisualizacionCotidiano _visualizacion = VisualizacionCotidiano::matriz;
-    bool _cargando = false;
-    // Why the last load failed (shown with a way to load again); empty when it did not.
-    QString _errorCarga;
     bool _guardando = false;
     bool _guardandoYSiguiente = false;   // the save running came from "⏭️ Guardar y Siguiente"
     QList<QPair<qint64, int>> _enEspera; // (student, score) asked by Enter while a save ran

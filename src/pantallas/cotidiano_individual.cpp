@@ -366,6 +366,8 @@ public:
         if (campo->styleSheet() != estilo)
             campo->setStyleSheet(estilo);
     }
+    // A click selects the score.
+    bool clicSelecciona(const QModelIndex &) const override { return true; }
     // Enter saves the field's score; the table then goes on to the next student.
     bool alPulsarEnter(QWidget *, const QModelIndex &i) override
     {

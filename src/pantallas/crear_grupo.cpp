@@ -3,6 +3,7 @@
 
 #include "servicios/api.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -104,11 +105,9 @@ PantallaCrearGrupo::PantallaCrearGrupo(qint64 docenteId, QWidget *padre)
     connect(_materiaController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearMateria);
     connect(_seccionController, &CampoTexto::enviado, this, &PantallaCrearGrupo::_crearSeccion);
 
-    const CuerpoConCarga c = crearCuerpoConCarga(cuerpo());
-    _pila = c.pila;
-    _area = c.area;
+    _area = carga()->contenidoDesplazable();
     _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _reconstruir();
+    cuerpo()->addWidget(carga(), 1);
     _cargarDatos();
 }
 
@@ -118,21 +117,22 @@ void PantallaCrearGrupo::_mostrarError(const QString &texto) { BarraMensajes::er
 
 void PantallaCrearGrupo::_cargarDatos(std::function<void()> alTerminar)
 {
-    _cargando = true;
-    _reconstruir();
     const qint64 docente = _docenteId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([docente](Conexion &c) {
-            Datos d;
-            d.centros = Api::obtenerCentros(c);
-            d.materias = Api::obtenerMaterias(c);
-            d.niveles = Api::obtenerNiveles(c);
-            d.rubricas = Api::obtenerRubricas(c);
-            d.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docente);
-            d.lectivos = Api::obtenerPeriodosLectivos(c);
-            return d;
-        }),
-        [this, alTerminar](const Datos &d) {
+    carga()->cargar(
+        QStringLiteral("Error: "),
+        [docente] {
+            return BaseDatos::lectura([docente](Conexion &c) {
+                Datos d;
+                d.centros = Api::obtenerCentros(c);
+                d.materias = Api::obtenerMaterias(c);
+                d.niveles = Api::obtenerNiveles(c);
+                d.rubricas = Api::obtenerRubricas(c);
+                d.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docente);
+                d.lectivos = Api::obtenerPeriodosLectivos(c);
+                return d;
+            });
+        },
+        [this](const Datos &d) {
             _centros = d.centros;
             _materias = d.materias;
             _niveles = d.niveles;
@@ -150,15 +150,9 @@ void PantallaCrearGrupo::_cargarDatos(std::function<void()> alTerminar)
                         break;
                     }
             }
-            _cargando = false;
             _reconstruir();
-            if (alTerminar)
-                alTerminar();
         },
-        [this, alTerminar](const QString &e) {
-            qWarning().noquote() << "Error: " + e;
-            _cargando = false;
-            _reconstruir();
+        [alTerminar](const QString &) {
             if (alTerminar)
                 alTerminar();
         });
@@ -179,8 +173,9 @@ void PantallaCrearGrupo::_cargarSecciones(std::function<void()> alTerminar)
             if (alTerminar)
                 alTerminar();
         },
-        [alTerminar](const QString &e) {
-            qWarning().noquote() << "Error cargando secciones: " + e;
+        // The level's sections are a lookup behind its chip: its failure is said.
+        [this, alTerminar](const QString &e) {
+            _mostrarError(QStringLiteral("Error cargando secciones: ") + e);
             if (alTerminar)
                 alTerminar();
         });
@@ -304,10 +299,9 @@ void PantallaCrearGrupo::_guardarGrupo()
 
 void PantallaCrearGrupo::_reconstruir()
 {
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
+    // The ring or the failure stands in the place of the form meanwhile.
+    if (!carga()->mostrada())
         return;
-    }
     const int desplazamiento = _area->verticalScrollBar()->value();
     // The new-item fields live on across rebuilds.
     for (CampoTexto *campo : {_centroController, _materiaController, _seccionController}) {
@@ -366,7 +360,6 @@ void PantallaCrearGrupo::_reconstruir()
     col->addStretch();
 
     _area->setWidget(_columna);
-    _pila->setCurrentIndex(1);
     _columna->adjustSize();
     _area->verticalScrollBar()->setValue(desplazamiento);
 }

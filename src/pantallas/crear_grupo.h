@@ -58,7 +58,6 @@ private:
     QWidget *_construirCatalogo(const Catalogo &catalogo);
 
     qint64 _docenteId;
-    bool _cargando = true;
     bool _guardando = false;
     std::optional<qint64> _periodoLectivoId;
     QString _periodoLectivoNombre;
@@ -86,7 +85,6 @@ private:
     Filas _rubricas;
     Fila _periodoActivo;
 
-    QStackedLayout *_pila;
     QScrollArea *_area;
     QWidget *_columna = nullptr;
     BotonOcupado *_crear = nullptr;

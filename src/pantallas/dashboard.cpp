@@ -19,8 +19,8 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/alerta_periodo.h"
-#include "widgets/aviso_fallo_carga.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
@@ -76,8 +76,7 @@ constexpr int kMargenBotonCrear = 24;
 // ---------------------------------------------------------------- PantallaDashboard
 
 PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDocente, const QString &email)
-    : Pantalla(QStringLiteral("Panel principal")), _docenteId(docenteId), _nombreDocente(nombreDocente), _email(email),
-      _vistas(new QStackedWidget())
+    : Pantalla(QStringLiteral("Panel principal")), _docenteId(docenteId), _nombreDocente(nombreDocente), _email(email)
 {
     setVolverVisible(false);
     const auto botonBarra = [](const QString &icono, const QString &tooltip) {
@@ -103,8 +102,10 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     connect(salir, &QToolButton::clicked, this, &PantallaDashboard::_cerrarSesion);
     accionesBarra()->addWidget(salir);
 
-    _vistas->addWidget(crearCargaCentrada());
-    cuerpo()->addWidget(_vistas, 1);
+    _marco = new QVBoxLayout(carga()->contenido());
+    _marco->setContentsMargins(0, 0, 0, 0);
+    _marco->setSpacing(0);
+    cuerpo()->addWidget(carga(), 1);
 
     _botonCrear = new QToolButton(this);
     _botonCrear->setObjectName(QStringLiteral("botonCrearGrupo"));
@@ -119,6 +120,7 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
                                + Tema::estiloAnilloFoco(QStringLiteral("QToolButton"), Tema::kPrimario));
     Tema::sombrear(_botonCrear, 12, 4, Tema::sombra(90));
     connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
+    carga()->requiereDatos(_botonCrear);
 
     _menu = new MenuLateral(
         this, _nombreDocente, _email,
@@ -155,83 +157,76 @@ void PantallaDashboard::resizeEvent(QResizeEvent *e)
 
 // ---------------------------------------------------------------- the load
 
+bool PantallaDashboard::cargando() const { return carga()->cargando(); }
+
 void PantallaDashboard::_inicializarDashboard()
 {
     // Each load starts from nothing, so that a period deleted meanwhile is
     // never handed on.
-    _cargando = true;
-    _errorCarga.clear();
     _periodoActivo = Fila();
     _estadoPeriodo = Fila();
     _periodoLectivoAnno.reset();
-    _redibujar();
+    _quitarContenido();
     const qint64 docente = _docenteId;
-    Asincrono::llamar(
-        this, BaseDatos::lecturaQueEscribe([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); }),
-        [this](const Api::PanelDocente &carga) {
-            _periodoActivo = carga.periodoActivo;
-            _estadoPeriodo = carga.estadoPeriodo;
-            _periodoLectivoAnno = carga.periodoLectivoAnno;
-            _tomarGrupos(carga.grupos);
+    carga()->cargar(
+        QStringLiteral("Error cargando el panel principal: "),
+        [docente] {
+            return BaseDatos::lecturaQueEscribe([docente](Conexion &c) { return Api::obtenerPanelDocente(c, docente); });
         },
-        [this](const QString &error) {
-            qWarning().noquote() << "Error cargando el panel principal:" << error;
-            _errorCarga = QStringLiteral("Error cargando el panel principal: ") + error;
-            _cargando = false;
-            _redibujar();
+        [this](const Api::PanelDocente &panel) {
+            _periodoActivo = panel.periodoActivo;
+            _estadoPeriodo = panel.estadoPeriodo;
+            _periodoLectivoAnno = panel.periodoLectivoAnno;
+            _tomarGrupos(panel.grupos);
         });
 }
 
 void PantallaDashboard::_cargarGrupos()
 {
-    Asincrono::llamar(
-        this, Api::obtenerGruposDocente(_docenteId), [this](const Fila &respuesta) { _tomarGrupos(respuesta); },
-        [this](const QString &error) {
-            qWarning().noquote() << "Error cargando grupos: " + error;
-            _errorCarga = QStringLiteral("Error cargando grupos: ") + error;
-            _cargando = false;
-            _redibujar();
-        });
+    const qint64 docente = _docenteId;
+    carga()->recargar(
+        QStringLiteral("Error cargando grupos: "), [docente] { return Api::obtenerGruposDocente(docente); },
+        [this](const Fila &respuesta) { _tomarGrupos(respuesta); });
 }
 
 void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
 {
-    if (DatosGrupo::bandera(respuesta, QStringLiteral("exito"))) {
-        Filas grupos;
-        for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
-            grupos.append(g.toMap());
-        _grupos = grupos;
-        _gruposPorCentro = DatosGrupo::porCentro(grupos);
-        _errorCarga.clear();
-    } else {
-        _errorCarga = respuesta.value(QStringLiteral("mensaje")).toString();
+    if (!DatosGrupo::bandera(respuesta, QStringLiteral("exito"))) {
+        carga()->fallar(respuesta.value(QStringLiteral("mensaje")).toString());
+        return;
     }
-    _cargando = false;
-    _redibujar();
+    Filas grupos;
+    for (const QVariant &g : respuesta.value(QStringLiteral("grupos")).toList())
+        grupos.append(g.toMap());
+    _grupos = grupos;
+    _gruposPorCentro = DatosGrupo::porCentro(grupos);
+    // Built now, so that the page shows complete.
+    _construir();
+}
+
+void PantallaDashboard::_quitarContenido()
+{
+    // The list's place, for the list that the load builds again.
+    if (_lista)
+        _desplazamiento = _lista->verticalScrollBar()->value();
+    if (_contenido) {
+        _contenido->hide();
+        _contenido->deleteLater();
+        _contenido = nullptr;
+        _lista = nullptr;
+    }
 }
 
 // Several fields may change in one turn of the event loop: the view is
 // built once after them.
 void PantallaDashboard::_redibujar()
 {
-    if (_cargando) {
-        _vistas->setCurrentIndex(0);
-        // The list's place, for the list that the load builds again.
-        if (_lista)
-            _desplazamiento = _lista->verticalScrollBar()->value();
-        if (_contenido) {
-            _vistas->removeWidget(_contenido);
-            _contenido->deleteLater();
-            _contenido = nullptr;
-            _lista = nullptr;
-        }
-    }
     if (_redibujoPendiente)
         return;
     _redibujoPendiente = true;
     QTimer::singleShot(0, this, [this] {
         _redibujoPendiente = false;
-        if (!_cargando)
+        if (carga()->mostrada())
             _construir();
     });
 }
@@ -241,7 +236,7 @@ void PantallaDashboard::_construir()
     const int desplazamiento = _lista ? _lista->verticalScrollBar()->value() : _desplazamiento;
     _desplazamiento = 0;
     if (_contenido) {
-        _vistas->removeWidget(_contenido);
+        _contenido->hide();
         _contenido->deleteLater();
     }
     _lista = nullptr;
@@ -249,15 +244,6 @@ void PantallaDashboard::_construir()
     auto *l = new QVBoxLayout(_contenido);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    if (!_errorCarga.isEmpty()) {
-        // A load that failed is never shown as an empty list.
-        l->addWidget(crearAvisoFalloCarga(_errorCarga, [this] { _inicializarDashboard(); }), 1);
-        _vistas->addWidget(_contenido);
-        _vistas->setCurrentWidget(_contenido);
-        _botonCrear->raise();
-        _menu->raise();
-        return;
-    }
     l->addWidget(_construirEncabezado());
     const QString estado = _estadoPeriodo.value(QStringLiteral("estado")).toString();
     if (!_estadoPeriodo.isEmpty() && estado != QLatin1String("activo") && _mostrarAlerta) {
@@ -272,8 +258,7 @@ void PantallaDashboard::_construir()
         l->addWidget(margen);
     }
     l->addWidget(_grupos.isEmpty() ? _construirPantallaVacia() : _construirListaGruposConAnios(), 1);
-    _vistas->addWidget(_contenido);
-    _vistas->setCurrentWidget(_contenido);
+    _marco->addWidget(_contenido);
     if (_lista && desplazamiento > 0) {
         QPointer<QScrollArea> lista = _lista;
         QTimer::singleShot(0, this, [lista, desplazamiento] {
@@ -358,19 +343,17 @@ void PantallaDashboard::_cerrarSesion()
 
 void PantallaDashboard::_verificarConfiguracion(std::function<void(bool, bool)> alResponder)
 {
-    // Answers nothing when a check fails: the ring stays until the next redraw.
-    QPointer<PantallaDashboard> yo(this);
-    const auto sinRespuesta = [](const QString &error) {
-        qWarning().noquote() << "Error verificando la configuración:" << error;
+    // What the empty list says is part of the load: a check that fails is a
+    // load that failed.
+    struct Configuracion {
+        bool periodos, rubricas;
     };
     Asincrono::llamar(
-        this, Api::hayPeriodos(),
-        [this, alResponder, sinRespuesta](bool hayPeriodos) {
-            Asincrono::llamar(
-                this, Api::hayRubricas(),
-                [alResponder, hayPeriodos](bool hayRubricas) { alResponder(hayPeriodos, hayRubricas); }, sinRespuesta);
-        },
-        sinRespuesta);
+        this, BaseDatos::lectura([](Conexion &c) {
+            return Configuracion{Api::hayPeriodos(c), Api::hayRubricas(c)};
+        }),
+        [alResponder](const Configuracion &r) { alResponder(r.periodos, r.rubricas); },
+        [this](const QString &error) { carga()->fallar(QStringLiteral("Error verificando la configuración: ") + error); });
 }
 
 QWidget *PantallaDashboard::_construirPantallaVacia()
@@ -639,17 +622,16 @@ void PantallaDashboard::_irAIngresoDirov(const Fila &grupo)
 void PantallaDashboard::_buscarRubro(const Fila &grupo, TipoRubro tipo,
                                      std::function<void(const Filas &, const Fila &)> alEncontrar)
 {
-    Asincrono::llamar(
-        this, Api::obtenerRubros(Numeros::aEntero(grupo.value(QStringLiteral("rubrica_id")))),
-        [tipo, alEncontrar](const Filas &rubros) {
-            for (const Fila &r : rubros)
-                if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), tipo)) {
-                    alEncontrar(rubros, r);
-                    return;
-                }
-            alEncontrar(rubros, Fila());
-        },
-        [](const QString &error) { qWarning().noquote() << "Error leyendo los componentes:" << error; });
+    Asincrono::consultar(this, QStringLiteral("No se pudieron leer los componentes del grupo"),
+                         Api::obtenerRubros(Numeros::aEntero(grupo.value(QStringLiteral("rubrica_id")))),
+                         [tipo, alEncontrar](const Filas &rubros) {
+                             for (const Fila &r : rubros)
+                                 if (Rubros::esDeTipo(r.value(QStringLiteral("observaciones")).toString(), tipo)) {
+                                     alEncontrar(rubros, r);
+                                     return;
+                                 }
+                             alEncontrar(rubros, Fila());
+                         });
 }
 
 void PantallaDashboard::_irAInstrumento(const Fila &grupo, TipoRubro tipo)

@@ -18,6 +18,7 @@
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 class QToolButton;
 class MenuLateral;
 
@@ -31,7 +32,7 @@ public:
     QString email() const { return _email; }
 
     // The state as last loaded (for the screens it opens and for tests).
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     const Filas &grupos() const { return _grupos; }
     int numeroCentros() const { return int(_gruposPorCentro.size()); }
     const Fila &periodoActivo() const { return _periodoActivo; }
@@ -55,6 +56,8 @@ private:
 
     // Loading.
     void _tomarGrupos(const Fila &respuesta);
+    // Takes the page away for a load, keeping its place and focus.
+    void _quitarContenido();
     void _redibujar();
     void _construir();
 
@@ -97,9 +100,6 @@ private:
     QString _nombreDocente;
     QString _email;
 
-    bool _cargando = true;
-    // Why the last load failed (shown with a way to load again); empty when it did not.
-    QString _errorCarga;
     Filas _grupos;
     QList<QPair<QString, Filas>> _gruposPorCentro;
     Fila _periodoActivo;
@@ -113,7 +113,7 @@ private:
     // Where the group list was scrolled when a load took it away.
     int _desplazamiento = 0;
 
-    QStackedWidget *_vistas;
+    QVBoxLayout *_marco; // holds the page built from the load
     QWidget *_contenido = nullptr;
     QScrollArea *_lista = nullptr;
     QToolButton *_botonCrear;

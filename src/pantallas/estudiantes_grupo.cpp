@@ -4,6 +4,7 @@
 #include "servicios/errores.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
@@ -123,10 +124,14 @@ PantallaEstudiantesGrupo::PantallaEstudiantesGrupo(qint64 grupoId, const QString
     lb->addLayout(fila);
     cuerpo()->addWidget(banda);
 
-    _zona = new QVBoxLayout();
+    // The count and the buttons speak of the list: they wait for it.
+    for (QPushButton *b : {importar, agregar, nuevo})
+        carga()->requiereDatos(b);
+    connect(carga(), &CargaPantalla::estadoCambiado, _cuenta, [this] { _cuenta->setVisible(carga()->mostrada()); });
+    _cuenta->hide();
+    _zona = new QVBoxLayout(carga()->contenido());
     _zona->setContentsMargins(0, 0, 0, 0);
-    cuerpo()->addLayout(_zona, 1);
-    _construirContenido();
+    cuerpo()->addWidget(carga(), 1);
     _cargarEstudiantes();
 }
 
@@ -141,26 +146,22 @@ std::function<void()> PantallaEstudiantesGrupo::_recargar()
 
 void PantallaEstudiantesGrupo::_cargarEstudiantes()
 {
-    _cargando = true;
-    _construirContenido();
     const qint64 grupo = _grupoId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([grupo](Conexion &c) {
-            Listas r;
-            r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
-            r.todos = c.consultar(
-                QStringLiteral("SELECT * FROM estudiante WHERE activo = ? ORDER BY apellido1, apellido2, nombre"), {1});
-            return r;
-        }),
+    carga()->cargar(
+        QStringLiteral("Error cargando estudiantes: "),
+        [grupo] {
+            return BaseDatos::lectura([grupo](Conexion &c) {
+                Listas r;
+                r.estudiantes = Api::obtenerEstudiantesGrupo(c, grupo);
+                r.todos = c.consultar(
+                    QStringLiteral("SELECT * FROM estudiante WHERE activo = ? ORDER BY apellido1, apellido2, nombre"),
+                    {1});
+                return r;
+            });
+        },
         [this](const Listas &r) {
             _estudiantes = r.estudiantes;
             _todosEstudiantes = r.todos;
-            _cargando = false;
-            _construirContenido();
-        },
-        [this](const QString &e) {
-            qWarning().noquote() << "Error cargando estudiantes: " + e;
-            _cargando = false;
             _construirContenido();
         });
 }
@@ -169,9 +170,7 @@ void PantallaEstudiantesGrupo::_construirContenido()
 {
     _cuenta->setText(QStringLiteral("%1 estudiantes").arg(_estudiantes.size()));
     vaciarLayout(_zona);
-    if (_cargando)
-        _zona->addWidget(crearCargaCentrada());
-    else if (_estudiantes.isEmpty())
+    if (_estudiantes.isEmpty())
         _zona->addWidget(_construirPantallaVacia());
     else
         _zona->addWidget(_construirListaEstudiantes());
@@ -669,8 +668,12 @@ void DialogoImportarExcel::_mostrarColumnas()
     _selectorFila->setCurrentIndex(_filaEncabezado);
     const std::optional<int> elegidas[] = {_columnas.nombre, _columnas.apellido1, _columnas.apellido2, _columnas.email,
                                            _columnas.telefono};
-    for (int i = 0; i < _selectores.size(); ++i)
-        _selectores.at(i)->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : -1);
+    // A field without a column shows the hint, or "-- No seleccionado --"
+    // once chosen, so that the arrow keys go on from it to the columns.
+    for (int i = 0; i < _selectores.size(); ++i) {
+        QComboBox *selector = _selectores.at(i);
+        selector->setCurrentIndex(elegidas[i] ? *elegidas[i] + 1 : qMin(selector->currentIndex(), 0));
+    }
 }
 
 void DialogoImportarExcel::_importar()

@@ -38,7 +38,6 @@ private:
     std::function<void()> _recargar();
 
     qint64 _grupoId;
-    bool _cargando = true;
     Filas _estudiantes;
     Filas _todosEstudiantes;
     QLabel *_cuenta;

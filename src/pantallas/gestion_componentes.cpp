@@ -7,11 +7,11 @@
 #include "servicios/tipo_rubro.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
-#include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
@@ -207,19 +207,8 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, &PantallaGestionComponentes::_cargarComponentes);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-
-    auto *carga = new QWidget();
-    auto *lc = new QVBoxLayout(carga);
-    lc->addStretch();
-    lc->addWidget(new AnilloProgreso(40), 0, Qt::AlignCenter);
-    auto *cargando = new QLabel(QStringLiteral("Cargando componentes..."));
-    Tema::estiloPropio(cargando, QStringLiteral("color: %1; font-size: 15px;").arg(Tema::css(Tema::kTextoSecundario)));
-    lc->addSpacing(12);
-    lc->addWidget(cargando, 0, Qt::AlignCenter);
-    lc->addStretch();
-    _pila->addWidget(carga);
+    carga()->setTextoCargando(QStringLiteral("Cargando componentes..."));
+    _pila = new QStackedLayout(carga()->contenido());
     _pila->addWidget(_construirPantallaVacia());
 
     _lista = new QWidget();
@@ -231,10 +220,11 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
     ll->setSpacing(14);
     _area = areaDesplazable(_lista);
     _pila->addWidget(_area);
-    cuerpo()->addWidget(contenedor, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     auto *nuevo = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo componente"), Tema::kPrimario, this);
     connect(nuevo, &QPushButton::clicked, this, &PantallaGestionComponentes::_crearComponente);
+    carga()->requiereDatos(nuevo);
 
     _cargarComponentes();
 }
@@ -266,37 +256,34 @@ QString PantallaGestionComponentes::_nombresValidosTexto()
 
 // ---------------------------------------------------------------- loading
 
+bool PantallaGestionComponentes::cargando() const { return carga()->cargando(); }
+
 void PantallaGestionComponentes::_cargarComponentes()
 {
-    if (!_cargando || _pila->currentIndex() != 0)
+    if (carga()->mostrada())
         _desplazamiento = _area->verticalScrollBar()->value();
-    _cargando = true;
-    _pila->setCurrentIndex(0);
-    Asincrono::llamar(
-        this, BaseDatos::lectura([](Conexion &c) {
-            QList<Componente> r;
-            for (const Fila &rubrica : Api::obtenerRubricas(c))
-                r.append({rubrica, Api::obtenerRubros(c, idDe(rubrica))});
-            return r;
-        }),
+    carga()->cargar(
+        QStringLiteral("Error cargando componentes: "),
+        [] {
+            return BaseDatos::lectura([](Conexion &c) {
+                QList<Componente> r;
+                for (const Fila &rubrica : Api::obtenerRubricas(c))
+                    r.append({rubrica, Api::obtenerRubros(c, idDe(rubrica))});
+                return r;
+            });
+        },
         [this](const QList<Componente> &componentes) {
             _componentes = componentes;
-            _cargando = false;
             if (!_componentes.isEmpty() && _expandidos.isEmpty())
                 _expandidos.insert(idDe(_componentes.first().fila));
             _construirLista();
-        },
-        [this](const QString &e) {
-            _cargando = false;
-            _construirLista();
-            _mostrarError(QStringLiteral("Error cargando componentes: ") + e);
         });
 }
 
 void PantallaGestionComponentes::_construirLista()
 {
     if (_componentes.isEmpty()) {
-        _pila->setCurrentIndex(1);
+        _pila->setCurrentIndex(0);
         return;
     }
     auto *l = static_cast<QVBoxLayout *>(_lista->layout());
@@ -312,7 +299,7 @@ void PantallaGestionComponentes::_construirLista()
         l->addLayout(fila);
     }
     l->addStretch();
-    _pila->setCurrentIndex(2);
+    _pila->setCurrentIndex(1);
     // The list keeps its place once its new height is laid out.
     const int posicion = _desplazamiento;
     QTimer::singleShot(0, _area, [area = _area, posicion] { area->verticalScrollBar()->setValue(posicion); });

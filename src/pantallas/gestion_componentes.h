@@ -24,7 +24,7 @@ public:
     PantallaGestionComponentes();
 
     // Whether a load is running (the loading view is shown).
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
 
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
@@ -71,7 +71,6 @@ private:
     void _mostrarError(const QString &texto);
     void _mostrarExito(const QString &texto);
 
-    bool _cargando = true;
     QList<Componente> _componentes;
     QSet<qint64> _expandidos;
 

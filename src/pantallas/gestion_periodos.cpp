@@ -4,6 +4,7 @@
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
 #include "widgets/campos_fecha.h"
 #include "widgets/desplegable.h"
@@ -289,55 +290,48 @@ PantallaGestionPeriodos::PantallaGestionPeriodos(QWidget *padre)
     accionesBarra()->addWidget(recargar);
     connect(recargar, &QToolButton::clicked, this, [this] { _cargarPeriodos(); });
 
-    _vista = new QWidget();
+    carga()->setTextoCargando(QStringLiteral("Cargando períodos..."));
+    _vista = carga()->contenido();
     auto *l = new QVBoxLayout(_vista);
     l->setContentsMargins(0, 0, 0, 0);
-    cuerpo()->addWidget(_vista, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     auto *nuevo = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo año lectivo"), Tema::kPrimario, this);
     connect(nuevo, &QPushButton::clicked, this, &PantallaGestionPeriodos::_mostrarDialogoNuevoAnio);
+    carga()->requiereDatos(nuevo);
 
     _cargarPeriodos();
 }
 
-void PantallaGestionPeriodos::_cargarPeriodos(std::function<void()> alTerminar)
+void PantallaGestionPeriodos::_cargarPeriodos()
 {
-    _cargando = true;
-    _construir();
     qDebug().noquote() << "🔄 Cargando períodos...";
-    Asincrono::llamar(
-        this, BaseDatos::lectura([](Conexion &c) {
-            Carga r;
-            const QList<int> annos = Api::obtenerAnnosDisponibles(c);
-            qDebug().noquote() << "📅 Años disponibles: " << annos;
-            for (int anno : annos) {
-                const Fila lectivo = Api::obtenerPeriodoLectivoPorAnno(c, anno);
-                if (lectivo.isEmpty())
-                    continue;
-                r.lectivos.insert(anno, lectivo);
-                const Filas periodos = Api::obtenerPeriodosPorAnno(c, anno);
-                qDebug().noquote() << QStringLiteral("📋 Año %1 tiene %2 períodos").arg(anno).arg(periodos.size());
-                r.periodos.insert(anno, periodos);
-            }
-            qDebug().noquote() << "✅ Total de años cargados: " << r.periodos.size();
-            return r;
-        }),
-        [this, alTerminar](const Carga &r) {
+    carga()->cargar(
+        QStringLiteral("Error cargando períodos: "),
+        [] {
+            return BaseDatos::lectura([](Conexion &c) {
+                Carga r;
+                const QList<int> annos = Api::obtenerAnnosDisponibles(c);
+                qDebug().noquote() << "📅 Años disponibles: " << annos;
+                for (int anno : annos) {
+                    const Fila lectivo = Api::obtenerPeriodoLectivoPorAnno(c, anno);
+                    if (lectivo.isEmpty())
+                        continue;
+                    r.lectivos.insert(anno, lectivo);
+                    const Filas periodos = Api::obtenerPeriodosPorAnno(c, anno);
+                    qDebug().noquote() << QStringLiteral("📋 Año %1 tiene %2 períodos").arg(anno).arg(periodos.size());
+                    r.periodos.insert(anno, periodos);
+                }
+                qDebug().noquote() << "✅ Total de años cargados: " << r.periodos.size();
+                return r;
+            });
+        },
+        [this](const Carga &r) {
             _periodosPorAnio = r.periodos;
             _lectivosPorAnio = r.lectivos;
-            _cargando = false;
             if (!r.periodos.isEmpty())
                 _anioExpandido = r.periodos.lastKey();
             _construir();
-            if (alTerminar)
-                alTerminar();
-        },
-        [this, alTerminar](const QString &e) {
-            qWarning().noquote() << "❌ Error cargando períodos: " + e;
-            _cargando = false;
-            _construir();
-            if (alTerminar)
-                alTerminar();
         });
 }
 
@@ -345,13 +339,10 @@ void PantallaGestionPeriodos::_construir()
 {
     QLayout *l = _vista->layout();
     vaciarLayout(l);
-    if (_cargando) {
-        l->addWidget(crearCargaCentrada(nullptr, QStringLiteral("Cargando períodos...")));
-    } else if (_periodosPorAnio.isEmpty()) {
+    if (_periodosPorAnio.isEmpty())
         l->addWidget(_construirPantallaVacia());
-    } else {
+    else
         l->addWidget(_construirListaPeriodos());
-    }
 }
 
 QWidget *PantallaGestionPeriodos::_construirPantallaVacia()

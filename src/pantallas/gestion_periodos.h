@@ -79,7 +79,7 @@ public:
     explicit PantallaGestionPeriodos(QWidget *padre = nullptr);
 
 private:
-    void _cargarPeriodos(std::function<void()> alTerminar = {});
+    void _cargarPeriodos();
     void _mostrarDialogoNuevoAnio();
     void _agregarPeriodo(const Fila &lectivo, const Filas &periodos);
     void _editarNombreLectivo(const Fila &lectivo);
@@ -94,7 +94,6 @@ private:
     QWidget *_construirCardAnioLectivo(int anno, const Filas &periodos, bool abierto);
     QWidget *_construirCardPeriodo(const Fila &periodo, bool lectivoActivo);
 
-    bool _cargando = true;
     QMap<int, Filas> _periodosPorAnio;
     QMap<int, Fila> _lectivosPorAnio;
     std::optional<int> _anioExpandido;

@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/boton_con_hover.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
@@ -114,15 +115,12 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
     }
     _actualizarBotonMinima();
 
-    auto *paginas = new QWidget();
-    _paginas = new QStackedLayout(paginas);
-    _paginaCarga = crearCargaCentrada();
+    _paginas = new QStackedLayout(carga()->contenido());
     _paginaSinRubrica = _construirSinRubrica();
     _paginaContenido = _construirContenido();
-    _paginas->addWidget(_paginaCarga);
     _paginas->addWidget(_paginaSinRubrica);
     _paginas->addWidget(_paginaContenido);
-    cuerpo()->addWidget(paginas, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _cargarDatos();
 }
@@ -133,17 +131,20 @@ double PantallaIngresoDirov::notaMinima() const { return _filas->notaMinima(); }
 
 // ---------------------------------------------------------------- load
 
+bool PantallaIngresoDirov::cargando() const { return carga()->cargando(); }
+
 void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alTerminar)
 {
-    _cargando = true;
-    _mostrarCuerpo();
     const qint64 docente = _docenteId, grupo = _grupoId;
     const std::optional<qint64> rubrica = _rubricaId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([docente, grupo, rubrica](Conexion &c) {
-            return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
-        }),
-        [this, alTerminar](const Api::IngresoDirov &r) {
+    carga()->cargar(
+        QStringLiteral("Error cargando datos: "),
+        [docente, grupo, rubrica] {
+            return BaseDatos::lectura([docente, grupo, rubrica](Conexion &c) {
+                return Api::obtenerIngresoDirov(c, docente, grupo, rubrica);
+            });
+        },
+        [this](const Api::IngresoDirov &r) {
             const QString nombre = r.activo.value(QStringLiteral("periodo_nombre")).toString();
             if (!nombre.isEmpty())
                 _periodoNombre = nombre;
@@ -161,18 +162,15 @@ void PantallaIngresoDirov::_cargarDatos(std::function<void(const QString &)> alT
                 }
                 _filasRubro->setRubro(_rubroSeleccionadoId);
             }
-            _cargando = false;
             _llenarCombo();
             _mostrarCuerpo();
-            if (alTerminar)
-                alTerminar(QString());
         },
         [this, alTerminar](const QString &error) {
-            qWarning().noquote() << QStringLiteral("❌ Error cargando datos: ") + error;
             // The grades on screen may belong to another period than the active one.
-            _cargaValida = false;
-            _cargando = false;
-            _mostrarCuerpo();
+            if (!error.isEmpty()) {
+                _cargaValida = false;
+                _actualizarGuardar();
+            }
             if (alTerminar)
                 alTerminar(error);
         });
@@ -222,10 +220,6 @@ void PantallaIngresoDirov::_guardarDirov()
 
 void PantallaIngresoDirov::_mostrarCuerpo()
 {
-    if (_cargando) {
-        _paginas->setCurrentWidget(_paginaCarga);
-        return;
-    }
     if (!_rubricaId) {
         _paginas->setCurrentWidget(_paginaSinRubrica);
         return;
@@ -631,46 +625,51 @@ QWidget *PantallaIngresoDirov::_construirVistaPorEstudiante()
     _franjaDeslizar = franja;
 
     // The names stand in a table of their own, at most kAnchoNombres wide,
-    // beside the table of parts: they stay in view while the parts scroll
-    // sideways, and both scroll together up and down.
-    // One style sheet for both tables and the fields typed in them.
+    // at the left of the table of parts, and the period grade and the
+    // condition in another at its right: they stay in view while the parts
+    // scroll sideways, and the three scroll together up and down. The parts
+    // take the width they need, the grades' table (with the filler column)
+    // what is left, and never less than its own columns.
+    // One style sheet for the tables and the fields typed in them.
     const QString borde = QStringLiteral("border: 1px solid ") + Tema::css(Tema::kBorde) + QStringLiteral(";");
-    w->setStyleSheet(
-        estiloTabla()
-        + QStringLiteral("QTableView#columnaNombres { background: %1; border-radius: 0px; ").arg(Tema::css(Tema::kBlanco))
-        + borde
-        + QStringLiteral(" border-right: none; }"
-                         "QTableView#desplazamientoEstudiantes { background: %1; border-radius: 0px; ")
-              .arg(Tema::css(Tema::kBlanco))
-        + borde + QStringLiteral(" }"));
-    auto *nombres = new TablaIngreso(_filas, true, "columnaNombres");
-    nombres->setFocusPolicy(Qt::NoFocus);
-    // Under the names, an empty bar as tall as the parts' sideways one: both
-    // tables show their rows at the same heights and scroll over the same range.
-    nombres->reservarBarra();
+    const QString blanco = QStringLiteral(" { background: ") + Tema::css(Tema::kBlanco)
+                           + QStringLiteral("; border-radius: 0px; ") + borde;
+    w->setStyleSheet(estiloTabla() + QStringLiteral("QTableView#columnaNombres") + blanco
+                     + QStringLiteral(" border-right: none; }QTableView#desplazamientoEstudiantes") + blanco
+                     + QStringLiteral(" border-right: none; }QTableView#columnaFinales") + blanco + QStringLiteral(" }"));
+    // Beside the parts, tables of the rows' other cells: under each, an
+    // empty bar as tall as the parts' sideways one, so that they show their
+    // rows at the same heights and scroll over the same range.
+    const auto columnaFija = [this](const char *nombre) {
+        auto *tabla = new TablaIngreso(_filas, true, nombre);
+        tabla->setFocusPolicy(Qt::NoFocus);
+        tabla->reservarBarra();
+        tabla->verticalHeader()->setDefaultSectionSize(TablaIngreso::kAltoFila);
+        tabla->horizontalHeader()->setStretchLastSection(true);
+        return tabla;
+    };
+    auto *nombres = columnaFija("columnaNombres");
     nombres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    nombres->horizontalHeader()->setStretchLastSection(true);
-    nombres->verticalHeader()->setDefaultSectionSize(TablaIngreso::kAltoFila);
     _tablaNombres = nombres;
     auto *partes = new TablaIngreso(_filas, true, "desplazamientoEstudiantes");
     partes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    partes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    partes->horizontalHeader()->setStretchLastSection(true);
+    partes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tablaEstudiantes = partes;
+    auto *finales = columnaFija("columnaFinales");
+    finales->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _tablaFinales = finales;
 
-    QScrollBar *barraTabla = partes->verticalScrollBar();
-    QScrollBar *barraNombres = nombres->verticalScrollBar();
-    connect(barraTabla, &QScrollBar::valueChanged, barraNombres, &QScrollBar::setValue);
-    connect(barraNombres, &QScrollBar::valueChanged, barraTabla, &QScrollBar::setValue);
-    connect(barraTabla, &QScrollBar::rangeChanged, barraNombres,
-            [barraTabla, barraNombres] { barraNombres->setValue(barraTabla->value()); });
+    // The grades' bar, at the right, scrolls all three.
+    QScrollBar *barra = finales->verticalScrollBar();
+    for (QTableView *tabla : {static_cast<QTableView *>(nombres), static_cast<QTableView *>(partes)}) {
+        QScrollBar *otra = tabla->verticalScrollBar();
+        connect(barra, &QScrollBar::valueChanged, otra, &QScrollBar::setValue);
+        connect(otra, &QScrollBar::valueChanged, barra, &QScrollBar::setValue);
+        connect(barra, &QScrollBar::rangeChanged, otra, [barra, otra] { otra->setValue(barra->value()); });
+    }
 
-    auto *tablaYNombres = new QHBoxLayout();
-    tablaYNombres->setContentsMargins(0, 0, 0, 0);
-    tablaYNombres->setSpacing(0);
-    tablaYNombres->addWidget(nombres);
-    tablaYNombres->addWidget(partes, 1);
-    l->addLayout(tablaYNombres, 1);
+    _filaTablas = new FilaTablasIngreso(nombres, partes, finales);
+    l->addWidget(_filaTablas, 1);
     // Only the parts are typed in: they alone need the fields' samples.
     partes->preparar();
     return w;
@@ -694,17 +693,23 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
             ancho = std::max(ancho, fmCabeza.horizontalAdvance(linea));
         return ancho + 16;
     };
-    for (QTableView *t : {_tablaNombres, _tablaEstudiantes}) {
+    // Each table shows its own columns: the names; the parts; the period
+    // grade, the condition and the filler, which keeps its empty heading's
+    // room and takes the width left over.
+    for (QTableView *t : {_tablaNombres, _tablaEstudiantes, _tablaFinales}) {
         t->horizontalHeader()->setFixedHeight(altoCabeza);
-        for (int c = 0; c < columnas; ++c)
-            t->setColumnHidden(c, (t == _tablaNombres) != (c == 0));
+        for (int c = 0; c < columnas; ++c) {
+            const bool suya = t == _tablaNombres ? c == 0 : t == _tablaEstudiantes ? c > 0 && c < final : c >= final;
+            t->setColumnHidden(c, !suya);
+        }
     }
     for (int c = 1; c < final; ++c)
         _tablaEstudiantes->setColumnWidth(c, TablaIngreso::kAnchoParte);
-    _tablaEstudiantes->setColumnWidth(final, std::max(56, anchoCabeza(QStringLiteral("Nota\nFinal"))));
-    _tablaEstudiantes->setColumnWidth(final + 1, std::max(130, anchoCabeza(QStringLiteral("Condición"))));
-    // The filler keeps its empty heading's room and takes the width left over.
-    _tablaEstudiantes->setColumnWidth(final + 2, TablaIngreso::kAnchoRelleno);
+    const int anchoFinal = std::max(56, anchoCabeza(QStringLiteral("Nota\nFinal")));
+    const int anchoCondicion = std::max(130, anchoCabeza(QStringLiteral("Condición")));
+    _tablaFinales->setColumnWidth(final, anchoFinal);
+    _tablaFinales->setColumnWidth(final + 1, anchoCondicion);
+    _tablaFinales->setColumnWidth(final + 2, TablaIngreso::kAnchoRelleno);
 
     QFont fuenteNombre = font();
     fuenteNombre.setWeight(QFont::DemiBold);
@@ -713,6 +718,13 @@ void PantallaIngresoDirov::_actualizarVistaPorEstudiante()
     for (const ModeloIngreso::FilaEstudiante &e : _filas->filas())
         anchoNombres = qMax(anchoNombres, fmNombre.horizontalAdvance(e.nombre) + 26);
     _tablaNombres->setFixedWidth(qMin(anchoNombres, TablaIngreso::kAnchoNombres) + 1);
+    // The parts' table as wide as its columns while there is room; the
+    // grades' table never narrower than its own columns, with its bar.
+    _tablaEstudiantes->ensurePolished();
+    const int marco = 2 * _tablaEstudiantes->frameWidth();
+    _filaTablas->setAnchos(marco + (final - 1) * TablaIngreso::kAnchoParte,
+                           marco + anchoFinal + anchoCondicion + TablaIngreso::kAnchoRelleno
+                               + _tablaFinales->verticalScrollBar()->sizeHint().width());
 }
 
 // ---------------------------------------------------------------- final averages

@@ -12,6 +12,7 @@
 #include <optional>
 
 class BotonOcupado;
+class FilaTablasIngreso;
 class ModeloIngreso;
 class ModeloIngresoPorRubro;
 class QComboBox;
@@ -40,11 +41,12 @@ public:
     std::optional<qint64> periodoLectivoId() const { return _periodoLectivoId; }
     double notaMinima() const;
 
-    // The views' tables ("tablaRubrica"; "columnaNombres" beside
-    // "desplazamientoEstudiantes") are over the rows of ModeloIngreso; its
+    // The views' tables ("tablaRubrica"; "columnaNombres", then
+    // "desplazamientoEstudiantes", then "columnaFinales") are over the rows
+    // of ModeloIngreso; its
     // cells answer the key of their grade under ModeloIngreso::kRolClave.
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     bool guardando() const { return _guardando; }
     // The period the shown grades belong to, and that a save writes into.
     std::optional<qint64> periodoCargadoId() const { return _periodoCargadoId; }
@@ -95,7 +97,6 @@ private:
     std::optional<qint64> _periodoLectivoId;
 
     // State.
-    bool _cargando = true;
     bool _guardando = false;
     bool _cargaValida = false;
     QString _modoVista = QStringLiteral("rubrica");
@@ -109,7 +110,6 @@ private:
 
     // View.
     QStackedLayout *_paginas = nullptr;
-    QWidget *_paginaCarga = nullptr;
     QWidget *_paginaSinRubrica = nullptr;
     QWidget *_paginaContenido = nullptr;
     QWidget *_filaComponente = nullptr;
@@ -124,6 +124,8 @@ private:
     QTableView *_tablaRubrica = nullptr;
     QTableView *_tablaNombres = nullptr;
     QTableView *_tablaEstudiantes = nullptr;
+    QTableView *_tablaFinales = nullptr;
+    FilaTablasIngreso *_filaTablas = nullptr;
     QLabel *_nombreRubro = nullptr;
     QLabel *_porcentajeRubro = nullptr;
     QLabel *_chipEstudiantes = nullptr;

@@ -109,12 +109,11 @@ void PantallaIngresoDirov::_cambiarPeriodo(const Fila &periodo, qint64 lectivoId
     };
     TarjetasPeriodo::establecer(
         this, _docenteId, periodo, lectivoId,
-        [this, nombre, fallar] {
-            _cargarDatos([this, nombre, fallar](const QString &error) {
+        [this, nombre] {
+            // A load that fails says so in place of the grades.
+            _cargarDatos([this, nombre](const QString &error) {
                 if (error.isEmpty())
                     TarjetasPeriodo::avisarCambio(this, nombre, true);
-                else
-                    fallar(error);
             });
         },
         fallar);

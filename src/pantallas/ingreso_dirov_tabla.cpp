@@ -185,6 +185,8 @@ public:
         return {rectoNombre(celda), _fuenteNombre, Tema::kTexto};
     }
 
+    // A click selects the points, not the remark.
+    bool clicSelecciona(const QModelIndex &i) const override { return tipoDe(i) == Tipo::Puntos; }
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         QLineEdit *campo = nullptr;
@@ -331,4 +333,47 @@ void TablaIngreso::reservarBarra()
 {
     setHorizontalScrollBar(new BarraVacia());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+// ---------------------------------------------------------------- row of tables
+
+FilaTablasIngreso::FilaTablasIngreso(QWidget *nombres, QWidget *partes, QWidget *finales)
+    : _nombres(nombres), _partes(partes), _finales(finales)
+{
+    for (QWidget *w : {nombres, partes, finales})
+        w->setParent(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void FilaTablasIngreso::setAnchos(int partes, int finales)
+{
+    _anchoPartes = partes;
+    _anchoFinales = finales;
+    updateGeometry();
+    _colocar();
+}
+
+QSize FilaTablasIngreso::sizeHint() const
+{
+    return {_nombres->width() + _anchoPartes + _anchoFinales, _partes->sizeHint().height()};
+}
+
+QSize FilaTablasIngreso::minimumSizeHint() const
+{
+    return {_nombres->width() + _anchoFinales, _partes->minimumSizeHint().height()};
+}
+
+void FilaTablasIngreso::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    _colocar();
+}
+
+void FilaTablasIngreso::_colocar()
+{
+    const int nombres = _nombres->width();
+    const int partes = std::clamp(width() - nombres - _anchoFinales, 0, _anchoPartes);
+    _nombres->setGeometry(0, 0, nombres, height());
+    _partes->setGeometry(nombres, 0, partes, height());
+    _finales->setGeometry(nombres + partes, 0, std::max(0, width() - nombres - partes), height());
 }

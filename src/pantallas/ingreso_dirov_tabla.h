@@ -31,3 +31,28 @@ private:
 
     DelegadoIngreso *_delegado;
 };
+
+// The by-student view's three tables side by side, each as tall as the row:
+// the names at their fixed width; the parts as wide as their columns while
+// the row has room, narrower (scrolling sideways) when it has not; and the
+// period grades and conditions in the rest, never narrower than their own
+// columns, so that they always stay in view.
+class FilaTablasIngreso : public QWidget {
+public:
+    FilaTablasIngreso(QWidget *nombres, QWidget *partes, QWidget *finales);
+
+    // The widths the parts' columns take and the least the grades' table does.
+    void setAnchos(int partes, int finales);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void _colocar();
+
+    QWidget *_nombres, *_partes, *_finales;
+    int _anchoPartes = 0, _anchoFinales = 0;
+};

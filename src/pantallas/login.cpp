@@ -7,6 +7,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -119,9 +120,10 @@ bool PantallaLogin::_onKeyEvent(QKeyEvent *e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
-    if (!_cargando)
-        _iniciarSesion();
-    return true;
+    return Pulsacion::pulsar(e, [this] {
+        if (!_cargando)
+            _iniciarSesion();
+    });
 }
 
 void PantallaLogin::_setCargando(bool cargando)

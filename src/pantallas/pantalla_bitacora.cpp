@@ -5,6 +5,7 @@
 #include "widgets/asincrono.h"
 #include "widgets/autocomplete_estudiante.h"
 #include "widgets/boton_flotante.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_nota.h"
 #include "widgets/campos_fecha.h"
 #include "widgets/dialogo_trabajo.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -352,17 +352,15 @@ PantallaBitacora::PantallaBitacora(qint64 docenteId, std::optional<qint64> perio
     connect(_botonFiltros, &QToolButton::clicked, this, &PantallaBitacora::_mostrarFiltros);
     connect(_botonLimpiarFiltros, &QToolButton::clicked, this, &PantallaBitacora::_limpiarFiltros);
 
-    _pila = new QStackedWidget();
-    _pila->addWidget(crearCargaCentrada());
-    auto *pagina = new QWidget();
-    _contenido = new QVBoxLayout(pagina);
+    _contenido = new QVBoxLayout(carga()->contenido());
     _contenido->setContentsMargins(0, 0, 0, 0);
     _contenido->setSpacing(0);
-    _pila->addWidget(pagina);
-    cuerpo()->addWidget(_pila, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _nueva = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nueva entrada"), Tema::kPrimario, this);
     connect(_nueva, &QPushButton::clicked, this, [this] { _mostrarDialogo(); });
+    carga()->requiereDatos(_nueva);
+    carga()->requiereDatos(_botonFiltros);
 
     _cargarDatos();
 }
@@ -372,39 +370,39 @@ bool PantallaBitacora::filtrosActivos() const
     return _filtroEstudianteId || _filtroPeriodoId || _filtroDesde.isValid() || _filtroHasta.isValid();
 }
 
+bool PantallaBitacora::cargando() const { return carga()->cargando(); }
+
 void PantallaBitacora::_cargarDatos()
 {
-    _cargando = true;
-    _pila->setCurrentIndex(0);
     struct Carga {
         Filas entradas, estudiantes, periodos;
     };
-    // One job; each list fails on its own and is then left empty.
+    // One job. The entries are the page: without them the load fails. The
+    // students and periods only offer choices: each that fails is left empty.
     const qint64 docente = _docenteId;
-    auto trabajo = BaseDatos::lectura([docente](Conexion &c) {
-        Carga r;
-        try {
-            r.entradas = Api::obtenerBitacora(c, docente);
-        } catch (const std::exception &) {
-        }
-        try {
-            r.estudiantes = Api::obtenerEstudiantesDocente(c, docente);
-        } catch (const std::exception &) {
-        }
-        try {
-            r.periodos = Api::obtenerPeriodosDocente(c, docente);
-        } catch (const std::exception &) {
-        }
-        return r;
-    });
-    const auto terminar = [this](const Carga &r) {
-        _entradas = r.entradas;
-        _estudiantes = r.estudiantes;
-        _periodos = r.periodos;
-        _cargando = false;
-        _redibujar();
-    };
-    Asincrono::llamar(this, trabajo, terminar, [terminar](const QString &) { terminar(Carga()); });
+    carga()->cargar(
+        QStringLiteral("Error cargando la bitácora: "),
+        [docente] {
+            return BaseDatos::lectura([docente](Conexion &c) {
+                Carga r;
+                r.entradas = Api::obtenerBitacora(c, docente);
+                try {
+                    r.estudiantes = Api::obtenerEstudiantesDocente(c, docente);
+                } catch (const std::exception &) {
+                }
+                try {
+                    r.periodos = Api::obtenerPeriodosDocente(c, docente);
+                } catch (const std::exception &) {
+                }
+                return r;
+            });
+        },
+        [this](const Carga &r) {
+            _entradas = r.entradas;
+            _estudiantes = r.estudiantes;
+            _periodos = r.periodos;
+            _redibujar();
+        });
 }
 
 void PantallaBitacora::_recargarEntradas()
@@ -507,7 +505,7 @@ bool PantallaBitacora::_coincide(const Fila &entrada) const
 void PantallaBitacora::_ponerEntrada(std::optional<qint64> id, const Fila &entrada)
 {
     // A load under way reads the change itself.
-    if (_cargando)
+    if (!carga()->mostrada() || carga()->cargando())
         return;
     // The entry was edited or deleted from its card: it is near the top.
     qsizetype i = 0;
@@ -559,9 +557,8 @@ void PantallaBitacora::_redibujar()
     const bool activos = filtrosActivos();
     _puntoFiltros->setVisible(activos);
     _botonLimpiarFiltros->setVisible(activos);
-    if (_cargando)
+    if (!carga()->mostrada())
         return;
-    _pila->setCurrentIndex(1);
     vaciarLayout(_contenido);
     _tarjetas = nullptr;
     _area = nullptr;

@@ -13,7 +13,6 @@
 class BotonFlotante;
 class QLabel;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -26,7 +25,7 @@ public:
     qint64 docenteId() const { return _docenteId; }
     std::optional<qint64> periodoId() const { return _periodoId; }
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     // Whether a reload of the entries is under way.
     bool recargando() const { return _recargas > 0; }
     const Filas &entradas() const { return _entradas; }
@@ -64,7 +63,6 @@ private:
     qint64 _docenteId;
     std::optional<qint64> _periodoId;
 
-    bool _cargando = true;
     Filas _entradas;
     Filas _estudiantes;
     Filas _periodos;
@@ -77,7 +75,6 @@ private:
     quint64 _ultimaRecarga = 0; // only the latest reload's answer is shown
     int _construidas = 0;
 
-    QStackedWidget *_pila;
     QVBoxLayout *_contenido; // banner, then the empty state or the cards
     QScrollArea *_area = nullptr;
     QPointer<QLabel> _etiquetaBanner; // the banner's text, while it shows

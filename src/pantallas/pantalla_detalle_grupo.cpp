@@ -2,8 +2,7 @@
 #include "servicios/api.h"
 #include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
-#include "widgets/area_desplazable.h"
-#include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
@@ -18,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,73 +72,64 @@ PantallaDetalleGrupo::PantallaDetalleGrupo(const Fila &grupo, std::optional<qint
     connect(_actualizar, &QToolButton::clicked, this, [this] { _cargarDatos(); });
     accionesBarra()->addWidget(_actualizar);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-    // The controls in it are the stops of Tab; with none, the page itself.
-    _area = new AreaDesplazable();
-    _area->setWidgetResizable(true);
-    _area->setFrameShape(QFrame::NoFrame);
+    _area = carga()->contenidoDesplazable();
     _area->setStyleSheet(QStringLiteral("QScrollArea { background: ") + Tema::css(Tema::kFondo)
                          + QStringLiteral("; } QScrollArea > QWidget > QWidget#cuerpoDetalle { background: ")
                          + Tema::css(Tema::kFondo) + QStringLiteral("; }"));
-    _pila->addWidget(_area);
-    cuerpo()->addWidget(contenedor, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _cargarDatos();
 }
 
 // ---------------------------------------------------------------- loading
 
+bool PantallaDetalleGrupo::cargando() const { return carga()->cargando(); }
+
 void PantallaDetalleGrupo::_cargarDatos()
 {
-    _cargando = true;
-    _reconstruir();
     const qint64 grupoId = _grupo.value(QStringLiteral("id")).toLongLong();
     const QVariant rubrica = _grupo.value(QStringLiteral("rubrica_id"));
     const std::optional<qint64> rubricaId = rubrica.isValid() && !rubrica.isNull()
                                                 ? std::optional<qint64>(rubrica.toLongLong())
                                                 : std::nullopt;
     const std::optional<qint64> periodoId = _periodoId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([grupoId, rubricaId, periodoId](Conexion &c) {
-            Datos d;
-            d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupoId);
-            if (rubricaId)
-                d.rubros = Api::obtenerRubros(c, *rubricaId);
-            if (periodoId) {
-                QHash<qint64, qint64> inscripcionDe; // student id -> enrolment id
-                for (const Fila &e : d.estudiantes)
-                    inscripcionDe.insert(e.value(QStringLiteral("id")).toLongLong(),
-                                         e.value(QStringLiteral("grupo_estudiante_id")).toLongLong());
-                for (const Fila &f : Api::obtenerEvaluacionesGrupoPeriodo(c, grupoId, *periodoId)) {
-                    const QVariant estudiante = f.value(QStringLiteral("estudiante_id"));
-                    if (!estudiante.isValid() || estudiante.isNull())
-                        continue;
-                    const auto inscripcion = inscripcionDe.constFind(estudiante.toLongLong());
-                    if (inscripcion == inscripcionDe.cend())
-                        continue; // a student who is no longer active
-                    const QVariant rubro = f.value(QStringLiteral("rubro_id"));
-                    if (!rubro.isValid() || rubro.isNull())
-                        continue;
-                    const QVariant nota = f.value(QStringLiteral("nota"));
-                    d.dirov[*inscripcion].insert(rubro.toLongLong(), nota.isValid() && !nota.isNull()
-                                                                         ? std::optional<double>(Numeros::aDouble(nota))
-                                                                         : std::nullopt);
+    carga()->cargar(
+        QStringLiteral("Error cargando datos: "),
+        [grupoId, rubricaId, periodoId] {
+            return BaseDatos::lectura([grupoId, rubricaId, periodoId](Conexion &c) {
+                Datos d;
+                d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupoId);
+                if (rubricaId)
+                    d.rubros = Api::obtenerRubros(c, *rubricaId);
+                if (periodoId) {
+                    QHash<qint64, qint64> inscripcionDe; // student id -> enrolment id
+                    for (const Fila &e : d.estudiantes)
+                        inscripcionDe.insert(e.value(QStringLiteral("id")).toLongLong(),
+                                             e.value(QStringLiteral("grupo_estudiante_id")).toLongLong());
+                    for (const Fila &f : Api::obtenerEvaluacionesGrupoPeriodo(c, grupoId, *periodoId)) {
+                        const QVariant estudiante = f.value(QStringLiteral("estudiante_id"));
+                        if (!estudiante.isValid() || estudiante.isNull())
+                            continue;
+                        const auto inscripcion = inscripcionDe.constFind(estudiante.toLongLong());
+                        if (inscripcion == inscripcionDe.cend())
+                            continue; // a student who is no longer active
+                        const QVariant rubro = f.value(QStringLiteral("rubro_id"));
+                        if (!rubro.isValid() || rubro.isNull())
+                            continue;
+                        const QVariant nota = f.value(QStringLiteral("nota"));
+                        d.dirov[*inscripcion].insert(rubro.toLongLong(),
+                                                     nota.isValid() && !nota.isNull()
+                                                         ? std::optional<double>(Numeros::aDouble(nota))
+                                                         : std::nullopt);
+                    }
                 }
-            }
-            return d;
-        }),
+                return d;
+            });
+        },
         [this](const Datos &d) {
             _estudiantes = d.estudiantes;
             _rubros = d.rubros;
             _dirov = d.dirov;
-            _cargando = false;
-            _reconstruir();
-        },
-        [this](const QString &) {
-            // The lists keep what they had; nothing is reported.
-            _cargando = false;
             _reconstruir();
         });
 }
@@ -232,10 +221,6 @@ QColor PantallaDetalleGrupo::_colorNota(std::optional<double> x)
 
 void PantallaDetalleGrupo::_reconstruir()
 {
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
-        return;
-    }
     QWidget *viejo = _area->takeWidget();
     if (viejo)
         viejo->deleteLater();
@@ -257,7 +242,6 @@ void PantallaDetalleGrupo::_reconstruir()
                                                                : contenido->objectName());
     contenido->setAutoFillBackground(false);
     _area->setWidget(contenido);
-    _pila->setCurrentIndex(1);
 }
 
 QWidget *PantallaDetalleGrupo::_buildEstadisticas()

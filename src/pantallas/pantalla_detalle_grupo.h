@@ -24,7 +24,7 @@ public:
     const Fila &grupo() const { return _grupo; }
     std::optional<qint64> periodoId() const { return _periodoId; }
     QString periodoNombre() const { return _periodoNombre; }
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
 
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
@@ -56,12 +56,10 @@ private:
     std::optional<qint64> _periodoId;
     QString _periodoNombre;
 
-    bool _cargando = true;
     Filas _estudiantes;
     Filas _rubros;
     QHash<qint64, Notas> _dirov; // enrolment id -> grades of the period
 
     QToolButton *_actualizar;
-    QStackedLayout *_pila;
     QScrollArea *_area;
 };

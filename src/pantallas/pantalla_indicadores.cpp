@@ -3,6 +3,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_copia.h"
 #include "widgets/dialogos.h"
@@ -192,9 +193,11 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
                                      Tema::kBlanco, 22, Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaIndicadores::_mostrarDialogoCopiar);
+    carga()->requiereDatos(copiar);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
+    // Inside the page of the data: its own ring while a save or the lists
+    // of a chosen year or period are under way.
+    _pila = new QStackedLayout(carga()->contenido());
     _pila->addWidget(crearCargaCentrada());
     auto *pagina = new QWidget();
     pagina->setObjectName(QStringLiteral("paginaIndicadores"));
@@ -206,7 +209,7 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
     columnas->addWidget(_construirLista(), 1);
     _pila->addWidget(pagina);
     _pila->setCurrentIndex(1);
-    cuerpo()->addWidget(contenedor, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _mostrarModo();
     _mostrarFilas();
@@ -216,7 +219,7 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
 
 void PantallaIndicadores::_setCargando(bool cargando)
 {
-    _cargando = cargando;
+    _ocupada = cargando;
     _pila->setCurrentIndex(cargando ? 0 : 1);
 }
 
@@ -532,38 +535,42 @@ void PantallaIndicadores::_mostrarTemas()
 void PantallaIndicadores::_cargarPeriodosLectivos()
 {
     _periodoElegido = _periodoId;
-    _setCargando(true);
     const qint64 grupo = _grupoId, periodo = _periodoId;
     const std::optional<qint64> rubro = _rubroId;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([=](Conexion &c) {
-            Carga d;
-            const QString *etapa = nullptr;
-            static const QString kLectivos = QStringLiteral("Error al cargar períodos lectivos: ");
-            static const QString kPeriodo = QStringLiteral("Error: ");
-            static const QString kPeriodos = QStringLiteral("Error al cargar períodos: ");
-            static const QString kTemas = QStringLiteral("Error al cargar temas: ");
-            try {
-                etapa = &kLectivos;
-                d.lectivos = Api::obtenerPeriodosLectivos(c);
-                etapa = &kPeriodo;
-                const Fila p = Api::obtenerPeriodoPorId(c, periodo);
-                if (p.isEmpty())
-                    return d;
-                d.lectivoId = p.value(QStringLiteral("periodo_lectivo_id")).toLongLong();
-                etapa = &kPeriodos;
-                d.periodos = Api::obtenerPeriodosPorLectivo(c, *d.lectivoId);
-                etapa = &kTemas;
-                d.temas = Api::obtenerTemasEvaluacion(c, grupo, periodo, rubro);
-            } catch (const std::exception &e) {
-                d.error = *etapa + textoDeError(e);
-            }
-            return d;
-        }),
+    carga()->cargar(
+        QStringLiteral("Error al cargar períodos lectivos: "),
+        [=] {
+            return BaseDatos::lectura([=](Conexion &c) {
+                Carga d;
+                const QString *etapa = nullptr;
+                static const QString kLectivos = QStringLiteral("Error al cargar períodos lectivos: ");
+                static const QString kPeriodo = QStringLiteral("Error: ");
+                static const QString kPeriodos = QStringLiteral("Error al cargar períodos: ");
+                static const QString kTemas = QStringLiteral("Error al cargar temas: ");
+                try {
+                    etapa = &kLectivos;
+                    d.lectivos = Api::obtenerPeriodosLectivos(c);
+                    etapa = &kPeriodo;
+                    const Fila p = Api::obtenerPeriodoPorId(c, periodo);
+                    if (p.isEmpty())
+                        return d;
+                    d.lectivoId = p.value(QStringLiteral("periodo_lectivo_id")).toLongLong();
+                    etapa = &kPeriodos;
+                    d.periodos = Api::obtenerPeriodosPorLectivo(c, *d.lectivoId);
+                    etapa = &kTemas;
+                    d.temas = Api::obtenerTemasEvaluacion(c, grupo, periodo, rubro);
+                } catch (const std::exception &e) {
+                    d.error = *etapa + textoDeError(e);
+                }
+                return d;
+            });
+        },
         [this](const Carga &d) {
-            _setCargando(false);
-            if (!d.error.isEmpty())
-                BarraMensajes::error(this, d.error);
+            // A list of the page that could not be read is a load that failed.
+            if (!d.error.isEmpty()) {
+                carga()->fallar(d.error);
+                return;
+            }
             _periodosLectivos = d.lectivos;
             _periodoLectivoId = d.lectivoId;
             if (d.lectivoId)
@@ -571,10 +578,6 @@ void PantallaIndicadores::_cargarPeriodosLectivos()
             _temas = d.temas;
             _mostrarSelectores();
             _mostrarTemas();
-        },
-        [this](const QString &e) {
-            _setCargando(false);
-            BarraMensajes::error(this, QStringLiteral("Error al cargar períodos lectivos: ") + e);
         });
 }
 
@@ -736,7 +739,7 @@ void PantallaIndicadores::_editarTema(const Fila &tema)
 
 void PantallaIndicadores::_guardarTemaConIndicadores()
 {
-    if (_cargando || _guardar->ocupado())
+    if (_ocupada || !carga()->mostrada() || _guardar->ocupado())
         return;
     const bool nombreValido = _nombreTema->validar();
     _errorPeriodo->setVisible(!_periodoElegido);
@@ -794,7 +797,7 @@ void PantallaIndicadores::_guardarTemaConIndicadores()
 
 void PantallaIndicadores::_eliminarTema(qint64 temaId, const QString &nombre)
 {
-    if (_cargando)
+    if (_ocupada || !carga()->mostrada())
         return;
     if (!confirmar(this, QStringLiteral("Confirmar eliminación"),
                    QStringLiteral("¿Está seguro de eliminar el tema \"") + nombre

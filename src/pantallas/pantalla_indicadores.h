@@ -74,7 +74,7 @@ private:
     QList<TarjetaIndicador *> _filasIndicadores;
     bool _editando = false;
     std::optional<qint64> _temaEditandoId;
-    bool _cargando = false;
+    bool _ocupada = false; // a save or a list of the page under way
 
     QStackedLayout *_pila = nullptr;
     QLabel *_iconoFormulario = nullptr;

@@ -4,6 +4,7 @@
 #include "servicios/calificaciones.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_copia.h"
@@ -213,13 +214,12 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
                               Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);
     connect(copiar, &QToolButton::clicked, this, &PantallaInstrumento::_mostrarDialogoCopiar);
+    carga()->requiereDatos(copiar);
 
     // The tabs stay over the load and the notice of a missing period.
     cuerpo()->addWidget(barraPestanas());
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
+    _pila = new QStackedLayout(carga()->contenido());
     _pila->addWidget(_t.sinPeriodo.isEmpty()
                          ? new QWidget()
                          : crearAvisoSinPeriodo(this, _t.sinPeriodo, QStringLiteral("Volver al Dashboard")));
@@ -237,7 +237,7 @@ PantallaInstrumento::PantallaInstrumento(qint64 grupoId, qint64 rubroId, double 
     _tab2->setSpacing(12);
     agregarPagina(contenido2);
     _pila->addWidget(paginas());
-    cuerpo()->addWidget(contenedor, 1);
+    cuerpo()->addWidget(carga(), 1);
 }
 
 void PantallaInstrumento::iniciar() { _cargarDatos(); }
@@ -348,48 +348,49 @@ QString PantallaInstrumento::periodoOGuion() const
 
 // ================================================================ loading
 
+bool PantallaInstrumento::cargando() const { return carga()->cargando(); }
+
 void PantallaInstrumento::_cargarDatos()
 {
     // What was typed goes first: the load, queued after it, reads it back.
     guardado()->vaciar();
-    _cargando = true;
-    _pila->setCurrentIndex(0);
     if (_seleccionId && _modelo) {
         // Until the scores are read again nothing can be typed over them.
         _modelo->setCargadas(false);
         _setCamposHabilitados(false);
     }
     const qint64 grupo = _grupoId, rubro = _rubroId;
-    const std::optional<qint64> periodo = _periodoId, seleccion = _seleccionId;
+    const std::optional<qint64> periodo = _periodoId;
     const Operaciones f = _operaciones;
     struct Datos {
         Filas estudiantes, items;
         std::optional<QMap<qint64, Fila>> notas;
+        int generacion = 0;
     };
-    const int generacion = ++_cargaNotas;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([=](Conexion &c) {
-            Datos d;
-            d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
-            if (periodo)
-                d.items = f.listar(c, grupo, *periodo, rubro);
-            if (seleccion)
-                d.notas = f.notas(c, *seleccion);
-            return d;
-        }),
-        [this, generacion](const Datos &d) {
+    // The item chosen when the read is made ("Reintentar" reads the one chosen then).
+    carga()->cargar(
+        QStringLiteral("Error cargando datos: "),
+        [this, grupo, rubro, periodo, f] {
+            const std::optional<qint64> seleccion = _seleccionId;
+            const int generacion = ++_cargaNotas;
+            return BaseDatos::lectura([=](Conexion &c) {
+                Datos d;
+                d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
+                if (periodo)
+                    d.items = f.listar(c, grupo, *periodo, rubro);
+                if (seleccion) {
+                    d.notas = f.notas(c, *seleccion);
+                    d.generacion = generacion;
+                }
+                return d;
+            });
+        },
+        [this](const Datos &d) {
             _estudiantes = d.estudiantes;
             _items = d.items;
-            _cargando = false;
             _reconstruir();
-            if (d.notas && generacion == _cargaNotas)
+            if (d.notas && d.generacion == _cargaNotas)
                 _aplicarNotas(*d.notas);
-        },
-        [this, generacion](const QString &error) {
-            _cargando = false;
-            _reconstruir();
-            if (_seleccionId && _modelo && !_modelo->cargadas() && generacion == _cargaNotas && _motivo)
-                mostrarMotivo(_motivo, kMotivoSinNotas + error);
         });
 }
 
@@ -432,17 +433,13 @@ void PantallaInstrumento::_aplicarNotas(const QMap<qint64, Fila> &notas)
 
 void PantallaInstrumento::_reconstruir()
 {
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
-        return;
-    }
     if (!_periodoId && !_t.sinPeriodo.isEmpty()) {
-        _pila->setCurrentIndex(1);
+        _pila->setCurrentIndex(0);
         return;
     }
     _construirTab1();
     _construirTab2();
-    _pila->setCurrentIndex(2);
+    _pila->setCurrentIndex(1);
 }
 
 void PantallaInstrumento::_construirTab1()

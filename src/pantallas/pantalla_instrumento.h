@@ -76,7 +76,7 @@ public:
     std::optional<qint64> periodoId() const { return _periodoId; }
     QString periodoNombre() const { return _periodoNombre; }
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     const Filas &items() const { return _items; }
     std::optional<qint64> seleccionado() const { return _seleccionId; }
     // The score table (objectName "vistaNotas"), over ModeloNotasItem's
@@ -177,7 +177,6 @@ private:
     std::optional<qint64> _periodoId;
     QString _periodoNombre;
 
-    bool _cargando = true;
     Filas _items;
     Filas _estudiantes;
     std::optional<qint64> _seleccionId;

@@ -110,6 +110,8 @@ QVariant ModeloNotasItem::data(const QModelIndex &i, int rol) const
             return f.excedida;
         if (rol == Qt::ToolTipRole && _conObservacion && f.excedida)
             return textoMarca();
+        if (rol == DelegadoCampos::kRolTextoGuardado)
+            return f.almacenada ? Formato::corto(*f.almacenada) : QString();
         return {};
     case kColCalificacion:
     case kColPorcentaje: {
@@ -124,7 +126,10 @@ QVariant ModeloNotasItem::data(const QModelIndex &i, int rol) const
             return Formato::corto(Calificaciones::porcentajeDePuntos(*f.nota, _maximo, 100.0));
         return Formato::corto(_porcentaje ? _porcentaje(*f.nota) : 0.0) + QStringLiteral("%");
     }
-    case kColObservacion: return texto ? QVariant(f.observacion) : QVariant();
+    case kColObservacion:
+        if (rol == DelegadoCampos::kRolTextoGuardado)
+            return f.observacionAlmacenada;
+        return texto ? QVariant(f.observacion) : QVariant();
     case kColEstado:
         if (rol == kRolGuardado)
             return !f.guardando ? 0 : (*f.guardando ? 1 : 2);
@@ -271,6 +276,7 @@ void ModeloNotasItem::cargarNotas(const QMap<qint64, Fila> &notas, const QHash<q
             f.observacion = n.value(QStringLiteral("observacion")).toString();
         }
         f.almacenada = f.nota;
+        f.observacionAlmacenada = f.observacion;
         f.textoNota = f.nota ? Formato::corto(*f.nota) : QString();
     }
     _cargadas = true;
@@ -298,6 +304,7 @@ void ModeloNotasItem::marcarEncolada(qint64 ge, const EscrituraNotas &e)
         return;
     FilaNotas &f = _filas[i];
     f.almacenada = e.nota;
+    f.observacionAlmacenada = e.observacion;
     f.observacionPendiente = false;
     if (e.deNota)
         f.guardando = true;
@@ -435,6 +442,8 @@ public:
         return {celda.adjusted(kMargenIzquierdo, 0, -kEspacio, 0), _fuenteNombre, Tema::kTexto};
     }
 
+    // A click selects the score, not the remark.
+    bool clicSelecciona(const QModelIndex &i) const override { return i.column() == ModeloNotasItem::kColNota; }
     QWidget *crearCampo(QWidget *padre, const QModelIndex &i) const override
     {
         auto *e = new QLineEdit(padre);

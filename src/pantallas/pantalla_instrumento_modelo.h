@@ -21,6 +21,7 @@ struct FilaNotas {
     std::optional<double> nota;       // the score the field gives
     std::optional<double> almacenada; // the score last written or read
     QString observacion;
+    QString observacionAlmacenada;     // the remark last written or read
     bool excedida = false;             // above the maximum (families with a remark keep it, marked)
     bool observacionPendiente = false; // a remark typed and not queued yet
     QString error;                     // why the score typed is refused
@@ -60,7 +61,9 @@ public:
     enum Columna { kColNombre, kColNota, kColCalificacion, kColPorcentaje, kColObservacion, kColEstado, kColumnas };
     // Beyond Qt's roles, a cell answers its enrolment, the score field its
     // error text and its mark above the maximum, the status its state
-    // (0 none, 1 saving, 2 failed).
+    // (0 none, 1 saving, 2 failed); the score and the remark what the file
+    // holds (DelegadoCampos::kRolTextoGuardado: they save while their field
+    // is open).
     static constexpr int kRolInscripcion = Qt::UserRole;
     static constexpr int kRolError = Qt::UserRole + 1;
     static constexpr int kRolExcedido = Qt::UserRole + 2;

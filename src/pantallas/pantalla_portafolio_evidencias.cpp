@@ -4,6 +4,7 @@
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/campo_nota.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogo_trabajo.h"
@@ -77,19 +78,13 @@ PantallaPortafolioEvidencias::PantallaPortafolioEvidencias(qint64 grupoId, qint6
     setSubtitulo(tituloGrupo);
     connect(_anotaciones, &ModeloAnotaciones::anotacionEscrita, this, &PantallaPortafolioEvidencias::_onAnotacionChanged);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-
-    auto *conPestanas = new QWidget();
-    auto *lp = new QVBoxLayout(conPestanas);
+    auto *lp = new QVBoxLayout(carga()->contenido());
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(0);
     // The tabs show with the pages, once the evidences are read.
     lp->addWidget(barraPestanas());
     lp->addWidget(paginas(), 1);
-    _pila->addWidget(conPestanas);
-    cuerpo()->addWidget(contenedor, 1);
+    cuerpo()->addWidget(carga(), 1);
 
     _buildTab1();
     _tab2 = new QWidget();
@@ -132,44 +127,44 @@ Fila PantallaPortafolioEvidencias::_evidenciaActual() const
 
 // ================================================================ loading
 
+bool PantallaPortafolioEvidencias::cargando() const { return carga()->cargando(); }
+
 void PantallaPortafolioEvidencias::_cargarDatos()
 {
     // What was typed goes first: the load, queued after it, reads it back.
     guardado()->vaciar();
-    _cargando = true;
-    _pila->setCurrentIndex(0);
     // Until the notes are read again nothing can be typed over them.
     if (_seleccionId)
         _setCamposHabilitados(false);
     struct Datos {
         Filas evidencias, estudiantes;
         std::optional<QMap<qint64, QString>> notas;
+        int generacion = 0;
     };
     const qint64 grupo = _grupoId, periodo = _periodoId;
-    const std::optional<qint64> seleccion = _seleccionId;
-    const int generacion = ++_cargaAnotaciones;
-    Asincrono::llamar(
-        this, BaseDatos::lectura([=](Conexion &c) {
-            Datos d;
-            d.evidencias = Api::obtenerEvidenciasPortafolio(c, grupo, periodo);
-            d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
-            if (seleccion)
-                d.notas = Api::obtenerAnotacionesEvidencia(c, *seleccion);
-            return d;
-        }),
-        [this, generacion](const Datos &d) {
+    // The evidence chosen when the read is made ("Reintentar" reads the one chosen then).
+    carga()->cargar(
+        QStringLiteral("Error cargando evidencias: "),
+        [this, grupo, periodo] {
+            const std::optional<qint64> seleccion = _seleccionId;
+            const int generacion = ++_cargaAnotaciones;
+            return BaseDatos::lectura([=](Conexion &c) {
+                Datos d;
+                d.evidencias = Api::obtenerEvidenciasPortafolio(c, grupo, periodo);
+                d.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
+                if (seleccion) {
+                    d.notas = Api::obtenerAnotacionesEvidencia(c, *seleccion);
+                    d.generacion = generacion;
+                }
+                return d;
+            });
+        },
+        [this](const Datos &d) {
             _evidencias = d.evidencias;
             _anotaciones->rellenar(d.estudiantes);
-            _cargando = false;
             _reconstruir();
-            if (d.notas && generacion == _cargaAnotaciones && _seleccionId)
+            if (d.notas && d.generacion == _cargaAnotaciones && _seleccionId)
                 _aplicarAnotaciones(*d.notas);
-        },
-        [this, generacion](const QString &error) {
-            _cargando = false;
-            _reconstruir();
-            if (_seleccionId && !_anotaciones->cargadas() && generacion == _cargaAnotaciones)
-                _ponerMotivo(kMotivoSinAnotaciones + error);
         });
 }
 
@@ -196,7 +191,7 @@ void PantallaPortafolioEvidencias::_aplicarAnotaciones(const QMap<qint64, QStrin
 {
     const qint64 evidencia = _seleccionId.value_or(0);
     _anotaciones->cambiarTodas([this, &notas, evidencia](FilaAnotacion &f) {
-        f.texto = notas.value(f.inscripcion);
+        f.texto = f.guardada = notas.value(f.inscripcion);
         f.guardando.reset();
         // A note of this evidence that failed shows as it was typed, marked.
         const GuardadoDiferido::Clave clave{evidencia, f.inscripcion};
@@ -246,7 +241,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             _anotaciones->guardadoEncolado(ge);
     };
     auto contado = std::make_shared<bool>(false);
-    g.alTerminar = [this, ge, evidencia, contado](const QString &error) {
+    g.alTerminar = [this, ge, evidencia, contado, escrita](const QString &error) {
         if (_seleccionId != evidencia) {
             // Saved for an evidence no longer shown: only a failure is told,
             // once (it is tried again by itself).
@@ -256,7 +251,7 @@ void PantallaPortafolioEvidencias::_onAnotacionChanged(qint64 ge)
             return;
         }
         *contado = *contado || !error.isEmpty();
-        _anotaciones->guardadoTerminado(ge, error);
+        _anotaciones->guardadoTerminado(ge, error, escrita);
     };
     guardado()->programar({evidencia, ge}, kDemoraAnotacion, std::move(g));
 }
@@ -399,15 +394,13 @@ void PantallaPortafolioEvidencias::_confirmarEliminar(const Fila &evidencia)
 
 void PantallaPortafolioEvidencias::_reconstruir()
 {
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
+    // The ring or the failure stands in the place of the page meanwhile.
+    if (!carga()->mostrada())
         return;
-    }
     _conteo->setText(lineaConteo(int(_evidencias.size()), _periodoNombre));
     _buildLista();
     _buildSelectorEvidencia();
     _buildListaAnotaciones();
-    _pila->setCurrentIndex(1);
 }
 
 void PantallaPortafolioEvidencias::_buildTab1()

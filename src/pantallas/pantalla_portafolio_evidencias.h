@@ -39,7 +39,7 @@ public:
     QString tituloGrupo() const { return _tituloGrupo; }
 
     // For tests and benchmarks.
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     std::optional<qint64> seleccion() const { return _seleccionId; }
     // The list of evidences' view (its model's rows are the cards shown).
     VistaEvidencias *vistaEvidencias() const { return _vistaEvidencias; }
@@ -82,7 +82,6 @@ private:
     QString _periodoNombre;
     QString _tituloGrupo;
 
-    bool _cargando = true;
     Filas _evidencias;
     std::optional<qint64> _seleccionId;
     QString _busqueda;
@@ -90,7 +89,6 @@ private:
     ModeloAnotaciones *_anotaciones;
     int _cargaAnotaciones = 0;
 
-    QStackedLayout *_pila;
     QLabel *_conteo;
     QLineEdit *_buscar;
     ModeloEvidencias *_modeloEvidencias;

@@ -31,7 +31,10 @@ QVariant ModeloAnotaciones::data(const QModelIndex &i, int rol) const
     const bool texto = rol == Qt::DisplayRole || rol == Qt::EditRole;
     switch (i.column()) {
     case kColNombre: return texto ? QVariant(f.nombre) : QVariant();
-    case kColNota: return texto ? QVariant(f.texto) : QVariant();
+    case kColNota:
+        if (rol == DelegadoCampos::kRolTextoGuardado)
+            return f.guardada;
+        return texto ? QVariant(f.texto) : QVariant();
     case kColMarca:
         if (rol == kRolMarca)
             return int(f.marca());
@@ -106,6 +109,7 @@ void ModeloAnotaciones::vaciar()
 {
     cambiarTodas([](FilaAnotacion &f) {
         f.texto.clear();
+        f.guardada.clear();
         f.guardando.reset();
     });
 }
@@ -126,10 +130,12 @@ void ModeloAnotaciones::guardadoEncolado(qint64 ge)
     _cambiar(ge, [](FilaAnotacion &f) { f.guardando = true; });
 }
 
-void ModeloAnotaciones::guardadoTerminado(qint64 ge, const QString &error)
+void ModeloAnotaciones::guardadoTerminado(qint64 ge, const QString &error, const QString &texto)
 {
-    _cambiar(ge, [&error](FilaAnotacion &f) {
+    _cambiar(ge, [&error, &texto](FilaAnotacion &f) {
         f.guardando = error.isEmpty() ? std::optional<bool>() : std::optional<bool>(false);
+        if (error.isEmpty())
+            f.guardada = texto;
     });
 }
 

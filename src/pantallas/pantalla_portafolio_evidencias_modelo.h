@@ -21,6 +21,7 @@ struct FilaAnotacion {
     qint64 inscripcion = 0;
     QString nombre;
     QString texto;                 // what the note field holds
+    QString guardada;              // the note the file holds, as its field showed it
     std::optional<bool> guardando; // true while saving, false after a failed save
 
     Marca marca() const { return !guardando ? Marca::Ninguna : *guardando ? Marca::Guardando : Marca::Fallida; }
@@ -34,7 +35,8 @@ public:
     // The name, the note and the save mark.
     enum Columna { kColNombre, kColNota, kColMarca, kColumnas };
     // Beyond Qt's roles: every cell answers its enrolment, the mark its
-    // FilaAnotacion::Marca (as an int).
+    // FilaAnotacion::Marca (as an int), the note what the file holds
+    // (DelegadoCampos::kRolTextoGuardado: a note saves while its field is open).
     static constexpr int kRolInscripcion = Qt::UserRole;
     static constexpr int kRolMarca = Qt::UserRole + 1;
 
@@ -68,10 +70,10 @@ public:
     // anotacionEscrita, once the notes are read and when it changes the note.
     void escribir(qint64 ge, const QString &texto);
 
-    // The row's note is queued to be written / its write came back (an empty
-    // error on success).
+    // The row's note is queued to be written / its write of `texto` (as the
+    // field showed it) came back, an empty error on success.
     void guardadoEncolado(qint64 ge);
-    void guardadoTerminado(qint64 ge, const QString &error);
+    void guardadoTerminado(qint64 ge, const QString &error, const QString &texto);
 
     // Changes every row (the notes read for the selection).
     void cambiarTodas(const std::function<void(FilaAnotacion &)> &cambio);

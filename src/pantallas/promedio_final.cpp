@@ -6,12 +6,12 @@
 #include "servicios/respaldo.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
-#include "widgets/progreso.h"
 #include "widgets/tarjeta_estadistica.h"
 #include "widgets/tema.h"
 
@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -90,19 +89,20 @@ PantallaPromedioFinal::PantallaPromedioFinal(qint64 grupoId, const QString &titu
     connect(_botonExcel, &QToolButton::clicked, this, &PantallaPromedioFinal::_generarExcel);
     connect(_botonMinimo, &QToolButton::clicked, this, &PantallaPromedioFinal::_configurarNotaMinima);
 
-    const CuerpoConCarga c = crearCuerpoConCarga(cuerpo());
-    _pila = c.pila;
-    _area = c.area;
+    // The report cards and the workbook are made of what the screen shows.
+    carga()->requiereDatos(_botonPdf);
+    carga()->requiereDatos(_botonExcel);
+    _area = carga()->contenidoDesplazable();
+    cuerpo()->addWidget(carga(), 1);
     _cargarDatos();
 }
 
 // ---------------------------------------------------------------- loading
 
+bool PantallaPromedioFinal::cargando() const { return carga()->cargando(); }
+
 void PantallaPromedioFinal::_cargarDatos()
 {
-    _cargando = true;
-    ++_cargasEnCurso;
-    _reconstruir();
     const qint64 grupo = _grupoId, lectivo = _periodoLectivoId;
     const std::optional<qint64> rubrica = _rubricaId;
     const double minimo = _notaMinima;
@@ -110,18 +110,17 @@ void PantallaPromedioFinal::_cargarDatos()
         CargaPromedios datos;
         Resultados resultados;
     };
-    const auto terminar = [this] {
-        _cargando = --_cargasEnCurso > 0;
-        _reconstruir();
-    };
-    Asincrono::llamar(
-        this, BaseDatos::lectura([grupo, rubrica, lectivo, minimo](Conexion &c) {
-            Carga r;
-            r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
-            r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);
-            return r;
-        }),
-        [this, terminar](const Carga &r) {
+    carga()->cargar(
+        QStringLiteral("Error cargando promedios: "),
+        [grupo, rubrica, lectivo, minimo] {
+            return BaseDatos::lectura([grupo, rubrica, lectivo, minimo](Conexion &c) {
+                Carga r;
+                r.datos = Api::obtenerPromediosGrupo(c, grupo, rubrica, lectivo);
+                r.resultados = Calificaciones::calcularPromedios(r.datos, minimo);
+                return r;
+            });
+        },
+        [this](const Carga &r) {
             if (r.datos.conEncabezado) {
                 _nombreDocente = r.datos.nombreDocente;
                 _materia = r.datos.materia;
@@ -132,11 +131,7 @@ void PantallaPromedioFinal::_cargarDatos()
             _rubrosRubrica = r.datos.rubros;
             _periodosActivos = r.datos.periodos;
             _resultados = r.resultados;
-            terminar();
-        },
-        [terminar](const QString &e) {
-            qWarning().noquote() << QStringLiteral("❌ Error cargando promedios: ") + e;
-            terminar();
+            _reconstruir();
         });
 }
 
@@ -158,13 +153,6 @@ QColor PantallaPromedioFinal::_colorNota(double promedio) const
 
 void PantallaPromedioFinal::_reconstruir()
 {
-    // While a load runs the outputs would read a state that is about to change.
-    _botonPdf->setEnabled(!_cargando);
-    _botonExcel->setEnabled(!_cargando);
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
-        return;
-    }
     const int desplazamiento = _area->verticalScrollBar()->value();
     auto *columna = new QWidget(_area->viewport());
     columna->hide();
@@ -189,7 +177,6 @@ void PantallaPromedioFinal::_reconstruir()
     _area->setWidget(columna);
     if (anterior)
         anterior->deleteLater();
-    _pila->setCurrentIndex(1);
     _area->verticalScrollBar()->setValue(desplazamiento);
 }
 
@@ -488,11 +475,13 @@ QWidget *PantallaPromedioFinal::_construirCardPeriodo(const ResultadoPeriodo &pe
         Tema::estiloPropio(punto, QStringLiteral("background: %1; border-radius: 4px;").arg(css(Tema::kPrimario)));
         linea->addWidget(punto);
         const QString texto = QStringLiteral("color: %1; font-size: 13px;").arg(css(Tema::kTexto));
-        const QString nombre = Calificaciones::nombreRubro(rubro) + QStringLiteral(" (")
-                               + Formato::numeroConDecimal(Numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
-                               + QStringLiteral("%)");
-        auto *n = recortada(nombre, texto);
+        const QString peso = QStringLiteral(" (")
+                             + Formato::numeroConDecimal(Numeros::aDouble(rubro.value(QStringLiteral("valor"))), 2)
+                             + QStringLiteral("%)");
+        auto *n = recortada(Calificaciones::nombreRubro(rubro) + peso, texto);
         n->setObjectName(QStringLiteral("lineaRubro"));
+        // A long name is cut, its weight always shown.
+        n->setFinalEntero(int(peso.size()));
         linea->addWidget(n, 1);
         linea->addWidget(etiqueta(Formato::numero(d.nota, 0), texto + QStringLiteral(" font-weight: 700;")));
         linea->addWidget(etiqueta(QStringLiteral("→"),
@@ -641,10 +630,11 @@ DatosBoletas PantallaPromedioFinal::_datosSalidas() const
 namespace {
 
 // Opens the print preview of a card, painted always on US Letter whatever
-// page the preview's set-up asks for; `alTerminar(error)` runs when it
-// closes (an empty error when painting went well).
+// page the preview's set-up asks for; `alTerminar(error, impreso)` runs when
+// it closes: an empty error when painting went well, and whether the card
+// was printed (or saved) rather than the preview cancelled.
 void abrirVistaPrevia(QWidget *origen, const QString &trabajo, std::function<void(QPagedPaintDevice *)> pintar,
-                      std::function<void(const QString &error)> alTerminar = {})
+                      std::function<void(const QString &error, bool impreso)> alTerminar = {})
 {
     auto impresora = std::make_shared<QPrinter>(QPrinter::HighResolution);
     impresora->setDocName(trabajo);
@@ -674,12 +664,16 @@ void abrirVistaPrevia(QWidget *origen, const QString &trabajo, std::function<voi
             *error = textoDeError(e);
         }
     });
-    QObject::connect(vista, &QDialog::finished, vista, [impresora, error, alTerminar](int) {
+    // The preview is accepted once its print dialog has printed; Esc, its
+    // close button or a cancelled print dialog reject it.
+    QObject::connect(vista, &QDialog::finished, vista, [impresora, error, alTerminar](int resultado) {
         if (alTerminar)
-            alTerminar(*error);
+            alTerminar(*error, resultado == QDialog::Accepted);
     });
     vista->open();
 }
+
+const QString kGenerandoPdf = QStringLiteral("Generando PDF...");
 
 // The bar of an output being made: a small ring and its text, for 30 s or
 // until the output's end replaces it.
@@ -696,7 +690,7 @@ void avisoEnCurso(QWidget *origen, const QString &texto, TipoMensaje tipo, const
 
 void PantallaPromedioFinal::_generarPDFGrupal()
 {
-    avisoEnCurso(this, QStringLiteral("Generando PDF..."), TipoMensaje::Info, Tema::kPrimario);
+    avisoEnCurso(this, kGenerandoPdf, TipoMensaje::Info, Tema::kPrimario);
     const DatosBoletas datos = _datosSalidas();
     QPointer<PantallaPromedioFinal> yo(this);
     const auto fallar = [yo](const QString &e) {
@@ -708,12 +702,18 @@ void PantallaPromedioFinal::_generarPDFGrupal()
     try {
         abrirVistaPrevia(
             this, Boletas::nombreTrabajoGrupal(datos), [datos](QPagedPaintDevice *d) { Boletas::pintarGrupal(d, datos); },
-            [yo, fallar](const QString &error) {
+            [yo, fallar](const QString &error, bool impreso) {
                 if (!error.isEmpty())
                     return fallar(error);
-                if (yo)
+                if (!yo)
+                    return;
+                if (impreso)
                     BarraMensajes::mostrar(yo, QStringLiteral("PDF generado correctamente"), TipoMensaje::Exito,
                                            BarraMensajes::Opciones{3000, QStringLiteral("check_circle"), false, {}});
+                // Cancelled: nothing was made, and nothing is said; the bar
+                // of the card being made goes.
+                else if (BarraMensajes::textoActual() == kGenerandoPdf)
+                    BarraMensajes::ocultar();
             });
     } catch (const std::exception &e) {
         fallar(textoDeError(e));
@@ -730,7 +730,7 @@ void PantallaPromedioFinal::_generarPDFIndividual(qint64 estudianteId)
     abrirVistaPrevia(
         this, Boletas::nombreTrabajoIndividual(*it),
         [datos, estudianteId, hoy](QPagedPaintDevice *d) { Boletas::pintarIndividual(d, datos, estudianteId, hoy); },
-        [](const QString &error) {
+        [](const QString &error, bool) {
             if (!error.isEmpty())
                 qWarning().noquote() << QStringLiteral("Error generando PDF: ") + error;
         });

@@ -11,7 +11,6 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedLayout;
 class QToolButton;
 
 class PantallaPromedioFinal : public Pantalla {
@@ -20,7 +19,7 @@ public:
     PantallaPromedioFinal(qint64 grupoId, const QString &tituloGrupo, std::optional<qint64> rubricaId,
                           qint64 periodoLectivoId, QWidget *padre = nullptr);
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     double notaMinima() const { return _notaMinima; }
     const Resultados &resultados() const { return _resultados; }
 
@@ -47,8 +46,6 @@ private:
     const std::optional<qint64> _rubricaId;
     const qint64 _periodoLectivoId;
 
-    bool _cargando = true;
-    int _cargasEnCurso = 0;
     Filas _estudiantes;
     Filas _rubrosRubrica;
     Filas _periodosActivos;
@@ -62,6 +59,5 @@ private:
     QToolButton *_botonPdf;
     QToolButton *_botonExcel;
     QToolButton *_botonMinimo;
-    QStackedLayout *_pila;
     QScrollArea *_area;
 };

@@ -6,6 +6,7 @@
 #include "servicios/errores.h"
 #include "servicios/numeros.h"
 #include "widgets/asincrono.h"
+#include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
@@ -72,15 +73,9 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
     _actualizarBotonOrden();
     accionesBarra()->addWidget(_botonOrden);
 
-    auto *contenedor = new QWidget();
-    _pila = new QStackedLayout(contenedor);
-    _pila->addWidget(crearCargaCentrada());
-    _area = new QScrollArea();
-    _area->setWidgetResizable(true);
-    _area->setFrameShape(QFrame::NoFrame);
-    _area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
-    _pila->addWidget(_area);
-    cuerpo()->addWidget(contenedor, 1);
+    _area = carga()->contenidoDesplazable();
+    cuerpo()->addWidget(carga(), 1);
+    carga()->requiereDatos(_botonOrden);
 
     _cargarDatos();
 }
@@ -109,10 +104,10 @@ QString PantallaRegistroDiario::_textoDuracion(double lecciones) { return Format
 
 // ---------------------------------------------------------------- loading
 
+bool PantallaRegistroDiario::cargando() const { return carga()->cargando(); }
+
 void PantallaRegistroDiario::_cargarDatos()
 {
-    _cargando = true;
-    _reconstruir();
     const qint64 grupo = _grupoId;
     const QDate fecha = _fechaSeleccionada;
     const bool ascendente = _ordenAscendente;
@@ -121,14 +116,17 @@ void PantallaRegistroDiario::_cargarDatos()
         Filas estudiantes;
         Api::DiaAsistencia dia;
     };
-    Asincrono::llamar(
-        this, BaseDatos::lectura([grupo, fecha, ascendente](Conexion &c) {
-            Carga r;
-            r.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
-            _ordenar(r.estudiantes, ascendente);
-            r.dia = Api::obtenerDiaAsistencia(c, grupo, FechaPantalla::aTexto(fecha));
-            return r;
-        }),
+    carga()->cargar(
+        QStringLiteral("Error: "),
+        [grupo, fecha, ascendente] {
+            return BaseDatos::lectura([grupo, fecha, ascendente](Conexion &c) {
+                Carga r;
+                r.estudiantes = Api::obtenerEstudiantesConGrupoEstudianteId(c, grupo);
+                _ordenar(r.estudiantes, ascendente);
+                r.dia = Api::obtenerDiaAsistencia(c, grupo, FechaPantalla::aTexto(fecha));
+                return r;
+            });
+        },
         [this, generacion](const Carga &r) {
             _dia->setEstudiantes(r.estudiantes);
             _dia->ordenar(_ordenAscendente); // the order may have been flipped meanwhile
@@ -137,23 +135,8 @@ void PantallaRegistroDiario::_cargarDatos()
                 _dia->setMarcas(r.dia.marcas);
                 _bloqueActual = 0;
             }
-            _cargando = false;
-            _fallaApertura = false;
             _fallaDia = false;
             _reconstruir();
-        },
-        [this, generacion](const QString &e) {
-            // As a date that could not be read: the failure card (not "no
-            // lessons" nor "no students"), and choosing a date loads it all again.
-            if (generacion == _generacionDia) {
-                _bloques.clear();
-                _dia->setMarcas({});
-            }
-            _cargando = false;
-            _fallaApertura = true;
-            _fallaDia = true;
-            _reconstruir();
-            BarraMensajes::error(this, QStringLiteral("Error: ") + e);
         });
 }
 
@@ -203,10 +186,7 @@ void PantallaRegistroDiario::_seleccionarFecha()
     _dia->setMarcas({});
     // A save under way goes on, but the new date's page shows nothing of it.
     _guardando = false;
-    if (_fallaApertura)
-        _cargarDatos(); // the students were never read
-    else
-        _cargarBloquesYAsistencia();
+    _cargarBloquesYAsistencia();
 }
 
 void PantallaRegistroDiario::_guardarAsistencia()
@@ -286,11 +266,9 @@ void PantallaRegistroDiario::_guardarAsistencia()
 
 void PantallaRegistroDiario::_reconstruir()
 {
-
-    if (_cargando) {
-        _pila->setCurrentIndex(0);
+    // The ring or the failure stands in the place of the page meanwhile.
+    if (!carga()->mostrada())
         return;
-    }
     QWidget *viejo = _area->takeWidget();
     if (viejo)
         viejo->deleteLater();
@@ -334,7 +312,6 @@ void PantallaRegistroDiario::_reconstruir()
     }
     col->addStretch();
     _area->setWidget(pagina);
-    _pila->setCurrentIndex(1);
     // A day without a field to type in (no lessons, a failed read) keeps the
     // focus on its date, never on nothing.
     if (QWidget *f = QApplication::focusWidget(); (f == this || !f) && isVisible() && !Navegador::primerCampo(this))

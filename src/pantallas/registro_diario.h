@@ -27,7 +27,7 @@ public:
     QString centro() const { return _centro; }
     QString periodos() const { return _periodos; }
 
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
     bool cargandoBloques() const { return _cargandoBloques; }
     bool guardando() const { return _guardando; }
     QDate fechaSeleccionada() const { return _fechaSeleccionada; }
@@ -65,11 +65,9 @@ private:
     QString _centro;
     QString _periodos;
 
-    bool _cargando = true;
     bool _cargandoBloques = false;
     bool _guardando = false;
-    bool _fallaDia = false;      // the blocks of the date shown could not be read
-    bool _fallaApertura = false; // nor the students, when the register opened
+    bool _fallaDia = false; // the blocks of the date shown could not be read
     bool _ordenAscendente = true;
     Filas _bloques;
     QDate _fechaSeleccionada;
@@ -78,7 +76,6 @@ private:
     int _generacionDia = 0; // the latest request for a date's blocks
 
     QPushButton *_botonOrden;
-    QStackedLayout *_pila;
     QScrollArea *_area;
     BotonGuardar *_botonGuardar = nullptr;
 };

@@ -183,4 +183,14 @@ void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, 
             [contexto, noGuardado](const QString &falla) { Detalle::mostrarFalla(contexto, noGuardado, falla); });
 }
 
+// A read behind a button (the lookup a button makes before it opens a
+// screen or a dialog): as llamar(), and its failure is said on the message
+// bar, "<noLeido>: <reason>" in red, never only on the console.
+template <typename T, typename Ok>
+void consultar(QObject *contexto, const QString &noLeido, Lectura<T> lectura, Ok alTerminar)
+{
+    llamar(contexto, std::move(lectura), std::move(alTerminar),
+           [contexto, noLeido](const QString &falla) { Detalle::mostrarFalla(contexto, noLeido, falla); });
+}
+
 } // namespace Asincrono

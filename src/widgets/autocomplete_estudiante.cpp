@@ -5,6 +5,7 @@
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
 #include "formato.h"
+#include "pulsacion.h"
 #include "tema.h"
 
 #include <QAbstractListModel>
@@ -239,7 +240,8 @@ bool AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
         if (ev->type() == QEvent::KeyPress && _mostrarSugerencias) {
             // The keys of a completer: arrows and pages move through the
             // names, Enter takes the marked one, Escape closes the box.
-            const int tecla = static_cast<QKeyEvent *>(ev)->key();
+            auto *e = static_cast<QKeyEvent *>(ev);
+            const int tecla = e->key();
             const int n = int(_sugerencias.size());
             const int actual = _lista->currentIndex().isValid() ? _lista->currentIndex().row() : -1;
             const int pagina = qMax(1, _lista->viewport()->height() / qMax(1, _lista->sizeHintForRow(0)));
@@ -253,8 +255,7 @@ bool AutocompleteEstudiante::eventFilter(QObject *obj, QEvent *ev)
             case Qt::Key_Enter:
                 if (actual < 0)
                     return false;
-                _seleccionar(actual);
-                return true;
+                return Pulsacion::pulsar(e, [this, actual] { _seleccionar(actual); });
             case Qt::Key_Escape: _mostrarCaja(false); return true;
             default: return false;
             }

@@ -1,5 +1,6 @@
 #include "boton_con_hover.h"
 
+#include "pulsacion.h"
 #include "tema.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -190,11 +191,10 @@ void BotonConHover::mouseReleaseEvent(QMouseEvent *e)
 
 void BotonConHover::keyPressEvent(QKeyEvent *e)
 {
-    if (habilitado() && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        click();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (habilitado() && esTeclaDePulsar(*e))
+        Pulsacion::pulsar(e, [this] { click(); });
+    else
+        QWidget::keyPressEvent(e);
 }
 
 void BotonConHover::paintEvent(QPaintEvent *)

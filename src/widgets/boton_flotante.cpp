@@ -16,11 +16,12 @@ BotonFlotante::BotonFlotante(const QString &icono, const QString &texto, const Q
         setFixedSize(56, 56);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: %2px;"
                                  " padding: 0 22px; min-height: 56px; max-height: 56px; font-size: 15px; font-weight: 600; }"
-                                 " QPushButton:hover { background: %3; }")
+                                 " QPushButton:hover { background: %3; }"
+                                 " QPushButton:disabled { background: %5; }")
                       .arg(Tema::css(color))
                       .arg(texto.isEmpty() ? 28 : 16)
                       .arg(Tema::css(Tema::rellenoAlPasar(color)))
-                      .arg(Tema::css(Tema::kBlanco))
+                      .arg(Tema::css(Tema::kBlanco), Tema::css(Tema::kTextoDeshabilitado))
                   + Tema::estiloAnilloFoco(QStringLiteral("QPushButton"), color));
     // As the icon buttons, it takes the focus from the keyboard only: a
     // click leaves no ring on it.

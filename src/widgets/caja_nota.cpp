@@ -8,7 +8,9 @@
 
 QStringList CajaNota::disponer(const QString &texto, const QFont &fuente, const QRect &caja, bool *recortada) const
 {
-    return EtiquetaVariasLineas::disponer(texto, fuente, areaTexto(caja).width(), lineas, recortada);
+    // Broken where its editor breaks it.
+    return EtiquetaVariasLineas::disponer(texto, fuente, areaTexto(caja).width(), lineas, recortada,
+                                          EtiquetaVariasLineas::Corte::DondeSea);
 }
 
 int CajaNota::lineasDe(const QString &texto, const QFont &fuente, int anchoCaja) const

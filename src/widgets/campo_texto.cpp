@@ -1,11 +1,14 @@
 #include "campo_texto.h"
 #include "filtro_entrada.h"
+#include "pulsacion.h"
 #include "tema.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,7 +124,6 @@ CampoTexto::CampoTexto(const QString &etiqueta, const QString &icono, QWidget *p
             setError(QString());
         emit textoCambiado(t);
     });
-    connect(_edicion, &QLineEdit::returnPressed, this, &CampoTexto::enviado);
 }
 
 QString CampoTexto::texto() const { return _edicion->text(); }
@@ -242,6 +244,14 @@ bool CampoTexto::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == _edicion && (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut))
         _actualizarEstado();
+    // Enter sends the field when something hears it; else it goes on (to a
+    // dialog's button for Enter).
+    if (obj == _edicion && ev->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(ev);
+        if (Pulsacion::esIntro(*e) && isSignalConnected(QMetaMethod::fromSignal(&CampoTexto::enviado))
+            && _edicion->hasAcceptableInput())
+            return Pulsacion::pulsar(e, [this] { emit enviado(); });
+    }
     return QWidget::eventFilter(obj, ev);
 }
 

@@ -55,7 +55,7 @@ public:
 
 signals:
     void textoCambiado(const QString &texto);
-    // Enter in the field.
+    // Enter in the field (taken by the field only while this is connected).
     void enviado();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "widgets/anillo_foco.h"
 #include "widgets/etiqueta_recortada.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema_colores.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ QWidget *DelegadoCampos::createEditor(QWidget *padre, const QStyleOptionViewItem
     _editor = campo;
     _indiceEditor = i;
     _textoAlAbrir = i.data(Qt::EditRole).toString();
+    _textoGuardado = i.data(kRolTextoGuardado).toString();
     return campo;
 }
 
@@ -89,6 +91,13 @@ void DelegadoCampos::destroyEditor(QWidget *editor, const QModelIndex &i) const
 void DelegadoCampos::setEditorData(QWidget *editor, const QModelIndex &i) const
 {
     const QString texto = i.data(Qt::EditRole).toString();
+    if (const QVariant guardado = i.data(kRolTextoGuardado);
+        editor == _editor && guardado.isValid() && guardado.toString() != _textoGuardado) {
+        // A save of the field came back while it is open: Escape never
+        // takes away what has been saved.
+        _textoGuardado = guardado.toString();
+        _textoAlAbrir = _textoGuardado;
+    }
     if (textoDe(editor) != texto) {
         // The model's text, not an edit. One that comes from outside the
         // field (a load that ends while it is open) is what Escape puts
@@ -155,35 +164,56 @@ bool DelegadoCampos::eventFilter(QObject *o, QEvent *e)
     if (!campo)
         return QStyledItemDelegate::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(e);
+        auto *tecla = static_cast<QKeyEvent *>(e);
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (enter) {
-            emit commitData(campo);
-            if (campo == _editor && alPulsarEnter(campo, _indiceEditor))
-                return true;
-        }
         if (tecla->key() == Qt::Key_Escape)
             return campo == _editor && _deshacer(campo);
-        // A line edit hands Enter and the arrows up and down to the table,
-        // which moves on a row; a text box keeps them.
-        if (const auto abajo = filaDeTecla(*tecla); abajo && qobject_cast<QLineEdit *>(campo)) {
-            if (auto *tabla = qobject_cast<TablaCampos *>(parent());
-                tabla && campo == _editor && !tabla->pasarDeFila(*abajo)) {
-                // No row to go to: the text is kept as if the field had
-                // been left, and selected as in a field reached by Tab, so
-                // that what is typed next replaces it.
+        const auto abajo = filaDeTecla(*tecla);
+        if (!qobject_cast<QLineEdit *>(campo)) {
+            // A text box keeps its keys: Enter breaks the line, unless the
+            // grid's own meaning takes it.
+            if (!enter)
+                return QStyledItemDelegate::eventFilter(o, e);
+            emit commitData(campo);
+            return campo == _editor && alPulsarEnter(campo, _indiceEditor);
+        }
+        // A line edit acts once on Enter: the grid's own meaning, else the
+        // table moves on a row, as it does for the arrows up and down.
+        if (enter)
+            return Pulsacion::pulsar(tecla, [this, campo, abajo] {
                 emit commitData(campo);
-                _textoAlAbrir = textoDe(campo);
-                static_cast<QLineEdit *>(campo)->selectAll();
-            }
+                if (campo == _editor && !alPulsarEnter(campo, _indiceEditor) && abajo)
+                    _pasarDeFila(campo, *abajo);
+            });
+        if (abajo) {
+            _pasarDeFila(campo, *abajo);
             return true;
         }
-        if (enter)
-            return false;
     }
     if (e->type() == QEvent::FocusOut && (!campo->isEnabled() || !campo->isActiveWindow() || !QApplication::focusWidget()))
         return false;
     return QStyledItemDelegate::eventFilter(o, e);
+}
+
+void DelegadoCampos::_pasarDeFila(QWidget *campo, bool abajo)
+{
+    auto *tabla = qobject_cast<TablaCampos *>(parent());
+    if (!tabla || campo != _editor || tabla->pasarDeFila(abajo))
+        return;
+    // No row to go to: the text is kept as if the field had been left, and
+    // selected as in a field reached by Tab, so that what is typed next
+    // replaces it.
+    emit commitData(campo);
+    _textoAlAbrir = textoDe(campo);
+    _seleccionar(campo);
+}
+
+void DelegadoCampos::_seleccionar(QWidget *campo)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(campo))
+        linea->selectAll();
+    else if (auto *caja = qobject_cast<QPlainTextEdit *>(campo))
+        caja->moveCursor(QTextCursor::End);
 }
 
 bool DelegadoCampos::_deshacer(QWidget *campo)
@@ -193,14 +223,14 @@ bool DelegadoCampos::_deshacer(QWidget *campo)
     {
         // The model takes it back as one edit, as if it had been typed.
         const QSignalBlocker callar(campo);
-        if (auto *linea = qobject_cast<QLineEdit *>(campo)) {
+        if (auto *linea = qobject_cast<QLineEdit *>(campo))
             linea->setText(_textoAlAbrir);
-        } else if (auto *caja = qobject_cast<QPlainTextEdit *>(campo)) {
+        else if (auto *caja = qobject_cast<QPlainTextEdit *>(campo))
             caja->setPlainText(_textoAlAbrir);
-            caja->moveCursor(QTextCursor::End);
-        }
     }
     emit commitData(campo);
+    // As in a field reached by Tab: what is typed next replaces a score.
+    _seleccionar(campo);
     return true;
 }
 
@@ -321,8 +351,15 @@ void TablaCampos::mousePressEvent(QMouseEvent *e)
     QWidget *campo = indexWidget(i);
     if (!campo)
         return;
-    // The press places the text cursor where it fell, as on the field itself.
     campo->setFocus(Qt::MouseFocusReason);
+    // A score is selected whole, as Tab selects it: a digit typed replaces it.
+    auto *delegado = qobject_cast<DelegadoCampos *>(itemDelegateForIndex(i));
+    if (auto *linea = qobject_cast<QLineEdit *>(campo); linea && delegado && delegado->clicSelecciona(i)) {
+        linea->selectAll();
+        return;
+    }
+    // Elsewhere the press places the text cursor where it fell, as on the
+    // field itself.
     // A line edit places its text (its alignment's offset) as it paints: the
     // field just opened is painted first, so that the press meets the text
     // where the teacher sees it.
@@ -433,7 +470,11 @@ void TablaCampos::keyPressEvent(QKeyEvent *e)
     // A text box open in a cell keeps its arrows, also at its first or last line.
     const bool enCaja = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()) && state() == EditingState;
     if (const auto abajo = filaDeTecla(*e); abajo && currentIndex().isValid() && !enCaja) {
-        pasarDeFila(*abajo);
+        // Enter acts once; the arrows step as long as they are held.
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            Pulsacion::pulsar(e, [this, abajo] { pasarDeFila(*abajo); });
+        else
+            pasarDeFila(*abajo);
         e->accept();
         return;
     }

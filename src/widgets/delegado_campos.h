@@ -33,10 +33,16 @@
 //     selected as in a field reached by Tab: the next keystroke replaces it,
 //     never joins it. A text box keeps its keys: Enter breaks the line and
 //     Up and Down move between its lines, never out of the box.
+//   - Enter acts once (Pulsacion): a field's Enter that the grid or the
+//     table acted on goes no further.
 //   - Escape in an open field (a text box too) puts back the text it held
 //     when it opened (or when Enter or an arrow left it at the last or
-//     first row), through the model as one edit, and takes the key; in a
-//     field that holds that text already it goes on to the screen.
+//     first row, or, in a grid whose fields save while they are open, what
+//     a save of it wrote since: kRolTextoGuardado), through the model as one
+//     edit, and takes the key: it never takes away what has been saved. A line
+//     edit's text is then selected, as in a field reached by Tab. In a field
+//     that holds that text already Escape goes on to the screen, which
+//     takes it as its own (the back arrow).
 //   - Focus out: when another widget of the window takes the focus, the
 //     editor closes (its text is already in the model). A field that is
 //     disabled, in a window that is no longer active, or whose focus went to
@@ -53,9 +59,10 @@
 // around it); Tab into the table goes to its first stop, Shift+Tab to its
 // last; a field disabled while it has the focus hands the focus on without
 // moving the table's place. With the mouse: a click on a field that can be
-// typed in opens it with the text cursor where the click fell, and the
-// pointer is an I-beam over such a field; a click never scrolls the table
-// (only the keyboard brings a cell into view, by the least scroll that
+// typed in opens it with the text cursor where the click fell (a score,
+// DelegadoCampos::clicSelecciona, selected whole instead, as Tab leaves it),
+// and the pointer is an I-beam over such a field; a click never scrolls the
+// table (only the keyboard brings a cell into view, by the least scroll that
 // shows it); Shift and the wheel scroll sideways a table that can scroll so. Column widths come from each
 // column's fixed pixels, its weight of the spare width and its least
 // (setAnchos()); row heights, where they follow the rows, from altoDeFila().
@@ -75,6 +82,12 @@ class DelegadoCampos : public QStyledItemDelegate {
 public:
     explicit DelegadoCampos(QAbstractItemView *vista);
 
+    // A grid whose fields save while they are open answers under this role,
+    // for a field's cell, the text the file holds as the field showed it
+    // (none: the grid saves no field while it is open). A save that comes
+    // back while the field is open is what Escape puts back from then on.
+    static constexpr int kRolTextoGuardado = Qt::UserRole + 100;
+
     // The open editor and its cell (null and invalid while none is open).
     QWidget *editor() const { return _editor; }
     QModelIndex indiceEditor() const { return _indiceEditor; }
@@ -91,6 +104,10 @@ public:
     // model: true takes the key (the field stays, no line is broken), false
     // lets the table move on (a line edit) or the box break the line.
     virtual bool alPulsarEnter(QWidget *, const QModelIndex &) { return false; }
+    // Whether a click on the line edit of cell `i` selects its text, as Tab
+    // does, so that a digit typed replaces a score; false places the text
+    // cursor where the click fell (a remark).
+    virtual bool clicSelecciona(const QModelIndex &) const { return false; }
     // A cell that shows a name: the box of its one line, its font and colour
     // (a null box: the cell shows no name).
     struct Nombre {
@@ -132,14 +149,25 @@ private:
         QFont fuente;
         QHash<QString, QString> lineas;
     } _nombres;
-    // Escape in field `campo`: what it held when it opened goes back to it
-    // and to the model; false when it holds that already.
+    // Escape in field `campo`: what it held when it opened (or what a save
+    // of it wrote since) goes back to it and to the model; false when it
+    // holds that already.
     bool _deshacer(QWidget *campo);
+    // Enter or an arrow in line edit `campo`: the table moves on a row, or
+    // at the last or first row the field's text is kept and selected.
+    void _pasarDeFila(QWidget *campo, bool abajo);
+    // As in a field reached by Tab: a line edit's text selected, a text
+    // box's cursor at its end.
+    static void _seleccionar(QWidget *campo);
 
     mutable QPointer<QWidget> _editor;
     mutable QPersistentModelIndex _indiceEditor;
-    // What the open editor held when it opened (or at Enter on the last row).
+    // What the open editor held when it opened (or at Enter on the last row,
+    // or what a save of it wrote since).
     mutable QString _textoAlAbrir;
+    // What the file held for the open editor's cell when last told
+    // (kRolTextoGuardado).
+    mutable QString _textoGuardado;
     // While the open field's own edit reaches the model.
     mutable bool _editando = false;
 };

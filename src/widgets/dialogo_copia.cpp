@@ -120,20 +120,18 @@ void DialogoCopia::_elegir(int indice)
 void DialogoCopia::ofrecer(QWidget *pantalla, const Textos &textos, const Aspecto &aspecto, Lectura<Filas> grupos,
                            std::function<void(qint64 origen)> copiar)
 {
-    Asincrono::llamar(
-        pantalla, grupos,
-        [pantalla, textos, aspecto, copiar](const Filas &candidatos) {
-            if (candidatos.isEmpty()) {
-                BarraMensajes::mostrar(pantalla, textos.sinCandidatos, TipoMensaje::Normal);
-                return;
-            }
-            auto *d = new DialogoCopia(pantalla, textos, aspecto, candidatos);
-            connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
-            connect(d, &Dialogo::cerrado, pantalla, [d, copiar](int resultado) {
-                if (resultado == Dialogo::Aceptado && d->elegido())
-                    copiar(*d->elegido());
-            });
-            d->abrir();
-        },
-        [](const QString &error) { qWarning().noquote() << "Error al listar grupos para copiar: " + error; });
+    Asincrono::consultar(pantalla, QStringLiteral("Error al listar grupos para copiar"), std::move(grupos),
+                         [pantalla, textos, aspecto, copiar](const Filas &candidatos) {
+                             if (candidatos.isEmpty()) {
+                                 BarraMensajes::mostrar(pantalla, textos.sinCandidatos, TipoMensaje::Normal);
+                                 return;
+                             }
+                             auto *d = new DialogoCopia(pantalla, textos, aspecto, candidatos);
+                             connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+                             connect(d, &Dialogo::cerrado, pantalla, [d, copiar](int resultado) {
+                                 if (resultado == Dialogo::Aceptado && d->elegido())
+                                     copiar(*d->elegido());
+                             });
+                             d->abrir();
+                         });
 }

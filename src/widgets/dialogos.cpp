@@ -4,6 +4,7 @@
 #include "mensajes.h"
 #include "navegacion.h"
 #include "pulsable.h"
+#include "pulsacion.h"
 #include "tema.h"
 
 #include <algorithm>
@@ -440,10 +441,8 @@ void Dialogo::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && _predeterminado && _predeterminado->isVisible()
-        && _predeterminado->isEnabled()) {
-        e->accept();
-        _predeterminado->click();
+    if (Pulsacion::esIntro(*e) && _predeterminado && _predeterminado->isVisible() && _predeterminado->isEnabled()) {
+        Pulsacion::pulsar(e, [b = _predeterminado] { b->click(); });
         return;
     }
     QWidget::keyPressEvent(e);

@@ -43,15 +43,29 @@ EtiquetaRecortada *EtiquetaRecortada::conEstilo(const QString &texto, const QStr
     return e;
 }
 
+void EtiquetaRecortada::setFinalEntero(int caracteres)
+{
+    _finalEntero = qMax(0, caracteres);
+    updateGeometry();
+    update();
+}
+
 QSize EtiquetaRecortada::minimumSizeHint() const
 {
     const QSize s = QLabel::minimumSizeHint();
-    return {qMin(s.width(), fontMetrics().horizontalAdvance(QStringLiteral("Mmm…"))), s.height()};
+    const QString final = Formato::textoVisible(text().right(_finalEntero));
+    return {qMin(s.width(), fontMetrics().horizontalAdvance(QStringLiteral("Mmm…") + final)), s.height()};
 }
 
 QString EtiquetaRecortada::mostrado() const
 {
-    return fontMetrics().elidedText(Formato::textoVisible(text()), Qt::ElideRight, contentsRect().width());
+    const int ancho = contentsRect().width();
+    const QString todo = Formato::textoVisible(text());
+    if (_finalEntero == 0 || fontMetrics().horizontalAdvance(todo) <= ancho)
+        return fontMetrics().elidedText(todo, Qt::ElideRight, ancho);
+    const QString final = Formato::textoVisible(text().right(_finalEntero));
+    const QString antes = Formato::textoVisible(text().chopped(qMin<qsizetype>(_finalEntero, text().size())));
+    return fontMetrics().elidedText(antes, Qt::ElideRight, ancho - fontMetrics().horizontalAdvance(final)) + final;
 }
 
 bool EtiquetaRecortada::recortada() const { return mostrado() != Formato::textoVisible(text()); }
@@ -99,7 +113,7 @@ EtiquetaVariasLineas::EtiquetaVariasLineas(const QString &texto, int lineas, QWi
 }
 
 QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fuente, int ancho, int maximo,
-                                           bool *recortado)
+                                           bool *recortado, Corte corte)
 {
     if (recortado)
         *recortado = false;
@@ -109,26 +123,37 @@ QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fu
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout capa(t, fuente);
     QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opcion.setWrapMode(corte == Corte::EntrePalabras ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     capa.setTextOption(opcion);
     QList<int> inicios;
+    // Between words, a word wider than the line runs past it.
+    QList<bool> anchas;
     capa.beginLayout();
     // One line past the last shown tells whether text is left over.
     for (QTextLine linea = capa.createLine(); linea.isValid();
          linea = inicios.size() > maximo ? QTextLine() : capa.createLine()) {
         linea.setLineWidth(ancho);
         inicios.append(linea.textStart());
+        anchas.append(linea.naturalTextWidth() > ancho);
     }
     capa.endLayout();
     inicios.append(int(t.size()));
+    const QFontMetrics fm(fuente);
+    bool cortado = false;
     QStringList lineas;
     const int mostradas = int(qMin<qsizetype>(inicios.size() - 1, maximo));
-    for (int i = 0; i < mostradas; ++i)
-        lineas << t.mid(inicios[i], inicios[i + 1] - inicios[i]).trimmed();
+    for (int i = 0; i < mostradas; ++i) {
+        QString linea = t.mid(inicios[i], inicios[i + 1] - inicios[i]).trimmed();
+        // A word too wide for the line is cut with "…".
+        if (anchas[i]) {
+            linea = fm.elidedText(linea, Qt::ElideRight, ancho);
+            cortado = true;
+        }
+        lineas << linea;
+    }
     if (inicios.size() - 1 > maximo) {
         // The last line runs on to the text's next break, cut where it no
         // longer fits; when it ends at a break, "…" says that more follows.
-        const QFontMetrics fm(fuente);
         const int inicio = inicios[maximo - 1];
         const qsizetype salto = t.indexOf(QChar::LineSeparator, inicio);
         const QString resto = t.mid(inicio, salto < 0 ? -1 : salto - inicio).trimmed();
@@ -143,9 +168,10 @@ QStringList EtiquetaVariasLineas::disponer(const QString &texto, const QFont &fu
         while (!ultima.isEmpty() && ultima.back().isSpace())
             ultima.chop(1);
         lineas.last() = ultima + puntos;
-        if (recortado)
-            *recortado = true;
+        cortado = true;
     }
+    if (recortado)
+        *recortado = cortado;
     return lineas;
 }
 

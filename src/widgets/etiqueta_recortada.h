@@ -22,6 +22,10 @@ public:
     // takes them) on a transparent background.
     static EtiquetaRecortada *conEstilo(const QString &texto, const QString &estilo);
 
+    // The last `caracteres` of the text (a weight after a name) are always
+    // drawn whole: what comes before them is cut instead.
+    void setFinalEntero(int caracteres);
+
     QSize minimumSizeHint() const override;
     // Whether the text is shown cut at the current width, and the text as
     // it is drawn there.
@@ -36,6 +40,7 @@ protected:
 private:
     void _actualizarAyuda();
 
+    int _finalEntero = 0;
     // The width of the whole text, measured again only when the text or
     // the font has changed.
     struct {
@@ -46,10 +51,11 @@ private:
 };
 
 // A label of at most `lineas` lines for texts that may be long (a
-// description, a remark): the text wraps at words (a word wider than the
-// label anywhere), its own line breaks start new lines, and when text is
-// left over the last line is cut with "…" where it no longer fits, the
-// whole text then in its tooltip. Its height follows its width: through
+// description, a remark): the text wraps between words, a word wider than
+// the label on a line of its own cut with "…", its own line breaks start
+// new lines, and when text is left over the last line is cut with "…" where
+// it no longer fits, the whole text then in its tooltip while anything is
+// cut. Its height follows its width: through
 // heightForWidth() under its own size policy, through its size hint at the
 // current width under a policy set without height-for-width. text() stays
 // the whole text, shown as plain text in the palette's colour, without
@@ -63,11 +69,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // How a text breaks into lines: between words, a word wider than the
+    // line cut with "…" (the label), or anywhere within a word too wide, as
+    // a text editor does (a note box showing what its editor will).
+    enum class Corte { EntrePalabras, DondeSea };
+
     // The lines `texto` is drawn in at `ancho` pixels of `fuente`, at most
     // `maximo` of them, as the label draws them; `recortado` tells whether
-    // text was left over.
+    // text was left over or a word cut.
     static QStringList disponer(const QString &texto, const QFont &fuente, int ancho, int maximo,
-                                bool *recortado = nullptr);
+                                bool *recortado = nullptr, Corte corte = Corte::EntrePalabras);
     // The lines drawn at the current width, and whether text is left over.
     QStringList lineas() const;
     bool recortada() const;

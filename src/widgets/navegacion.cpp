@@ -1,5 +1,6 @@
 #include "navegacion.h"
 #include "anillo_foco.h"
+#include "delegado_campos.h"
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
 #include "orden_foco.h"
@@ -29,7 +30,7 @@ const char *const kClaveFoco = "claveFoco";
 QString claveDe(const QWidget *w) { return w ? w->property(kClaveFoco).toString() : QString(); }
 
 // Whether `f` takes typed text: a text field, or an editor open in a cell.
-bool tomaTexto(const QWidget *f, const QWidget *hasta)
+bool escribeTexto(const QWidget *f, const QWidget *hasta)
 {
     for (const QWidget *w = f; w && w != hasta; w = w->parentWidget())
         if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
@@ -37,6 +38,17 @@ bool tomaTexto(const QWidget *f, const QWidget *hasta)
             || (w != f && qobject_cast<const QAbstractItemView *>(w)))
             return true;
     return false;
+}
+
+// Whether an Esc at `f` is meant for typed text. A grid's open field hands
+// Esc on only when it has nothing to put back (DelegadoCampos): then Esc is
+// the screen's.
+bool tomaTexto(const QWidget *f, const QWidget *pagina)
+{
+    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
+        if (qobject_cast<const TablaCampos *>(w))
+            return false;
+    return escribeTexto(f, pagina);
 }
 
 bool teclaDePulsar(const QEvent *ev)
@@ -126,7 +138,7 @@ bool Navegador::eventFilter(QObject *obj, QEvent *ev)
         if (ev->type() == QEvent::Hide || ev->type() == QEvent::EnabledChange)
             _revisarFocoLuego();
         // A control scrolled away is shown first, not pressed unseen.
-        if (teclaDePulsar(ev) && !tomaTexto(_vigilado, window()) && !aLaVista(_vigilado)) {
+        if (teclaDePulsar(ev) && !escribeTexto(_vigilado, window()) && !aLaVista(_vigilado)) {
             llevarALaVista(_vigilado);
             return true;
         }

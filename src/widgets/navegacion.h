@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 
+class CargaPantalla;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -142,6 +143,11 @@ public:
     // load holds the teacher's field, or when it has none).
     void enfocarPrimerCampo();
 
+    // The screen's load: its ring, its data and its failure with
+    // "Reintentar", in one place (src/widgets/carga_pantalla.h). Made when
+    // first asked for; the screen lays it where its data go.
+    CargaPantalla *carga() const;
+
 signals:
     void volverPulsado();
 
@@ -175,6 +181,7 @@ private:
     // The stops of Tab in order: the page's own, then the bar's actions.
     QList<QWidget *> _paradas() const;
     QVBoxLayout *_cuerpo;
+    mutable CargaPantalla *_carga = nullptr;
     AntesDeVolver _antesDeVolver;
     bool _volviendo = false;
 };

@@ -157,20 +157,6 @@ QWidget *crearCargaCentrada(QWidget *padre, const QString &texto)
     return w;
 }
 
-CuerpoConCarga crearCuerpoConCarga(QVBoxLayout *destino)
-{
-    auto *contenedor = new QWidget();
-    auto *pila = new QStackedLayout(contenedor);
-    pila->addWidget(crearCargaCentrada());
-    auto *area = new QScrollArea();
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
-    pila->addWidget(area);
-    destino->addWidget(contenedor, 1);
-    return {pila, area};
-}
-
 BotonOcupado::BotonOcupado(const QString &texto, QWidget *padre, const QColor &colorAnillo)
     : QPushButton(texto, padre), _texto(texto), _colorAnillo(colorAnillo)
 {

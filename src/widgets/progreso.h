@@ -77,17 +77,10 @@ private:
     class QVariantAnimation *_animacion = nullptr;
 };
 
-// A centred ring filling its parent area, for screens that are loading;
-// with `texto` in grey under it when given.
+// A centred ring filling its parent area, for what is loading (a screen's
+// load goes through Pantalla::carga()); with `texto` in grey under it when
+// given.
 QWidget *crearCargaCentrada(QWidget *padre = nullptr, const QString &texto = QString());
-
-// The body of a screen that loads, added to `destino`: a stack showing the
-// centred ring (page 0) or a frameless, resizable scroll area (page 1).
-struct CuerpoConCarga {
-    class QStackedLayout *pila;
-    class QScrollArea *area;
-};
-CuerpoConCarga crearCuerpoConCarga(class QVBoxLayout *destino);
 
 // A button that, while busy, is disabled and shows a small ring in place of
 // its label and icon.

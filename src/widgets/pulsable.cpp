@@ -36,22 +36,12 @@ void Pulsable::mouseReleaseEvent(QMouseEvent *e)
     QFrame::mouseReleaseEvent(e);
 }
 
-bool esTeclaDePulsar(const QKeyEvent &e)
-{
-    const bool tecla = e.key() == Qt::Key_Space || e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
-    return tecla && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 void Pulsable::keyPressEvent(QKeyEvent *e)
 {
-    if (esTeclaDePulsar(*e)) {
-        e->accept();
-        // A key held down runs the action once.
-        if (!e->isAutoRepeat())
-            _alPulsar();
-        return;
-    }
-    QFrame::keyPressEvent(e);
+    if (esTeclaDePulsar(*e))
+        Pulsacion::pulsar(e, _alPulsar);
+    else
+        QFrame::keyPressEvent(e);
 }
 
 void Pulsable::focusInEvent(QFocusEvent *e)

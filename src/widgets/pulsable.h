@@ -4,16 +4,13 @@
 // reaches it, a click does not move the focus to it): focused, it shows the
 // theme's focus ring over its edge, and Space or Enter runs the action.
 
+#include "pulsacion.h"
+
 #include <QFrame>
 #include <functional>
 
 class AnilloFoco;
-class QKeyEvent;
 class QMouseEvent;
-
-// Whether `e` is a key that presses what has the focus: Space, Return or
-// Enter, with no modifier but the keypad's.
-bool esTeclaDePulsar(const QKeyEvent &e);
 
 class Pulsable : public QFrame {
 public:

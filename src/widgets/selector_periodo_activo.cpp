@@ -114,7 +114,10 @@ void SelectorPeriodoActivo::_cargar()
             _periodoActivo = activo;
             _mostrarVista(activo.isEmpty() ? Vista::SinPeriodo : Vista::Periodo);
         },
-        [](const QString &error) { qWarning().noquote() << "Error leyendo el período activo:" << error; });
+        [this](const QString &error) {
+            BarraMensajes::error(this, QStringLiteral("No se pudo leer el período activo: ") + error);
+            _mostrarVista(Vista::Fallida);
+        });
 }
 
 void SelectorPeriodoActivo::_mostrarVista(Vista vista)
@@ -126,7 +129,9 @@ void SelectorPeriodoActivo::_mostrarVista(Vista vista)
         _contenido = nullptr;
     }
     if (vista != Vista::Cargando) {
-        _contenido = vista == Vista::Periodo ? _construirTarjeta() : _construirTarjetaSinPeriodo();
+        _contenido = vista == Vista::Periodo      ? _construirTarjeta()
+                     : vista == Vista::SinPeriodo ? _construirTarjetaSinPeriodo()
+                                                  : _construirTarjetaFallida();
         _pila->addWidget(_contenido);
         _pila->setCurrentWidget(_contenido);
     } else {
@@ -139,13 +144,10 @@ void SelectorPeriodoActivo::_mostrarVista(Vista vista)
 
 void SelectorPeriodoActivo::keyPressEvent(QKeyEvent *e)
 {
-    if (esTeclaDePulsar(*e) && _vista != Vista::Cargando) {
-        e->accept();
-        if (!e->isAutoRepeat())
-            _mostrarSelectorPeriodo();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (esTeclaDePulsar(*e) && _vista != Vista::Cargando)
+        Pulsacion::pulsar(e, [this] { _mostrarSelectorPeriodo(); });
+    else
+        QWidget::keyPressEvent(e);
 }
 
 void SelectorPeriodoActivo::focusInEvent(QFocusEvent *e)
@@ -193,8 +195,26 @@ QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
     return tarjeta;
 }
 
+QWidget *SelectorPeriodoActivo::_construirTarjetaFallida()
+{
+    QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaPeriodoFallida"), Tema::kErrorFondo, Tema::kError);
+    auto *l = new QHBoxLayout(tarjeta);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->addWidget(filaEtiquetada(QStringLiteral("error_outline"), Tema::kError,
+                                QStringLiteral("No se pudo leer el período activo"), QStringLiteral("Reintentar"),
+                                Tema::kError),
+                 1);
+    l->addWidget(Tema::etiquetaIcono(QStringLiteral("refresh"), 22, Tema::kError));
+    return tarjeta;
+}
+
 void SelectorPeriodoActivo::mousePressEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton && _vista == Vista::Fallida) {
+        _cargar();
+        e->accept();
+        return;
+    }
     if (e->button() == Qt::LeftButton && _vista != Vista::Cargando) {
         _mostrarSelectorPeriodo();
         e->accept();

@@ -18,7 +18,8 @@ public:
     // `onPeriodoCambiado` runs after a new active period was stored.
     SelectorPeriodoActivo(qint64 docenteId, std::function<void()> onPeriodoCambiado, QWidget *padre = nullptr);
 
-    enum class Vista { Cargando, Periodo, SinPeriodo };
+    // Fallida: the period could not be read; a click reads it again.
+    enum class Vista { Cargando, Periodo, SinPeriodo, Fallida };
     Vista vista() const { return _vista; }
     // The stored active period the card shows (empty while reading or when none).
     const Fila &periodoActivo() const { return _periodoActivo; }
@@ -40,6 +41,7 @@ private:
     void _mostrarVista(Vista vista);
     QWidget *_construirTarjeta();
     QWidget *_construirTarjetaSinPeriodo();
+    QWidget *_construirTarjetaFallida();
     void _abrirDialogo(const Filas &lectivos, const Fila &activo);
     QWidget *_construirTarjetaLectivo(Dialogo *dialogo, const Fila &lectivo, const Fila &activo);
     void _elegir(Dialogo *dialogo, const Fila &periodo, qint64 lectivoId, bool actual);

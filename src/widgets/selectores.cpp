@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,6 +82,15 @@ public:
 
 protected:
     QString textFromValue(int valor) const override { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); }
+    // Reached from the keyboard (the dialog opening on it, Tab, Shift+Tab)
+    // its two digits are selected: the digits typed replace them. A click
+    // places the cursor; the window coming back leaves the field as it was.
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QSpinBox::focusInEvent(e);
+        if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+            selectAll();
+    }
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "tema.h"
 #include "estilo_tulmera.h"
-#include "intro_en_botones.h"
+#include "pulsacion.h"
 #include "fuente_texto.h"
 
 #include <QApplication>
@@ -174,7 +174,7 @@ void Tema::aplicar(QApplication &app)
 {
     familiaIconos();
     app.setStyle(new EstiloTulmera());
-    IntroEnBotones::instalar(app);
+    Pulsacion::instalar(app);
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, kFondo);
     pal.setColor(QPalette::Base, kBlanco);

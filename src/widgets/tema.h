@@ -21,8 +21,8 @@ class QVBoxLayout;
 class QWidget;
 
 namespace Tema {
-// Installs the palette, the style sheet, the icon font and Enter on a
-// focused button (IntroEnBotones).
+// Installs the palette, the style sheet, the icon font and what a press of
+// Enter or Space does (Pulsacion).
 void aplicar(QApplication &app);
 
 // A card at most `anchoMaximo` wide, centred in a scroll area that is added

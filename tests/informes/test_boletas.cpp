@@ -108,32 +108,55 @@ QString siguiente(const QString &texto, const QString &parte)
 // The text of the document as pdftotext writes it, not normalised.
 QString crudo(const QString &ruta) { return correr("pdftotext", {"-enc", "UTF-8", ruta, "-"}); }
 
-// The words of the document that reach below the top of the foot, the
-// line that starts with the word `pie` (after pdftotext -bbox, in points
-// from the page's top); the foot's own words are not counted.
-QStringList bajoElPie(const QString &ruta, const QString &pie)
+// A card's margins, in points.
+struct Margenes {
+    double izquierda, arriba, derecha, abajo;
+};
+
+// The words of the document that lie where no text may (after pdftotext
+// -bbox, in points from the page's top), as "<page>: <word>": inside the
+// page's margins, or below the top of its foot, the line of the first of
+// the words `pie` on that page (the foot's own words excepted).
+QStringList fueraDeSitio(const QString &ruta, const QStringList &pie, const Margenes &m)
 {
-    const QString xhtml = correr("pdftotext", {"-bbox", ruta, "-"});
-    static const QRegularExpression palabra("<word [^>]*yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]*)</word>");
-    struct Palabra {
-        double arriba, abajo;
-        QString texto;
-    };
-    QList<Palabra> palabras;
-    double techo = -1;
-    for (const QRegularExpressionMatch &m : palabra.globalMatch(xhtml)) {
-        palabras.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-        if (m.captured(3) == pie && techo < 0)
-            techo = palabras.last().arriba;
-    }
-    if (techo < 0)
-        return {QStringLiteral("(sin pie)")};
+    const QString xhtml = correr("pdftotext", {"-bbox", "-enc", "UTF-8", ruta, "-"});
+    static const QRegularExpression palabra(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    constexpr double kTolerancia = 0.5;
     QStringList r;
-    for (const Palabra &p : palabras)
-        if (qAbs(p.arriba - techo) > 1 && p.abajo > techo)
-            r.append(p.texto);
+    const QStringList paginas = xhtml.split("<page ").mid(1);
+    for (qsizetype pg = 0; pg < paginas.size(); ++pg) {
+        struct Palabra {
+            QRectF caja;
+            QString texto;
+        };
+        QList<Palabra> palabras;
+        double techo = -1;
+        for (const QRegularExpressionMatch &w : palabra.globalMatch(paginas.at(pg))) {
+            const QPointF desde(w.captured(1).toDouble(), w.captured(2).toDouble());
+            const QPointF hasta(w.captured(3).toDouble(), w.captured(4).toDouble());
+            palabras.append({QRectF(desde, hasta), w.captured(5)});
+            if (techo < 0 && pie.contains(w.captured(5)))
+                techo = desde.y();
+        }
+        const QString donde = QString::number(pg + 1) + ": ";
+        if (techo < 0)
+            r.append(donde + "(sin pie)");
+        const QRectF dentro(QPointF(m.izquierda, m.arriba), QPointF(612 - m.derecha, 792 - m.abajo));
+        for (const Palabra &p : palabras) {
+            const bool enMargen = !dentro.adjusted(-kTolerancia, -kTolerancia, kTolerancia, kTolerancia).contains(p.caja);
+            const bool bajoPie = qAbs(p.caja.top() - techo) > 1 && p.caja.bottom() > techo + kTolerancia;
+            if (enMargen || bajoPie)
+                r.append(donde + p.texto);
+        }
+    }
     return r;
 }
+
+constexpr Margenes kMargenesIndividual{72, 72, 72, 72};
+constexpr Margenes kMargenesGrupal{40, 36, 40, 36};
+const QStringList kPieIndividual{"Página", "Rovavad"};
+const QStringList kPieGrupal{"Firma"};
 
 // The text between `desde` and `hasta`, its blanks squeezed.
 QString entre(const QString &texto, const QString &desde, const QString &hasta)
@@ -192,7 +215,8 @@ private slots:
         QTest::newRow("35 estudiantes en dos páginas") << 3 << 35 << 2;
         QTest::newRow("sin períodos") << 0 << 3 << 1;
         QTest::newRow("seis períodos") << 6 << 3 << 1;
-        QTest::newRow("ocho períodos") << 8 << 35 << 2;
+        QTest::newRow("ocho períodos") << 8 << 35 << 3;
+        QTest::newRow("60 estudiantes en tres páginas") << 3 << 60 << 3;
     }
 
     void tarjetaGrupal()
@@ -218,9 +242,12 @@ private slots:
             QCOMPARE(linea(t, "Materia:"), QString("Materia: Matematicas"));
             QVERIFY(linea(t, "Firma del docente:").startsWith("Firma del docente: ________________________"));
             QVERIFY(linea(t, "Firma del docente:").endsWith(QString("Pagina %1 de %2").arg(pg).arg(paginas)));
-            // The two header rows stand only at the table's start.
-            QCOMPARE(t.contains("Desgl"), pg == 1);
+            // Every page's rows stand under the table's two heading rows.
+            QVERIFY(linea(t, "Desgl").startsWith("Desgl"));
+            QVERIFY2(linea(t, "Estudiantes").startsWith("Estudiantes "), qPrintable(t));
+            QVERIFY(t.indexOf("Estudiantes") < t.indexOf("Apellido"));
         }
+        QCOMPARE(fueraDeSitio(ruta, kPieGrupal, kMargenesGrupal), QStringList());
         const QString t = texto(ruta);
         // Every student is there (from six periods the names wrap).
         for (int i = 0; i < estudiantes; ++i)
@@ -338,6 +365,62 @@ private slots:
         QVERIFY(dos.contains("Rovavad de Dirov TULMERA"));
     }
 
+    // A period of many parts on a student's card: a section taller than a
+    // page goes on over the next pages under its heading again, every grade
+    // is printed, and no text lies in the margins or under the foot.
+    void tarjetaIndividualConMuchasPartes_data()
+    {
+        QTest::addColumn<int>("partes");
+        for (int partes : {30, 31, 40, 60})
+            QTest::addRow("%d partes", partes) << partes;
+    }
+    void tarjetaIndividualConMuchasPartes()
+    {
+        QFETCH(int, partes);
+        QList<Parte> lista;
+        for (int k = 1; k <= partes; ++k)
+            lista.append({QString("Parte %1").arg(k, 2, 10, QChar('0')), 2});
+        const GrupoPromedios g = crearGrupoPromedios(3, lista);
+        const qint64 m = matricular(g, "Ana", "Mora");
+        for (qint64 p : g.periodos)
+            for (int k = 1; k <= partes; ++k)
+                calificar(m, p, g.rubros.at(k - 1), 40 + k);
+        const DatosBoletas d = datosDe(g);
+        const QString ruta = guardarPdf(
+            Boletas::pdfIndividual(d, d.estudiantes.first().value("id").toLongLong(), QDate(2026, 11, 20)));
+        const int n = paginas(ruta);
+        QVERIFY2(n > 1, qPrintable(QString::number(n)));
+        QCOMPARE(fueraDeSitio(ruta, kPieIndividual, kMargenesIndividual), QStringList());
+
+        // Each part's line once in each period, none twice.
+        const QString todo = texto(ruta).simplified();
+        for (int k = 1; k <= partes; ++k) {
+            const QString linea = QString("Parte %1 (2.0%) %2 → %3 pts")
+                                      .arg(k, 2, 10, QChar('0'))
+                                      .arg(40 + k)
+                                      .arg(QString::number(2 * (40 + k) / 100.0, 'f', 1));
+            QVERIFY2(todo.count(linea) == 3, qPrintable(linea));
+        }
+        static const QRegularExpression grado("\\b\\d+\\s+→\\s+[\\d.]+ pts");
+        QCOMPARE(todo.count(grado), 3 * partes);
+
+        // On every page the grades stand under a period's heading, and the
+        // page says its number.
+        static const QRegularExpression cabeza("^[IV]+ Trimestre [\\d.]+ / 100$");
+        for (int pg = 1; pg <= n; ++pg) {
+            const QString t = texto(ruta, pg);
+            bool bajoCabeza = false;
+            for (const QString &l : t.split('\n')) {
+                if (cabeza.match(l.simplified()).hasMatch())
+                    bajoCabeza = true;
+                if (l.contains(grado))
+                    QVERIFY2(bajoCabeza, qPrintable(QString::number(pg) + ": " + l.simplified()));
+            }
+            QVERIFY2(linea(t, "Página").endsWith(QString("Página %1 de %2").arg(pg).arg(n)), qPrintable(t));
+        }
+        QVERIFY(texto(ruta, n).contains("PROMEDIO ANUAL"));
+    }
+
     // A name of some 2,500 characters takes three lines at most, cut with
     // "…", on both cards: the grades are there, on one page, and no text
     // reaches below the foot.
@@ -376,7 +459,7 @@ private slots:
         QCOMPARE(ind.count("80.0 / 100"), 4); // three periods and the annual average
         QVERIFY(ind.contains("APROBADO"));
         QCOMPARE(linea(ind, "Rovavad"), QString("Rovavad de Dirov TULMERA"));
-        QCOMPARE(bajoElPie(individual, "Rovavad"), QStringList());
+        QCOMPARE(fueraDeSitio(individual, kPieIndividual, kMargenesIndividual), QStringList());
 
         const QString grupal = guardarPdf(Boletas::pdfGrupal(d), "grupal.pdf");
         QCOMPARE(paginas(grupal), 1);
@@ -386,7 +469,7 @@ private slots:
         QCOMPARE(crudo(grupal).count(QChar(0x2026)), 1);
         QVERIFY(gr.size() < 2000);
         QVERIFY(linea(gr, "Firma del docente:").endsWith("Pagina 1 de 1"));
-        QCOMPARE(bajoElPie(grupal, "Firma"), QStringList());
+        QCOMPARE(fueraDeSitio(grupal, kPieGrupal, kMargenesGrupal), QStringList());
     }
 
     // A long period name takes at most two lines of the group card's

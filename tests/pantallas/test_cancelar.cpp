@@ -1,6 +1,9 @@
 // "Cancelar" in every dialog of the application: pressed, it closes the
 // dialog and leaves the database file as it was. One row per dialog: how to
 // reach it from its screen (or to open it directly), then the same check.
+// And the dialogs whose field sends Enter to their confirming button, opened
+// from the keyboard and confirmed with Enter: each does its work once and
+// does not open again.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -145,11 +148,21 @@ P *abrirPantalla(Ventana &v, P *p)
     return p;
 }
 
+// The visible button (any kind) named `texto` under `raiz`, once it is there
+// and enabled (null after the wait).
+QAbstractButton *botonCuando(QWidget *raiz, const QString &texto, int n = 0)
+{
+    esperarQue([&] { return boton(raiz, texto, n) && boton(raiz, texto, n)->isEnabled(); });
+    QAbstractButton *b = boton(raiz, texto, n);
+    return b && b->isEnabled() ? b : nullptr;
+}
+
 // Waits until a visible button (any kind) named `texto` is under `raiz` and presses it.
 void pulsarCuando(QWidget *raiz, const QString &texto, int n = 0)
 {
-    QVERIFY2(esperarQue([&] { return boton(raiz, texto, n) && boton(raiz, texto, n)->isEnabled(); }), qPrintable(texto));
-    pulsar(boton(raiz, texto, n));
+    QAbstractButton *b = botonCuando(raiz, texto, n);
+    QVERIFY2(b, qPrintable(texto));
+    pulsar(b);
 }
 
 PantallaInstrumento *instrumento(Ventana &v, const QString &tipo)
@@ -175,9 +188,9 @@ PantallaIngresoDirov *ingresoDirov()
     const Fila activo{{"periodo_id", g_b.periodo}, {"periodo_nombre", "I Trimestre"}, {"periodo_lectivo_id", g_b.lectivo}};
     return new PantallaIngresoDirov(g_b.grupo, titulo(g_b), "Curso", g_b.rubrica, activo, g_b.docente, g_b.lectivo, 70);
 }
-// Opens the card of the scheme `esquema` on the schemes screen and presses
-// its button that adds a part.
-void agregarParte(QWidget *p, const QString &esquema)
+// The card of the scheme `esquema` on the schemes screen, opened (null
+// when it does not show).
+QWidget *tarjetaAbierta(QWidget *p, const QString &esquema)
 {
     auto tarjeta = [p, esquema]() -> QWidget * {
         for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
@@ -185,15 +198,27 @@ void agregarParte(QWidget *p, const QString &esquema)
                 return t;
         return nullptr;
     };
-    QVERIFY(esperarQue([&] { return tarjeta() != nullptr; }));
-    auto agregar = [&]() -> QPushButton * {
+    if (!esperarQue([&] { return tarjeta() != nullptr; }))
+        return nullptr;
+    auto abierta = [&] {
+        auto *pie = tarjeta() ? tarjeta()->findChild<QWidget *>("componenteCompleto") : nullptr;
         auto *b = tarjeta() ? tarjeta()->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
-        return b && b->isVisible() ? b : nullptr;
+        return (b && b->isVisible()) || (pie && pie->isVisible());
     };
-    if (!agregar())
+    if (!abierta())
         QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
-    QVERIFY(esperarQue([&] { return agregar() != nullptr; }));
-    pulsar(agregar());
+    return esperarQue(abierta) ? tarjeta() : nullptr;
+}
+
+// Opens the card of the scheme `esquema` on the schemes screen and presses
+// its button that adds a part.
+void agregarParte(QWidget *p, const QString &esquema)
+{
+    QWidget *t = tarjetaAbierta(p, esquema);
+    QVERIFY(t);
+    auto *agregar = t->findChild<QPushButton *>("agregarSubcomponente");
+    QVERIFY(agregar && agregar->isVisible());
+    pulsar(agregar);
 }
 
 // The copy dialog opens once a group is chosen in it: a chosen group is the
@@ -213,9 +238,27 @@ void elegirOrigen()
 // its own and sets g_enPantalla to that screen.
 using Abrir = std::function<void(Ventana &)>;
 
+// A dialog confirmed with Enter: the button that opens it, on its screen;
+// what is typed into its labelled fields, by label, the last one taking the
+// Enter; and whether its work is done, read from the file or the screen.
+using Abridor = std::function<QAbstractButton *(Ventana &)>;
+using Campos = QList<QPair<QString, QString>>;
+using Hecho = std::function<bool(QWidget *ventana)>;
+
+// The text field of the labelled field `etiqueta` in `d` (null: none).
+QLineEdit *campoDe(Dialogo *d, const QString &etiqueta)
+{
+    for (CampoTexto *c : d->findChildren<CampoTexto *>())
+        if (c->etiqueta() == etiqueta && c->isVisible())
+            return c->edicion();
+    return nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Abrir)
+Q_DECLARE_METATYPE(Abridor)
+Q_DECLARE_METATYPE(Hecho)
 
 class TestCancelar : public QObject {
     Q_OBJECT
@@ -523,6 +566,107 @@ private slots:
             QVERIFY(Dialogo::activo() != dialogo.data());
         quietud();
         QCOMPARE(shell(".dump"), antes);
+    }
+
+    void enterConfirmaUnaVez_data()
+    {
+        QTest::addColumn<Abridor>("abridor");
+        QTest::addColumn<Campos>("campos");
+        QTest::addColumn<Hecho>("hecho");
+        const auto enFichero = [](const QString &consulta, const QString &esperado) {
+            return Hecho([consulta, esperado](QWidget *) { return shell(consulta).trimmed() == esperado; });
+        };
+        const auto esquemas = [](Ventana &v) { return abrirPantalla(v, new PantallaGestionComponentes()); };
+        QTest::newRow("nuevo esquema") << Abridor([esquemas](Ventana &v) {
+            return botonCuando(esquemas(v), "Nuevo componente");
+        }) << Campos{{"Nombre del componente", "Plan nuevo"}}
+                                       << enFichero("SELECT count(*) FROM rubrica WHERE nombre = 'Plan nuevo'", "1");
+        QTest::newRow("nombre de un esquema")
+            << Abridor([esquemas](Ventana &v) -> QAbstractButton * {
+                   QWidget *t = tarjetaAbierta(esquemas(v), "Esquema");
+                   return t ? boton(t, "Editar nombre") : nullptr;
+               })
+            << Campos{{"Nombre del componente", "Plan viejo"}}
+            << enFichero("SELECT nombre FROM rubrica ORDER BY id LIMIT 1", "Plan viejo");
+        QTest::newRow("nuevo componente de un esquema") << Abridor([esquemas](Ventana &v) -> QAbstractButton * {
+            insertar("rubrica", {{"nombre", "Vacío"}});
+            QWidget *t = tarjetaAbierta(esquemas(v), "Vacío");
+            return t ? t->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
+        }) << Campos{{"Nombre del subcomponente", "Tareas"}, {"Porcentaje", "12.5"}}
+                                                        << enFichero("SELECT group_concat(observaciones || '=' || valor) "
+                                                                     "FROM rubro JOIN rubrica r ON r.id = rubrica_id "
+                                                                     "WHERE r.nombre = 'Vacío'",
+                                                                     "Tareas=12.5");
+        QTest::newRow("editar un componente") << Abridor([esquemas](Ventana &v) -> QAbstractButton * {
+            const qint64 ciencias = insertar("rubrica", {{"nombre", "Ciencias"}});
+            insertar("rubro", {{"rubrica_id", ciencias}, {"valor", 75}, {"observaciones", "Examenes"}});
+            QWidget *t = tarjetaAbierta(esquemas(v), "Ciencias");
+            return t ? boton(t, "Editar") : nullptr;
+        }) << Campos{{"Porcentaje", "70"}}
+                                              << enFichero("SELECT valor FROM rubro JOIN rubrica r ON r.id = rubrica_id "
+                                                           "WHERE r.nombre = 'Ciencias'",
+                                                           "70");
+        QTest::newRow("nuevo centro") << Abridor([](Ventana &v) {
+            return botonCuando(abrirPantalla(v, new PantallaCentros()), "Agregar");
+        }) << Campos{{"Nombre del centro", "Liceo Del Sur"}}
+                                      << enFichero("SELECT count(*) FROM centro_educativo WHERE nombre = 'Liceo Del Sur'",
+                                                   "1");
+        QTest::newRow("nuevo año lectivo") << Abridor([](Ventana &v) {
+            return botonCuando(abrirPantalla(v, new PantallaGestionPeriodos()), "Nuevo año lectivo");
+        }) << Campos{{"Año", "2031"}} << enFichero("SELECT count(*) FROM periodo_lectivo WHERE anno = 2031", "1");
+        QTest::newRow("nuevo examen") << Abridor([](Ventana &v) {
+            return botonCuando(instrumento(v, "Examenes"), "Nuevo examen");
+        }) << Campos{{"Nombre del examen", "Quiz"}, {"Porcentaje", "5"}, {"Valor del examen (puntos)", "40"}}
+                                      << enFichero("SELECT count(*) FROM examen_grupo WHERE nombre = 'Quiz'", "1");
+        QTest::newRow("nueva evidencia") << Abridor([](Ventana &v) {
+            return botonCuando(abrirPantalla(v, new PantallaPortafolioEvidencias(g_b.grupo, g_b.periodo, "I Trimestre",
+                                                                                 titulo(g_b))),
+                               "Nueva evidencia");
+        }) << Campos{{"Título de la evidencia", "Mapa"}}
+                                         << enFichero("SELECT count(*) FROM portafolio_evidencia WHERE titulo = 'Mapa'",
+                                                      "1");
+        QTest::newRow("nota mínima del grupo") << Abridor([](Ventana &v) -> QAbstractButton * {
+            auto *p = abrirPantalla(v, ingresoDirov());
+            esperarQue([p] { return !p->cargando(); });
+            return p->findChild<QPushButton *>("botonNotaMinima");
+        }) << Campos{{"Nota mínima", "65"}} << Hecho([](QWidget *) {
+            // The group of this row's seed, made after the table.
+            return shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(g_b.grupo)).trimmed()
+                   == "65.0";
+        });
+        QTest::newRow("nota mínima del promedio final") << Abridor([](Ventana &v) {
+            auto *p = abrirPantalla(v, new PantallaPromedioFinal(g_b.grupo, titulo(g_b), g_b.rubrica, g_b.lectivo));
+            return botonCuando(p, "Configurar nota mínima");
+        }) << Campos{{"Nota mínima (0-100)", "65"}} << Hecho([](QWidget *v) { return muestra(v, "Mínimo: 65 pts"); });
+    }
+
+    void enterConfirmaUnaVez()
+    {
+        QFETCH(Abridor, abridor);
+        QFETCH(Campos, campos);
+        QFETCH(Hecho, hecho);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QAbstractButton *b = abridor(v);
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QPointer<Dialogo> primero(d);
+        QLineEdit *ultimo = nullptr;
+        for (const auto &[etiqueta, texto] : campos) {
+            ultimo = campoDe(d, etiqueta);
+            QVERIFY2(ultimo, qPrintable(etiqueta));
+            escribir(ultimo, texto);
+        }
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        ESPERAR_VERIFY(hecho(&v));
+        quietud();
+        QCoreApplication::processEvents();
+        // No dialog opened again: the Enter that confirmed it was spent.
+        QVERIFY(!Dialogo::activo());
+        QVERIFY(!primero || !primero->isVisible());
     }
 
 private:

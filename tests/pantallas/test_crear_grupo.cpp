@@ -6,11 +6,13 @@
 #include "servicios/api.h"
 #include "widgets/campo_texto.h"
 #include "widgets/dialogos.h"
+#include "widgets/mensajes.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 using namespace Prueba;
@@ -39,6 +41,19 @@ PantallaCrearGrupo *abrir(Ventana &v, qint64 docente, QVariant *valor = nullptr,
     auto *p = new PantallaCrearGrupo(docente);
     v.abrir(p, valor, cerrada);
     esperarQue([p] { return muestra(p, "Complete la información del grupo"); });
+    return p;
+}
+
+// The wizard opened with the school "Liceo Norte" and the subject
+// "Ciencias" chosen; the level "Segundo Ciclo" has the section "B".
+PantallaCrearGrupo *hastaElNivel(Ventana &v, const Base &b)
+{
+    insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
+    const qint64 nivel = sql("SELECT id FROM nivel WHERE nombre = 'Segundo Ciclo'").first().value("id").toLongLong();
+    insertar("seccion", {{"nivel_id", nivel}, {"nombre", "B"}});
+    auto *p = abrir(v, b.docente);
+    pulsar(boton(p, "Liceo Norte"));
+    pulsar(boton(p, "Ciencias"));
     return p;
 }
 
@@ -204,13 +219,8 @@ private slots:
     void cambiarElCentro()
     {
         const Base b = prepararBase();
-        insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
-        const qint64 nivel = sql("SELECT id FROM nivel WHERE nombre = 'Segundo Ciclo'").first().value("id").toLongLong();
-        insertar("seccion", {{"nivel_id", nivel}, {"nombre", "B"}});
         Ventana v;
-        auto *p = abrir(v, b.docente);
-        pulsar(boton(p, "Liceo Norte"));
-        pulsar(boton(p, "Ciencias"));
+        auto *p = hastaElNivel(v, b);
         pulsar(boton(p, "Segundo Ciclo"));
         QVERIFY(esperarQue([p] { return boton(p, "Segundo Ciclo-B"); }));
         pulsar(boton(p, "Segundo Ciclo-B"));
@@ -233,6 +243,28 @@ private slots:
         pulsar(boton(paso(p, 0), "Cambiar"));
         for (int n = 1; n <= 4; ++n)
             QVERIFY(!completado(p, n) && !habilitado(p, n));
+    }
+
+    // The sections of a level are read when it is chosen: a read that fails
+    // (another program holding the file past the lock wait) says so in red,
+    // and choosing the level again reads them.
+    void seccionesIlegibles()
+    {
+        const Base b = prepararBase();
+        Ventana v;
+        auto *p = hastaElNivel(v, b);
+        {
+            OtroProceso otro("BEGIN EXCLUSIVE;");
+            QVERIFY(otro.tomado());
+            BaseDatos::limitarEsperas(QDeadlineTimer(0));
+            pulsar(boton(p, "Segundo Ciclo"));
+            ESPERAR_VERIFY2(mensaje().startsWith("Error cargando secciones: "), qPrintable(mensaje()));
+            QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+            QVERIFY(!boton(p, "Segundo Ciclo-B"));
+            BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+        }
+        pulsar(boton(p, "Segundo Ciclo"));
+        QVERIFY(esperarQue([p] { return boton(p, "Segundo Ciclo-B"); }));
     }
 
     // Every choice of the wizard is a Tab stop that shows the focus ring and

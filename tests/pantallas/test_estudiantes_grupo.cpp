@@ -445,6 +445,39 @@ wb.save(sys.argv[1])
         QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante"), QString("2"));
     }
 
+    // A column box answers the arrow keys: a column that is not found by its
+    // title ("Primer apellido") is mapped from the keyboard, through "--
+    // No seleccionado --" and the columns, and the import takes it.
+    void columnaElegidaConElTeclado()
+    {
+        const qint64 g = crearGrupo();
+        HojaXlsx hoja;
+        hoja.nombre = "Hoja1";
+        hoja.filas = {{"Nombre", "Primer apellido"}, {"Luis", "Vargas"}};
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        (new DialogoImportarExcel(
+             hoja, g, [] {}, &v))
+            ->abrir();
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *apellido = d->findChild<QComboBox *>("columna1");
+        QCOMPARE(apellido->currentIndex(), -1); // the hint "Seleccionar columna"
+        apellido->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(apellido, Qt::Key_Down);
+        QCOMPARE(apellido->currentText(), QString("-- No seleccionado --"));
+        QTest::keyClick(apellido, Qt::Key_Down);
+        QTest::keyClick(apellido, Qt::Key_Down);
+        QCOMPARE(apellido->currentText(), QString("Primer apellido (Columna 2)"));
+        QTest::keyClick(apellido, Qt::Key_Up);
+        QCOMPARE(apellido->currentText(), QString("Nombre (Columna 1)"));
+        QTest::keyClick(apellido, Qt::Key_Down);
+        pulsar(boton(d, "Importar"));
+        Dialogo *resultado = esperarDialogo(d);
+        QVERIFY(resultado);
+        QCOMPARE(shell("SELECT nombre || '|' || apellido1 FROM estudiante"), QString("Luis|Vargas"));
+    }
+
     void archivoQueNoSeImporta_data()
     {
         QTest::addColumn<QString>("ruta");

@@ -745,8 +745,9 @@ private slots:
         ejecutar("DROP TABLE rubro");
         Ventana v;
         auto *p = abrir(v);
-        QVERIFY(esperarQue([] { return mensaje().startsWith("❌ Error cargando componentes: "); }));
+        QVERIFY(esperarQue([p] { return muestraParte(p, "Error cargando componentes: "); }));
         QVERIFY(!p->cargando());
+        QVERIFY(!muestra(p, "No hay componentes"));
     }
 };
 

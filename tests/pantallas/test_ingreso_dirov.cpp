@@ -16,6 +16,7 @@
 #include "widgets/navegacion.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Prueba;
 
@@ -384,7 +387,7 @@ private slots:
         for (QWidget *f : d->findChildren<QWidget *>("filaPeriodo"))
             if (f->property("periodoId").toLongLong() == b.p2)
                 QTest::mouseClick(f, Qt::LeftButton);
-        ESPERAR_VERIFY(mensaje().startsWith("Error: "));
+        ESPERAR_VERIFY(muestraParte(p, "Error cargando datos: no such table: evaluacion"));
         QVERIFY(!p->findChild<QPushButton *>("botonGuardar")->isEnabled());
         ejecutar("ALTER TABLE evaluacion_aparte RENAME TO evaluacion");
         QCOMPARE(shell("SELECT COUNT(*) FROM evaluacion").trimmed(), QString("0"));
@@ -619,6 +622,59 @@ private slots:
                 QCOMPARE(nombres->rowHeight(f), partes->rowHeight(f));
                 QCOMPARE(arriba(nombres, f), arriba(partes, f));
             }
+        }
+    }
+
+    // By student at 1280 × 720 (a 1920 × 1080 laptop at 150 %) with more
+    // parts than the row holds: the period grade and the condition stay
+    // whole in view while the parts scroll sideways, at either end. A part's
+    // heading breaks between words, a word too wide for it cut with "…".
+    void finalesALaVista()
+    {
+        const Base b = crear();
+        const QString largo("Interdisciplinariedad Electroenergética");
+        for (const QString &n : {largo, QString("Laboratorio"), QString("Giras")})
+            insertar("rubro", {{"rubrica_id", b.rubrica}, {"valor", 0}, {"observaciones", n}});
+        ejecutar("UPDATE estudiante SET apellido1 = 'Villalobos Castellanos Santamaría'");
+        Ventana v;
+        v.resize(1280, 720);
+        auto *p = abrir(v, b);
+        vista(p, "vistaEstudiante");
+        auto *partes = p->findChild<QTableView *>("desplazamientoEstudiantes");
+        QScrollBar *barra = partes->horizontalScrollBar();
+        ESPERAR_VERIFY(partes->isVisible() && barra->maximum() > 0);
+        const QAbstractItemModel *m = partes->model();
+        const auto columna = [m](const QString &cabeza) {
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString().startsWith(cabeza))
+                    return c;
+            return -1;
+        };
+        for (bool alFinal : {false, true}) {
+            barra->setValue(alFinal ? barra->maximum() : 0);
+            for (const QString &cabeza : {QString("Nota\nFinal"), QString("Condición")}) {
+                const int c = columna(cabeza);
+                QTableView *t = nullptr;
+                for (QTableView *otra : p->findChildren<QTableView *>())
+                    if (otra->isVisible() && otra->model() == m && !otra->isColumnHidden(c))
+                        t = otra;
+                QVERIFY2(t, qPrintable(cabeza));
+                const int x = t->columnViewportPosition(c);
+                const QPoint fin = t->viewport()->mapTo(&v, QPoint(x + t->columnWidth(c), 0));
+                QVERIFY2(x >= 0 && x + t->columnWidth(c) <= t->viewport()->width() && fin.x() <= v.width(),
+                         qPrintable(cabeza + (alFinal ? " al final" : " al principio")));
+            }
+        }
+        // The heading's lines over the weight: whole words, or a word's start and "…".
+        const QStringList lineas = m->headerData(columna("Interdisciplin"), Qt::Horizontal).toString().split('\n');
+        QCOMPARE(lineas.size(), 3);
+        QCOMPARE(lineas.last(), QString("0–0%"));
+        const QStringList palabras = largo.split(' ');
+        for (const QString &l : lineas.mid(0, 2)) {
+            const bool cortada = l.endsWith(QChar(0x2026)) && l.size() > 1
+                                 && std::any_of(palabras.begin(), palabras.end(),
+                                                [&](const QString &w) { return w.startsWith(l.chopped(1)); });
+            QVERIFY2(palabras.contains(l) || cortada, qPrintable(l));
         }
     }
 

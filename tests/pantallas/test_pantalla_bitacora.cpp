@@ -720,16 +720,30 @@ private slots:
         QVERIFY(una->height() < 2 * linea);
     }
 
-    // A failing list is left empty; the others load.
+    // A failing list of choices is left empty; the others load. Without the
+    // entries nothing loads: the page says so, never that the logbook is empty.
     void cargaQueFallaSola()
     {
         const GrupoCotidiano g = crearGrupoCotidiano();
-        ejecutar("ALTER TABLE bitacora_docente RENAME TO bitacora_aparte");
+        ejecutar("ALTER TABLE grupo_estudiante RENAME TO inscripcion_aparte");
         Ventana v;
         PantallaBitacora *p = abrirBitacora(v, g.docente);
         QVERIFY(muestra(p, "La bitácora está vacía."));
         Dialogo *d = abrirDialogoEntrada(p);
         QCOMPARE(d->findChild<QComboBox *>("periodo")->count(), 3);
+        d->terminar(Dialogo::SinRespuesta);
+        ejecutar("ALTER TABLE inscripcion_aparte RENAME TO grupo_estudiante");
+
+        ejecutar("ALTER TABLE bitacora_docente RENAME TO bitacora_aparte");
+        auto *q = new PantallaBitacora(g.docente, std::nullopt);
+        v.abrir(q);
+        ESPERAR_VERIFY(muestraParte(q, "Error cargando la bitácora: no such table: bitacora_docente"));
+        QVERIFY(!muestra(q, "La bitácora está vacía."));
+        QVERIFY(!boton(q, "Nueva entrada")->isEnabled());
+        ejecutar("ALTER TABLE bitacora_aparte RENAME TO bitacora_docente");
+        pulsar(botonLlamado(q, "botonReintentar"));
+        ESPERAR_VERIFY(muestra(q, "La bitácora está vacía."));
+        d = abrirDialogoEntrada(q);
         elegirEstudiante(d->findChild<AutocompleteEstudiante *>(), "ana");
         ESPERAR_COMPARE(d->findChild<AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }

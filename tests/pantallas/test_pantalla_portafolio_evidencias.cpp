@@ -280,7 +280,7 @@ private slots:
             else if (paso == "encolar")
                 m.guardadoEncolado(ge);
             else if (paso == "bien" || paso == "mal")
-                m.guardadoTerminado(ge, paso == "bien" ? QString() : QString("disco lleno"));
+                m.guardadoTerminado(ge, paso == "bien" ? QString() : QString("disco lleno"), m.fila(ge)->texto);
             else if (paso == "vaciar")
                 m.vaciar();
             else if (paso == "listar")
@@ -834,11 +834,11 @@ private slots:
         m->guardadoEncolado(g.matriculas[2]);
         QVERIFY(t->indexWidget(marcaDe) && t->indexWidget(marcaDe)->objectName() == "anilloGuardado");
         QCOMPARE(ayudaDeMarca(p, g.matriculas[2]), QString());
-        m->guardadoTerminado(g.matriculas[2], "disco lleno");
+        m->guardadoTerminado(g.matriculas[2], "disco lleno", QString());
         QVERIFY(!t->indexWidget(marcaDe));
         QCOMPARE(ayudaDeMarca(p, g.matriculas[2]), QString("No se pudo guardar"));
         m->guardadoEncolado(g.matriculas[2]);
-        m->guardadoTerminado(g.matriculas[2], QString());
+        m->guardadoTerminado(g.matriculas[2], QString(), QString());
         QVERIFY(!t->indexWidget(marcaDe));
         QCOMPARE(marca(p, g.matriculas[2]), 0);
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -249,6 +251,9 @@ private slots:
         QVERIFY(rubro);
         QCOMPARE(rubro->text(), parte + " (60.0%)");
         QVERIFY(rubro->recortada());
+        // The name is cut, its weight always shown.
+        QVERIFY2(rubro->mostrado().endsWith(QString(QChar(0x2026)) + " (60.0%)"), qPrintable(rubro->mostrado()));
+        QVERIFY(rubro->fontMetrics().horizontalAdvance(rubro->mostrado()) <= rubro->contentsRect().width());
         QCOMPARE(rubro->toolTip(), Tema::ayudaPlana(parte + " (60.0%)"));
         // A name that fits is whole, without a tooltip.
         auto *segundo = qobject_cast<EtiquetaRecortada *>(cards.at(1)->findChild<QLabel *>("nombrePeriodo"));
@@ -259,7 +264,8 @@ private slots:
     {
         QTest::addColumn<bool>("falla");
         QTest::newRow("grupo vacío") << false;
-        // A grade that is no number fails the load: nothing is shown.
+        // A grade that is no number fails the load: the failure is shown,
+        // never an empty group, and no report is made of it.
         QTest::newRow("carga fallida") << true;
     }
 
@@ -278,10 +284,11 @@ private slots:
         QVERIFY(!boton(p, "Exportar a Excel")->isEnabled());
         QVERIFY(boton(p, "Configurar nota mínima")->isEnabled());
         ESPERAR_VERIFY(!p->cargando());
-        QVERIFY(muestra(p, "No hay estudiantes en este grupo"));
+        QCOMPARE(muestra(p, "No hay estudiantes en este grupo"), !falla);
+        QCOMPARE(muestra(p, "No se pudieron cargar los datos"), falla);
         QVERIFY(!p->findChild<QWidget *>("tarjetaEstadistica"));
-        QVERIFY(boton(p, "Generar PDF del grupo")->isEnabled());
-        QVERIFY(boton(p, "Exportar a Excel")->isEnabled());
+        QCOMPARE(boton(p, "Generar PDF del grupo")->isEnabled(), !falla);
+        QCOMPARE(boton(p, "Exportar a Excel")->isEnabled(), !falla);
     }
 
     void notaMinimaRechazada_data()
@@ -384,8 +391,35 @@ private slots:
         QCOMPARE(impresora->pageLayout().pageSize().id(), QPageSize::Letter);
         QCOMPARE(impresora->pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(widget->pageCount(), 1);
-        vistaPrevia()->reject();
-        ESPERAR_COMPARE(mensaje(), QString("PDF generado correctamente"));
+        // Esc cancels the preview: nothing was printed, and nothing is said.
+        QTest::keyClick(vistaPrevia(), Qt::Key_Escape);
+        ESPERAR_VERIFY(!vistaPrevia());
+        QCOMPARE(mensaje(), QString());
+
+        // Printed from the preview (here into a file), the card is said to be made.
+        pulsar(boton(p, "Generar PDF del grupo"));
+        ESPERAR_VERIFY(vistaPrevia());
+        const QString impreso = directorio() + "/impreso.pdf";
+        QFile::remove(impreso);
+        vistaPrevia()->printer()->setOutputFileName(impreso);
+        QAction *imprimir = nullptr;
+        for (QAction *a : vistaPrevia()->findChildren<QAction *>())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                imprimir = a;
+        QVERIFY(imprimir);
+        // The print dialog runs a loop of its own: it is accepted from a timer once it shows.
+        QTimer aceptar;
+        connect(&aceptar, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QPrintDialog *>(w); d && d->isVisible())
+                    d->accept();
+        });
+        aceptar.start(10);
+        imprimir->trigger();
+        aceptar.stop();
+        ESPERAR_VERIFY(!vistaPrevia());
+        QCOMPARE(mensaje(), QString("PDF generado correctamente"));
+        QVERIFY(QFileInfo(impreso).size() > 1000);
 
         // Downloads, and Documents without that folder (none is made).
         const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);

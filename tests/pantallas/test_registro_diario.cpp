@@ -457,10 +457,11 @@ private slots:
         QCOMPARE(filas(b.bloques[0]), QString::number(ana) + ":0001000:\n" + QString::number(beto) + ":0000000:");
     }
 
-    // A load that fails says so with the failure card and the red bar (not
-    // that the day has no lessons or the group no students) and offers no
-    // save; choosing the date again loads it: at the opening (the students
-    // too) or for a date chosen later.
+    // A load that fails says so (not that the day has no lessons or the
+    // group no students) and offers no save: at the opening (the students
+    // too) the page's failure, "Reintentar" loading it; for a date chosen
+    // later the failure card and the red bar, choosing the date again
+    // loading it.
     void fallaAlCargar_data()
     {
         QTest::addColumn<bool>("alAbrir");
@@ -486,17 +487,25 @@ private slots:
             romper();
             cambiarFecha(p, fecha);
         }
-        ESPERAR_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
-        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
-        QVERIFY(muestra(p, "No se pudo cargar el registro de esta fecha"));
-        QVERIFY(muestra(p, "Elige la fecha de nuevo para volver a intentarlo"));
+        if (alAbrir) {
+            ESPERAR_VERIFY(muestraParte(p, "Error: no such table: registro_diario"));
+            QVERIFY(muestra(p, "No se pudieron cargar los datos"));
+        } else {
+            ESPERAR_VERIFY2(mensaje().startsWith("Error: "), qPrintable(mensaje()));
+            QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+            QVERIFY(muestra(p, "No se pudo cargar el registro de esta fecha"));
+            QVERIFY(muestra(p, "Elige la fecha de nuevo para volver a intentarlo"));
+        }
         QVERIFY(!muestra(p, "No hay lecciones configuradas para este dia"));
         QVERIFY(!muestra(p, "No hay estudiantes en este grupo"));
         QVERIFY(!boton(p, "Guardar registros"));
         QVERIFY(!tablaVisible(p));
 
         ejecutar("ALTER TABLE registro_diario_aparte RENAME TO registro_diario");
-        cambiarFecha(p, fecha); // the same date, again
+        if (alAbrir)
+            pulsar(botonLlamado(p, "botonReintentar"));
+        else
+            cambiarFecha(p, fecha); // the same date, again
         ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "tardia"));
         QVERIFY(muestra(p, "Leccion: 07:00"));
         QCOMPARE(nombresEnOrden(p).size(), 1);

@@ -588,11 +588,13 @@ private slots:
                 QVERIFY(dentro(enVentana(tablaRubrica, tablaRubrica->model()->index(f, c)), vistaRubrica->viewport()));
 
         // By student: the names' column keeps its width and its place while
-        // the parts scroll to "Condición"; each name stays beside its row.
+        // the parts scroll to their end, and so does "Condición" at their
+        // right; each name stays beside its row.
         QTest::mouseClick(ingreso->findChild<QPushButton *>("vistaEstudiante"), Qt::LeftButton);
         auto *columna = ingreso->findChild<QTableView *>(QStringLiteral("columnaNombres"));
         auto *tabla = ingreso->findChild<QTableView *>(QStringLiteral("desplazamientoEstudiantes"));
-        ESPERAR_VERIFY(columna && tabla && columna->isVisible());
+        auto *finales = ingreso->findChild<QTableView *>(QStringLiteral("columnaFinales"));
+        ESPERAR_VERIFY(columna && tabla && finales && columna->isVisible());
         QVERIFY(columna->width() <= 262);
         const QModelIndex celda = filaCon(columna, kApellidoLargo);
         QVERIFY(celda.isValid());
@@ -608,14 +610,14 @@ private slots:
             if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Condición"))
                 condicion = c;
         QVERIFY(condicion > 0);
-        QHeaderView *cabeza = tabla->horizontalHeader();
+        QHeaderView *cabeza = finales->horizontalHeader();
         const QRect enCabeza(cabeza->mapTo(&v, QPoint(cabeza->sectionViewportPosition(condicion), 0)),
                              QSize(cabeza->sectionSize(condicion), cabeza->height()));
-        QVERIFY(dentro(enCabeza, tabla));
+        QVERIFY(dentro(enCabeza, finales));
         QVERIFY(m->rowCount() == columna->model()->rowCount() && m->rowCount() > 0);
         for (int f = 0; f < m->rowCount(); ++f) {
-            const QRect chip = enVentana(tabla, m->index(f, condicion));
-            QVERIFY(dentro(chip, tabla->viewport()));
+            const QRect chip = enVentana(finales, m->index(f, condicion));
+            QVERIFY(dentro(chip, finales->viewport()));
             const QRect filaNombre = enVentana(columna, columna->model()->index(f, 0));
             QVERIFY2(filaNombre.top() < chip.center().y() && chip.center().y() < filaNombre.top() + 46,
                      qPrintable(columna->model()->index(f, 0).data().toString()));
@@ -836,7 +838,10 @@ private slots:
                 return nullptr;
             }()));
             QVERIFY(t->lineas().size() == 2);
-            c = {t->lineas().last(), t->toolTip(), enLaVentana(t->parentWidget()), t->text()};
+            // Its one word, too wide for a line, is cut with "…" on the first;
+            // the group's level and section follow on the second.
+            QVERIFY2(t->lineas().last().endsWith("-1"), qPrintable(t->lineas().last()));
+            c = {t->lineas().first(), t->toolTip(), enLaVentana(t->parentWidget()), t->text()};
             for (QScrollArea *a : panel->findChildren<QScrollArea *>())
                 if (a->isVisible())
                     QCOMPARE(a->horizontalScrollBar()->maximum(), 0);

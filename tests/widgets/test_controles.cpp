@@ -229,7 +229,8 @@ private slots:
 
     // Each look and form: its size, the blend under the pointer and back
     // with its shadow, and one action for each press: a click, Space,
-    // Return, the button's own click(); none for a press let go outside.
+    // Return, the button's own click(); none for a press let go outside, nor
+    // for the repeats of a key held down.
     void botonConHover_data()
     {
         QTest::addColumn<int>("forma");    // 0 labelled action, 1 icon action, 2 highlighted
@@ -290,6 +291,10 @@ private slots:
         QCOMPARE(pulsado, 1);
         QTest::keyClick(b, Qt::Key_Space);
         QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(pulsado, 3);
+        // A key held down presses once.
+        QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(b, &repetida);
         QCOMPARE(pulsado, 3);
         b->click();
         QCOMPARE(pulsado, 4);
@@ -483,9 +488,75 @@ private slots:
         QCOMPARE(pulsado, veces);
     }
 
+    // One press acts once: a field's Enter that handed the focus to a button
+    // does not press the button too; a key held down sends a field or
+    // presses a button once, and its repeats only type into a text.
+    void unaPulsacionActuaUnaVez_data()
+    {
+        QTest::addColumn<QString>("foco"); // the field that sends, the button, a text
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("repeticiones");
+        QTest::addColumn<bool>("daFoco"); // the field's sending focuses the button
+        QTest::addColumn<int>("enviados");
+        QTest::addColumn<int>("pulsados");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Enter en un campo que enfoca el botón")
+            << "campo" << int(Qt::Key_Return) << 0 << true << 1 << 0 << "";
+        QTest::newRow("Enter mantenido en un campo que enfoca el botón")
+            << "campo" << int(Qt::Key_Return) << 3 << true << 1 << 0 << "";
+        QTest::newRow("Enter mantenido en un campo") << "campo" << int(Qt::Key_Return) << 3 << false << 1 << 0 << "";
+        QTest::newRow("Enter mantenido en un botón") << "boton" << int(Qt::Key_Return) << 3 << false << 0 << 1 << "";
+        QTest::newRow("Espacio mantenido en un botón") << "boton" << int(Qt::Key_Space) << 3 << false << 0 << 1 << "";
+        QTest::newRow("Espacio mantenido en un texto") << "texto" << int(Qt::Key_Space) << 2 << false << 0 << 0 << "   ";
+    }
+    void unaPulsacionActuaUnaVez()
+    {
+        QFETCH(QString, foco);
+        QFETCH(int, tecla);
+        QFETCH(int, repeticiones);
+        QFETCH(bool, daFoco);
+        QFETCH(int, enviados);
+        QFETCH(int, pulsados);
+        QFETCH(QString, texto);
+        configurarInterfaz();
+        QWidget ventana;
+        auto *l = new QVBoxLayout(&ventana);
+        auto *campo = new CampoTexto("Nombre");
+        auto *libre = new QLineEdit();
+        auto *boton = new QPushButton("Abrir");
+        l->addWidget(campo);
+        l->addWidget(libre);
+        l->addWidget(boton);
+        int enviado = 0, pulsado = 0;
+        QObject::connect(campo, &CampoTexto::enviado, [&] {
+            ++enviado;
+            if (daFoco)
+                boton->setFocus(Qt::OtherFocusReason);
+        });
+        QObject::connect(boton, &QPushButton::clicked, [&pulsado] { ++pulsado; });
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        QWidget *enfocado = foco == "campo"   ? campo->edicion()
+                            : foco == "boton" ? static_cast<QWidget *>(boton)
+                                              : libre;
+        enfocado->setFocus(Qt::TabFocusReason);
+        const auto k = Qt::Key(tecla);
+        const QString letra = k == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QTest::keyPress(enfocado, k);
+        for (int i = 0; i < repeticiones; ++i) {
+            QKeyEvent repetida(QEvent::KeyPress, k, Qt::NoModifier, letra, true);
+            QApplication::sendEvent(QApplication::focusWidget(), &repetida);
+        }
+        QTest::keyRelease(QApplication::focusWidget(), k);
+        QCOMPARE(enviado, enviados);
+        QCOMPARE(pulsado, pulsados);
+        QCOMPARE(libre->text(), texto);
+    }
+
     // The time picker from the keyboard: it opens on the hour, Tab goes to
-    // the minutes and then the buttons (not the arrows), the arrow keys step
-    // the field, Enter accepts, Esc cancels.
+    // the minutes and then the buttons (not the arrows), each field reached
+    // with its digits selected, the arrow keys step the field, Enter
+    // accepts, Esc cancels.
     void horaPorTeclado_data()
     {
         using L = QList<QKeyCombination>;
@@ -501,6 +572,11 @@ private slots:
                                          << "08:30";
         QTest::newRow("Shift+Tab vuelve a la hora")
             << L{Qt::Key_Tab, Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_Up, Qt::Key_Return} << "08:30";
+        // Each field opens with its digits selected: what is typed replaces them.
+        QTest::newRow("tecleado en la hora y los minutos")
+            << L{Qt::Key_0, Qt::Key_9, Qt::Key_Tab, Qt::Key_2, Qt::Key_0, Qt::Key_Return} << "09:20";
+        QTest::newRow("tecleado en la hora tras Shift+Tab")
+            << L{Qt::Key_Tab, Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_1, Qt::Key_1, Qt::Key_Return} << "11:30";
         QTest::newRow("Esc cancela") << L{Qt::Key_Up, Qt::Key_Escape} << "";
     }
     void horaPorTeclado()

@@ -126,6 +126,24 @@ private slots:
         QVERIFY(!Dialogo::activo());
         QVERIFY(!copiado);
     }
+
+    // A list of groups that could not be read says so, in red, and opens nothing.
+    void listaIlegible()
+    {
+        Ventana v;
+        auto *pantalla = new QWidget();
+        v.abrir(pantalla);
+        QPromise<Filas> p;
+        p.start();
+        p.setException(ErrorTulmera("database is locked"));
+        p.finish();
+        bool copiado = false;
+        DialogoCopia::ofrecer(pantalla, textos(), {}, Lectura(p.future()), [&copiado](qint64) { copiado = true; });
+        ESPERAR_COMPARE(mensaje(), QString("Error al listar grupos para copiar: database is locked"));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(!Dialogo::activo());
+        QVERIFY(!copiado);
+    }
 };
 
 QTEST_MAIN(TestDialogoCopia)

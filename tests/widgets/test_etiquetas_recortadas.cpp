@@ -118,6 +118,54 @@ private slots:
             QVERIFY(fm.horizontalAdvance(lineas.last() + QStringLiteral("palabra")) > ancho);
     }
 
+    // Between words: a word wider than the label takes a line of its own,
+    // cut with "…", never broken in two; the note box breaks such a word
+    // where its editor does, keeping every letter.
+    void disponerEntrePalabras_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("dondeSea");
+        QTest::addColumn<QStringList>("esperado");
+        const QFontMetrics fm(fuente());
+        const QString largo("Interdisciplinariedad"), otro("Electroenergética");
+        const auto cortada = [&fm](const QString &w, int ancho) { return fm.elidedText(w, Qt::ElideRight, ancho); };
+        // Narrower than either long word.
+        const int estrecho = fm.horizontalAdvance(otro) * 3 / 4;
+        QTest::newRow("dos palabras anchas") << largo + " " + otro << 2 << estrecho << false
+                                             << QStringList{cortada(largo, estrecho), cortada(otro, estrecho)};
+        const int proyecto = fm.horizontalAdvance(QStringLiteral("Proyecto")) + 4;
+        QTest::newRow("una ancha entre cortas") << "Proyecto " + largo + " final" << 3 << proyecto << false
+                                                << QStringList{"Proyecto", cortada(largo, proyecto), "final"};
+        QTest::newRow("la caja de una nota")
+            << largo << 2 << fm.horizontalAdvance(largo) * 2 / 3 << true << QStringList();
+    }
+    void disponerEntrePalabras()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, maximo);
+        QFETCH(int, ancho);
+        QFETCH(bool, dondeSea);
+        QFETCH(QStringList, esperado);
+        const QFontMetrics fm(fuente());
+        bool recortado = false;
+        const QStringList lineas = EtiquetaVariasLineas::disponer(texto, fuente(), ancho, maximo, &recortado,
+                                                                  dondeSea ? EtiquetaVariasLineas::Corte::DondeSea
+                                                                           : EtiquetaVariasLineas::Corte::EntrePalabras);
+        for (const QString &l : lineas)
+            QVERIFY2(fm.horizontalAdvance(l) <= ancho, qPrintable(l));
+        if (dondeSea) {
+            QCOMPARE(lineas.size(), 2);
+            QCOMPARE(lineas.join(QString()), texto);
+            QVERIFY(!recortado);
+        } else {
+            QCOMPARE(lineas, esperado);
+            // A word cut: the whole text goes to the tooltip.
+            QVERIFY(recortado);
+        }
+    }
+
     // The label takes as many lines as its width needs, up to its maximum,
     // and keeps the whole text as plain text.
     void alturaSegunAncho()

@@ -3,11 +3,13 @@
 // Down go to the same field of the next row (at the last one the field
 // stays, its text selected: what is typed next replaces it), Shift+Enter
 // and Up to the previous one; Escape puts back what a field held when it
-// opened, and that is what is stored; the attendance
-// register's marks alike, its remark box keeping its keys. And what every
-// grid does alike (the evidence sheet's notes too) with the mouse and the names: a click puts the text
-// cursor where it falls in the field, and a name cut with "…" shows whole
-// in its tooltip, a name that fits none.
+// opened, selected, and that is what is stored (never what a field that
+// saves while it is open has saved), and in a field with nothing to put back
+// it leaves the screen; the attendance register's marks alike, its remark
+// box keeping its keys. And what every grid does alike (the evidence sheet's
+// notes too) with the mouse and the names: a click selects a score, as Tab
+// does, and puts the text cursor where it falls in a remark, and a name cut
+// with "…" shows whole in its tooltip, a name that fits none.
 
 #include "comun/entorno.h"
 #include "comun/grupo_cotidiano.h"
@@ -36,6 +38,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -234,11 +237,16 @@ Rejilla registro(Ventana &v, const Datos &d)
     return r;
 }
 
-// The evidence portfolio's note sheet of one evidence, its notes read.
-Rejilla evidencias(Ventana &v, const Datos &d)
+// The evidence portfolio's note sheet of one evidence, its notes read; the
+// file holds `notaDeAna` for the first student, unless it is empty.
+Rejilla evidencias(Ventana &v, const Datos &d, const QString &notaDeAna = QString())
 {
-    insertar("portafolio_evidencia",
-             {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", "Mapa"}, {"fecha", "2024-03-05"}});
+    const qint64 mapa = insertar(
+        "portafolio_evidencia",
+        {{"grupo_id", d.grupo}, {"periodo_id", d.periodo}, {"titulo", "Mapa"}, {"fecha", "2024-03-05"}});
+    if (!notaDeAna.isEmpty())
+        insertar("portafolio_evidencia_detalle",
+                 {{"evidencia_id", mapa}, {"grupo_estudiante_id", d.mAna}, {"anotacion", notaDeAna}});
     auto *p = new PantallaPortafolioEvidencias(d.grupo, d.periodo, "I Periodo", "Ciencias - 7-1");
     v.abrir(p);
     Rejilla r;
@@ -248,6 +256,11 @@ Rejilla evidencias(Ventana &v, const Datos &d)
         return r;
     r.tabla = p->vistaAnotaciones();
     r.primera = p->indiceAnotacion(d.mAna);
+    r.guardado = [d](int k) {
+        return shell(QString("SELECT anotacion FROM portafolio_evidencia_detalle WHERE grupo_estudiante_id = %1")
+                         .arg(k ? d.mLuis : d.mAna))
+            .trimmed();
+    };
     return r;
 }
 
@@ -281,6 +294,18 @@ Rejilla abrirRejilla(Ventana &v, const Datos &d, const QString &rejilla)
            : rejilla == "registro"   ? registro(v, d)
            : rejilla == "evidencias" ? evidencias(v, d)
                                      : instrumento(v, d, rejilla);
+}
+
+// The first student's field opened afresh from the keyboard (a screen may
+// have given it the focus already, before the stored text reached it);
+// null when it does not open.
+QWidget *abrirPrimera(const Rejilla &r)
+{
+    r.tabla->setFocus();
+    r.tabla->setCurrentIndex(QModelIndex());
+    r.tabla->setCurrentIndex(r.primera);
+    esperarQue([&r] { return campoAbierto(r.tabla) != nullptr; });
+    return campoAbierto(r.tabla);
 }
 
 // The selected text of an open line edit.
@@ -421,13 +446,8 @@ private slots:
             ESPERAR_COMPARE(r.guardado(0).toDouble(), guardada);
         QCOMPARE(r.primera.data(Qt::EditRole).toString(), antes);
 
-        // The field opened afresh (a screen may have given it the focus
-        // already, before the stored text reached it).
-        r.tabla->setFocus();
-        r.tabla->setCurrentIndex(QModelIndex());
-        r.tabla->setCurrentIndex(r.primera);
-        ESPERAR_VERIFY(campoAbierto(r.tabla));
-        QWidget *campo = campoAbierto(r.tabla);
+        QWidget *campo = abrirPrimera(r);
+        QVERIFY(campo);
         QTest::keyClicks(campo, tecleado);
         const QString conTecleo = antes.toDouble() > 0 ? tecleado : antes + tecleado;
         QCOMPARE(r.primera.data(Qt::EditRole).toString(), conTecleo);
@@ -435,6 +455,9 @@ private slots:
         QCOMPARE(campoAbierto(r.tabla), campo);
         QCOMPARE(DelegadoCampos::textoDe(campo), antes);
         QCOMPARE(r.primera.data(Qt::EditRole).toString(), antes);
+        // Selected, as after Tab: the next digit replaces the score, never joins it.
+        if (qobject_cast<QLineEdit *>(campo))
+            QCOMPARE(seleccion(campo), antes);
 
         ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
         if (r.guardar)
@@ -443,6 +466,102 @@ private slots:
         ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
         if (r.guardado)
             QCOMPARE(r.guardado(0).toDouble(), guardada);
+    }
+
+    // A note, a score or a remark saves while its field is open: Escape
+    // never takes away what was saved. With nothing typed since the save it
+    // leaves the screen, what was saved kept in the file; with more typed,
+    // it puts back what was saved.
+    void escapeNoQuitaLoGuardado_data()
+    {
+        QTest::addColumn<QString>("rejilla");
+        QTest::addColumn<QString>("antes"); // the note in the file when the screen opens
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("despues"); // typed after the save
+        QTest::addColumn<QString>("archivo"); // what the file holds, as the shell prints it
+        QTest::newRow("nota nueva") << "evidencias"
+                                    << ""
+                                    << "nota guardada"
+                                    << ""
+                                    << "nota guardada";
+        QTest::newRow("nota que crece") << "evidencias"
+                                        << "primera visita"
+                                        << " y segunda"
+                                        << ""
+                                        << "primera visita y segunda";
+        QTest::newRow("nota, más tecleado tras guardar") << "evidencias"
+                                                         << "primera visita"
+                                                         << " y segunda"
+                                                         << " y tercera"
+                                                         << "primera visita y segunda";
+        QTest::newRow("nota de un examen") << "Examenes"
+                                           << ""
+                                           << "9"
+                                           << ""
+                                           << "9.0";
+        QTest::newRow("nota de un examen, más tecleado tras guardar") << "Examenes"
+                                                                      << ""
+                                                                      << "9"
+                                                                      << "5"
+                                                                      << "9.0";
+    }
+    void escapeNoQuitaLoGuardado()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(QString, antes);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, despues);
+        QFETCH(QString, archivo);
+        const Datos d = crearDatos();
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Rejilla r = rejilla == "evidencias" ? evidencias(v, d, antes) : abrirRejilla(v, d, rejilla);
+        QVERIFY(r.tabla && r.primera.isValid());
+        QPointer<QTableView> tabla = r.tabla;
+        QWidget *campo = abrirPrimera(r);
+        QVERIFY(campo);
+        QCOMPARE(DelegadoCampos::textoDe(campo), antes);
+        if (auto *caja = qobject_cast<QPlainTextEdit *>(campo))
+            caja->moveCursor(QTextCursor::End);
+        teclear(campo, tecleado);
+        ESPERAR_COMPARE(r.guardado(0), archivo);
+        ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
+        teclear(campo, despues);
+        tecla(r.tabla, Qt::Key_Escape);
+        if (despues.isEmpty()) {
+            ESPERAR_VERIFY(!tabla || !tabla->isVisible());
+        } else {
+            QCOMPARE(campoAbierto(r.tabla), campo);
+            QCOMPARE(DelegadoCampos::textoDe(campo), antes + tecleado);
+        }
+        asentar();
+        ESPERAR_VERIFY(!GuardadoDiferido::hayPorGuardar());
+        QCOMPARE(r.guardado(0), archivo);
+    }
+
+    // Escape in a field holding what it opened with is the screen's: it
+    // leaves it, as its back arrow does.
+    void escapeSinCambiosDejaLaPantalla_data()
+    {
+        QTest::addColumn<QString>("rejilla");
+        QTest::newRow("ingreso por componente") << "componente";
+        QTest::newRow("examen") << "Examenes";
+        QTest::newRow("tarea") << "Tareas";
+        QTest::newRow("trabajo cotidiano") << "cotidiano";
+        QTest::newRow("anotación de una evidencia") << "evidencias";
+    }
+    void escapeSinCambiosDejaLaPantalla()
+    {
+        QFETCH(QString, rejilla);
+        const Datos d = crearDatos();
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        const Rejilla r = abrirRejilla(v, d, rejilla);
+        QVERIFY(r.tabla && r.primera.isValid());
+        QPointer<QTableView> tabla = r.tabla;
+        QVERIFY(abrirPrimera(r));
+        tecla(r.tabla, Qt::Key_Escape);
+        ESPERAR_VERIFY(!tabla || !tabla->isVisible());
     }
 
     // Shift and the wheel over grade entry's parts, by student, scroll them
@@ -467,9 +586,10 @@ private slots:
     }
 
     // The pointer is an I-beam over a field; a click on a closed field opens
-    // it with the text cursor where the click fell, within its text; Enter
-    // then goes on down a line edit's column; a name cut with "…" shows
-    // whole in its tooltip, one that fits shows none.
+    // it: a score selected whole, as Tab leaves it, so that a digit typed
+    // replaces it; a remark with the text cursor where the click fell, within
+    // its text; Enter then goes on down a line edit's column; a name cut
+    // with "…" shows whole in its tooltip, one that fits shows none.
     void loComun_data()
     {
         QTest::addColumn<QString>("rejilla");
@@ -538,7 +658,13 @@ private slots:
         QCOMPARE(r.tabla->currentIndex(), r.primera);
         const auto [posicion, largoTexto] = cursor(campoAbierto(r.tabla));
         QCOMPARE(largoTexto, int(texto.size()));
-        QVERIFY2(posicion > 0 && posicion < largoTexto, qPrintable(QString::number(posicion)));
+        if (enCaja) {
+            QVERIFY2(posicion > 0 && posicion < largoTexto, qPrintable(QString::number(posicion)));
+        } else {
+            QCOMPARE(seleccion(campoAbierto(r.tabla)), texto);
+            QTest::keyClicks(campoAbierto(r.tabla), "5");
+            QCOMPARE(r.primera.data(Qt::EditRole).toString(), QStringLiteral("5"));
+        }
 
         if (!enCaja) {
             tecla(r.tabla, Qt::Key_Return);

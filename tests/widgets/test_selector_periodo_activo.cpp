@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QDeadlineTimer>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -229,6 +230,27 @@ private slots:
         soltar.notify_all();
         esperar(ocupado);
         ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::SinPeriodo);
+    }
+
+    // With another program holding the file past the lock wait the card
+    // says it could not read the period, as does the message bar; a click
+    // once the file is free reads it again.
+    void lecturaRetenida()
+    {
+        guardarII24();
+        auto otro = std::make_unique<OtroProceso>("BEGIN EXCLUSIVE;");
+        QVERIFY(otro->tomado());
+        BaseDatos::limitarEsperas(QDeadlineTimer(0));
+        SelectorPeriodoActivo *s = crear();
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Fallida);
+        QVERIFY(mensaje().startsWith("No se pudo leer el período activo: "));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY(muestra(s, "No se pudo leer el período activo"));
+        otro.reset();
+        BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+        QTest::mouseClick(s, Qt::LeftButton);
+        ESPERAR_COMPARE(s->vista(), SelectorPeriodoActivo::Vista::Periodo);
+        QVERIFY(!Dialogo::activo());
     }
 };
 
