@@ -238,39 +238,56 @@ QString Boletas::sinAcentos(const QString &texto)
     return r;
 }
 
-QString Boletas::nombreSeguro(const QString &nombre, const QString &extension)
+namespace {
+// Every character of `texto` other than a letter, a digit, ".", "-" or "_"
+// as "_" (a character of two UTF-16 units as one).
+QString caracteresSeguros(const QString &texto)
 {
-    QString base = nombre;
-    if (base.endsWith(extension))
-        base.chop(extension.size());
     QString r;
-    r.reserve(base.size());
-    for (qsizetype i = 0; i < base.size(); ++i) {
-        const QChar c = base.at(i);
-        if (c.isHighSurrogate() && i + 1 < base.size()) {
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size()) {
             ++i; // one "_" for the whole character
             r += QLatin1Char('_');
         } else {
             r += (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_') ? c : QLatin1Char('_');
         }
     }
-    // "." and ".." alone would name a folder.
-    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
-        r = QStringLiteral("_");
-    // File systems count a name in bytes (255 on most of them): the whole
-    // name, extension included, stays within kBytesNombre of UTF-8, cut
-    // between characters.
-    const qsizetype disponibles = kBytesNombre - extension.toUtf8().size();
-    qsizetype bytes = 0, corte = 0;
-    while (corte < r.size()) {
-        const qsizetype largo = r.at(corte).isHighSurrogate() && corte + 1 < r.size() ? 2 : 1;
-        const qsizetype enUtf8 = r.mid(corte, largo).toUtf8().size();
-        if (bytes + enUtf8 > disponibles)
+    return r;
+}
+
+// `texto` cut between characters to at most `bytes` bytes of UTF-8.
+QString cortarEnBytes(QString texto, qsizetype bytes)
+{
+    qsizetype usados = 0, corte = 0;
+    while (corte < texto.size()) {
+        const qsizetype largo = texto.at(corte).isHighSurrogate() && corte + 1 < texto.size() ? 2 : 1;
+        const qsizetype enUtf8 = texto.mid(corte, largo).toUtf8().size();
+        if (usados + enUtf8 > bytes)
             break;
-        bytes += enUtf8;
+        usados += enUtf8;
         corte += largo;
     }
-    r.truncate(corte);
+    texto.truncate(corte);
+    return texto;
+}
+} // namespace
+
+QString Boletas::nombreSeguro(const QString &inicio, const QString &recortable, const QString &fin,
+                              const QString &extension)
+{
+    const QString antes = caracteresSeguros(inicio), despues = caracteresSeguros(fin);
+    // File systems count a name in bytes (255 on most of them): the whole
+    // name, extension included, stays within kBytesNombre of UTF-8. The
+    // cut takes the end of the part that may be cut; only what is kept
+    // whole, too long by itself, is cut from its own end.
+    const qsizetype disponibles = kBytesNombre - extension.toUtf8().size();
+    const qsizetype paraRecortable = disponibles - antes.toUtf8().size() - despues.toUtf8().size();
+    QString r = cortarEnBytes(antes + cortarEnBytes(caracteresSeguros(recortable), std::max<qsizetype>(paraRecortable, 0))
+                                  + despues,
+                              disponibles);
+    // "." and ".." alone would name a folder.
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
         r = QStringLiteral("_");
     return r + extension;
@@ -278,15 +295,24 @@ QString Boletas::nombreSeguro(const QString &nombre, const QString &extension)
 
 QString Boletas::nombreTrabajoIndividual(const ResultadoAnual &resultado)
 {
-    QString nombre = QStringLiteral("Calificaciones_") + resultado.nombreCompleto + QStringLiteral(".pdf");
-    return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
+    QString nombre = resultado.nombreCompleto;
+    return nombreSeguro(QStringLiteral("Calificaciones_"), nombre.replace(QLatin1Char(' '), QLatin1Char('_')),
+                        QString(), QStringLiteral(".pdf"));
+}
+
+QString Boletas::nombreDeGrupo(const DatosBoletas &datos, const QString &extension, QChar barra)
+{
+    // Blanks as "_", and a "/" as `barra`, in every part.
+    const auto parte = [barra](QString texto) {
+        return texto.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), barra);
+    };
+    return nombreSeguro(QStringLiteral("Dirov_"), parte(datos.materia),
+                        QLatin1Char('_') + parte(datos.seccion) + QLatin1Char('_') + parte(datos.annoLectivo), extension);
 }
 
 QString Boletas::nombreTrabajoGrupal(const DatosBoletas &datos)
 {
-    QString nombre = QStringLiteral("Dirov_") + datos.materia + QLatin1Char('_') + datos.seccion + QLatin1Char('_')
-                     + datos.annoLectivo + QStringLiteral(".pdf");
-    return nombreSeguro(nombre.replace(QLatin1Char(' '), QLatin1Char('_')), QStringLiteral(".pdf"));
+    return nombreDeGrupo(datos, QStringLiteral(".pdf"), QLatin1Char('_'));
 }
 
 void Boletas::prepararCarta(QPrinter *impresora)

@@ -28,14 +28,21 @@ QString sinAcentos(const QString &texto);
 // The most bytes of UTF-8 that a file or job name takes, extension included.
 inline constexpr qsizetype kBytesNombre = 200;
 
-// A typed name made safe as a file or job name: every character other than
-// a letter, a digit, ".", "-" or "_" becomes "_", and the name is cut
-// between characters so that, with `extension` (".pdf", ".xlsx") added, it
-// takes at most kBytesNombre bytes of UTF-8.
-QString nombreSeguro(const QString &nombre, const QString &extension);
+// A typed name made safe as a file or job name, `inicio` + `recortable` +
+// `fin`: every character other than a letter, a digit, ".", "-" or "_"
+// becomes "_", and the name is cut between characters so that, with
+// `extension` (".pdf", ".xlsx") added, it takes at most kBytesNombre bytes
+// of UTF-8. The cut takes the end of `recortable` (a subject, a student's
+// name), so that what tells the file from another (the section and year in
+// `fin`) stays; only a name whose `inicio` and `fin` alone pass the limit
+// loses the end of them.
+QString nombreSeguro(const QString &inicio, const QString &recortable, const QString &fin, const QString &extension);
 
 // "Calificaciones_<nombre completo>.pdf", blanks as "_".
 QString nombreTrabajoIndividual(const ResultadoAnual &resultado);
+// "Dirov_<materia>_<seccion>_<anno><extension>", blanks as "_" and "/" as
+// `barra`, a long subject cut and the rest kept.
+QString nombreDeGrupo(const DatosBoletas &datos, const QString &extension, QChar barra);
 // "Dirov_<materia>_<seccion>_<anno>.pdf", blanks as "_".
 QString nombreTrabajoGrupal(const DatosBoletas &datos);
 

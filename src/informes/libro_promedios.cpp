@@ -16,16 +16,20 @@ namespace {
 
 lxw_color_t rgb(const QColor &c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
 
-// The UTF-8 of a cell's text. The writer takes a C string, which a NUL would
-// end, and a workbook's XML cannot hold the other control characters: all of
-// them are dropped, but for tab, line feed and carriage return.
+// The UTF-8 of a cell's text, on one line. The writer takes a C string,
+// which a NUL would end, and a workbook's XML cannot hold the other control
+// characters: tab, line feed and carriage return become blanks, and the
+// rest are dropped.
 QByteArray textoCelda(const QString &t)
 {
     QString r;
     r.reserve(t.size());
-    for (const QChar c : t)
-        if (c.category() != QChar::Other_Control || c == u'\t' || c == u'\n' || c == u'\r')
+    for (const QChar c : t) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            r += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control)
             r += c;
+    }
     return r.toUtf8();
 }
 
@@ -180,10 +184,7 @@ QByteArray LibroPromedios::generar(const DatosBoletas &datos)
 
 QString LibroPromedios::nombreArchivo(const DatosBoletas &datos)
 {
-    QString nombre = QStringLiteral("Dirov_") + datos.materia + QLatin1Char('_') + datos.seccion + QLatin1Char('_')
-                     + datos.annoLectivo + QStringLiteral(".xlsx");
-    nombre.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('-'));
-    return Boletas::nombreSeguro(nombre, QStringLiteral(".xlsx"));
+    return Boletas::nombreDeGrupo(datos, QStringLiteral(".xlsx"), QLatin1Char('-'));
 }
 
 QString LibroPromedios::guardar(const DatosBoletas &datos, const QString &carpeta)

@@ -273,10 +273,13 @@ PantallaBackup::PantallaBackup(const QString &nombre, qint64 docente, QWidget *p
     Tema::estiloPropio(tituloInfo, QStringLiteral("font-weight: bold; font-size: 15px;"));
     cabeza->addWidget(tituloInfo, 1);
     li->addLayout(cabeza);
-    for (const char *linea : {"1. En esta computadora: Exportar → guarda un archivo .tulmera en Descargas",
-                              "2. Copiar el archivo a la otra computadora (USB, Drive, etc.)",
-                              "3. En la otra computadora: Importar → seleccionar el archivo .tulmera"}) {
-        auto *t = Tema::etiquetaPlana(QString::fromUtf8(linea));
+    // The folder the export writes to, by its name.
+    for (const QString &linea :
+         {QStringLiteral("1. En esta computadora: Exportar → guarda un archivo .tulmera en ")
+              + Respaldo::nombreCarpetaDestino(),
+          QStringLiteral("2. Copiar el archivo a la otra computadora (USB, Drive, etc.)"),
+          QStringLiteral("3. En la otra computadora: Importar → seleccionar el archivo .tulmera")}) {
+        auto *t = Tema::etiquetaPlana(linea);
         t->setWordWrap(true);
         li->addWidget(t);
     }
@@ -401,8 +404,9 @@ void PantallaBackup::_exportar()
         avisar(QStringLiteral("Creando metadatos..."), 0.65);
         const QByteArray inicio = Respaldo::cabecera(docente, registros, QDateTime::currentDateTime());
         avisar(QStringLiteral("Empaquetando archivo..."), 0.78);
-        avisar(QStringLiteral("Guardando en Descargas..."), 0.9);
-        const QString ruta = QDir(Respaldo::carpetaDestino()).filePath(Respaldo::nombreArchivo(QDate::currentDate()));
+        const QString carpeta = Respaldo::carpetaDestino();
+        avisar(QStringLiteral("Guardando en ") + Respaldo::nombreCarpetaDestino() + QStringLiteral("..."), 0.9);
+        const QString ruta = QDir(carpeta).filePath(Respaldo::nombreArchivo(QDate::currentDate()));
         // The header, then the image copied into the file piece by piece.
         Respaldo::escribirArchivo(ruta, inicio, imagen);
         return ruta;

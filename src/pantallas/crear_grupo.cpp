@@ -127,7 +127,7 @@ void PantallaCrearGrupo::_cargarDatos(std::function<void()> alTerminar)
                 d.materias = Api::obtenerMaterias(c);
                 d.niveles = Api::obtenerNiveles(c);
                 d.rubricas = Api::obtenerRubricas(c);
-                d.periodoActivo = Api::obtenerPeriodoActivoDocente(c, docente);
+                d.periodoActivo = Api::periodoDeSesion(c, docente);
                 d.lectivos = Api::obtenerPeriodosLectivos(c);
                 return d;
             });

@@ -2,6 +2,7 @@
 
 #include "servicios/api.h"
 #include "servicios/errores.h"
+#include "servicios/nombres.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/carga_pantalla.h"
@@ -357,8 +358,7 @@ Filas DialogoAgregarEstudiante::_estudiantesDisponibles() const
         const QVariant id = e.value(QStringLiteral("id"));
         if (id.isNull() || _idsEnGrupo.contains(id.toLongLong()))
             continue;
-        const QString completo = texto(e, "nombre") + QLatin1Char(' ') + texto(e, "apellido1") + QLatin1Char(' ')
-                                 + texto(e, "apellido2");
+        const QString completo = Nombres::nombreYApellidos(e);
         if (!q.isEmpty() && !completo.toLower().contains(q))
             continue;
         r.append(e);
@@ -384,8 +384,7 @@ void DialogoAgregarEstudiante::_construirLista()
         l->setContentsMargins(4, 4, 4, 4);
         auto *marca = new QCheckBox();
         marca->setChecked(_seleccionados.contains(id));
-        const QString nombre =
-            QStringList{texto(e, "nombre"), texto(e, "apellido1"), texto(e, "apellido2")}.join(QLatin1Char(' ')).trimmed();
+        const QString nombre = Nombres::nombreYApellidos(e);
         // The list is 500 wide: a longer name is cut, whole in its tooltip.
         const QString visible = marca->fontMetrics().elidedText(nombre, Qt::ElideRight, 420);
         marca->setText(visible);

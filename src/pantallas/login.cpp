@@ -3,6 +3,7 @@
 #include "recuperar_password.h"
 #include "registro_profesor.h"
 #include "servicios/api.h"
+#include "servicios/nombres.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/mensajes.h"
@@ -152,11 +153,7 @@ void PantallaLogin::_iniciarSesion()
             }
             const Fila docente = r.value(QStringLiteral("docente")).toMap();
             const qint64 id = docente.value(QStringLiteral("id")).toLongLong();
-            const QString nombre = QStringList{docente.value(QStringLiteral("nombre")).toString(),
-                                               docente.value(QStringLiteral("apellido1")).toString(),
-                                               docente.value(QStringLiteral("apellido2")).toString()}
-                                       .join(QLatin1Char(' '))
-                                       .trimmed();
+            const QString nombre = Nombres::nombreYApellidos(docente);
             const QVariant correo = docente.value(QStringLiteral("email"));
             const QString email = correo.isNull() ? QString() : correo.toString();
             emit sesionIniciada(id, nombre, email);

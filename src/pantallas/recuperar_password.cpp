@@ -1,5 +1,6 @@
 #include "recuperar_password.h"
 #include "servicios/api.h"
+#include "servicios/nombres.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
 #include "widgets/etiqueta_recortada.h"
@@ -91,9 +92,8 @@ QWidget *PantallaRecuperarPassword::_paso2()
     auto *l = new QVBoxLayout(paso);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
-    const QString nombre = (_docenteEncontrado.value(QStringLiteral("nombre")).toString() + QLatin1Char(' ')
-                            + _docenteEncontrado.value(QStringLiteral("apellido1")).toString())
-                               .trimmed();
+    const QString nombre = Nombres::unir(
+        {_docenteEncontrado.value(QStringLiteral("nombre")), _docenteEncontrado.value(QStringLiteral("apellido1"))});
     // The heading wraps; a word too long for the card is cut, whole in the tooltip.
     QFont fuente = font();
     fuente.setPixelSize(22);

@@ -1,4 +1,5 @@
 #include "registro_diario_modelo.h"
+#include "servicios/nombres.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -25,10 +26,7 @@ QString nombreDe(const Fila &e)
 
 std::pair<QString, QString> ModeloDia::claveOrden(const Fila &e)
 {
-    return {(e.value(QStringLiteral("apellido1")).toString() + QLatin1Char(' ')
-             + e.value(QStringLiteral("apellido2")).toString())
-                .trimmed()
-                .toLower(),
+    return {Nombres::unir({e.value(QStringLiteral("apellido1")), e.value(QStringLiteral("apellido2"))}).toLower(),
             e.value(QStringLiteral("nombre")).toString().toLower()};
 }
 

@@ -92,6 +92,16 @@ public:
     static void establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId);
     static Lectura<Fila> detectarPeriodoActual();
     static Fila detectarPeriodoActual(Conexion &c);
+    // Period `periodoId` in the shape of `docenteId`'s active period
+    // (obtenerPeriodoActivoDocente, without the stored row's "id").
+    static Fila periodoComoActivo(Conexion &c, qint64 docenteId, qint64 periodoId);
+    // The period a session works in: the stored active period or, with none
+    // stored, the period today falls in (detectarPeriodoActual, as
+    // periodoComoActivo), which the main screen stores when it can. A file
+    // that could not be written then (another program reading it) keeps the
+    // session in that period all the same.
+    static Lectura<Fila> periodoDeSesion(qint64 docenteId);
+    static Fila periodoDeSesion(Conexion &c, qint64 docenteId);
     static Escritura<bool> inicializarPeriodoActivoSiNoExiste(qint64 docenteId);
     static bool inicializarPeriodoActivoSiNoExiste(Conexion &c, qint64 docenteId);
     // EstadoPeriodo {"estado","mensaje"[,"dias"]}.
@@ -283,11 +293,12 @@ public:
     // Answers the topics of the period, as the list shows them.
     static Filas guardarTemaConIndicadores(Conexion &c, const FormularioTema &tema);
 
-    // The main screen's load: the active period (read, or detected and
-    // stored), the state of one that was already active, the year of the
-    // period's school year, and the groups (as obtenerGruposDocente answers).
-    // It reads in a read transaction and writes the detected period in one
-    // of its own (a job of BaseDatos::lecturaQueEscribe).
+    // The main screen's load: the session's period (periodoDeSesion: read,
+    // or detected and stored; detected and not stored when the file cannot
+    // be written now), the state of one that was already active, the year
+    // of the period's school year, and the groups (as obtenerGruposDocente
+    // answers). It reads in a read transaction and writes the detected
+    // period in one of its own (a job of BaseDatos::lecturaQueEscribe).
     struct PanelDocente {
         Fila periodoActivo;
         Fila estadoPeriodo;

@@ -2,6 +2,7 @@
 // in one period, and the final averages' load over a school year.
 
 #include "api.h"
+#include "nombres.h"
 #include "numeros.h"
 
 #include <QDebug>
@@ -78,8 +79,8 @@ CargaPromedios Api::obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::opti
 {
     CargaPromedios d;
     const Fila cab = c.consultarFila(
-        QStringLiteral("SELECT d.nombre || ' ' || d.apellido1 || CASE WHEN d.apellido2 IS NOT NULL THEN ' ' || d.apellido2"
-                       " ELSE '' END AS nombre_docente, m.nombre AS materia, n.nombre || ' - ' || s.nombre AS seccion,"
+        QStringLiteral("SELECT d.nombre, d.apellido1, d.apellido2,"
+                       " m.nombre AS materia, n.nombre || ' - ' || s.nombre AS seccion,"
                        " pl.anno AS anno_lectivo"
                        " FROM grupo g JOIN docente d ON d.id = g.docente_id"
                        " JOIN centro_educativo ce ON ce.id = g.centro_educativo_id"
@@ -89,7 +90,7 @@ CargaPromedios Api::obtenerPromediosGrupo(Conexion &c, qint64 grupoId, std::opti
         {grupoId});
     if (!cab.isEmpty()) {
         d.conEncabezado = true;
-        d.nombreDocente = texto(cab.value(QStringLiteral("nombre_docente"))).trimmed();
+        d.nombreDocente = Nombres::nombreYApellidos(cab);
         d.materia = texto(cab.value(QStringLiteral("materia")));
         d.seccion = texto(cab.value(QStringLiteral("seccion")));
         d.annoLectivo = texto(cab.value(QStringLiteral("anno_lectivo")));

@@ -57,7 +57,7 @@ Fila Api::registrarDocente(Conexion &c, const QString &cedula, const QString &no
                    {cedula, nombre, apellido1, apellido2, email, telefono, Claves::hashear(password)});
     } catch (const ErrorTulmera &e) {
         return Fila{{QStringLiteral("exito"), false},
-                    {QStringLiteral("mensaje"), QStringLiteral("Error al registrar: ") + e.texto()}};
+                    {QStringLiteral("mensaje"), QStringLiteral("Error al registrar: ") + textoDeError(e)}};
     }
     return Fila{{QStringLiteral("exito"), true}, {QStringLiteral("mensaje"), QStringLiteral("Registro exitoso")}};
 }
@@ -321,22 +321,50 @@ Escritura<void> Api::eliminarPeriodoLectivo(qint64 periodoLectivoId)
 
 // ---------------------------------------------------------------- active period and period state
 
+namespace {
+// What an active period's record tells of its school year and period.
+const QString kColumnasPeriodoActivo = QStringLiteral(
+    " pl.nombre AS periodo_lectivo_nombre, pl.anno,"
+    " pl.fecha_inicio AS lectivo_fecha_inicio, pl.fecha_fin AS lectivo_fecha_fin,"
+    " p.nombre AS periodo_nombre, p.numero AS periodo_numero,"
+    " p.fecha_inicio AS periodo_fecha_inicio, p.fecha_fin AS periodo_fecha_fin");
+} // namespace
+
 Fila Api::obtenerPeriodoActivoDocente(Conexion &c, qint64 docenteId)
 {
-    return c.consultarFila(QStringLiteral("SELECT pad.id, pad.docente_id, pad.periodo_lectivo_id, pad.periodo_id,"
-                                          " pl.nombre AS periodo_lectivo_nombre, pl.anno,"
-                                          " pl.fecha_inicio AS lectivo_fecha_inicio, pl.fecha_fin AS lectivo_fecha_fin,"
-                                          " p.nombre AS periodo_nombre, p.numero AS periodo_numero,"
-                                          " p.fecha_inicio AS periodo_fecha_inicio, p.fecha_fin AS periodo_fecha_fin"
-                                          " FROM periodo_activo_docente pad"
-                                          " JOIN periodo_lectivo pl ON pl.id = pad.periodo_lectivo_id"
-                                          " JOIN periodo p ON p.id = pad.periodo_id"
-                                          " WHERE pad.docente_id = ? LIMIT 1"),
+    return c.consultarFila(QStringLiteral("SELECT pad.id, pad.docente_id, pad.periodo_lectivo_id, pad.periodo_id,")
+                               + kColumnasPeriodoActivo
+                               + QStringLiteral(" FROM periodo_activo_docente pad"
+                                                " JOIN periodo_lectivo pl ON pl.id = pad.periodo_lectivo_id"
+                                                " JOIN periodo p ON p.id = pad.periodo_id"
+                                                " WHERE pad.docente_id = ? LIMIT 1"),
                            {docenteId});
 }
 Lectura<Fila> Api::obtenerPeriodoActivoDocente(qint64 docenteId)
 {
     return BaseDatos::lectura([=](Conexion &c) { return obtenerPeriodoActivoDocente(c, docenteId); });
+}
+
+Fila Api::periodoComoActivo(Conexion &c, qint64 docenteId, qint64 periodoId)
+{
+    return c.consultarFila(QStringLiteral("SELECT ? AS docente_id, p.periodo_lectivo_id, p.id AS periodo_id,")
+                               + kColumnasPeriodoActivo
+                               + QStringLiteral(" FROM periodo p JOIN periodo_lectivo pl ON pl.id = p.periodo_lectivo_id"
+                                                " WHERE p.id = ?"),
+                           {docenteId, periodoId});
+}
+
+Fila Api::periodoDeSesion(Conexion &c, qint64 docenteId)
+{
+    const Fila guardado = obtenerPeriodoActivoDocente(c, docenteId);
+    if (!guardado.isEmpty())
+        return guardado;
+    const Fila actual = detectarPeriodoActual(c);
+    return actual.isEmpty() ? Fila() : periodoComoActivo(c, docenteId, idDe(actual));
+}
+Lectura<Fila> Api::periodoDeSesion(qint64 docenteId)
+{
+    return BaseDatos::lectura([=](Conexion &c) { return periodoDeSesion(c, docenteId); });
 }
 
 void Api::establecerPeriodoActivoDocente(Conexion &c, qint64 docenteId, qint64 periodoId, qint64 periodoLectivoId)

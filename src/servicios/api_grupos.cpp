@@ -4,6 +4,7 @@
 #include "api.h"
 #include "comprobar.h"
 #include "familias.h"
+#include "nombres.h"
 #include "numeros.h"
 #include "tipo_rubro.h"
 
@@ -51,21 +52,12 @@ RasgosRubrica leerRasgos(Conexion &c, const QVariant &rubricaId)
 // first: NULL sorts before any text), name; the id keeps namesakes apart.
 const QString kOrdenEstudiantes = QStringLiteral(" ORDER BY e.apellido1, e.apellido2, e.nombre, e.id");
 
-// "nombre apellido1[ apellido2]": the second surname only when it is not NULL,
-// or always (an empty text for NULL) when `siempreSegundo`.
-QString nombreCompleto(const Fila &e, bool siempreSegundo)
-{
-    QString n = texto(e, "nombre") + QLatin1Char(' ') + texto(e, "apellido1");
-    const QVariant segundo = e.value(QStringLiteral("apellido2"));
-    if (siempreSegundo || !segundo.isNull())
-        n += QLatin1Char(' ') + segundo.toString();
-    return n;
-}
-
-Filas conNombreCompleto(Filas filas, bool siempreSegundo)
+// Each row with its "nombre_completo": "nombre apellido1 apellido2", one
+// blank between the parts it has.
+Filas conNombreCompleto(Filas filas)
 {
     for (Fila &f : filas)
-        f.insert(QStringLiteral("nombre_completo"), nombreCompleto(f, siempreSegundo));
+        f.insert(QStringLiteral("nombre_completo"), Nombres::nombreYApellidos(f));
     return filas;
 }
 
@@ -322,13 +314,12 @@ Escritura<qint64> Api::insertarOBuscarSeccion(qint64 nivelId, const QString &nom
 
 Filas Api::obtenerEstudiantesGrupo(Conexion &c, qint64 grupoId)
 {
-    return conNombreCompleto(c.consultar(QStringLiteral(
-                                             "SELECT e.id, e.nombre, e.apellido1, e.apellido2, e.email, e.telefono"
-                                             " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
-                                             " WHERE ge.grupo_id = ? AND e.activo = 1")
-                                             + kOrdenEstudiantes,
-                                         {grupoId}),
-                             false);
+    return conNombreCompleto(
+        c.consultar(QStringLiteral("SELECT e.id, e.nombre, e.apellido1, e.apellido2, e.email, e.telefono"
+                                   " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
+                                   " WHERE ge.grupo_id = ? AND e.activo = 1")
+                        + kOrdenEstudiantes,
+                    {grupoId}));
 }
 Lectura<Filas> Api::obtenerEstudiantesGrupo(qint64 grupoId)
 {
@@ -342,8 +333,7 @@ Filas Api::obtenerEstudiantesConGrupoEstudianteId(Conexion &c, qint64 grupoId)
                                    " FROM grupo_estudiante ge JOIN estudiante e ON e.id = ge.estudiante_id"
                                    " WHERE ge.grupo_id = ? AND e.activo = 1")
                         + kOrdenEstudiantes,
-                    {grupoId}),
-        false);
+                    {grupoId}));
 }
 Lectura<Filas> Api::obtenerEstudiantesConGrupoEstudianteId(qint64 grupoId)
 {
@@ -357,8 +347,7 @@ Filas Api::obtenerEstudiantesDocente(Conexion &c, qint64 docenteId)
                                                         " WHERE e.id IN (SELECT ge.estudiante_id FROM grupo_estudiante ge"
                                                         " JOIN grupo g ON g.id = ge.grupo_id WHERE g.docente_id = ?)")
                                              + kOrdenEstudiantes,
-                                         {docenteId}),
-                             true);
+                                         {docenteId}));
 }
 Lectura<Filas> Api::obtenerEstudiantesDocente(qint64 docenteId)
 {

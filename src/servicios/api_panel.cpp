@@ -7,37 +7,31 @@ Api::PanelDocente Api::obtenerPanelDocente(Conexion &c, qint64 docenteId)
 {
     // Everything is read first; the detected period is stored afterwards,
     // only when there is none, in a write of its own.
-    Fila detectado;
+    bool detectado = false;
     PanelDocente r = c.transaccionLectura([&] {
         PanelDocente p;
         p.periodoActivo = obtenerPeriodoActivoDocente(c, docenteId);
         if (!p.periodoActivo.isEmpty()) {
-            if (!p.periodoActivo.value(QStringLiteral("anno")).isNull())
-                p.periodoLectivoAnno = int(Numeros::aEntero(p.periodoActivo.value(QStringLiteral("anno"))));
             p.estadoPeriodo = verificarEstadoPeriodo(c, Numeros::aEntero(
                                                             p.periodoActivo.value(QStringLiteral("periodo_id"))));
         } else {
-            detectado = detectarPeriodoActual(c);
+            p.periodoActivo = periodoDeSesion(c, docenteId);
+            detectado = !p.periodoActivo.isEmpty();
         }
+        if (!p.periodoActivo.value(QStringLiteral("anno")).isNull())
+            p.periodoLectivoAnno = int(Numeros::aEntero(p.periodoActivo.value(QStringLiteral("anno"))));
         p.grupos = obtenerGruposDocente(c, docenteId);
         return p;
     });
-    if (detectado.isEmpty())
+    if (!detectado)
         return r;
-    // A file that cannot be written now leaves the period unchosen: the
-    // next load detects it again.
-    Fila guardado;
-    const bool escrito = c.escribirSiSePuede("el período activo", [&] {
-        establecerPeriodoActivoDocente(c, docenteId, Numeros::aEntero(detectado.value(QStringLiteral("id"))),
-                                       Numeros::aEntero(detectado.value(QStringLiteral("periodo_lectivo_id"))));
-        // The record as the stored active period reads back (taken only
-        // once the write has been committed).
-        guardado = obtenerPeriodoActivoDocente(c, docenteId);
+    // A file that cannot be written now (another program reading it past
+    // the lock wait) leaves the period unstored: the session works in it
+    // all the same, and the next load stores it.
+    c.escribirSiSePuede("el período activo", [&] {
+        establecerPeriodoActivoDocente(c, docenteId,
+                                       Numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_id"))),
+                                       Numeros::aEntero(r.periodoActivo.value(QStringLiteral("periodo_lectivo_id"))));
     });
-    if (!escrito)
-        return r;
-    r.periodoActivo = guardado;
-    if (!r.periodoActivo.isEmpty() && !detectado.value(QStringLiteral("anno")).isNull())
-        r.periodoLectivoAnno = int(Numeros::aEntero(detectado.value(QStringLiteral("anno"))));
     return r;
 }

@@ -55,9 +55,15 @@ void Conexion::liberarSentencias()
     _sentencias.clear();
 }
 
+static_assert(ErrorSqlite::kOcupado == SQLITE_BUSY && ErrorSqlite::kBloqueado == SQLITE_LOCKED);
+
 void Conexion::_fallar()
 {
     const ErrorSqlite error(QString::fromUtf8(sqlite3_errmsg(_db)), sqlite3_extended_errcode(_db));
+    // The teacher reads a busy file in Spanish (textoDeError); SQLite's own
+    // text stays here, on the console.
+    if (error.archivoOcupado())
+        qWarning().noquote() << QStringLiteral("⚠️ SQLite:") << error.texto();
     // Some failures make SQLite roll back the whole transaction by itself
     // (a full disk, an I/O error, RAISE(ROLLBACK) in a trigger): what a job
     // ran after catching one would commit statement by statement.

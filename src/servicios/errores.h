@@ -40,12 +40,19 @@ private:
 // e.g. "UNIQUE constraint failed: docente.cedula (code 2067)".
 class ErrorSqlite : public ErrorTulmera {
 public:
+    // SQLite's primary codes for a file another connection holds
+    // (SQLITE_BUSY, SQLITE_LOCKED); an extended code carries them in its
+    // low byte.
+    static constexpr int kOcupado = 5, kBloqueado = 6;
+
     ErrorSqlite(const QString &mensaje, int codigoExtendido)
         : ErrorTulmera(mensaje + QStringLiteral(" (code ") + QString::number(codigoExtendido) + u')'),
           _codigo(codigoExtendido)
     {
     }
     int codigo() const { return _codigo; }
+    // Whether another program held the file past the lock wait.
+    bool archivoOcupado() const { return (_codigo & 0xff) == kOcupado || (_codigo & 0xff) == kBloqueado; }
     void raise() const override { throw *this; }
     ErrorSqlite *clone() const override { return new ErrorSqlite(*this); }
 
@@ -53,8 +60,17 @@ private:
     int _codigo;
 };
 
-// The text of any failure, for the message bar and the console. A foreign
-// exception that crossed a QFuture arrives wrapped: its own text is used.
+// What the teacher reads when another program holds the grade book's file.
+inline QString textoArchivoOcupado()
+{
+    return QStringLiteral("Otro programa está usando el libro de notas: cerralo y volvé a intentar.");
+}
+
+// The text of any failure as the teacher reads it, for the message bar: the
+// failure's own text, but for a file another program holds, which is said
+// in Spanish (SQLite's own text goes to the console where it is raised,
+// Conexion). A foreign exception that crossed a QFuture arrives wrapped:
+// its own text is used.
 inline QString textoDeError(const std::exception &e)
 {
     if (auto *envuelta = dynamic_cast<const QUnhandledException *>(&e)) {
@@ -62,11 +78,13 @@ inline QString textoDeError(const std::exception &e)
             try {
                 std::rethrow_exception(envuelta->exception());
             } catch (const std::exception &interna) {
-                return QString::fromUtf8(interna.what());
+                return textoDeError(interna);
             } catch (...) {
             }
         }
         return QStringLiteral("Error desconocido");
     }
+    if (auto *sqlite = dynamic_cast<const ErrorSqlite *>(&e); sqlite && sqlite->archivoOcupado())
+        return textoArchivoOcupado();
     return QString::fromUtf8(e.what());
 }

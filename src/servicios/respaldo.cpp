@@ -329,17 +329,31 @@ Respaldo::Contenido Respaldo::leerArchivo(const QString &ruta)
     return leerArchivo(f);
 }
 
+namespace {
+// The Downloads folder when there is one, else an empty text. The system
+// names a Downloads folder whether or not there is one: one made here
+// would be a folder the teacher never looks in.
+QString carpetaDescargas()
+{
+    const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return !descargas.isEmpty() && QFileInfo(descargas).isDir() ? descargas : QString();
+}
+} // namespace
+
 QString Respaldo::carpetaDestino()
 {
-    // The system names a Downloads folder whether or not there is one: one
-    // made here would be a folder the teacher never looks in.
-    const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!descargas.isEmpty() && QFileInfo(descargas).isDir())
+    const QString descargas = carpetaDescargas();
+    if (!descargas.isEmpty())
         return descargas;
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documentos.isEmpty() || !QDir().mkpath(documentos))
         throw ErrorPrograma(QStringLiteral("No hay una carpeta de Descargas ni de Documentos donde guardar."));
     return documentos;
+}
+
+QString Respaldo::nombreCarpetaDestino()
+{
+    return carpetaDescargas().isEmpty() ? QStringLiteral("Documentos") : QStringLiteral("Descargas");
 }
 
 QString Respaldo::nombreArchivo(const QDate &fecha)
@@ -418,11 +432,6 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
         throw;
     }
 
-    // Who is logged in, to tell afterwards whether the teacher is still there.
-    const QString cedula = BaseDatos::database()
-                               .consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId})
-                               .toString();
-
     // 2. The previous file kept as a copy beside it, both on disk, then one
     //    rename over the database file. This is one job on the database
     //    worker, so no other request reaches the file in between; the file
@@ -430,18 +439,30 @@ Respaldo::Restauracion Respaldo::restaurar(const QString &ruta, const Contenido 
     //    done under the file's exclusive lock, taken as every writing job
     //    takes its lock: another program's hold of the file is waited for
     //    once (its write is committed first); past the wait, nothing is
-    //    touched. While it is held no other program writes, so no journal
-    //    beside the file is a live one. (The lock lives while nothing opens
-    //    the database file itself: the copy is a second link, the
-    //    replacement a rename.)
+    //    touched and the image goes. While it is held no other program
+    //    writes, so no journal beside the file is a live one. (The lock
+    //    lives while nothing opens the database file itself: the copy is a
+    //    second link, the replacement a rename.)
     const bool habia = QFile::exists(bd);
-    try {
-        BaseDatos::database().ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
-    } catch (const ErrorSqlite &e) {
+    QString cedula;
+    const auto sinImagen = [&] {
         QFile::remove(nueva);
-        if ((e.codigo() & 0xff) == SQLITE_BUSY || (e.codigo() & 0xff) == SQLITE_LOCKED)
+        if (BaseDatos::abierta())
+            BaseDatos::database().deshacerTransaccion();
+    };
+    try {
+        Conexion &c = BaseDatos::database();
+        c.ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+        // Who is logged in, to tell afterwards whether the teacher is still there.
+        cedula = c.consultarValor(QStringLiteral("SELECT cedula FROM docente WHERE id = ?"), {docenteId}).toString();
+    } catch (const ErrorSqlite &e) {
+        sinImagen();
+        if (e.archivoOcupado())
             throw ErrorPrograma(QStringLiteral("Otro programa está usando el libro de notas: no se restauró nada. "
-                                               "Ciérrelo y vuelva a intentarlo."));
+                                               "Cerralo y volvé a intentar."));
+        throw;
+    } catch (...) {
+        sinImagen();
         throw;
     }
     try {

@@ -44,6 +44,8 @@ Contenido leerArchivo(const QString &ruta);
 // Downloads when that folder exists, Documents (created when missing) when
 // it does not.
 QString carpetaDestino();
+// That folder as the teacher knows it: "Descargas" or "Documentos".
+QString nombreCarpetaDestino();
 QString nombreArchivo(const QDate &fecha);
 
 // --- worker thread only (run inside BaseDatos::trabajoSinTransaccion) ---

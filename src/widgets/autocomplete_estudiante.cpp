@@ -125,12 +125,7 @@ AutocompleteEstudiante::~AutocompleteEstudiante()
     delete _lista.data();
 }
 
-QString AutocompleteEstudiante::_nombreCompleto(const Fila &e)
-{
-    QString n = Nombres::apellidosYNombre(e);
-    n.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return n;
-}
+QString AutocompleteEstudiante::_nombreCompleto(const Fila &e) { return Nombres::apellidosYNombre(e); }
 
 QStringList AutocompleteEstudiante::sugerencias() const
 {

@@ -109,7 +109,7 @@ void SelectorPeriodoActivo::_cargar()
 {
     _mostrarVista(Vista::Cargando);
     Asincrono::llamar(
-        this, Api::obtenerPeriodoActivoDocente(_docenteId),
+        this, Api::periodoDeSesion(_docenteId),
         [this](const Fila &activo) {
             _periodoActivo = activo;
             _mostrarVista(activo.isEmpty() ? Vista::SinPeriodo : Vista::Periodo);
@@ -183,7 +183,7 @@ QWidget *SelectorPeriodoActivo::_construirTarjeta()
 
 QWidget *SelectorPeriodoActivo::_construirTarjetaSinPeriodo()
 {
-    // Without a stored period the card still opens the dialog, so that the
+    // Without a period the card still opens the dialog, so that the
     // teacher can choose one.
     QFrame *tarjeta = marcoTarjeta(QStringLiteral("tarjetaSinPeriodo"), Tema::kNaranja50, Tema::kNaranja600);
     auto *l = new QHBoxLayout(tarjeta);

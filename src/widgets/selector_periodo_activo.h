@@ -21,7 +21,8 @@ public:
     // Fallida: the period could not be read; a click reads it again.
     enum class Vista { Cargando, Periodo, SinPeriodo, Fallida };
     Vista vista() const { return _vista; }
-    // The stored active period the card shows (empty while reading or when none).
+    // The session's period the card shows (Api::periodoDeSesion; empty while
+    // reading or when none).
     const Fila &periodoActivo() const { return _periodoActivo; }
 
 protected:

@@ -691,13 +691,15 @@ private slots:
         QTest::newRow("signos") << "Arte: ¿*?\"<>|"
                                 << "Dirov_Arte__________7_-_1_2026.pdf"
                                 << "Dirov_Arte__________7_-_1_2026.xlsx";
-        // At most 200 bytes of UTF-8, extension included, cut between characters.
-        QTest::newRow("larga") << QString(300, 'a') << "Dirov_" + QString(190, 'a') + ".pdf"
-                               << "Dirov_" + QString(189, 'a') + ".xlsx";
-        QTest::newRow("eñes") << QString(300, u'ñ') << "Dirov_" + QString(95, u'ñ') + ".pdf"
-                              << "Dirov_" + QString(94, u'ñ') + ".xlsx";
-        QTest::newRow("tres bytes") << QString(300, u'中') << "Dirov_" + QString(63, u'中') + ".pdf"
-                                    << "Dirov_" + QString(63, u'中') + ".xlsx";
+        // At most 200 bytes of UTF-8, extension included, cut between
+        // characters of the subject: the section and the year stay, so two
+        // groups of one long subject keep two files.
+        QTest::newRow("larga") << QString(300, 'a') << "Dirov_" + QString(179, 'a') + "_7_-_1_2026.pdf"
+                               << "Dirov_" + QString(178, 'a') + "_7_-_1_2026.xlsx";
+        QTest::newRow("eñes") << QString(300, u'ñ') << "Dirov_" + QString(89, u'ñ') + "_7_-_1_2026.pdf"
+                              << "Dirov_" + QString(89, u'ñ') + "_7_-_1_2026.xlsx";
+        QTest::newRow("tres bytes") << QString(300, u'中') << "Dirov_" + QString(59, u'中') + "_7_-_1_2026.pdf"
+                                    << "Dirov_" + QString(59, u'中') + "_7_-_1_2026.xlsx";
     }
 
     void nombres()
@@ -729,7 +731,8 @@ private slots:
         }
     }
 
-    // Control characters and NUL leave the cells; the rest of the text stays.
+    // Control characters and NUL leave the cells, tabs and line breaks
+    // becoming blanks; the rest of the text stays.
     void libroSinControles()
     {
         const GrupoPromedios g = crearGrupoPromedios(1);
@@ -739,14 +742,15 @@ private slots:
         d.nombreDocente = QString("Luis") + nul + " Arias" + QChar(0x07);
         d.materia = QString("Mate") + QChar(0x01) + "máticas" + QChar(0x1F) + QChar(0x7F) + QChar(0x85);
         d.seccion = "7 - 1\tA\nB";
-        d.resultados[d.estudiantes.first().value("id").toLongLong()].nombreCompleto = QString("Mora") + nul + " Ana";
+        d.resultados[d.estudiantes.first().value("id").toLongLong()].nombreCompleto = QString("Mora") + nul
+                                                                                      + " Ana\r\nSolís";
         const QString ruta = LibroPromedios::guardar(d, directorio() + "/controles");
         const QJsonObject c = leerLibro(ruta).value("celdas").toObject();
         const auto valor = [&](const QString &ref) { return c.value(ref).toObject().value("v").toString(); };
         QCOMPARE(valor("B3"), QString("Luis Arias"));
-        QCOMPARE(valor("B4"), QString("7 - 1\tA\nB"));
+        QCOMPARE(valor("B4"), QString("7 - 1 A B"));
         QCOMPARE(valor("B5"), QString("Matemáticas"));
-        QCOMPARE(valor("B8"), QString("Mora Ana"));
+        QCOMPARE(valor("B8"), QString("Mora Ana  Solís"));
     }
 
     void libro_data()
@@ -804,7 +808,7 @@ private slots:
         // Surname order: Arias, Mora, then the row without a result.
         QCOMPARE(celda("A8").value("v").toString(), QString("1"));
         QCOMPARE(celda("A8").value("t").toString(), QString("s"));
-        QCOMPARE(celda("B8").value("v").toString(), QString("Arias  Luis"));
+        QCOMPARE(celda("B8").value("v").toString(), QString("Arias Luis"));
         QCOMPARE(celda("B9").value("v").toString(), QString("Mora Solís Ana"));
         const QString nota = col(periodos + 2), cond = col(periodos + 3);
         if (periodos) {
@@ -838,7 +842,7 @@ private slots:
         ejecutar("UPDATE estudiante SET nombre = 'Lucía' WHERE nombre = 'Luis'");
         QCOMPARE(LibroPromedios::guardar(datosDe(g), carpeta), ruta);
         QCOMPARE(leerLibro(ruta).value("celdas").toObject().value("B8").toObject().value("v").toString(),
-                 QString("Arias  Lucía"));
+                 QString("Arias Lucía"));
         QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 1);
     }
 };

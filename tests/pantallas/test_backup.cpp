@@ -45,17 +45,19 @@ private slots:
     }
 
     // Backups go to Downloads when there is that folder, to Documents (made
-    // when missing) when there is none; "Importar Backup" opens its file
-    // dialog in the same folder.
+    // when missing) when there is none, and the screen names the one it
+    // uses; "Importar Backup" opens its file dialog in the same folder.
     void carpetaDeLosBackups_data()
     {
         QTest::addColumn<bool>("conDescargas");
-        QTest::newRow("con Descargas") << true;
-        QTest::newRow("sin Descargas") << false;
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("con Descargas") << true << "Descargas";
+        QTest::newRow("sin Descargas") << false << "Documentos";
     }
     void carpetaDeLosBackups()
     {
         QFETCH(bool, conDescargas);
+        QFETCH(QString, nombre);
         const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir(documentos).removeRecursively();
@@ -65,9 +67,13 @@ private slots:
         ejecutar("INSERT INTO docente (cedula, nombre, apellido1, password) VALUES ('1', 'Ana', 'Mora', 'x')");
         PantallaBackup p(QStringLiteral("Ana Mora"), 1);
         p.show();
+        QVERIFY(muestra(&p, "1. En esta computadora: Exportar → guarda un archivo .tulmera en " + nombre));
+        QStringList pasos;
+        connect(&p, &PantallaBackup::pasoCambiado, &p, [&pasos](const QString &paso) { pasos << paso; });
         QTest::mouseClick(tarjeta(p, "Exportar Backup"), Qt::LeftButton);
         esperarFin(p);
         QVERIFY2(!p.esError(), qPrintable(p.mensaje()));
+        QVERIFY2(pasos.contains("Guardando en " + nombre + "..."), qPrintable(pasos.join(" | ")));
         QCOMPARE(QFileInfo(p.ultimoArchivo()).absolutePath(), carpeta);
         QCOMPARE(QFileInfo::exists(descargas), conDescargas);
 

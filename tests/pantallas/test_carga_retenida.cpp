@@ -218,7 +218,7 @@ private slots:
         ESPERAR_VERIFY(avisoVisible(p));
         QVERIFY(muestra(p, "No se pudieron cargar los datos"));
         auto *razon = avisoVisible(p)->findChild<QLabel *>("errorCarga");
-        QVERIFY2(razon->text().contains("database is locked"), qPrintable(razon->text()));
+        QVERIFY2(razon->text().contains(textoArchivoOcupado()), qPrintable(razon->text()));
         QVERIFY(p->carga()->fallida());
         if (!vacio.isEmpty())
             QVERIFY(!muestra(p, vacio));
@@ -276,7 +276,7 @@ private slots:
         QTest::mouseClick(boton(), Qt::LeftButton);
         ESPERAR_VERIFY(mensaje().startsWith("No se pudieron leer los componentes del grupo: "));
         QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
-        QVERIFY2(mensaje().contains("database is locked"), qPrintable(mensaje()));
+        QVERIFY2(mensaje().contains(textoArchivoOcupado()), qPrintable(mensaje()));
         QCOMPARE(v.nav->actual(), panel);
 
         otro.soltar();

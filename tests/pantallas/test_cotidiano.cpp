@@ -188,7 +188,7 @@ private slots:
         QVERIFY(tabla);
         QCOMPARE(tabla->width(), 170 * 12 + 200 + 12 * 12);
         QCOMPARE(tabla->height(), 110 + 45 * 2 + 1);
-        QCOMPARE(tabla->texto(0, 0), QStringList{"Rojas  Ana"}); // no second surname: two blanks
+        QCOMPARE(tabla->texto(0, 0), QStringList{"Rojas Ana"}); // no second surname: one blank
         QCOMPARE(tabla->texto(0, 1), (QStringList{"8", "80%"}));
         QCOMPARE(tabla->texto(0, 2), (QStringList{"8", "100%"}));
         QCOMPARE(tabla->texto(1, 1), QStringList{"--"});
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(nombres->y(), tabla->y()); // row by row beside the grid
         // The last student's name stands on the last row's band.
         const int ultimaFila = TablaMatrizCotidiano::kAltoCabecera + TablaMatrizCotidiano::kAltoFila * 21;
-        QCOMPARE(tabla->texto(21, 0), QStringList{"Zapata19  Nombre19"});
+        QCOMPARE(tabla->texto(21, 0), QStringList{"Zapata19 Nombre19"});
         const QImage abajo = area->viewport()->grab(columna).toImage();
         const QImage fila =
             tabla->grab(QRect(0, ultimaFila, TablaMatrizCotidiano::kAnchoNombre, TablaMatrizCotidiano::kAltoFila)).toImage();
@@ -599,7 +599,8 @@ private slots:
                 else
                     v.reset();
             },
-            conVentana, "No se pudieron guardar las calificaciones de 1 estudiante: database is locked (code 5)");
+            conVentana,
+            "No se pudieron guardar las calificaciones de 1 estudiante: Otro programa está usando el libro de notas: cerralo y volvé a intentar.");
     }
 };
 

@@ -315,7 +315,7 @@ private slots:
     // Another program on the file: the load reads while it reads or writes.
     // A detected period is stored in a write of its own, which waits for a
     // writer that lets go; a reader that never does leaves it unstored, and
-    // the groups are shown all the same.
+    // the groups are shown all the same, the session in the detected period.
     void conOtroProgramaEnElArchivo_data()
     {
         QTest::addColumn<QString>("toma");
@@ -351,7 +351,11 @@ private slots:
         esperarCarga();
         QCOMPARE(_dash->grupos().size(), 1);
         QCOMPARE(_dash->numeroCentros(), 1);
-        QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), guardado || suelta ? periodo : 0);
+        QCOMPARE(_dash->periodoActivo().value("periodo_id").toLongLong(), periodo);
+        QCOMPARE(_dash->periodoActivo().value("periodo_nombre").toString(), QString("II Trimestre"));
+        auto *selector = _dash->findChild<SelectorPeriodoActivo *>();
+        ESPERAR_COMPARE(selector->vista(), SelectorPeriodoActivo::Vista::Periodo);
+        QCOMPARE(selector->periodoActivo().value("periodo_id").toLongLong(), periodo);
         // Only a write waited.
         QCOMPARE(BaseDatos::esperasDeBloqueo() > esperas, !guardado);
         otro.soltar();

@@ -437,7 +437,7 @@ wb.save(sys.argv[1])
         QVERIFY(conFoco != sinFoco);
         pulsar(boton(resultado, "Aceptar"));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
-        esperarLista(p, {"María Núñez Ávila", "Pedro Rojas "});
+        esperarLista(p, {"María Núñez Ávila", "Pedro Rojas"});
         QCOMPARE(shell("SELECT nombre, apellido1, quote(apellido2), quote(email), quote(telefono) FROM estudiante"
                        " ORDER BY id"),
                  QString("María|Núñez|'Ávila'|'maria@correo.cr'|'88887777'\n"

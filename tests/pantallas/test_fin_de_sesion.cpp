@@ -337,9 +337,12 @@ private slots:
                 QVERIFY2(reloj.elapsed() < BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
             }
             const QString consola = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(consola.contains("❌ No se pudieron guardar las notas de 2 estudiantes: database is locked"),
-                     qPrintable(consola));
-            QVERIFY2(consola.contains("❌ No se pudieron guardar las notas de 1 estudiante: database is locked"),
+            QVERIFY2(
+                consola.contains(
+                    "❌ No se pudieron guardar las notas de 2 estudiantes: Otro programa está usando el libro de notas"),
+                qPrintable(consola));
+            QVERIFY2(consola.contains(
+                         "❌ No se pudieron guardar las notas de 1 estudiante: Otro programa está usando el libro de notas"),
                      qPrintable(consola));
             otro.soltar();
             QCOMPARE(filas(), QString());
@@ -380,7 +383,10 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
         const QString consola = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(consola.contains("❌ No se pudo guardar la fila: database is locked"), qPrintable(consola));
+        QVERIFY2(consola.contains("❌ No se pudo guardar la fila: Otro programa está usando el libro de notas"),
+                 qPrintable(consola));
+        // SQLite's own words stay on the console.
+        QVERIFY2(consola.contains("database is locked (code 5)"), qPrintable(consola));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         otro.soltar();

@@ -228,6 +228,27 @@ private slots:
         QCOMPARE(shell("SELECT password = 'clave1' FROM docente"), QString(plana && !suelta ? "1" : "0"));
     }
 
+    // A program that keeps even the readers out past the lock wait: the
+    // teacher reads it in Spanish, SQLite's own text goes to the console.
+    void archivoTomadoSeDiceEnEspannol()
+    {
+        registrar("1-1111-1111", "clave1");
+        OtroProceso otro("BEGIN EXCLUSIVE;");
+        QVERIFY(otro.tomado());
+        ContadorMensajes consola;
+        BaseDatos::limitarEsperas(QDeadlineTimer(0));
+        ingresar("1-1111-1111", "clave1");
+        ESPERAR_VERIFY(!login()->cargando());
+        BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
+        QCOMPARE(BarraMensajes::textoActual(),
+                 QString("Error: Otro programa está usando el libro de notas: cerralo y volvé a intentar."));
+        QCOMPARE(BarraMensajes::tipoActual(), TipoMensaje::Error);
+        QVERIFY2(consola.avisos().contains("database is locked (code 5)"), qPrintable(consola.avisos()));
+        otro.soltar();
+        ingresar("1-1111-1111", "clave1");
+        ESPERAR_VERIFY(qobject_cast<PantallaDashboard *>(nav()->actual()));
+    }
+
     void contrasennaConBlancosDebeCoincidir()
     {
         registrar("1-1111-1111", "  clave 1 ");

@@ -232,7 +232,7 @@ private slots:
             shell("SELECT descripcion, fecha, estudiante_id, periodo_id, grupo_id IS NULL FROM bitacora_docente"),
             QString("Llegó tarde|%1|%2|%3|1").arg(QDate::currentDate().toString(Qt::ISODate)).arg(g.luis).arg(g.periodo));
         QVERIFY(muestra(p, "Llegó tarde"));
-        QVERIFY(muestra(p, "Soto  Luis")); // the card joins the name as stored
+        QVERIFY(muestra(p, "Soto Luis")); // one blank between the parts it has
         QVERIFY(muestra(p, "I Periodo"));
         const QString creada = shell("SELECT created_at FROM bitacora_docente");
 
@@ -315,7 +315,7 @@ private slots:
         // surname leaves two blanks.
         QTest::newRow("estudiante") << "roj"
                                     << "" << QDate() << QDate() << QStringList{"e3", "e1"}
-                                    << "Filtrando: Rojas  Ana  •  2 entradas";
+                                    << "Filtrando: Rojas Ana  •  2 entradas";
         QTest::newRow("período") << ""
                                  << "II Periodo" << QDate() << QDate() << QStringList{"e3"}
                                  << "Filtrando: II Periodo  •  1 entrada";
@@ -327,7 +327,7 @@ private slots:
                                                 << "Filtrando: desde 01/09/2024 · hasta 01/03/2024  •  0 entradas";
         QTest::newRow("todos") << "roj"
                                << "I Periodo" << QDate(2024, 3, 1) << QDate() << QStringList{"e1"}
-                               << "Filtrando: Rojas  Ana · I Periodo · desde 01/03/2024  •  1 entrada";
+                               << "Filtrando: Rojas Ana · I Periodo · desde 01/03/2024  •  1 entrada";
     }
     void filtrar()
     {
@@ -663,7 +663,8 @@ private slots:
         QVERIFY(eliminado.esperando());
         if (caso == "cierra") {
             fallaSinPantalla(
-                eliminado, [p] { p->cerrar(); }, true, "No se pudo eliminar la entrada: database is locked (code 5)");
+                eliminado, [p] { p->cerrar(); }, true,
+                "No se pudo eliminar la entrada: Otro programa está usando el libro de notas: cerralo y volvé a intentar.");
             return;
         }
         pulsar(p->botonVolver());

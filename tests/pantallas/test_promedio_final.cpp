@@ -146,7 +146,7 @@ private slots:
         // (94.5 / 3 + 30 / 3) / 2 = 20.75
         QCOMPARE(valorStat(p, "Promedio grupo"), QString("20.8"));
         // Surname order.
-        QVERIFY(fila(p, "Arias  Luis"));
+        QVERIFY(fila(p, "Arias Luis"));
         QCOMPARE(etiquetaPromedio(fila(p, "Mora Solís Ana"))->text(), QString("31.5"));
 
         pulsar(boton(fila(p, "Mora Solís Ana"), "Ver desglose"));
@@ -175,13 +175,13 @@ private slots:
         ESPERAR_VERIFY(!Dialogo::activo());
 
         // "Exportar PDF" closes the breakdown and opens the student's card.
-        pulsar(boton(fila(p, "Arias  Luis"), "Ver desglose"));
+        pulsar(boton(fila(p, "Arias Luis"), "Ver desglose"));
         d = esperarDialogo();
         QVERIFY(d);
         pulsar(boton(d, "Exportar PDF"));
         ESPERAR_VERIFY(vistaPrevia());
         QVERIFY(!Dialogo::activo());
-        QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias__Luis.pdf"));
+        QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias_Luis.pdf"));
         // Its toolbar takes keys: its buttons are Tab stops, Ctrl+P prints.
         QStringList conCtrlP;
         for (QAction *a : vistaPrevia()->findChildren<QAction *>())
@@ -215,7 +215,7 @@ private slots:
         calificar(ana, g.periodos.first(), g.rubros.at(1), 50);  // 20.0 pts
         Ventana v;
         auto *p = abrir(v, g);
-        pulsar(boton(fila(p, "Mora  Ana"), "Ver desglose"));
+        pulsar(boton(fila(p, "Mora Ana"), "Ver desglose"));
         Dialogo *d = esperarDialogo();
         QVERIFY(d);
         auto *area = d->findChild<QScrollArea *>();
@@ -331,7 +331,7 @@ private slots:
         calificar(matricular(g, "Luis", "Arias"), g.periodos.first(), g.rubros.first(), 64.9);
         Ventana v;
         auto *p = abrir(v, g);
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Reprobado"));
 
         Dialogo *d = abrirMinimo(p);
         escribir(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), "65");
@@ -339,10 +339,10 @@ private slots:
         ESPERAR_VERIFY(!Dialogo::activo());
         ESPERAR_VERIFY(!p->cargando());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 65 pts"));
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Aprobado"));
-        QCOMPARE(etiquetaPromedio(fila(p, "Mora  Ana"))->property("colorNota").toString(), QString("#1976d2"));
-        QVERIFY(muestra(fila(p, "Arias  Luis"), "Reprobado"));
-        QCOMPARE(etiquetaPromedio(fila(p, "Arias  Luis"))->property("colorNota").toString(), QString("#f57c00"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Aprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Mora Ana"))->property("colorNota").toString(), QString("#1976d2"));
+        QVERIFY(muestra(fila(p, "Arias Luis"), "Reprobado"));
+        QCOMPARE(etiquetaPromedio(fila(p, "Arias Luis"))->property("colorNota").toString(), QString("#f57c00"));
 
         // 67.5 shows as 68, and the dialog opens with it.
         d = abrirMinimo(p);
@@ -351,7 +351,7 @@ private slots:
         QTest::keyClick(d->findChild<CampoTexto *>("campoNotaMinima")->edicion(), Qt::Key_Return);
         ESPERAR_VERIFY(!p->cargando() && !Dialogo::activo());
         QCOMPARE(pastillaMinimo(p), QString("Mínimo: 68 pts"));
-        QVERIFY(muestra(fila(p, "Mora  Ana"), "Reprobado"));
+        QVERIFY(muestra(fila(p, "Mora Ana"), "Reprobado"));
         d = abrirMinimo(p);
         QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("68"));
         for (const QString &limite : {QString("100"), QString("0")}) {

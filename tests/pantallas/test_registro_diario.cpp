@@ -984,7 +984,9 @@ private slots:
                 else
                     v.reset();
             },
-            conVentana, "No se pudo guardar el registro del " + hoy() + ": database is locked (code 5)");
+            conVentana,
+            "No se pudo guardar el registro del " + hoy()
+                + ": Otro programa está usando el libro de notas: cerralo y volvé a intentar.");
     }
 };
 

@@ -526,7 +526,7 @@ private slots:
         insertar("grupo_estudiante", {{"grupo_id", d.grupo}, {"estudiante_id", largo}});
         for (int i = 1; i <= 6; ++i) // enough parts to scroll sideways
             insertar("rubro", {{"rubrica_id", d.rubrica}, {"valor", 0}, {"observaciones", QString("Extra %1").arg(i)}});
-        const QString completo = kApellidoLargo + QStringLiteral("  Ana"); // no second surname
+        const QString completo = kApellidoLargo + QStringLiteral(" Ana"); // no second surname
         Ventana v;
         v.resize(1024, 768);
 

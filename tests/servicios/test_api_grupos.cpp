@@ -417,7 +417,7 @@ private slots:
         const Filas lista = esperar(Api::obtenerEstudiantesGrupo(g));
         QCOMPARE(columna(lista, "id"), (QVariantList{primero, sinSegundo, vacio, conSegundo}));
         QCOMPARE(columna(lista, "nombre_completo"),
-                 (QVariantList{"Zoe Arias", "Beto Mora", "Ciro Mora ", "Ana Mora Vargas"}));
+                 (QVariantList{"Zoe Arias", "Beto Mora", "Ciro Mora", "Ana Mora Vargas"}));
         QCOMPARE(lista.last(), (Fila{{"id", conSegundo},
                                      {"nombre_completo", "Ana Mora Vargas"},
                                      {"nombre", "Ana"},
@@ -436,8 +436,8 @@ private slots:
         // The logbook's list: every group of the teacher, switched-off rows too, each student once.
         const Filas delDocente = esperar(Api::obtenerEstudiantesDocente(d));
         QCOMPARE(columna(delDocente, "id"), (QVariantList{primero, inactivo, sinSegundo, vacio, conSegundo, deOtro}));
-        QCOMPARE(columna(delDocente, "nombre_completo"), (QVariantList{"Zoe Arias ", "Dina Brenes ", "Beto Mora ",
-                                                                       "Ciro Mora ", "Ana Mora Vargas", "Eli Zamora "}));
+        QCOMPARE(columna(delDocente, "nombre_completo"),
+                 (QVariantList{"Zoe Arias", "Dina Brenes", "Beto Mora", "Ciro Mora", "Ana Mora Vargas", "Eli Zamora"}));
     }
 
     void matricularDosVecesFalla()

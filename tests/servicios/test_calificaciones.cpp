@@ -1,12 +1,13 @@
 // The rules that read grades, with no window: weights and budgets in
 // hundredths, a part's grade from its instruments, the period grade in its
 // three forms, the three pass rules, a group's annual results and the typed
-// minimum.
+// minimum; a person's name from its parts.
 
 #include "comun/base_promedios.h"
 #include "comun/entorno.h"
 #include "servicios/api.h"
 #include "servicios/calificaciones.h"
+#include "servicios/nombres.h"
 #include "servicios/numeros.h"
 
 #include <QtTest>
@@ -310,6 +311,41 @@ private slots:
             QCOMPARE(d.valor, 0.0);
             QCOMPARE(d.nombre, "Rubro " + QString::number(g.rubros.at(1)));
         }
+    }
+
+    // ------------------------------------------------------------ names
+
+    // One blank between the parts that exist, surname first (the lists,
+    // daily work, the averages) or name first (the students' full name, the
+    // teacher).
+    void nombres_data()
+    {
+        QTest::addColumn<QVariant>("apellido2");
+        QTest::addColumn<QVariant>("nombre");
+        QTest::addColumn<QString>("apellidosPrimero");
+        QTest::addColumn<QString>("nombrePrimero");
+        QTest::newRow("completo") << QVariant("Mora") << QVariant("Celia") << "Arias Mora Celia"
+                                  << "Celia Arias Mora";
+        QTest::newRow("sin segundo apellido") << QVariant() << QVariant("Celia") << "Arias Celia"
+                                              << "Celia Arias";
+        QTest::newRow("segundo apellido vacío") << QVariant("") << QVariant("Celia") << "Arias Celia"
+                                                << "Celia Arias";
+        QTest::newRow("segundo apellido en blanco") << QVariant("  ") << QVariant("Celia") << "Arias Celia"
+                                                    << "Celia Arias";
+        QTest::newRow("blancos en los extremos") << QVariant(" Mora ") << QVariant(" Celia") << "Arias Mora Celia"
+                                                 << "Celia Arias Mora";
+        QTest::newRow("sin nombre") << QVariant("Mora") << QVariant() << "Arias Mora"
+                                    << "Arias Mora";
+    }
+    void nombres()
+    {
+        QFETCH(QVariant, apellido2);
+        QFETCH(QVariant, nombre);
+        QFETCH(QString, apellidosPrimero);
+        QFETCH(QString, nombrePrimero);
+        const QVariantMap persona{{"nombre", nombre}, {"apellido1", "Arias"}, {"apellido2", apellido2}};
+        QCOMPARE(Nombres::apellidosYNombre(persona), apellidosPrimero);
+        QCOMPARE(Nombres::nombreYApellidos(persona), nombrePrimero);
     }
 };
 

@@ -91,6 +91,18 @@ private slots:
             << "#ifdef Q_OS_UNIX\nint f(int t[2]) { return ::pipe2(t, 0); }\n#endif" << false;
         QTest::newRow("señal de Unix") << "int s[] = {SIGTERM, SIGHUP};" << true;
         QTest::newRow("método de Qt") << "void f(QFile &a) { a.write(\"x\"); QFile::remove(\"y\"); }" << false;
+        QTest::newRow("un widget que se cierra") << "void f(QWidget *w) { w->close(); close(); }" << false;
+        // Qt's headers declare these on Unix: the call compiles without the
+        // system's header, plain or by its global name.
+        for (const char *llamada : {"sigaction(SIGTERM, &a, nullptr)", "write(fd, \"x\", 1)", "pipe2(t, 0)",
+                                    "::getpid()", "::gethostname(n, 9)", "::isatty(0)", "::umask(0)"})
+            QTest::addRow("llamada %s", llamada) << QString("void f() { %1; }").arg(llamada) << true;
+        QTest::newRow("llamada llana guardada")
+            << "#ifdef Q_OS_UNIX\nint f(int fd) { return write(fd, \"x\", 1); }\n#endif" << false;
+        QTest::newRow("Q_OS_ en un comentario de la condición")
+            << "#if 1 /* Q_OS_WIN */\nint f() { return ::write(1, \"x\", 1); }\n#endif" << true;
+        QTest::newRow("Q_OS_ tras // en la condición")
+            << "#if 1 // Q_OS_UNIX\nint f() { return ::write(1, \"x\", 1); }\n#endif" << true;
     }
     void plataforma()
     {

@@ -456,19 +456,25 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
 
     // A restore takes the file's lock as every writing job does: another
     // program's write is waited for and committed first; one held past the
-    // wait makes the restore fail, with the database as it was, no journal
-    // of that program's taken away and its commit made.
+    // wait makes the restore fail, said in Spanish, with the database as it
+    // was, no journal of that program's taken away, its commit made and no
+    // copy of the image left behind. So with a program that keeps even the
+    // readers out.
     void esperaLaEscrituraDeOtroPrograma_data()
     {
+        QTest::addColumn<QString>("bloqueo");
         QTest::addColumn<bool>("suelta"); // it commits once the restore waits for it
-        QTest::newRow("una escritura breve") << true;
-        QTest::newRow("una escritura que no termina a tiempo") << false;
+        for (const char *bloqueo : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+            QTest::addRow("%s breve", bloqueo) << bloqueo << true;
+            QTest::addRow("%s que no termina a tiempo", bloqueo) << bloqueo << false;
+        }
     }
     void esperaLaEscrituraDeOtroPrograma()
     {
+        QFETCH(QString, bloqueo);
         QFETCH(bool, suelta);
         const QString ruta = viejaYNueva();
-        OtroProceso otro("BEGIN IMMEDIATE; INSERT INTO materia (nombre) VALUES ('Robótica');");
+        OtroProceso otro(bloqueo + "; INSERT INTO materia (nombre) VALUES ('Robótica');");
         QVERIFY(otro.tomado());
         const int esperas = BaseDatos::esperasDeBloqueo();
         const Respaldo::Contenido c = Respaldo::leerArchivo(ruta);
@@ -483,7 +489,7 @@ print(h['app'], h['version_bd'], c.execute('PRAGMA integrity_check').fetchone()[
         } else {
             QCOMPARE(textoDelFallo([&] { esperar(f); }),
                      QString("Exception: Otro programa está usando el libro de notas: no se restauró nada. "
-                             "Ciérrelo y vuelva a intentarlo."));
+                             "Cerralo y volvé a intentar."));
             QVERIFY(QFile::exists(BaseDatos::rutaArchivo() + "-journal"));
             otro.soltar("COMMIT;");
             QCOMPARE(materias().section('|', -2), QString("Vieja|Robótica"));
