@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -451,16 +450,8 @@ QWidget *PantallaCotidiano::_construirBotonesAccionIndividual()
         const int i = *_indiceIndicador;
         _guardandoYSiguiente = true;
         _guardarTodasCalificacionesIndividual([this, i](bool ok) {
-            if (!ok)
-                return;
-            _cambiarIndicadorIndividual(i + 1);
-            // The next indicator shows from its top: its first score takes
-            // the focus, not the button left below, out of view.
-            if (_tablaIndividual && _indiceIndicador == i + 1) {
-                QWidget *f = QApplication::focusWidget();
-                if (!f || f == _guardarYSiguiente || f == window() || !isAncestorOf(f))
-                    _tablaIndividual->setFocus(Qt::TabFocusReason);
-            }
+            if (ok)
+                _cambiarIndicadorIndividual(i + 1);
         });
         if (!_guardando)
             _guardandoYSiguiente = false;
