@@ -9,12 +9,16 @@
 // Each is waited for until it has loaded and
 // nothing moves any more (no job pending, no spinner shown, no animation
 // running), and saved as CARPETA/NN_nombre.png at 1280 × 800, then once
-// more at 1280 × 720 (a 1920 × 1080 laptop at 150 %) as
-// CARPETA/NN_nombre_720.png, so that two folders compare like with like. The same data
+// more at 1280 × 720 (the room a 1920 × 1080 laptop at 150 % gives) as
+// CARPETA/NN_nombre_720.png, and once more at that size drawn at 150 % (a
+// 1920 × 1080 screen, pictures of 1920 × 1080 pixels) as
+// CARPETA/NN_nombre_150.png, so that a screen drawn wrong at a scale shows
+// in its pictures and two folders compare like with like. The same data
 // gives the same pictures: the caret does not blink, nothing is hovered,
 // and where a screen shows "today" the date is the process's (`make
 // capturas` fixes it).
 
+#include "comun/escala.h"
 #include "comun/gui.h"
 #include "escenario.h"
 #include "interfaz.h"
@@ -53,6 +57,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,11 +68,12 @@
 namespace {
 
 constexpr int kAncho = 1280;
-// The heights of the two sets, and the suffix of each one's files.
+// The heights and scales of the three sets, and the suffix of each one's files.
 constexpr struct {
     int alto;
+    qreal escala;
     const char *sufijo;
-} kTamanos[] = {{800, ""}, {720, "_720"}};
+} kTamanos[] = {{800, 1, ""}, {720, 1, "_720"}, {720, 1.5, "_150"}};
 
 QDir g_destino;
 int g_numero = 0;
@@ -372,12 +378,34 @@ void capturar(const Escenario::Objetivo &o)
     pagina(new PantallaBackup(nombreDocente, o.docente), "respaldo");
 }
 
+// The sets at another scale are shot by a copy of this program whose one
+// screen is at that scale, named in this variable: with a screen at 150 %
+// beside, the icons at 100 % would be drawn from their 150 % pixels.
+constexpr char kVariableEscala[] = "TULMERA_CAPTURAS_ESCALA";
+
+// Runs the copy of this program that shoots the sets at `escala`.
+void capturarAEscala(qreal escala)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kVariableEscala), QString::number(escala));
+    QProcess copia;
+    copia.setProcessEnvironment(entorno);
+    copia.setProcessChannelMode(QProcess::ForwardedChannels);
+    copia.start(QCoreApplication::applicationFilePath(), {g_destino.path()});
+    if (!copia.waitForFinished(-1) || copia.exitStatus() != QProcess::NormalExit || copia.exitCode() != 0)
+        qFatal("fallaron las capturas al %d %%", qRound(escala * 100));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const qreal escala = qEnvironmentVariableIsSet(kVariableEscala) ? qEnvironmentVariable(kVariableEscala).toDouble()
+                                                                    : 1;
+    if (escala != 1)
+        Prueba::prepararPantallas({escala});
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "uso: %s CARPETA\n", argv[0]);
@@ -394,13 +422,21 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 
     int total = 0;
+    QList<qreal> otrasEscalas;
     for (const auto &t : kTamanos) {
+        if (t.escala != escala) {
+            if (escala == 1 && !otrasEscalas.contains(t.escala))
+                otrasEscalas.append(t.escala);
+            continue;
+        }
         Prueba::Ventana ventana;
         g_ventana = &ventana;
         g_alto = t.alto;
         g_sufijo = QLatin1String(t.sufijo);
         g_numero = 0;
         ventana.resize(kAncho, t.alto);
+        if (escala != 1 && !Prueba::llevarAEscala(&ventana, escala))
+            qFatal("no hay pantalla al %d %%", qRound(escala * 100));
         ventana.activateWindow();
         capturar(o);
         Prueba::cerrarDialogos();
@@ -409,5 +445,7 @@ int main(int argc, char **argv)
     g_ventana = nullptr;
 
     std::fprintf(stderr, "%d capturas en %s\n", total, qPrintable(g_destino.path()));
+    for (qreal otra : otrasEscalas)
+        capturarAEscala(otra);
     return 0;
 }

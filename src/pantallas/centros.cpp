@@ -59,7 +59,7 @@ PantallaCentros::PantallaCentros(QWidget *padre) : Pantalla(QStringLiteral("Cent
     _lista = new QWidget();
     _lista->setObjectName(QStringLiteral("listaCentros"));
     auto *ll = new QVBoxLayout(_lista);
-    ll->setContentsMargins(0, 0, 0, 96);
+    ll->setContentsMargins(0, 0, 0, 16);
     ll->setSpacing(10);
     l->addWidget(areaDesplazable(_lista), 1);
     carga()->setContenido(listado);

@@ -327,8 +327,10 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
     _areaMatriz->setWidget(tabla);
     tabla->fijarNombres(_areaMatriz->viewport());
     _areaMatriz->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    _areaMatriz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _areaMatriz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only in a direction the matrix scrolls: a small class with few
+    // indicators shows none.
+    _areaMatriz->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _areaMatriz->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _areaMatriz->viewport()->installEventFilter(this);
     _areaMatriz->verticalScrollBar()->setValue(_scrollVertical);
     _areaMatriz->horizontalScrollBar()->setValue(_scrollHorizontal);

@@ -20,6 +20,7 @@
 #include "servicios/numeros.h"
 #include "widgets/alerta_periodo.h"
 #include "widgets/asincrono.h"
+#include "widgets/boton_flotante.h"
 #include "widgets/carga_pantalla.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
@@ -68,9 +69,6 @@ std::optional<qint64> idOpcional(const QVariant &v)
 using Tema::etiqueta;
 using Tema::iconoEnFondo;
 
-// The floating "+" stands this far from the screen's right and bottom edges.
-constexpr int kMargenBotonCrear = 24;
-
 } // namespace
 
 // ---------------------------------------------------------------- PantallaDashboard
@@ -107,19 +105,10 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
     _marco->setSpacing(0);
     cuerpo()->addWidget(carga(), 1);
 
-    _botonCrear = new QToolButton(this);
+    _botonCrear = new BotonFlotante(QStringLiteral("add"), QString(), Tema::kPrimario, this);
     _botonCrear->setObjectName(QStringLiteral("botonCrearGrupo"));
     _botonCrear->setToolTip(QStringLiteral("Crear grupo"));
-    _botonCrear->setCursor(Qt::PointingHandCursor);
-    _botonCrear->setIcon(Tema::icono(QStringLiteral("add"), Tema::kBlanco, 28));
-    _botonCrear->setIconSize(QSize(28, 28));
-    _botonCrear->setFixedSize(56, 56);
-    _botonCrear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
-                                              " QToolButton:hover { background: %2; }")
-                                   .arg(Tema::css(Tema::kPrimario), Tema::css(Tema::kAzul600))
-                               + Tema::estiloAnilloFoco(QStringLiteral("QToolButton"), Tema::kPrimario));
-    Tema::sombrear(_botonCrear, 12, 4, Tema::sombra(90));
-    connect(_botonCrear, &QToolButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
+    connect(_botonCrear, &QPushButton::clicked, this, [this] { _abrir(new PantallaCrearGrupo(_docenteId), true); });
     carga()->requiereDatos(_botonCrear);
 
     _menu = new MenuLateral(
@@ -148,8 +137,6 @@ PantallaDashboard::PantallaDashboard(qint64 docenteId, const QString &nombreDoce
 void PantallaDashboard::resizeEvent(QResizeEvent *e)
 {
     Pantalla::resizeEvent(e);
-    _botonCrear->move(width() - _botonCrear->width() - kMargenBotonCrear,
-                      height() - _botonCrear->height() - kMargenBotonCrear);
     _botonCrear->raise();
     if (_menu->isVisible())
         _menu->recolocar();
@@ -246,18 +233,26 @@ void PantallaDashboard::_construir()
     l->setSpacing(0);
     l->addWidget(_construirEncabezado());
     const QString estado = _estadoPeriodo.value(QStringLiteral("estado")).toString();
-    if (!_estadoPeriodo.isEmpty() && estado != QLatin1String("activo") && _mostrarAlerta) {
-        auto *alerta = new AlertaPeriodo(
+    AlertaPeriodo *alerta = nullptr;
+    if (!_estadoPeriodo.isEmpty() && estado != QLatin1String("activo") && _mostrarAlerta)
+        alerta = new AlertaPeriodo(
             estado, _estadoPeriodo.value(QStringLiteral("mensaje")).toString(),
             int(Numeros::aEntero(_estadoPeriodo.value(QStringLiteral("dias")))), [this] { _mostrarSelectorPeriodo(); },
             [this] { _recordarManana(); });
-        auto *margen = new QWidget();
-        auto *lm = new QVBoxLayout(margen);
-        lm->setContentsMargins(20, 16, 20, 0);
-        lm->addWidget(alerta);
-        l->addWidget(margen);
+    if (_grupos.isEmpty()) {
+        if (alerta) {
+            auto *margen = new QWidget();
+            auto *lm = new QVBoxLayout(margen);
+            lm->setContentsMargins(20, 16, 20, 0);
+            lm->addWidget(alerta);
+            l->addWidget(margen);
+        }
+        l->addWidget(_construirPantallaVacia(), 1);
+    } else {
+        // The banner scrolls with the cards it sits above: it never lies
+        // over the first one.
+        l->addWidget(_construirListaGruposConAnios(alerta), 1);
     }
-    l->addWidget(_grupos.isEmpty() ? _construirPantallaVacia() : _construirListaGruposConAnios(), 1);
     _marco->addWidget(_contenido);
     if (_lista && desplazamiento > 0) {
         QPointer<QScrollArea> lista = _lista;
@@ -504,7 +499,7 @@ QWidget *PantallaDashboard::_construirItemRecordatorio(const QString &titulo, co
 
 // ---------------------------------------------------------------- group list
 
-QWidget *PantallaDashboard::_construirListaGruposConAnios()
+QWidget *PantallaDashboard::_construirListaGruposConAnios(QWidget *alerta)
 {
     QList<int> annos;
     QHash<int, Filas> porAnno;
@@ -526,11 +521,10 @@ QWidget *PantallaDashboard::_construirListaGruposConAnios()
     interior->setObjectName(QStringLiteral("interiorLista"));
     interior->setStyleSheet(QStringLiteral("#interiorLista { background: %1; }").arg(Tema::css(Tema::kFondo)));
     auto *l = new QVBoxLayout(interior);
-    // Room under the last card for the floating button, its height and its
-    // margin and a gap: scrolled to the end, no action of the last row lies
-    // under it.
-    l->setContentsMargins(20, 20, 20, _botonCrear->height() + kMargenBotonCrear + 8);
+    l->setContentsMargins(20, alerta ? 16 : 20, 20, 20);
     l->setSpacing(16);
+    if (alerta)
+        l->addWidget(alerta);
     const int annoAbierto = _periodoLectivoAnno ? *_periodoLectivoAnno : QDate::currentDate().year();
     for (int anno : annos)
         l->addWidget(new TarjetaAnno(anno, porAnno.value(anno), anno == annoAbierto, _abiertos,

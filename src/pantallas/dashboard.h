@@ -19,6 +19,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class BotonFlotante;
 class QToolButton;
 class MenuLateral;
 
@@ -73,7 +74,8 @@ private:
     void _recordarManana();
 
     // The group list.
-    QWidget *_construirListaGruposConAnios();
+    // The list of year cards, the period banner (when there is one) above them.
+    QWidget *_construirListaGruposConAnios(QWidget *alerta);
     QWidget *_construirFilaGrupo(const Fila &grupo);
 
     // The row actions.
@@ -116,6 +118,6 @@ private:
     QVBoxLayout *_marco; // holds the page built from the load
     QWidget *_contenido = nullptr;
     QScrollArea *_lista = nullptr;
-    QToolButton *_botonCrear;
+    BotonFlotante *_botonCrear;
     MenuLateral *_menu;
 };

@@ -578,9 +578,11 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
     _hoja = hoja;
     _leida = true;
     vaciarLayout(_zona);
+    // The form lies in the dialog's own body, which scrolls when the window
+    // is low: a scroll area of its own would add a second bar.
     auto *cuerpo = new QWidget();
     auto *l = new QVBoxLayout(cuerpo);
-    l->setContentsMargins(0, 0, 8, 0);
+    l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
 
     auto *total = new QLabel(QStringLiteral("Total de filas: <b>%1</b>").arg(hoja.numeroFilas()));
@@ -630,14 +632,11 @@ void DialogoImportarExcel::mostrarHoja(const HojaXlsx &hoja)
                                 Tema::kPrimarioClaro, Tema::kAzul200, Tema::kPrimario, Tema::kPrimarioOscuro, 20, 8, 0);
     l->addSpacing(6);
     l->addWidget(aviso);
-    QScrollArea *area = areaDesplazable(cuerpo, true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setMinimumHeight(qMin(cuerpo->sizeHint().height() + 8, 520));
-    _zona->addWidget(area);
+    _zona->addWidget(cuerpo);
 
     _importarBoton->setOcupado(false);
     _cargarEncabezados();
-    area->show(); // so that the card fits it now, not when it would show on its own
+    cuerpo->show(); // so that the card fits it now, not when it would show on its own
     ajustarTamano();
 }
 

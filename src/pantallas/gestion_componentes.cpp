@@ -215,8 +215,7 @@ PantallaGestionComponentes::PantallaGestionComponentes() : Pantalla(QStringLiter
     _lista->setObjectName(QStringLiteral("listaComponentes"));
     _lista->setStyleSheet(estiloLista());
     auto *ll = new QVBoxLayout(_lista);
-    // Room at the bottom for the floating button.
-    ll->setContentsMargins(24, 20, 24, 96);
+    ll->setContentsMargins(24, 20, 24, 20);
     ll->setSpacing(14);
     _area = areaDesplazable(_lista);
     _pila->addWidget(_area);

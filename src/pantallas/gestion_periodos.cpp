@@ -356,7 +356,7 @@ QWidget *PantallaGestionPeriodos::_construirListaPeriodos()
     auto *contenido = new QWidget();
     contenido->setObjectName(QStringLiteral("listaAnios"));
     auto *l = new QVBoxLayout(contenido);
-    l->setContentsMargins(16, 16, 16, 96);
+    l->setContentsMargins(16, 16, 16, 16);
     l->setSpacing(12);
     for (auto it = _periodosPorAnio.constEnd(); it != _periodosPorAnio.constBegin();) {
         --it;

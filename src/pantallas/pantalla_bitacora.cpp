@@ -574,7 +574,7 @@ void PantallaBitacora::_redibujar()
     lista->setObjectName(QStringLiteral("listaEntradas"));
     lista->setStyleSheet(estiloLista());
     _tarjetas = new QVBoxLayout(lista);
-    _tarjetas->setContentsMargins(16, 16, 16, 90);
+    _tarjetas->setContentsMargins(16, 16, 16, 16);
     _tarjetas->setSpacing(10);
     _tarjetas->addStretch();
     _area = areaDesplazable(lista);

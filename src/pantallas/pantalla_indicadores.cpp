@@ -369,7 +369,8 @@ QWidget *PantallaIndicadores::_construirLista()
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(0, 0, 8, 0);
     _lista->setSpacing(8);
-    c->addWidget(areaDesplazable(contenido, true), 1);
+    // Never cut on the right: the card is as wide as its topics need.
+    c->addWidget(areaVertical(contenido, true), 1);
     return carta;
 }
 

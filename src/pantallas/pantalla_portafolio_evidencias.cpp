@@ -13,6 +13,7 @@
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/lista_acotada.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
@@ -39,6 +40,9 @@ using Tema::css;
 
 // Why the note fields stay disabled after a failed read.
 const QString kMotivoSinAnotaciones = QStringLiteral("No se pudieron leer las anotaciones; no se pueden editar. ");
+
+// The gap between the chips.
+constexpr int kEntreChips = 8;
 
 QString comillas(const QString &t) { return QStringLiteral("\"") + t + QStringLiteral("\""); }
 
@@ -584,8 +588,16 @@ void PantallaPortafolioEvidencias::_buildTab2()
     _chips->setStyleSheet(QStringLiteral("#chipEvidencia { background: %1; border-radius: 10px; }"
                                          " #chipEvidencia[seleccionada=\"true\"] { background: %2; }")
                               .arg(css(Tema::kFondoBarra), css(Tema::kPrimario)));
-    new FlujoLayout(_chips, 8);
-    lsel->addWidget(_chips);
+    new FlujoLayout(_chips, kEntreChips);
+    // Many chips scroll in their own area, which keeps the sheet its room.
+    _areaChips = new ListaAcotada(QWIDGETSIZE_MAX, 0);
+    _areaChips->setObjectName(QStringLiteral("areaChips"));
+    _areaChips->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _areaChips->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    _areaChips->setWidget(_chips);
+    _areaChips->viewport()->setAutoFillBackground(false);
+    _chips->setAutoFillBackground(false);
+    lsel->addWidget(_areaChips);
     l->addWidget(_selector);
 
     _sinSeleccion = etiquetaSinSeleccion(QStringLiteral("Seleccioná una evidencia para ver y escribir anotaciones."));
@@ -622,6 +634,7 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
     _sinEvidencias->setVisible(!hay);
     _selector->setVisible(hay);
     vaciarLayout(_chips->layout());
+    QWidget *ultimo = nullptr;
     for (const Fila &e : std::as_const(_evidencias)) {
         const qint64 id = idDe(e);
         const bool sel = _seleccionId && *_seleccionId == id;
@@ -643,7 +656,15 @@ void PantallaPortafolioEvidencias::_buildSelectorEvidencia()
         lc->addWidget(t);
         lc->addWidget(f);
         _chips->layout()->addWidget(chip);
+        ultimo = chip;
     }
+    if (!ultimo)
+        return;
+    // At most three rows of chips show at once.
+    _areaChips->setAltoMaximo(3 * ultimo->sizeHint().height() + 2 * kEntreChips);
+    // Tab goes through the chips, then the sheet below them (the chips are
+    // made anew after it).
+    QWidget::setTabOrder(ultimo, _vista);
 }
 
 void PantallaPortafolioEvidencias::_buildListaAnotaciones()

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <optional>
 
+class ListaAcotada;
 class ModeloAnotaciones;
 class ModeloEvidencias;
 class QLabel;
@@ -104,6 +105,7 @@ private:
     QWidget *_sinEvidencias = nullptr;
     QWidget *_selector = nullptr;
     QWidget *_chips = nullptr;
+    ListaAcotada *_areaChips = nullptr;
     QLabel *_sinSeleccion = nullptr;
     QWidget *_hoja = nullptr;
     QWidget *_areaHoja = nullptr;

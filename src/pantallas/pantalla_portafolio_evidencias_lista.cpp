@@ -2,37 +2,51 @@
 #include "widgets/anillo_foco.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
-#include "widgets/formulario.h"
-#include "widgets/pulsable.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema.h"
 
-#include <QCoreApplication>
-#include <QFrame>
-#include <QHBoxLayout>
+#include <QAbstractItemDelegate>
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
-#include <QStyle>
-#include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-
-using Tema::css;
 
 QString texto(const Fila &f, const char *columna) { return f.value(QLatin1String(columna)).toString(); }
 
 // The cards' place in the list: margins around them and the gap between.
-constexpr int kMargenIzquierdo = 2, kMargenArriba = 2, kMargenDerecho = 8, kMargenAbajo = 8, kEspacio = 10;
-// A card's width in a view `ancho` wide.
-int anchoTarjeta(int ancho) { return qMax(1, ancho - kMargenIzquierdo - kMargenDerecho); }
+// Each row of the list holds its card and the gap below it; the first one
+// also the margin above.
+constexpr int kMargenIzquierdo = 2, kMargenArriba = 2, kMargenDerecho = 8, kEspacio = 10;
+// The card in the row `fila` whose item is `item`.
+QRect tarjetaEnFila(const QRect &item, int fila)
+{
+    return item.adjusted(kMargenIzquierdo, fila == 0 ? kMargenArriba : 0, -kMargenDerecho, -kEspacio);
+}
 // How far a card's shadow reaches past its edge, at most (see sombra()).
 constexpr int kAlcanceSombra = 24;
+
+// A card: a white frame with rounded corners, a grey edge of 1 px and a
+// blue left edge, 3 px thick (6 px, darker, on the selected card); inside
+// it, 12 px above and below, 14 px from the left edge and 10 px from the
+// right one, the date badge (64 px wide), the texts and the two buttons of
+// 36 px, 14 px apart, the badge and the buttons centred in its height.
+constexpr int kRadioTarjeta = 12, kBorde = 1, kBordeIzquierdo = 3, kBordeSeleccionada = 6;
+constexpr int kRellenoIzquierdo = 14, kRellenoDerecho = 10, kRellenoVertical = 12, kHueco = 14;
+constexpr int kAnchoInsignia = 64, kRadioInsignia = 10, kLadoBoton = 36, kLadoIcono = 22, kEntreTextos = 4;
+// The badge's lines, 4 px from its sides, 6 px from its top and bottom.
+constexpr int kRellenoInsignia = 4, kRellenoInsigniaVertical = 6;
+constexpr int kLineasDescripcion = 2;
 // The corner radius of a card's focus ring.
 constexpr int kRadioAnillo = 10;
+
+int bordeIzquierdo(bool seleccionada) { return seleccionada ? kBordeSeleccionada : kBordeIzquierdo; }
 
 struct Sombra {
     int difuminado, desplazamiento;
@@ -43,6 +57,65 @@ Sombra sombra(bool seleccionada)
     if (seleccionada)
         return {18, 4, Tema::translucido(Tema::kPrimarioOscuro, 80)};
     return {6, 1, Tema::sombra(30)};
+}
+
+// The card's frame in `r`, as a style sheet draws a frame with rounded
+// corners: its white ground inside the middle line of its edges, then each
+// edge (bottom, right, left, top) with the halves of its corners, as
+// strokes of its width; the left edge is blue, thicker on the selected card.
+void pintarMarco(QPainter *p, const QRect &r, bool seleccionada)
+{
+    const qreal izquierdo = bordeIzquierdo(seleccionada), b = kBorde, radio = kRadioTarjeta;
+    const QRectF f(r);
+    const qreal derecha = f.x() + f.width(), abajo = f.y() + f.height();
+    p->save();
+    QPainterPath suelo;
+    suelo.moveTo(f.x() + radio, f.y() + b / 2);
+    suelo.lineTo(derecha - radio, f.y() + b / 2);
+    suelo.arcTo(derecha - b / 2 - 2 * radio + b, f.y() + b / 2, 2 * radio - b, 2 * radio - b, 90, -90);
+    suelo.lineTo(derecha - b / 2, abajo - radio);
+    suelo.arcTo(derecha - b / 2 - 2 * radio + b, abajo - b / 2 - 2 * radio + b, 2 * radio - b, 2 * radio - b, 0, -90);
+    suelo.lineTo(f.x() + radio, abajo - b / 2);
+    suelo.arcTo(f.x() + izquierdo / 2, abajo - 2 * radio + b / 2, 2 * radio - izquierdo, 2 * radio - b, 270, -90);
+    suelo.lineTo(f.x() + izquierdo / 2, f.y() + radio);
+    suelo.arcTo(f.x() + izquierdo / 2, f.y() + b / 2, 2 * radio - izquierdo, 2 * radio - b, 180, -90);
+    suelo.closeSubpath();
+    p->setClipPath(suelo);
+    p->fillRect(f, Tema::kBlanco);
+    p->setClipping(false);
+
+    p->setRenderHint(QPainter::Antialiasing);
+    const auto borde = [p](const QRectF &recta, qreal grosor, const QColor &color, const QRectF &arco1, int desde1,
+                           const QRectF &arco2, int desde2, int barrido2) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(color);
+        p->drawRect(recta);
+        p->setPen(QPen(color, grosor, Qt::SolidLine, Qt::SquareCap));
+        p->setBrush(Qt::NoBrush);
+        p->drawArc(arco1, desde1 * 16, -45 * 16);
+        p->drawArc(arco2, desde2 * 16, barrido2 * 16);
+    };
+    const auto elipse = [radio](qreal x, qreal y, qreal grosor) {
+        return QRectF(x + grosor / 2, y + grosor / 2, 2 * radio - grosor, 2 * radio - grosor);
+    };
+    const QColor &gris = Tema::kBorde;
+    const QColor &azul = seleccionada ? Tema::kPrimarioOscuro : Tema::kPrimario;
+    // Bottom, right, left, top: each over the one before.
+    borde(QRectF(QPointF(f.x() + radio, abajo - b), QPointF(derecha - radio, abajo)), b, gris,
+          elipse(f.x(), abajo - 2 * radio, b), -90, elipse(derecha - 2 * radio, abajo - 2 * radio, b), -90, 45);
+    borde(QRectF(QPointF(derecha - b, f.y() + radio), QPointF(derecha, abajo - radio)), b, gris,
+          elipse(derecha - 2 * radio, f.y(), b), 45, elipse(derecha - 2 * radio, abajo - 2 * radio, b), 315, 45);
+    borde(QRectF(QPointF(f.x(), f.y() + radio), QPointF(f.x() + izquierdo, abajo - radio)), izquierdo, azul,
+          elipse(f.x(), f.y(), izquierdo), 180, elipse(f.x(), abajo - 2 * radio, izquierdo), 180, 45);
+    borde(QRectF(QPointF(f.x() + radio, f.y()), QPointF(derecha - radio, f.y() + b)), b, gris, elipse(f.x(), f.y(), b),
+          135, elipse(derecha - 2 * radio, f.y(), b), 45, 45);
+    p->restore();
+}
+
+// The height of a line of `f` as a label of one line takes it.
+int altoLinea(const QFont &f, const QString &t)
+{
+    return QFontMetrics(f).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, t).height();
 }
 
 } // namespace
@@ -61,10 +134,13 @@ QVariant ModeloEvidencias::data(const QModelIndex &i, int rol) const
     switch (rol) {
     case Qt::DisplayRole: return i.column() == kTarjeta ? t.titulo : QVariant();
     case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
         if (i.column() == kEditar)
             return QStringLiteral("Editar");
         if (i.column() == kEliminar)
             return QStringLiteral("Eliminar");
+        if (rol == Qt::AccessibleTextRole)
+            return t.fecha.isEmpty() ? t.titulo : t.titulo + QStringLiteral(", ") + t.fecha;
         return {};
     case kRolId: return t.id;
     case kRolDescripcion: return t.descripcion;
@@ -82,13 +158,14 @@ void ModeloEvidencias::rellenar(const Filas &evidencias, const QString &busqueda
     _visibles.clear();
     const QString buscada = busqueda.toLower();
     for (const Fila &e : evidencias) {
-        Tarjeta t{e, idDe(e), texto(e, "titulo"), texto(e, "descripcion"), QStringLiteral("—"), {}, {}};
+        Tarjeta t{e, idDe(e), texto(e, "titulo"), texto(e, "descripcion"), QStringLiteral("—"), {}, {}, {}};
         if (!buscada.isEmpty() && !t.titulo.toLower().contains(buscada))
             continue;
         if (const QDate fecha = FechaPantalla::deTexto(texto(e, "fecha")); fecha.isValid()) {
             t.dia = FechaPantalla::formatear(fecha, FechaPantalla::kDiaInsignia);
             t.mes = FechaPantalla::formatear(fecha, FechaPantalla::kMesInsignia).toUpper();
             t.anno = QString::number(fecha.year());
+            t.fecha = FechaPantalla::formatear(fecha, FechaPantalla::kDiaMesAnno);
         }
         _visibles.append(t);
     }
@@ -114,346 +191,509 @@ int ModeloEvidencias::filaDe(qint64 id) const
     return -1;
 }
 
-// ================================================================ the sample card
+// ================================================================ the delegate
 
-// Two hidden cards, one plain and one selected, in a hidden window that
-// carries the list's style sheet: filled with a row's texts and laid out at
-// its size, one of them draws that row's card. A button's hover and focus
-// ring come from properties the sheet reads.
-class VistaEvidencias::Muestra {
+// Paints each card where the list lays it out, and answers where its parts
+// lie (geometria()): the view's hit-testing and tooltips ask the same.
+// What a card's texts take at a width (the title cut, the description's
+// lines) is measured once per row and width.
+class VistaEvidencias::Delegado : public QAbstractItemDelegate {
 public:
-    struct Tarjeta {
-        QFrame *marco = nullptr, *insignia = nullptr;
-        QLabel *dia = nullptr, *mes = nullptr, *anno = nullptr;
-        EtiquetaRecortada *titulo = nullptr;
-        EtiquetaVariasLineas *descripcion = nullptr;
-        QToolButton *botones[ModeloEvidencias::kPartes] = {};
+    // Where a card's parts lie, in the viewport.
+    struct Geometria {
+        QRect partes[ModeloEvidencias::kPartes]; // the card, its pencil, its bin
+        QRect insignia, dia, mes, anno, titulo, descripcion;
     };
 
-    Muestra() : _lienzo(new QWidget())
+    explicit Delegado(VistaEvidencias *vista)
+        : QAbstractItemDelegate(vista),
+          _vista(vista), _iconos{QIcon(), Tema::icono(QStringLiteral("edit"), Tema::kPrimario, kLadoIcono),
+                                 Tema::icono(QStringLiteral("delete"), Tema::kError, kLadoIcono)}
     {
-        _lienzo->setObjectName(QStringLiteral("listaEvidencias"));
-        _lienzo->setAttribute(Qt::WA_DontShowOnScreen);
-        _lienzo->setStyleSheet(QStringLiteral("#tarjetaEvidencia { background: %1; border: 1px solid %2;"
-                                              " border-left: 3px solid %3; border-radius: 12px; }"
-                                              " #tarjetaEvidencia[seleccionada=\"true\"] { border-left: 6px solid %4; }"
-                                              " #insigniaFecha { background: %5; border-radius: 10px; }"
-                                              " QToolButton#accionTarjeta { border: none; padding: 0; border-radius: 18px; }"
-                                              " QToolButton#accionTarjeta[encima=\"true\"] { background: %6; }"
-                                              " QToolButton#accionTarjeta[foco=\"true\"] { border: %7px solid %8; }")
-                                   .arg(css(Tema::kBlanco), css(Tema::kBorde), css(Tema::kPrimario),
-                                        css(Tema::kPrimarioOscuro), css(Tema::kPrimarioClaro), css(Tema::sombra(20)))
-                                   .arg(Tema::grosorAnilloFoco())
-                                   .arg(css(Tema::colorAnilloFoco())));
-        _lienzo->resize(1, 1);
-        for (bool seleccionada : {false, true})
-            _tarjetas[seleccionada] = crear(seleccionada);
-        _lienzo->ensurePolished();
-        // A frame takes its border widths from the style sheet on a style
-        // change, as a card placed into a styled list does.
-        for (const Tarjeta &t : _tarjetas) {
-            QEvent cambio(QEvent::StyleChange);
-            QCoreApplication::sendEvent(t.marco, &cambio);
-        }
+        const auto fuente = [base = vista->font()](int px, bool negrita) {
+            QFont f = base;
+            f.setPixelSize(px);
+            f.setBold(negrita);
+            return f;
+        };
+        _dia = fuente(22, true);
+        _mes = fuente(12, true);
+        _anno = fuente(11, false);
+        _titulo = fuente(15, true);
+        _descripcion = fuente(13, false);
+        const QString digitos = QStringLiteral("0123456789");
+        _altoDia = altoLinea(_dia, digitos);
+        _altoMes = altoLinea(_mes, digitos);
+        _altoAnno = altoLinea(_anno, digitos);
     }
-    ~Muestra() { delete _lienzo; }
-    Muestra(const Muestra &) = delete;
-    Muestra &operator=(const Muestra &) = delete;
 
-    // The card of row `i` with its texts, in its state; laid out at `tamano`
-    // unless that is empty.
-    Tarjeta &preparar(const QModelIndex &i, const QSize &tamano, int encima = -1, int foco = -1)
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &i) const override
     {
-        Tarjeta &t = _tarjetas[i.data(ModeloEvidencias::kRolSeleccionada).toBool()];
-        const QString mes = i.data(ModeloEvidencias::kRolMes).toString();
-        bool insignia = poner(t.dia, i.data(ModeloEvidencias::kRolDia).toString());
-        insignia = poner(t.mes, mes) || insignia;
-        insignia = poner(t.anno, i.data(ModeloEvidencias::kRolAnno).toString()) || insignia;
-        if (t.mes->isHidden() != mes.isEmpty()) {
-            t.mes->setVisible(!mes.isEmpty());
-            t.anno->setVisible(!mes.isEmpty());
-            insignia = true;
+        // As wide as the list, which gives each row its width.
+        const int ancho = qMax(1, _vista->viewport()->width() - kMargenIzquierdo - kMargenDerecho);
+        return {0, medida(i, ancho).alto + kEspacio + (i.row() == 0 ? kMargenArriba : 0)};
+    }
+
+    Geometria geometria(const QModelIndex &i, const QRect &tarjeta) const
+    {
+        const Medida &m = medida(i, tarjeta.width());
+        Geometria g;
+        g.partes[ModeloEvidencias::kTarjeta] = tarjeta;
+        const QRect dentro = tarjeta.adjusted(bordeIzquierdo(m.seleccionada) + kRellenoIzquierdo,
+                                              kBorde + kRellenoVertical, -kBorde - kRellenoDerecho,
+                                              -kBorde - kRellenoVertical);
+        const auto centrado = [&dentro](int x, int ancho, int alto) {
+            return QRect(x, dentro.top() + (dentro.height() - alto) / 2, ancho, alto);
+        };
+        g.insignia = centrado(dentro.left(), kAnchoInsignia, altoInsignia(m.conMes));
+        g.dia = QRect(g.insignia.left() + kRellenoInsignia, g.insignia.top() + kRellenoInsigniaVertical,
+                      kAnchoInsignia - 2 * kRellenoInsignia, _altoDia);
+        g.mes = QRect(g.dia.left(), g.dia.bottom() + 1, g.dia.width(), m.conMes ? _altoMes : 0);
+        g.anno = QRect(g.dia.left(), g.mes.bottom() + 1, g.dia.width(), m.conMes ? _altoAnno : 0);
+        QRect &eliminar = g.partes[ModeloEvidencias::kEliminar];
+        eliminar = centrado(dentro.right() + 1 - kLadoBoton, kLadoBoton, kLadoBoton);
+        g.partes[ModeloEvidencias::kEditar] = eliminar.translated(-kLadoBoton - kHueco, 0);
+        const int izquierda = g.insignia.right() + 1 + kHueco;
+        const int ancho = g.partes[ModeloEvidencias::kEditar].left() - kHueco - izquierda;
+        // The title and the description share the texts' height as a column
+        // of two labels does: each grows to its half, or the shorter one
+        // takes what the taller leaves.
+        int altoTitulo = dentro.height(), altoDescripcion = 0;
+        if (!m.lineas.isEmpty()) {
+            const int libre = dentro.height() - kEntreTextos;
+            const int titulo = m.altoTitulo, descripcion = altoLineas(m);
+            if (libre >= 2 * qMax(titulo, descripcion))
+                altoTitulo = libre - libre / 2;
+            else if (titulo >= descripcion)
+                altoTitulo = titulo;
+            else
+                altoTitulo = libre - descripcion;
+            altoDescripcion = libre - altoTitulo;
         }
-        // The badge's own layout hears of its labels at once, the card's only
-        // once the badge's request is handled: the card is told here.
-        if (insignia)
-            t.insignia->updateGeometry();
-        poner(t.titulo, i.data(Qt::DisplayRole).toString());
-        const QString descripcion = i.data(ModeloEvidencias::kRolDescripcion).toString();
-        poner(t.descripcion, descripcion);
-        t.descripcion->setVisible(!descripcion.isEmpty());
+        g.titulo = QRect(izquierda, dentro.top(), ancho, altoTitulo);
+        g.descripcion = QRect(izquierda, g.titulo.bottom() + 1 + kEntreTextos, ancho, altoDescripcion);
+        return g;
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &, const QModelIndex &i) const override
+    {
+        const QRect tarjeta = _vista->visualRect(i.siblingAtColumn(ModeloEvidencias::kTarjeta));
+        const Medida &m = medida(i, tarjeta.width());
+        const Geometria g = geometria(i, tarjeta);
+        const QModelIndex foco = _vista->parteConFoco(), encima = _vista->parteEncima();
+        const auto estaEn = [&i](const QModelIndex &parte) { return parte.isValid() && parte.row() == i.row(); };
+        pintarSombra(p, tarjeta, m.seleccionada);
+        pintarMarco(p, tarjeta, m.seleccionada);
+
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QPainterPath insignia;
+        insignia.addRoundedRect(QRectF(g.insignia), kRadioInsignia, kRadioInsignia);
+        p->fillPath(insignia, Tema::kPrimarioClaro);
+        const auto linea = [p](const QRect &r, const QFont &f, const QColor &color, const QString &t, int alineacion) {
+            p->setFont(f);
+            p->setPen(color);
+            p->drawText(r, alineacion, t);
+        };
+        linea(g.dia, _dia, Tema::kPrimarioOscuro, i.data(ModeloEvidencias::kRolDia).toString(), Qt::AlignCenter);
+        if (m.conMes) {
+            linea(g.mes, _mes, Tema::kPrimario, i.data(ModeloEvidencias::kRolMes).toString(), Qt::AlignCenter);
+            linea(g.anno, _anno, Tema::kTextoSecundario, i.data(ModeloEvidencias::kRolAnno).toString(), Qt::AlignCenter);
+        }
+        linea(g.titulo, _titulo, Tema::kTexto, m.titulo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+        p->setFont(_descripcion);
+        p->setPen(Tema::kTextoSecundario);
+        const QFontMetrics fm(_descripcion);
+        int y = g.descripcion.top() + fm.ascent();
+        for (const QString &l : m.lineas) {
+            p->drawText(QPoint(g.descripcion.left(), y), l);
+            y += fm.lineSpacing();
+        }
+
+        // The buttons: the hover a round shade, the focus a ring.
         for (int parte : {ModeloEvidencias::kEditar, ModeloEvidencias::kEliminar}) {
-            marcarPropiedad(t.botones[parte], "encima", encima == parte);
-            marcarPropiedad(t.botones[parte], "foco", foco == parte);
+            const QRect &b = g.partes[parte];
+            if (estaEn(encima) && encima.column() == parte) {
+                QPainterPath circulo;
+                circulo.addRoundedRect(QRectF(b), kLadoBoton / 2, kLadoBoton / 2);
+                p->fillPath(circulo, Tema::sombra(20));
+            }
+            if (estaEn(foco) && foco.column() == parte)
+                AnilloFoco::pintar(p, b, kLadoBoton / 2);
+            const int margen = (kLadoBoton - kLadoIcono) / 2;
+            _iconos[parte].paint(p, b.adjusted(margen, margen, -margen, -margen));
         }
-        if (!tamano.isEmpty()) {
-            t.marco->resize(tamano);
-            // A hidden widget hears of its new size only once shown: its
-            // layout is given it here.
-            QLayout *capa = t.marco->layout();
-            capa->activate();
-            if (capa->geometry() != t.marco->contentsRect())
-                capa->setGeometry(t.marco->contentsRect());
-        }
-        return t;
+        p->restore();
+        if (estaEn(foco) && foco.column() == ModeloEvidencias::kTarjeta)
+            AnilloFoco::pintar(p, tarjeta, kRadioAnillo);
     }
 
-    // The height of row `i`'s card at `ancho`, as a list of cards laid out
-    // one under the other gives it. It follows only from the card's state,
-    // whether it has a date and a title, and the lines its description takes:
-    // each such height is measured once.
-    int alto(const QModelIndex &i, int ancho)
+    bool helpEvent(QHelpEvent *e, QAbstractItemView *vista, const QStyleOptionViewItem &op, const QModelIndex &i) override
     {
-        const bool seleccionada = i.data(ModeloEvidencias::kRolSeleccionada).toBool();
-        Medidas &m = _medidas[seleccionada];
-        if (m.ancho != ancho) {
-            // The texts' column is as wide on every card of this width.
-            const Tarjeta &t = preparar(i, QSize(ancho, 100));
-            const QMargins margenes = t.descripcion->contentsMargins();
-            m = {ancho, t.titulo->width() - margenes.left() - margenes.right(), {}};
-        }
-        const QString descripcion = i.data(ModeloEvidencias::kRolDescripcion).toString();
-        const int lineas = descripcion.isEmpty()
-                               ? 0
-                               : int(EtiquetaVariasLineas::disponer(descripcion,
-                                                                    _tarjetas[seleccionada].descripcion->font(),
-                                                                    m.anchoTextos, kLineasDescripcion)
-                                         .size());
-        const int clave = lineas * 4 + (i.data(ModeloEvidencias::kRolMes).toString().isEmpty() ? 2 : 0)
-                          + (i.data(Qt::DisplayRole).toString().isEmpty() ? 1 : 0);
-        auto alto = m.altos.constFind(clave);
-        if (alto == m.altos.constEnd()) {
-            QFrame *marco = preparar(i, QSize()).marco;
-            alto = m.altos.insert(clave, marco->hasHeightForWidth() ? marco->heightForWidth(ancho)
-                                                                    : marco->sizeHint().height());
-        }
-        return *alto;
-    }
-
-private:
-    // Whether the text changed.
-    static bool poner(QLabel *l, const QString &texto)
-    {
-        if (l->text() == texto)
-            return false;
-        l->setText(texto);
+        if (e->type() != QEvent::ToolTip || !i.isValid() || i.column() != ModeloEvidencias::kTarjeta)
+            return QAbstractItemDelegate::helpEvent(e, vista, op, i);
+        // A title or a description drawn cut shows whole over itself.
+        const QRect tarjeta = vista->visualRect(i);
+        const Medida &m = medida(i, tarjeta.width());
+        const Geometria g = geometria(i, tarjeta);
+        if (g.titulo.contains(e->pos()))
+            return ayudaDeCelda(e, vista, g.titulo, i.data().toString(), m.tituloCortado);
+        if (g.descripcion.contains(e->pos()))
+            return ayudaDeCelda(e, vista, g.descripcion, i.data(ModeloEvidencias::kRolDescripcion).toString(),
+                                m.descripcionCortada);
+        QToolTip::hideText();
         return true;
     }
 
-    Tarjeta crear(bool seleccionada)
+    // Whether the card of `i`, `ancho` wide, shows its title or its
+    // description cut.
+    bool tituloRecortado(const QModelIndex &i, int ancho) const { return medida(i, ancho).tituloCortado; }
+    bool descripcionRecortada(const QModelIndex &i, int ancho) const { return medida(i, ancho).descripcionCortada; }
+
+    // The rows' texts, or those from `desde` to `hasta`, are measured again.
+    void olvidar(int desde = 0, int hasta = -1)
     {
-        Tarjeta t;
-        t.marco = new QFrame(_lienzo);
-        t.marco->setObjectName(QStringLiteral("tarjetaEvidencia"));
-        t.marco->setProperty("seleccionada", seleccionada);
-        auto *l = new QHBoxLayout(t.marco);
-        l->setContentsMargins(14, 12, 10, 12);
-        l->setSpacing(14);
-
-        // The date badge.
-        t.insignia = new QFrame();
-        t.insignia->setObjectName(QStringLiteral("insigniaFecha"));
-        t.insignia->setFixedWidth(64);
-        auto *li = new QVBoxLayout(t.insignia);
-        li->setContentsMargins(4, 6, 4, 6);
-        li->setSpacing(0);
-        t.dia = Tema::etiquetaFuente(QString(), 22, Tema::kPrimarioOscuro, true);
-        t.mes = Tema::etiquetaFuente(QString(), 12, Tema::kPrimario, true);
-        t.anno = Tema::etiquetaFuente(QString(), 11, Tema::kTextoSecundario);
-        for (QLabel *x : {t.dia, t.mes, t.anno}) {
-            x->setAlignment(Qt::AlignCenter);
-            li->addWidget(x);
-        }
-        l->addWidget(t.insignia, 0, Qt::AlignVCenter);
-
-        auto *textos = new QVBoxLayout();
-        textos->setSpacing(4);
-        // A long title is cut with "…".
-        t.titulo = new EtiquetaRecortada();
-        Tema::estilizarEtiqueta(t.titulo, 15, Tema::kTexto, true);
-        t.titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        textos->addWidget(t.titulo);
-        t.descripcion = new EtiquetaVariasLineas(QString(), kLineasDescripcion);
-        Tema::estilizarEtiqueta(t.descripcion, 13, Tema::kTextoSecundario);
-        textos->addWidget(t.descripcion);
-        l->addLayout(textos, 1);
-
-        // The card's two actions.
-        const auto accion = [l](const QIcon &icono) {
-            auto *b = new QToolButton();
-            b->setObjectName(QStringLiteral("accionTarjeta"));
-            b->setIcon(icono);
-            b->setIconSize(QSize(22, 22));
-            b->setAutoRaise(true);
-            b->setFixedSize(36, 36);
-            l->addWidget(b, 0, Qt::AlignVCenter);
-            return b;
-        };
-        t.botones[ModeloEvidencias::kEditar] = accion(Tema::icono(QStringLiteral("edit"), Tema::kPrimario, 22));
-        t.botones[ModeloEvidencias::kEliminar] = accion(Tema::icono(QStringLiteral("delete"), Tema::kError, 22));
-        return t;
+        if (hasta < 0)
+            _medidas.clear();
+        for (int f = desde; f <= hasta && f < _medidas.size(); ++f)
+            _medidas[f].ancho = -1;
     }
 
-    static constexpr int kLineasDescripcion = 2;
-    QWidget *_lienzo;
-    Tarjeta _tarjetas[2];
-    // For each card (plain and selected): the width it was measured at,
-    // its texts' width there, and its heights by what they follow from.
-    struct Medidas {
-        int ancho = -1, anchoTextos = 0;
-        QHash<int, int> altos;
-    } _medidas[2];
+private:
+    // What a row's card takes at a width, in its state.
+    struct Medida {
+        int ancho = -1;
+        bool seleccionada = false, conMes = false;
+        QString titulo; // as drawn
+        QStringList lineas;
+        bool tituloCortado = false, descripcionCortada = false;
+        int altoTitulo = 0, alto = 0;
+    };
+
+    int altoInsignia(bool conMes) const
+    {
+        return 2 * kRellenoInsigniaVertical + _altoDia + (conMes ? _altoMes + _altoAnno : 0);
+    }
+    int altoLineas(const Medida &m) const { return int(m.lineas.size()) * QFontMetrics(_descripcion).lineSpacing(); }
+
+    const Medida &medida(const QModelIndex &i, int ancho) const
+    {
+        const int fila = i.row();
+        if (_medidas.size() <= fila)
+            _medidas.resize(fila + 1);
+        Medida &m = _medidas[fila];
+        const bool seleccionada = i.data(ModeloEvidencias::kRolSeleccionada).toBool();
+        if (m.ancho == ancho && m.seleccionada == seleccionada)
+            return m;
+        m = {};
+        m.ancho = ancho;
+        m.seleccionada = seleccionada;
+        m.conMes = !i.data(ModeloEvidencias::kRolMes).toString().isEmpty();
+        const int textos = ancho - bordeIzquierdo(seleccionada) - kRellenoIzquierdo - kAnchoInsignia - 3 * kHueco
+                           - 2 * kLadoBoton - kRellenoDerecho - kBorde;
+        const QString titulo = i.data().toString();
+        m.titulo = lineaRecortada(titulo, _titulo, textos, &m.tituloCortado);
+        m.altoTitulo = altoLinea(_titulo, titulo);
+        const QString descripcion = i.data(ModeloEvidencias::kRolDescripcion).toString();
+        if (!descripcion.isEmpty())
+            m.lineas = EtiquetaVariasLineas::disponer(descripcion, _descripcion, textos, kLineasDescripcion,
+                                                      &m.descripcionCortada);
+        const int altoTextos = m.altoTitulo + (m.lineas.isEmpty() ? 0 : kEntreTextos + altoLineas(m));
+        m.alto = 2 * (kBorde + kRellenoVertical) + std::max({altoInsignia(m.conMes), kLadoBoton, altoTextos});
+        return m;
+    }
+
+    // The card's shadow under it, made once for each size and state.
+    void pintarSombra(QPainter *p, const QRect &tarjeta, bool seleccionada) const
+    {
+        const Sombra s = sombra(seleccionada);
+        const qreal escala = p->device()->devicePixelRatioF();
+        const QString clave =
+            QStringLiteral("%1x%2:%3:%4").arg(tarjeta.width()).arg(tarjeta.height()).arg(int(seleccionada)).arg(escala);
+        auto imagen = _sombras.constFind(clave);
+        if (imagen == _sombras.constEnd()) {
+            if (_sombras.size() > 64)
+                _sombras.clear();
+            const QRect marco(QPoint(), tarjeta.size());
+            imagen = _sombras.insert(clave, Tema::imagenSombra(
+                                                marco.size(), [&](QPainter *q) { pintarMarco(q, marco, seleccionada); },
+                                                s.difuminado, s.desplazamiento, s.color, escala));
+        }
+        Tema::pintarSombra(p, Tema::areaSombra(tarjeta, s.difuminado, s.desplazamiento), *imagen);
+    }
+
+    VistaEvidencias *_vista;
+    QIcon _iconos[ModeloEvidencias::kPartes];
+    QFont _dia, _mes, _anno, _titulo, _descripcion;
+    int _altoDia = 0, _altoMes = 0, _altoAnno = 0;
+    mutable QList<Medida> _medidas;
+    mutable QHash<QString, QImage> _sombras;
 };
+
+// ================================================================ what assistive technology is given
+
+// A card or one of its buttons: the card a list item named by its title and
+// date, with its two buttons as children; pressing either does what a click
+// does.
+class VistaEvidencias::AccesibleParte : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccesibleParte(VistaEvidencias *vista, const QModelIndex &parte) : _vista(vista), _parte(parte) {}
+
+    bool isValid() const override { return _vista && _parte.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return _vista ? _vista->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        if (!isValid())
+            return nullptr;
+        return esTarjeta() ? QAccessible::queryAccessibleInterface(_vista.data())
+                           : _vista->_accesible(QModelIndex(_parte).siblingAtColumn(ModeloEvidencias::kTarjeta));
+    }
+    QAccessibleInterface *child(int n) const override
+    {
+        if (!isValid() || !esTarjeta() || n < 0 || n >= childCount())
+            return nullptr;
+        return _vista->_accesible(QModelIndex(_parte).siblingAtColumn(ModeloEvidencias::kEditar + n));
+    }
+    int childCount() const override { return esTarjeta() ? ModeloEvidencias::kPartes - 1 : 0; }
+    int indexOfChild(const QAccessibleInterface *hijo) const override
+    {
+        for (int n = 0; n < childCount(); ++n)
+            if (child(n) == hijo)
+                return n;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int n = 0; n < childCount(); ++n)
+            if (QAccessibleInterface *hijo = child(n); hijo->rect().contains(x, y))
+                return hijo;
+        return nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const QModelIndex foco = isValid() ? _vista->parteConFoco() : QModelIndex();
+        return esTarjeta() && foco.row() == _parte.row() && foco.column() != ModeloEvidencias::kTarjeta
+                   ? _vista->_accesible(foco)
+                   : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return isValid() && t == QAccessible::Name ? _parte.data(Qt::AccessibleTextRole).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = _vista->visualRect(_parte);
+        return QRect(_vista->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return esTarjeta() ? QAccessible::ListItem : QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.focused = _vista->parteConFoco() == _parte;
+        s.offscreen = !_vista->viewport()->rect().intersects(_vista->visualRect(_parte));
+        s.invisible = !_vista->isVisible();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString &accion) override
+    {
+        if (!isValid())
+            return;
+        if (accion == pressAction())
+            emit _vista->pulsada(_parte);
+        else if (accion == setFocusAction()) {
+            _vista->setFocus(Qt::OtherFocusReason);
+            _vista->setCurrentIndex(_parte);
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    bool esTarjeta() const { return _parte.column() == ModeloEvidencias::kTarjeta; }
+    int fila() const { return _parte.row(); }
+
+private:
+    QPointer<VistaEvidencias> _vista;
+    QPersistentModelIndex _parte;
+};
+
+// The list: its cards are its children.
+class VistaEvidencias::Accesible : public QAccessibleWidget {
+public:
+    explicit Accesible(VistaEvidencias *vista) : QAccessibleWidget(vista, QAccessible::List) {}
+
+    int childCount() const override { return vista()->model()->rowCount(); }
+    QAccessibleInterface *child(int n) const override
+    {
+        return n >= 0 && n < childCount() ? vista()->_accesible(vista()->model()->index(n, 0)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *hijo) const override
+    {
+        const auto *parte = dynamic_cast<const AccesibleParte *>(hijo);
+        return parte && parte->isValid() && parte->esTarjeta() ? parte->fila() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QModelIndex i = vista()->indexAt(vista()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return i.isValid() ? vista()->_accesible(i.siblingAtColumn(ModeloEvidencias::kTarjeta)) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override { return vista()->_accesible(vista()->parteConFoco()); }
+
+private:
+    VistaEvidencias *vista() const { return static_cast<VistaEvidencias *>(widget()); }
+};
+
+QAccessibleInterface *VistaEvidencias::_fabricaAccesible(const QString &clase, QObject *objeto)
+{
+    if (clase == QLatin1String(staticMetaObject.className()) && objeto && objeto->isWidgetType())
+        return new Accesible(static_cast<VistaEvidencias *>(objeto));
+    return nullptr;
+}
+
+QAccessibleInterface *VistaEvidencias::_accesible(const QModelIndex &parte) const
+{
+    if (!parte.isValid() || parte.model() != model())
+        return nullptr;
+    const int clave = parte.row() * ModeloEvidencias::kPartes + parte.column();
+    if (QAccessibleInterface *hecha = QAccessible::accessibleInterface(_accesibles.value(clave)))
+        return hecha;
+    auto *nueva = new AccesibleParte(const_cast<VistaEvidencias *>(this), parte);
+    _accesibles.insert(clave, QAccessible::registerAccessibleInterface(nueva));
+    return nueva;
+}
+
+void VistaEvidencias::_olvidarAccesibles()
+{
+    for (QAccessible::Id id : std::as_const(_accesibles))
+        QAccessible::deleteAccessibleInterface(id);
+    _accesibles.clear();
+}
 
 // ================================================================ the view
 
 VistaEvidencias::VistaEvidencias(ModeloEvidencias *modelo, QWidget *padre)
-    : QAbstractItemView(padre), _muestra(std::make_unique<Muestra>())
+    : QListView(padre), _delegado(new Delegado(this))
 {
+    static const bool fabrica = [] {
+        QAccessible::installFactory(&VistaEvidencias::_fabricaAccesible);
+        return true;
+    }();
+    Q_UNUSED(fabrica);
     setObjectName(QStringLiteral("vistaEvidencias"));
-    setModel(modelo);
+    // The page shows through between the cards (not the white box with a
+    // border of the theme's lists).
+    setStyleSheet(QStringLiteral("QListView#vistaEvidencias { background: transparent; border: none; }"));
     setFrameShape(QFrame::NoFrame);
-    // The page shows through between the cards.
     viewport()->setAutoFillBackground(false);
+    setItemDelegate(_delegado);
+    setModel(modelo);
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
+    // The list follows the part the keyboard reaches (currentChanged()).
+    setAutoScroll(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(ScrollPerPixel);
 }
 
-VistaEvidencias::~VistaEvidencias() = default;
+VistaEvidencias::~VistaEvidencias() { _olvidarAccesibles(); }
 
 // ---------------------------------------------------------------- layout
 
-void VistaEvidencias::_disponer() const
+void VistaEvidencias::doItemsLayout()
 {
-    const int ancho = viewport()->width();
-    const int filas = model()->rowCount();
-    if (ancho == _anchoDispuesto && _altos.size() == filas)
-        return;
-    _anchoDispuesto = ancho;
-    _arriba.clear();
-    _altos.clear();
-    int y = kMargenArriba;
-    for (int f = 0; f < filas; ++f) {
-        const int alto = _muestra->alto(model()->index(f, 0), anchoTarjeta(ancho));
-        _arriba.append(y);
-        _altos.append(alto);
-        y += alto + kEspacio;
-    }
+    _anchoDispuesto = viewport()->width();
+    QListView::doItemsLayout();
 }
 
-QRect VistaEvidencias::_rectTarjeta(int fila) const
+void VistaEvidencias::resizeEvent(QResizeEvent *e)
 {
-    _disponer();
-    if (fila < 0 || fila >= _altos.size())
-        return {};
-    return QRect(kMargenIzquierdo, _arriba.at(fila) - verticalOffset(), anchoTarjeta(viewport()->width()),
-                 _altos.at(fila));
-}
-
-QWidget *VistaEvidencias::_preparar(int fila) const
-{
-    const QModelIndex i = model()->index(fila, 0);
-    const int encima = _encima.isValid() && _encima.row() == fila ? _encima.column() : -1;
-    const int foco = hasFocus() && currentIndex().row() == fila ? currentIndex().column() : -1;
-    return _muestra->preparar(i, _rectTarjeta(fila).size(), encima, foco).marco;
+    QListView::resizeEvent(e);
+    // The cards' heights follow the width their descriptions wrap in.
+    if (viewport()->width() != _anchoDispuesto)
+        scheduleDelayedItemsLayout();
 }
 
 void VistaEvidencias::updateGeometries()
 {
-    _disponer();
-    const int total = _altos.isEmpty() ? 0 : _arriba.last() + _altos.last() + kMargenAbajo;
-    QScrollBar *barra = verticalScrollBar();
-    barra->setSingleStep(20);
-    barra->setPageStep(viewport()->height());
-    barra->setRange(0, qMax(0, total - viewport()->height()));
-    QAbstractItemView::updateGeometries();
+    QListView::updateGeometries();
+    verticalScrollBar()->setSingleStep(20);
 }
-
-int VistaEvidencias::verticalOffset() const { return verticalScrollBar()->value(); }
 
 QRect VistaEvidencias::visualRect(const QModelIndex &i) const
 {
     if (!i.isValid() || i.model() != model())
         return {};
-    const QRect tarjeta = _rectTarjeta(i.row());
-    if (i.column() == ModeloEvidencias::kTarjeta || tarjeta.isNull())
-        return tarjeta;
-    auto &t = _muestra->preparar(model()->index(i.row(), 0), tarjeta.size());
-    return t.botones[i.column()]->geometry().translated(tarjeta.topLeft());
+    const QModelIndex tarjeta = i.siblingAtColumn(ModeloEvidencias::kTarjeta);
+    const QRect item = QListView::visualRect(tarjeta);
+    if (item.isNull())
+        return {};
+    return _delegado->geometria(tarjeta, tarjetaEnFila(item, i.row())).partes[i.column()];
 }
 
 QModelIndex VistaEvidencias::indexAt(const QPoint &p) const
 {
-    for (int fila = 0; fila < model()->rowCount(); ++fila) {
-        const QRect r = _rectTarjeta(fila);
-        if (r.top() > p.y())
-            break;
-        if (!r.contains(p))
-            continue;
-        auto &t = _muestra->preparar(model()->index(fila, 0), r.size());
-        for (int parte : {ModeloEvidencias::kEditar, ModeloEvidencias::kEliminar})
-            if (t.botones[parte]->geometry().contains(p - r.topLeft()))
-                return model()->index(fila, parte);
-        return model()->index(fila, ModeloEvidencias::kTarjeta);
-    }
+    const QModelIndex tarjeta = QListView::indexAt(p);
+    if (!tarjeta.isValid())
+        return {};
+    const Delegado::Geometria g = _delegado->geometria(tarjeta, visualRect(tarjeta));
+    for (int parte : {ModeloEvidencias::kEditar, ModeloEvidencias::kEliminar, ModeloEvidencias::kTarjeta})
+        if (g.partes[parte].contains(p))
+            return tarjeta.siblingAtColumn(parte);
     return {};
 }
 
-void VistaEvidencias::scrollTo(const QModelIndex &i, ScrollHint)
+void VistaEvidencias::scrollTo(const QModelIndex &i, ScrollHint pista)
 {
-    // As a page of widgets brings its focused control into view: the least
-    // scroll that shows it with 50 px around.
-    constexpr int kMargen = 50;
-    const QRect r = visualRect(i);
-    if (r.isNull() || viewport()->rect().contains(r))
-        return;
-    QScrollBar *barra = verticalScrollBar();
-    const QRect con = r.adjusted(0, -kMargen, 0, kMargen);
-    if (con.height() > viewport()->height())
-        barra->setValue(barra->value() + con.center().y() - viewport()->height() / 2);
-    else if (con.bottom() > viewport()->rect().bottom())
-        barra->setValue(barra->value() + con.bottom() - viewport()->height() + 1);
-    else if (con.top() < 0)
-        barra->setValue(barra->value() + con.top());
+    // A button comes into view with its card.
+    if (i.isValid())
+        QListView::scrollTo(i.siblingAtColumn(ModeloEvidencias::kTarjeta), pista);
 }
+
+QModelIndex VistaEvidencias::parteConFoco() const { return hasFocus() ? currentIndex() : QModelIndex(); }
 
 bool VistaEvidencias::tituloRecortado(int fila) const
 {
-    const QRect r = _rectTarjeta(fila);
-    return !r.isNull() && _muestra->preparar(model()->index(fila, 0), r.size()).titulo->recortada();
+    const QRect r = visualRect(model()->index(fila, ModeloEvidencias::kTarjeta));
+    return !r.isNull() && _delegado->tituloRecortado(model()->index(fila, 0), r.width());
 }
 
 bool VistaEvidencias::descripcionRecortada(int fila) const
 {
-    const QRect r = _rectTarjeta(fila);
-    if (r.isNull())
-        return false;
-    auto &t = _muestra->preparar(model()->index(fila, 0), r.size());
-    return t.descripcion->isVisibleTo(t.marco) && t.descripcion->recortada();
+    const QRect r = visualRect(model()->index(fila, ModeloEvidencias::kTarjeta));
+    return !r.isNull() && _delegado->descripcionRecortada(model()->index(fila, 0), r.width());
+}
+
+bool VistaEvidencias::_enVista(const QModelIndex &parte) const
+{
+    const QRect r = visualRect(parte);
+    return !r.isNull() && viewport()->rect().contains(r);
 }
 
 // ---------------------------------------------------------------- the model's changes
 
 void VistaEvidencias::dataChanged(const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles)
 {
-    QAbstractItemView::dataChanged(desde, hasta, roles);
+    QListView::dataChanged(desde, hasta, roles);
+    _delegado->olvidar(desde.row(), hasta.row());
     // The selected card's thicker border leaves its texts less room: its
     // description may take another line.
-    if (roles.contains(ModeloEvidencias::kRolSeleccionada)) {
-        _disponer();
-        for (int f = desde.row(); f <= hasta.row() && f < _altos.size(); ++f)
-            _altos[f] = _muestra->alto(model()->index(f, 0), anchoTarjeta(_anchoDispuesto));
-        for (int f = qMax(1, desde.row()); f < _altos.size(); ++f)
-            _arriba[f] = _arriba[f - 1] + _altos[f - 1] + kEspacio;
-        updateGeometries();
-        viewport()->update();
-        return;
-    }
+    scheduleDelayedItemsLayout();
     for (int f = desde.row(); f <= hasta.row(); ++f)
         _actualizarTarjeta(f);
 }
@@ -461,73 +701,67 @@ void VistaEvidencias::dataChanged(const QModelIndex &desde, const QModelIndex &h
 void VistaEvidencias::reset()
 {
     // New evidences, or other ones: every card is measured again.
-    _anchoDispuesto = -1;
-    QAbstractItemView::reset();
-    updateGeometries();
-    viewport()->update();
+    _delegado->olvidar();
+    _olvidarAccesibles();
+    _encima = _pulsado = QModelIndex();
+    QListView::reset();
 }
 
 void VistaEvidencias::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
 {
+    // Not QListView's: it would tell assistive technology of the card for a button.
+    QAbstractItemView::currentChanged(actual, anterior);
     if (anterior.isValid())
         _actualizarTarjeta(anterior.row());
-    if (actual.isValid()) {
-        _actualizarTarjeta(actual.row());
-        if (hasFocus())
-            scrollTo(actual);
+    _mostrarFoco();
+}
+
+void VistaEvidencias::_mostrarFoco()
+{
+    const QModelIndex actual = parteConFoco();
+    if (!actual.isValid())
+        return;
+    _actualizarTarjeta(actual.row());
+    scrollTo(actual);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent foco(_accesible(actual), QAccessible::Focus);
+        QAccessible::updateAccessibility(&foco);
     }
 }
 
 void VistaEvidencias::_actualizarTarjeta(int fila)
 {
-    const QRect r = _rectTarjeta(fila);
+    // With the shadows it throws on its neighbours and they on it.
+    const QRect r = visualRect(model()->index(fila, ModeloEvidencias::kTarjeta));
     if (!r.isNull())
         viewport()->update(r.adjusted(-kAlcanceSombra, -kAlcanceSombra, kAlcanceSombra, kAlcanceSombra));
 }
 
-// ---------------------------------------------------------------- painting
-
-void VistaEvidencias::paintEvent(QPaintEvent *e)
+void VistaEvidencias::scrollContentsBy(int dx, int dy)
 {
-    _disponer();
-    QPainter p(viewport());
-    const qreal escala = viewport()->devicePixelRatioF();
-    const QRect pedido = e->rect();
-    // render() places a card in the painter's device, which while a widget
-    // paints is its window's backing store: the viewport's place there goes
-    // on top of the card's place in the viewport.
-    const QPoint enDispositivo = p.deviceTransform().map(QPoint()) - p.worldTransform().map(QPoint());
-    // In the list's order, each card over its shadow: a card's shadow lies
-    // under the next card and over the one before, as siblings paint.
-    for (int fila = 0; fila < _altos.size(); ++fila) {
-        const QRect r = _rectTarjeta(fila);
-        if (r.top() - kAlcanceSombra > pedido.bottom())
-            break;
-        const bool seleccionada = model()->index(fila, 0).data(ModeloEvidencias::kRolSeleccionada).toBool();
-        const Sombra s = sombra(seleccionada);
-        const QRect area = Tema::areaSombra(r, s.difuminado, s.desplazamiento);
-        if (!area.intersects(pedido))
-            continue;
-        QWidget *tarjeta = _preparar(fila);
-        const QString clave =
-            QStringLiteral("%1x%2:%3:%4").arg(r.width()).arg(r.height()).arg(int(seleccionada)).arg(escala);
-        auto imagen = _sombras.constFind(clave);
-        if (imagen == _sombras.constEnd()) {
-            if (_sombras.size() > 64)
-                _sombras.clear();
-            imagen = _sombras.insert(clave, Tema::imagenSombra(tarjeta, s.difuminado, s.desplazamiento, s.color, escala));
-        }
-        Tema::pintarSombra(&p, area, *imagen);
-        tarjeta->render(&p, r.topLeft() + enDispositivo, QRegion(), QWidget::DrawChildren);
-        if (hasFocus() && currentIndex().row() == fila && currentIndex().column() == ModeloEvidencias::kTarjeta)
-            AnilloFoco::pintar(&p, r, kRadioAnillo);
-    }
+    QListView::scrollContentsBy(dx, dy);
+    _seguirAlDesplazar();
 }
 
-void VistaEvidencias::resizeEvent(QResizeEvent *e)
+void VistaEvidencias::_seguirAlDesplazar()
 {
-    _anchoDispuesto = -1;
-    QAbstractItemView::resizeEvent(e);
+    const QModelIndex actual = parteConFoco();
+    if (!actual.isValid() || _enVista(actual))
+        return;
+    // Past the part going down, the first card in view; going up, the last.
+    const bool quedoArriba = visualRect(actual).top() < 0;
+    const QModelIndex primera = QListView::indexAt(QPoint(kMargenIzquierdo, 0));
+    int elegida = -1;
+    for (int f = primera.isValid() ? primera.row() : 0; f < model()->rowCount(); ++f) {
+        if (_enVista(model()->index(f, actual.column())))
+            elegida = f;
+        else if (elegida >= 0)
+            break;
+        if (elegida >= 0 && quedoArriba)
+            break;
+    }
+    if (elegida >= 0)
+        setCurrentIndex(model()->index(elegida, actual.column()));
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -581,40 +815,9 @@ void VistaEvidencias::mouseReleaseEvent(QMouseEvent *e)
 
 bool VistaEvidencias::viewportEvent(QEvent *e)
 {
-    switch (e->type()) {
-    case QEvent::Leave: _setEncima(QModelIndex()); break;
-    case QEvent::ToolTip: {
-        auto *ayuda = static_cast<QHelpEvent *>(e);
-        const QString t = _ayudaEn(ayuda->pos());
-        if (t.isEmpty()) {
-            QToolTip::hideText();
-            e->ignore();
-        } else {
-            QToolTip::showText(ayuda->globalPos(), t, viewport(), visualRect(indexAt(ayuda->pos())));
-        }
-        return true;
-    }
-    default: break;
-    }
-    return QAbstractItemView::viewportEvent(e);
-}
-
-QString VistaEvidencias::_ayudaEn(const QPoint &pos) const
-{
-    const QModelIndex i = indexAt(pos);
-    if (!i.isValid())
-        return {};
-    if (i.column() != ModeloEvidencias::kTarjeta)
-        return i.data(Qt::ToolTipRole).toString();
-    // A title or a description drawn cut shows whole over itself.
-    const QRect r = _rectTarjeta(i.row());
-    auto &t = _muestra->preparar(i, r.size());
-    const QPoint enTarjeta = pos - r.topLeft();
-    if (t.titulo->geometry().contains(enTarjeta) && t.titulo->recortada())
-        return Tema::ayudaPlana(t.titulo->text());
-    if (t.descripcion->isVisibleTo(t.marco) && t.descripcion->geometry().contains(enTarjeta) && t.descripcion->recortada())
-        return Tema::ayudaPlana(t.descripcion->text());
-    return {};
+    if (e->type() == QEvent::Leave)
+        _setEncima(QModelIndex());
+    return QListView::viewportEvent(e);
 }
 
 // ---------------------------------------------------------------- the keyboard
@@ -622,14 +825,36 @@ QString VistaEvidencias::_ayudaEn(const QPoint &pos) const
 QModelIndex VistaEvidencias::moveCursor(CursorAction accion, Qt::KeyboardModifiers)
 {
     const QModelIndex actual = currentIndex();
-    const int partes = ModeloEvidencias::kPartes, total = model()->rowCount() * partes;
-    if (accion != MoveNext && accion != MovePrevious)
-        return actual;
-    const int n = actual.isValid() ? actual.row() * partes + actual.column() : (accion == MoveNext ? -1 : total);
-    const int siguiente = n + (accion == MoveNext ? 1 : -1);
-    if (siguiente < 0 || siguiente >= total)
-        return {};
-    return model()->index(siguiente / partes, siguiente % partes);
+    const int partes = ModeloEvidencias::kPartes, filas = model()->rowCount();
+    switch (accion) {
+    case MoveNext:
+    case MovePrevious: {
+        const int n = actual.isValid() ? actual.row() * partes + actual.column()
+                                       : (accion == MoveNext ? -1 : filas * partes);
+        const int siguiente = n + (accion == MoveNext ? 1 : -1);
+        if (siguiente < 0 || siguiente >= filas * partes)
+            return {};
+        return model()->index(siguiente / partes, siguiente % partes);
+    }
+    case MoveUp:
+    case MoveDown: {
+        const int fila = actual.row() + (accion == MoveDown ? 1 : -1);
+        return actual.isValid() && fila >= 0 && fila < filas ? actual.siblingAtRow(fila) : actual;
+    }
+    case MovePageUp:
+    case MovePageDown: {
+        if (!actual.isValid())
+            return actual;
+        // The same part of the card a viewport's height away, or of the
+        // first or last card.
+        const int paso = accion == MovePageDown ? viewport()->height() : -viewport()->height();
+        const QRect r = visualRect(actual.siblingAtColumn(ModeloEvidencias::kTarjeta));
+        const QModelIndex alli = QListView::indexAt(QPoint(r.center().x(), r.center().y() + paso));
+        const int fila = alli.isValid() ? alli.row() : (accion == MovePageDown ? filas - 1 : 0);
+        return actual.siblingAtRow(fila);
+    }
+    default: return actual;
+    }
 }
 
 bool VistaEvidencias::focusNextPrevChild(bool siguiente)
@@ -647,23 +872,23 @@ bool VistaEvidencias::focusNextPrevChild(bool siguiente)
 
 void VistaEvidencias::keyPressEvent(QKeyEvent *e)
 {
-    if (esTeclaDePulsar(*e) && currentIndex().isValid()) {
-        e->accept();
-        // A key held down acts once.
-        if (!e->isAutoRepeat())
-            emit pulsada(currentIndex());
+    const QModelIndex actual = currentIndex();
+    if (esTeclaDePulsar(*e) && actual.isValid()) {
+        Pulsacion::pulsar(e, [this, actual] { emit pulsada(actual); });
         return;
     }
+    CursorAction accion;
     switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // The list scrolls, the focus stays.
-        QAbstractScrollArea::keyPressEvent(e);
-        return;
-    default: e->ignore();
+    case Qt::Key_Up: accion = MoveUp; break;
+    case Qt::Key_Down: accion = MoveDown; break;
+    case Qt::Key_PageUp: accion = MovePageUp; break;
+    case Qt::Key_PageDown: accion = MovePageDown; break;
+    default: e->ignore(); return;
     }
+    // The focus moves, and the list scrolls with it.
+    e->accept();
+    if (const QModelIndex i = moveCursor(accion, e->modifiers()); i.isValid() && i != actual)
+        setCurrentIndex(i);
 }
 
 void VistaEvidencias::focusInEvent(QFocusEvent *e)
@@ -673,12 +898,13 @@ void VistaEvidencias::focusInEvent(QFocusEvent *e)
     if (filas == 0)
         return;
     // Tab comes in at the first card, Shift+Tab at the last card's bin.
+    const QModelIndex antes = currentIndex();
     if (e->reason() == Qt::BacktabFocusReason)
         setCurrentIndex(model()->index(filas - 1, ModeloEvidencias::kEliminar));
-    else if (e->reason() == Qt::TabFocusReason || !currentIndex().isValid())
+    else if (e->reason() == Qt::TabFocusReason || !antes.isValid())
         setCurrentIndex(model()->index(0, ModeloEvidencias::kTarjeta));
-    _actualizarTarjeta(currentIndex().row());
-    scrollTo(currentIndex());
+    if (currentIndex() == antes)
+        _mostrarFoco();
 }
 
 void VistaEvidencias::focusOutEvent(QFocusEvent *e)

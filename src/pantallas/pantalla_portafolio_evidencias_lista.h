@@ -1,19 +1,19 @@
 #pragma once
 // The evidence screen's list of cards: the evidences the search leaves, and
-// the one view that paints them. A card shows its date badge, its title and
+// the list view that shows them. A card shows its date badge, its title and
 // up to two lines of its description, a pencil and a bin; the selected
 // evidence's card has a thicker, darker left border and a stronger shadow.
-// The cards are painted, not built of widgets: a hidden sample card, laid out
-// and styled as a card of widgets would be, draws each card where it lies.
+// The cards are painted by the view's delegate from one geometry (where the
+// card, its badge, its texts and its two buttons lie), the same that tells
+// which part a click or a tooltip falls on.
 
 #include "servicios/base_datos.h"
 
-#include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QHash>
-#include <QImage>
+#include <QListView>
 #include <QPersistentModelIndex>
-#include <memory>
 #include <optional>
 
 // The evidences shown, in the screen's order: those whose title, lower-cased,
@@ -24,7 +24,8 @@ class ModeloEvidencias : public QAbstractTableModel {
 public:
     enum Parte { kTarjeta, kEditar, kEliminar, kPartes };
     // Beyond Qt's roles (the title is the display text of the card's part,
-    // the buttons' tooltips their tooltip text): every cell answers these.
+    // the buttons' tooltips their tooltip text; a card's accessible text is
+    // its title and date, a button's what it does): every cell answers these.
     static constexpr int kRolId = Qt::UserRole;
     static constexpr int kRolDescripcion = Qt::UserRole + 1;
     // The badge's lines: "dd", the month's upper-cased short name and
@@ -52,21 +53,26 @@ private:
     struct Tarjeta {
         Fila evidencia;
         qint64 id = 0;
-        QString titulo, descripcion, dia, mes, anno;
+        QString titulo, descripcion, dia, mes, anno, fecha;
     };
     QList<Tarjeta> _visibles;
     std::optional<qint64> _seleccion;
 };
 
 // The cards one under the other, as wide as the view, 10 px apart; the view
-// scrolls when they do not fit. A click on a card's pencil or bin, or on the
-// card elsewhere, tells pulsada() with that part's index; so do Space and
-// Enter on the part the keyboard is on. Tab walks the parts card by card
-// (the card, its pencil, its bin), then leaves the list; the part reached
-// shows the focus ring and comes into view. The arrow and page keys scroll.
-// A button shows its hover and its tooltip, a cut title or description the
-// whole text in its tooltip.
-class VistaEvidencias : public QAbstractItemView {
+// scrolls when they do not fit. The model's column 0 is the list's item; the
+// other two are the card's buttons, which the view places inside it. A
+// click on a card's pencil or bin, or on the card elsewhere, tells pulsada()
+// with that part's index; so do Space and Enter on the part the keyboard is
+// on. Tab walks the parts card by card (the card, its pencil, its bin), then
+// leaves the list; the part reached shows the focus ring and comes into
+// view. The arrows move the focus to the same part of the card above or
+// below, the page keys a page up or down, and however the list scrolls the
+// focus stays on a card in view. A button shows its hover and its tooltip,
+// a cut title or description the whole text in its tooltip. To assistive
+// technology the list is a list of its cards (their title and date), each
+// with its two buttons.
+class VistaEvidencias : public QListView {
     Q_OBJECT
 public:
     explicit VistaEvidencias(ModeloEvidencias *modelo, QWidget *padre = nullptr);
@@ -78,6 +84,12 @@ public:
     QModelIndex indexAt(const QPoint &p) const override;
     void scrollTo(const QModelIndex &i, ScrollHint pista = EnsureVisible) override;
     void reset() override;
+    void doItemsLayout() override;
+
+    // The part the keyboard is on (none while the list has not the focus),
+    // and the part under the pointer.
+    QModelIndex parteConFoco() const;
+    QModelIndex parteEncima() const { return _encima; }
 
     // For tests: whether the card of row `fila` shows its title or its
     // description cut.
@@ -89,16 +101,11 @@ signals:
 
 protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
-    int horizontalOffset() const override { return 0; }
-    int verticalOffset() const override;
-    bool isIndexHidden(const QModelIndex &) const override { return false; }
-    void setSelection(const QRect &, QItemSelectionModel::SelectionFlags) override {}
-    QRegion visualRegionForSelection(const QItemSelection &) const override { return {}; }
     void updateGeometries() override;
     void dataChanged(const QModelIndex &desde, const QModelIndex &hasta, const QList<int> &roles) override;
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+    void scrollContentsBy(int dx, int dy) override;
 
-    void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -111,24 +118,29 @@ protected:
     bool focusNextPrevChild(bool siguiente) override;
 
 private:
-    class Muestra;
+    class Delegado;
+    class Accesible;
+    class AccesibleParte;
 
-    // Where each card lies in the list (its top and height) at the width
-    // they were laid out for.
-    void _disponer() const;
-    QRect _rectTarjeta(int fila) const;
-    // The card of row `fila` drawn by the sample: laid out at its size, in its
-    // state (selected, the part under the mouse, the part with the focus).
-    QWidget *_preparar(int fila) const;
+    // Whether the part lies whole in the viewport.
+    bool _enVista(const QModelIndex &parte) const;
+    // After a scroll that left the focused part out of view: the focus goes
+    // to the same part of the nearest card in view.
+    void _seguirAlDesplazar();
+    // The part with the focus drawn, in view and told to assistive technology.
+    void _mostrarFoco();
     void _actualizarTarjeta(int fila);
     void _setEncima(const QModelIndex &i);
-    // The tooltip over `pos` (empty: none).
-    QString _ayudaEn(const QPoint &pos) const;
 
-    std::unique_ptr<Muestra> _muestra;
-    mutable QList<int> _arriba, _altos;
-    mutable int _anchoDispuesto = -1;
+    // What assistive technology is given for a part (made once, kept until
+    // the rows change), and the function that gives it the list.
+    QAccessibleInterface *_accesible(const QModelIndex &parte) const;
+    void _olvidarAccesibles();
+    static QAccessibleInterface *_fabricaAccesible(const QString &clase, QObject *objeto);
+
+    Delegado *_delegado;
     QPersistentModelIndex _encima, _pulsado;
-    // The shadows, made once for each size and state of a card.
-    mutable QHash<QString, QImage> _sombras;
+    // The viewport's width the cards were last laid out at.
+    int _anchoDispuesto = -1;
+    mutable QHash<int, QAccessible::Id> _accesibles;
 };

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -174,6 +175,86 @@ private:
     const CajaNota _caja{kLineasObservacion, QMargins(9, 5, 9, 5), 6, QStringLiteral("Observaciones...")};
 };
 
+// The table's sideways bar again, at the bottom of the page's view, while
+// the table's rows reach below it and its own bar lies out of sight under
+// them (a long class in a low window): it moves the table as its own bar
+// does, and hides once that bar is in view.
+class TablaBloque::BarraAlPie : public QScrollBar {
+public:
+    explicit BarraAlPie(TablaBloque *tabla) : QScrollBar(Qt::Horizontal, tabla), _tabla(tabla)
+    {
+        setObjectName(QStringLiteral("barraAlPie"));
+        setFocusPolicy(Qt::NoFocus);
+        QScrollBar *propia = tabla->horizontalScrollBar();
+        connect(propia, &QScrollBar::rangeChanged, this, [this](int minimo, int maximo) {
+            setRange(minimo, maximo);
+            setPageStep(_tabla->horizontalScrollBar()->pageStep());
+            seguir();
+        });
+        connect(propia, &QScrollBar::valueChanged, this, &QScrollBar::setValue);
+        connect(this, &QScrollBar::valueChanged, propia, &QScrollBar::setValue);
+        tabla->installEventFilter(this);
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+            if (o == _tabla)
+                seguirPagina();
+            seguir();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize: seguir(); break;
+        default: break;
+        }
+        return QScrollBar::eventFilter(o, e);
+    }
+
+private:
+    // The page the table scrolls in, found once the table shows in it.
+    void seguirPagina()
+    {
+        if (_pagina)
+            return;
+        for (QWidget *w = _tabla->parentWidget(); w && !_pagina; w = w->parentWidget())
+            _pagina = qobject_cast<QScrollArea *>(w);
+        if (!_pagina)
+            return;
+        connect(_pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, &BarraAlPie::seguir);
+        connect(_pagina->verticalScrollBar(), &QScrollBar::rangeChanged, this, &BarraAlPie::seguir);
+        _pagina->viewport()->installEventFilter(this);
+    }
+
+    void seguir()
+    {
+        QScrollBar *propia = _tabla->horizontalScrollBar();
+        if (!_pagina || propia->maximum() <= propia->minimum() || !propia->isVisible()) {
+            hide();
+            return;
+        }
+        const QRect suya(propia->mapTo(_tabla, QPoint()), propia->size());
+        QWidget *vistaPagina = _pagina->viewport();
+        const QRect vista(_tabla->mapFromGlobal(vistaPagina->mapToGlobal(QPoint())), vistaPagina->size());
+        const int arriba = vista.bottom() + 1 - suya.height();
+        // Its own bar below the view, and rows of the table above the view's bottom.
+        if (suya.bottom() <= vista.bottom() || arriba < _tabla->viewport()->y()) {
+            hide();
+            return;
+        }
+        setGeometry(suya.x(), arriba, suya.width(), suya.height());
+        setRange(propia->minimum(), propia->maximum());
+        setPageStep(propia->pageStep());
+        setValue(propia->value());
+        show();
+    }
+
+    TablaBloque *_tabla;
+    QScrollArea *_pagina = nullptr;
+};
+
 TablaBloque::TablaBloque(QAbstractItemModel *modelo)
 {
     setObjectName(QStringLiteral("tablaBloque"));
@@ -212,6 +293,10 @@ TablaBloque::TablaBloque(QAbstractItemModel *modelo)
     anchos[kColNombre] = {0, 1, kAnchoNombre};
     anchos[kColObservaciones] = {kAnchoObservacion + 2 * kMargenObservacion};
     setAnchos(anchos);
+    // Scrolled sideways (to a remark at 1024 × 768), the names stay in view,
+    // and the bar that scrolls it stays at the bottom of the page's view.
+    setPrimeraColumnaFija(true);
+    new BarraAlPie(this);
     // Every row shows: a gap under the tabs, the header, the rows and
     // room for the sideways bar.
     setContentsMargins(0, kMargenSuperior, 0, 0);

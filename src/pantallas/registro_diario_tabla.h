@@ -1,7 +1,9 @@
 #pragma once
 // One lesson block's table of the attendance register, over the day's rows
 // (ModeloDia): every row in view (no inner vertical scroll), scrolling
-// sideways when narrow; the name column takes the spare width. The marks are
+// sideways when narrow, the names kept at the left edge and the sideways bar
+// at the bottom of the part of the table in the page's view; the name
+// column takes the spare width. The marks are
 // painted as check boxes, the remark as its box, whose two-line editor opens
 // only while the teacher writes in it.
 
@@ -23,6 +25,7 @@ protected:
 
 private:
     class DelegadoBloque;
+    class BarraAlPie;
 
     DelegadoBloque *_delegado;
 };

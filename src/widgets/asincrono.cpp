@@ -39,6 +39,11 @@ bool Guardado::entregar(const QString &falla)
             _entregado = true;
             return true;
         }
+        // On the console first, whether or not the worker got there yet.
+        if (!falla.isEmpty()) {
+            _falla = falla;
+            _enConsola();
+        }
     }
     // The screen went while the window stays: told over whatever shows now.
     if (!falla.isEmpty())

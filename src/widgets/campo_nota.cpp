@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -19,6 +20,13 @@ CampoNota::CampoNota(int minimo, int maximo, QWidget *padre)
     // The document's own signal: a text set with the field's signals
     // blocked (a grid filling its open editor) still takes its height.
     connect(document(), &QTextDocument::contentsChanged, this, [this] { _ajustar(); });
+    // The text edit scrolls by lines and takes a line as shown only in a
+    // viewport a pixel taller than it, or, hidden, in none: left alone it
+    // would scroll a note that fits so that its first line goes out of sight
+    // (a cursor set at the end before the field shows), or a longer one
+    // until its last line stands alone at the top. It scrolls no further
+    // than the last line at the bottom.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _limitar(); });
     _ajustar();
 }
 
@@ -64,4 +72,12 @@ void CampoNota::_ajustar()
     const int total = qRound(_lineas * linea) + marco;
     if (height() != total)
         setFixedHeight(total);
+    _limitar();
+}
+
+void CampoNota::_limitar()
+{
+    const int tope = qMax(0, document()->lineCount() - _lineas);
+    if (verticalScrollBar()->maximum() > tope)
+        verticalScrollBar()->setMaximum(tope);
 }

@@ -13,8 +13,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyleOptionHeader>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <optional>
 
@@ -236,6 +238,150 @@ bool DelegadoCampos::_deshacer(QWidget *campo)
 
 // ---------------------------------------------------------------- table
 
+// The first column drawn again over the table's left edge, its heading
+// included, while the others are scrolled sideways: its cells painted by the
+// delegate as the table paints them in place, beside a line where the
+// scrolled columns pass under it. It shows only while the table is scrolled.
+class TablaCampos::ColumnaFija : public QWidget {
+public:
+    explicit ColumnaFija(TablaCampos *tabla) : QWidget(tabla), _tabla(tabla)
+    {
+        setObjectName(QStringLiteral("columnaFija"));
+        setFocusPolicy(Qt::NoFocus);
+        tabla->installEventFilter(this);
+        connect(tabla->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ColumnaFija::seguir);
+        connect(tabla->horizontalHeader(), &QHeaderView::sectionResized, this, &ColumnaFija::seguir);
+        // Made after the table's header and viewport, it lies over them
+        // (and over the fields opened in the viewport).
+        hide();
+    }
+
+    void seguir()
+    {
+        QHeaderView *cabeza = _tabla->horizontalHeader();
+        QWidget *vista = _tabla->viewport();
+        const int arriba = cabeza->isVisible() ? cabeza->y() : vista->y();
+        const QRect lugar(vista->x(), arriba, std::min(_tabla->columnWidth(0), vista->width()),
+                          vista->geometry().bottom() - arriba + 1);
+        if (geometry() != lugar)
+            setGeometry(lugar);
+        const bool desplazada = _tabla->horizontalScrollBar()->value() > 0 && !_tabla->isColumnHidden(0);
+        if (desplazada != isVisible())
+            setVisible(desplazada);
+        if (desplazada)
+            update();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == _tabla && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+            seguir();
+        return QWidget::eventFilter(o, e);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QWidget *vista = _tabla->viewport();
+        p.fillRect(rect(), vista->palette().color(vista->backgroundRole()));
+        QHeaderView *cabeza = _tabla->horizontalHeader();
+        if (cabeza->isVisible()) {
+            QStyleOptionHeader o;
+            o.initFrom(cabeza);
+            o.rect = QRect(0, 0, width(), cabeza->height());
+            o.orientation = Qt::Horizontal;
+            o.section = 0;
+            o.position = QStyleOptionHeader::Beginning;
+            o.text = _tabla->model()->headerData(0, Qt::Horizontal).toString();
+            const QVariant alineacion = _tabla->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole);
+            o.textAlignment = alineacion.isValid() ? Qt::Alignment(alineacion.toInt()) : cabeza->defaultAlignment();
+            o.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+            cabeza->style()->drawControl(QStyle::CE_Header, &o, &p, cabeza);
+        }
+        const int dy = vista->y() - y();
+        const int primera = std::max(0, _tabla->rowAt(0));
+        int ultima = _tabla->rowAt(vista->height() - 1);
+        if (ultima < 0)
+            ultima = _tabla->model()->rowCount() - 1;
+        for (int f = primera; f <= ultima; ++f) {
+            if (_tabla->isRowHidden(f))
+                continue;
+            const QModelIndex i = _tabla->model()->index(f, 0);
+            QStyleOptionViewItem op;
+            _tabla->initViewItemOption(&op);
+            op.rect = enVista(i).translated(0, dy);
+            op.index = i;
+            p.save();
+            p.setClipRect(op.rect);
+            _tabla->itemDelegateForIndex(i)->paint(&p, op, i);
+            p.restore();
+        }
+        p.setPen(Tema::kBorde);
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    }
+
+    bool event(QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ToolTip: {
+            // A name's tooltip, as over the name in place.
+            auto *ayuda = static_cast<QHelpEvent *>(e);
+            const QPoint en = aVista(ayuda->pos());
+            const QModelIndex i = _tabla->model()->index(_tabla->rowAt(en.y()), 0);
+            QStyleOptionViewItem op;
+            _tabla->initViewItemOption(&op);
+            op.rect = enVista(i);
+            QHelpEvent sobreNombre(QEvent::ToolTip, en, ayuda->globalPos());
+            if (!i.isValid() || !_tabla->itemDelegateForIndex(i)->helpEvent(&sobreNombre, _tabla, op, i))
+                QToolTip::hideText();
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // As a click on the name itself: its row's first cell becomes
+            // the table's place, the open field closes; never a click on
+            // the cell scrolled under it.
+            const QPoint en = aVista(static_cast<QMouseEvent *>(e)->position().toPoint());
+            const QModelIndex i = _tabla->model()->index(_tabla->rowAt(en.y()), 0);
+            _tabla->setFocus(Qt::MouseFocusReason);
+            if (i.isValid() && _tabla->currentIndex() != i) {
+                // A click scrolls nothing, here either.
+                const bool seguir = _tabla->hasAutoScroll();
+                _tabla->setAutoScroll(false);
+                _tabla->setCurrentIndex(i);
+                _tabla->setAutoScroll(seguir);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: return true;
+        case QEvent::Wheel: {
+            // The table's wheel: sideways with Shift, else the page's.
+            auto *rueda = static_cast<QWheelEvent *>(e);
+            QWheelEvent enTabla(QPointF(aVista(rueda->position().toPoint())), rueda->globalPosition(),
+                                rueda->pixelDelta(), rueda->angleDelta(), rueda->buttons(), rueda->modifiers(),
+                                rueda->phase(), rueda->inverted(), rueda->source(), rueda->pointingDevice());
+            QCoreApplication::sendEvent(_tabla->viewport(), &enTabla);
+            return true;
+        }
+        default: return QWidget::event(e);
+        }
+    }
+
+private:
+    // A point of this column in the table's viewport.
+    QPoint aVista(const QPoint &en) const { return _tabla->viewport()->mapFrom(_tabla, mapTo(_tabla, en)); }
+    // The cell of the first column `i` where it is drawn, in the viewport.
+    QRect enVista(const QModelIndex &i) const
+    {
+        const QRect r = _tabla->visualRect(i);
+        return QRect(0, r.y(), width(), r.height());
+    }
+
+    TablaCampos *_tabla;
+};
+
+
 TablaCampos::TablaCampos(QWidget *padre) : QTableView(padre)
 {
     setShowGrid(false);
@@ -306,6 +452,36 @@ void TablaCampos::repartir()
         if (columnWidth(c) != a.fijo + parte)
             setColumnWidth(c, a.fijo + parte);
     }
+}
+
+void TablaCampos::setPrimeraColumnaFija(bool fija)
+{
+    if (fija == (_columnaFija != nullptr))
+        return;
+    if (fija) {
+        _columnaFija = new ColumnaFija(this);
+        _columnaFija->seguir();
+    } else {
+        delete _columnaFija;
+        _columnaFija = nullptr;
+    }
+}
+
+void TablaCampos::scrollTo(const QModelIndex &i, ScrollHint pista)
+{
+    const int antes = horizontalScrollBar()->value();
+    QTableView::scrollTo(i, pista);
+    if (!_columnaFija || !i.isValid() || isColumnHidden(0))
+        return;
+    // The first column is always in view; another cell comes out from
+    // under it.
+    if (i.column() == 0) {
+        horizontalScrollBar()->setValue(antes);
+        return;
+    }
+    const int tapado = columnWidth(0) - visualRect(i).left();
+    if (tapado > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - tapado);
 }
 
 QModelIndex TablaCampos::campoEn(const QPoint &pos) const
@@ -515,6 +691,13 @@ bool TablaCampos::focusNextPrevChild(bool siguiente)
     QWidget *f = QApplication::focusWidget();
     if (f && !f->isEnabled())
         return QWidget::focusNextPrevChild(siguiente);
+    // Past the last stop, or before the first, an open field leaves the
+    // table from the table itself: the field's neighbour before it is the
+    // table, which Shift+Tab would enter again at its last stop.
+    if (f && f != this && isAncestorOf(f) && !parada(siguiente).isValid()) {
+        setFocus(Qt::OtherFocusReason);
+        return QWidget::focusNextPrevChild(siguiente);
+    }
     return QTableView::focusNextPrevChild(siguiente);
 }
 

@@ -63,7 +63,9 @@
 // DelegadoCampos::clicSelecciona, selected whole instead, as Tab leaves it),
 // and the pointer is an I-beam over such a field; a click never scrolls the
 // table (only the keyboard brings a cell into view, by the least scroll that
-// shows it); Shift and the wheel scroll sideways a table that can scroll so. Column widths come from each
+// shows it); Shift and the wheel scroll sideways a table that can scroll so;
+// a table may keep its first column at the left edge while the others
+// scroll sideways (setPrimeraColumnaFija()). Column widths come from each
 // column's fixed pixels, its weight of the spare width and its least
 // (setAnchos()); row heights, where they follow the rows, from altoDeFila().
 
@@ -203,6 +205,12 @@ public:
     // lies under that point (invalid: none).
     QModelIndex campoEn(const QPoint &pos) const;
 
+    // The first column (the names) stays at the left edge while the others
+    // scroll sideways under it, its heading with it; the keyboard brings a
+    // cell out from under it. A click on it is a click on its name, its
+    // tooltips are the names'.
+    void setPrimeraColumnaFija(bool fija);
+
 protected:
     // Whether Tab stops at cell `i`: by default a shown cell that can be typed in.
     virtual bool esParada(const QModelIndex &i) const;
@@ -231,6 +239,8 @@ protected:
     bool viewportEvent(QEvent *e) override;
     // Shift and the wheel scroll sideways while the table can.
     void wheelEvent(QWheelEvent *e) override;
+    // The cell comes into view by the least scroll, clear of a fixed first column.
+    void scrollTo(const QModelIndex &i, ScrollHint pista = EnsureVisible) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint pista) override;
     void focusInEvent(QFocusEvent *e) override;
@@ -243,6 +253,9 @@ protected:
     QModelIndex paradaDeFila(bool abajo) const;
 
 private:
+    class ColumnaFija;
+
     QList<Ancho> _anchos;
     QList<QMetaObject::Connection> _conexiones;
+    ColumnaFija *_columnaFija = nullptr;
 };

@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -152,9 +154,38 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
     return aviso;
 }
 
-QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
+namespace {
+
+// Scrolls up and down only: as wide as its content's least width at the
+// least, its bar beside it, so that its layout gives it the room and
+// nothing of the content is cut on the right.
+class AreaVertical : public QScrollArea {
+public:
+    AreaVertical() { setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize m = QScrollArea::minimumSizeHint();
+        if (!widget())
+            return m;
+        const int barra = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0
+                                                                              : verticalScrollBar()->sizeHint().width();
+        return {qMax(m.width(), widget()->minimumSizeHint().width() + barra + 2 * frameWidth()), m.height()};
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        // Cards added or changed (the area filters its content's events
+        // since setWidget): the least width may be another.
+        if (obj == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(obj, e);
+    }
+};
+
+void prepararArea(QScrollArea *area, QWidget *contenido, bool transparente)
 {
-    auto *area = new QScrollArea();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
@@ -164,6 +195,21 @@ QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
         area->viewport()->setAutoFillBackground(false);
         contenido->setAutoFillBackground(false);
     }
+}
+
+} // namespace
+
+QScrollArea *areaVertical(QWidget *contenido, bool transparente)
+{
+    auto *area = new AreaVertical();
+    prepararArea(area, contenido, transparente);
+    return area;
+}
+
+QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
+{
+    auto *area = new QScrollArea();
+    prepararArea(area, contenido, transparente);
     return area;
 }
 

@@ -73,6 +73,10 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
 // area itself is no stop of Tab (it would show no focus): the controls in
 // it are.
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente = false);
+// The same for a list that never scrolls sideways: its least width is its
+// content's, so that the layout around it gives it that room instead of
+// cutting the content on the right behind a sideways bar.
+QScrollArea *areaVertical(QWidget *contenido, bool transparente = false);
 
 // Sets the dynamic property `propiedad` that a style sheet reads to `valor`
 // and restyles `w` by it (nothing when it holds that already).

@@ -5,6 +5,7 @@
 #include "etiqueta_recortada.h"
 #include "formato.h"
 #include "formulario.h"
+#include "lista_acotada.h"
 #include "mensajes.h"
 #include "progreso.h"
 #include "pulsable.h"
@@ -252,7 +253,7 @@ void SelectorPeriodoActivo::_abrirDialogo(const Filas &lectivos, const Fila &act
     d->contenido()->addWidget(
         TarjetasPeriodo::franjaInfo(QStringLiteral("Selecciona el año lectivo y período de evaluación")));
 
-    auto *lista = new TarjetasPeriodo::ListaAcotada(420);
+    auto *lista = new ListaAcotada(420);
     auto *interior = new QWidget();
     auto *li = new QVBoxLayout(interior);
     li->setContentsMargins(0, 0, 8, 0);

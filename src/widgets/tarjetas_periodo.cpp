@@ -240,36 +240,4 @@ QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &e, std::fun
     return fila;
 }
 
-ListaAcotada::ListaAcotada(int altoMaximo) : _altoMaximo(altoMaximo)
-{
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus); // the cards in it are the stops of Tab
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setMaximumHeight(altoMaximo);
-}
-
-QSize ListaAcotada::sizeHint() const
-{
-    const QSize s = widget() ? widget()->sizeHint() : QSize(0, 0);
-    return {s.width() + verticalScrollBar()->sizeHint().width(), qMin(s.height() + 8, _altoMaximo)};
-}
-
-QSize ListaAcotada::minimumSizeHint() const { return {0, qMin(sizeHint().height(), _altoMaximo)}; }
-
-bool ListaAcotada::viewportEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QScrollArea::viewportEvent(e);
-}
-
-bool ListaAcotada::event(QEvent *e)
-{
-    if (e->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QScrollArea::event(e);
-}
-
 } // namespace TarjetasPeriodo

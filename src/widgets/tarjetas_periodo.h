@@ -68,21 +68,4 @@ QWidget *tarjetaLectivo(const Fila &lectivo, const Fila &activo, const Estilo &e
 // The tile of one period.
 QWidget *filaPeriodo(const Fila &periodo, bool actual, const Estilo &estilo, std::function<void()> alPulsar);
 
-// A list that grows with its content up to a height, then scrolls.
-class ListaAcotada : public QScrollArea {
-public:
-    explicit ListaAcotada(int altoMaximo);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    // The content grew or shrank (its periods came in): the list asks its
-    // dialog for the new height.
-    bool viewportEvent(QEvent *e) override;
-    bool event(QEvent *e) override;
-
-private:
-    int _altoMaximo;
-};
-
 } // namespace TarjetasPeriodo

@@ -139,7 +139,15 @@ QRect Tema::areaSombra(const QRect &r, int difuminado, int desplazamientoY)
 // and scaled up only where it is painted (pintarSombra()).
 QImage Tema::imagenSombra(QWidget *w, int difuminado, int desplazamientoY, const QColor &color, qreal escala)
 {
-    const QRect area = areaSombra(w->rect(), difuminado, desplazamientoY);
+    return imagenSombra(
+        w->size(), [w](QPainter *p) { w->render(p, QPoint(), QRegion(), QWidget::RenderFlags()); }, difuminado,
+        desplazamientoY, color, escala);
+}
+
+QImage Tema::imagenSombra(const QSize &tamano, const std::function<void(QPainter *)> &pintar, int difuminado,
+                          int desplazamientoY, const QColor &color, qreal escala)
+{
+    const QRect area = areaSombra(QRect(QPoint(), tamano), difuminado, desplazamientoY);
     const qreal radio = difuminado * escala;
     const int reduccion = reduccionDe(difuminado, escala);
     QImage imagen(area.size() * escala / reduccion, QImage::Format_ARGB32_Premultiplied);
@@ -147,7 +155,8 @@ QImage Tema::imagenSombra(QWidget *w, int difuminado, int desplazamientoY, const
     imagen.fill(0);
     QPainter p(&imagen);
     p.scale(1.0 / reduccion, 1.0 / reduccion);
-    w->render(&p, QPoint(0, desplazamientoY) - area.topLeft(), QRegion(), QWidget::RenderFlags());
+    p.translate(QPoint(0, desplazamientoY) - area.topLeft());
+    pintar(&p);
     p.end();
     difuminar(imagen, radio / reduccion);
     p.begin(&imagen);

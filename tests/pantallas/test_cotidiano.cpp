@@ -209,6 +209,44 @@ private slots:
         QCOMPARE(h->value(), 0); // clamped
     }
 
+    // The matrix shows a scroll bar only in the direction it scrolls: a
+    // class of four with three indicators shows none.
+    void barrasSoloSiDesplaza_data()
+    {
+        QTest::addColumn<int>("estudiantes");
+        QTest::addColumn<int>("columnas");
+        QTest::addColumn<bool>("deLado");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("4 × 3") << 4 << 3 << false << false;
+        QTest::newRow("4 × 12") << 4 << 12 << true << false;
+        QTest::newRow("22 × 3") << 22 << 3 << false << true;
+        QTest::newRow("22 × 12") << 22 << 12 << true << true;
+    }
+    void barrasSoloSiDesplaza()
+    {
+        QFETCH(int, estudiantes);
+        QFETCH(int, columnas);
+        QFETCH(bool, deLado);
+        QFETCH(bool, vertical);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 2; i < estudiantes; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)}, {"apellido1", "Zapata"}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, QList<int>(columnas, 10));
+        Ventana v;
+        v.resize(1280, 720);
+        auto *c = abrir(v, g);
+        ESPERAR_VERIFY(c->findChild<TablaMatrizCotidiano *>());
+        auto *area = c->findChild<QScrollArea *>("areaMatriz");
+        asentar();
+        QScrollBar *h = area->horizontalScrollBar(), *ver = area->verticalScrollBar();
+        QCOMPARE(h->maximum() > 0, deLado);
+        QCOMPARE(ver->maximum() > 0, vertical);
+        QCOMPARE(h->isVisible(), deLado);
+        QCOMPARE(ver->isVisible(), vertical);
+    }
+
     // Fourteen indicators and a class that needs scrolling both ways: at the
     // matrix's right end and further down, the names column is still drawn
     // at the viewport's left edge, each name beside its own row, and the

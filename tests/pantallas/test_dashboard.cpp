@@ -947,7 +947,7 @@ private slots:
         _b.grupo(lectivo, _b.centroA);
         abrir();
         if (control == "crear") {
-            QTest::mouseClick(_dash->findChild<QToolButton *>("botonCrearGrupo"), Qt::LeftButton);
+            QTest::mouseClick(_dash->findChild<QAbstractButton *>("botonCrearGrupo"), Qt::LeftButton);
         } else if (control.startsWith("barra:")) {
             QTest::mouseClick(icono(_dash->barra(), control.mid(6)), Qt::LeftButton);
         } else {
@@ -1010,6 +1010,54 @@ private slots:
         return lista && lista->verticalScrollBar()->maximum() > 0 ? lista : nullptr;
     }
 
+    // With the "ends soon" banner and two years, loaded, scrolled a notch
+    // and scrolled to its end: the banner scrolls with the cards, so that
+    // it hides no top of a card, and the "+" stands below the list.
+    void avisoYBotonNoTapanLaLista_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<int>("desplazamiento"); // -1: to the end
+        for (const QSize &t : {QSize(1280, 720), QSize(1024, 768)}) {
+            const QByteArray n = QByteArray::number(t.width()) + "x" + QByteArray::number(t.height());
+            QTest::newRow(n + " al abrir") << t << 0;
+            QTest::newRow(n + " desplazada") << t << 40;
+            QTest::newRow(n + " al final") << t << -1;
+        }
+    }
+    void avisoYBotonNoTapanLaLista()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(int, desplazamiento);
+        const qint64 l30 = conPeriodoActivo("Curso 2030", "P", 3).first;
+        const qint64 l25 = nuevoLectivo(2025, "Curso 2025");
+        for (int i = 0; i < 4; ++i)
+            _b.grupo(l30, i % 2 ? _b.centroA : _b.centroB);
+        _b.grupo(l25, _b.centroA);
+        Ventana v;
+        v.resize(tamano);
+        _dash = new PantallaDashboard(_b.docente, "Ana Mora Solís", "ana@correo.cr");
+        v.abrir(_dash);
+        esperarCarga();
+        auto *alerta = _dash->findChild<AlertaPeriodo *>();
+        auto *lista = _dash->findChild<QScrollArea *>("listaGrupos");
+        QVERIFY(alerta && alerta->isVisible() && lista);
+        abrirTodo();
+        QScrollBar *barra = lista->verticalScrollBar();
+        barra->setValue(desplazamiento < 0 ? barra->maximum() : desplazamiento);
+        QCOMPARE(barra->value(), desplazamiento < 0 ? barra->maximum() : desplazamiento);
+        asentar();
+        const auto enVentana = [&v](QWidget *w) { return QRect(w->mapTo(&v, QPoint()), w->size()); };
+        // Where the first card's top lies, shown or scrolled out of view.
+        const QRect primera = enVentana(_dash->findChildren<QWidget *>("tarjetaAnio").first());
+        QVERIFY2(primera.top() > enVentana(alerta).bottom(),
+                 qPrintable(
+                     QString("tarjeta desde %1, aviso hasta %2").arg(primera.top()).arg(enVentana(alerta).bottom())));
+        const QRect vista = enVentana(lista->viewport());
+        const QRect crear = enVentana(_dash->findChild<QAbstractButton *>("botonCrearGrupo"));
+        QVERIFY2(!crear.intersects(vista),
+                 qPrintable(QString("lista hasta %1, + desde %2").arg(vista.bottom()).arg(crear.top())));
+    }
+
     // Scrolled to its end, the list leaves its last row's actions out from
     // under the floating "+".
     void ultimaFilaNoQuedaBajoElBotonFlotante()
@@ -1021,7 +1069,7 @@ private slots:
         QWidget *ultima = _dash->findChildren<QWidget *>("filaGrupo").last();
         QToolButton *ojo = icono(ultima, "Ver detalle");
         QVERIFY(ojo && ojo->isVisible());
-        auto *crear = _dash->findChild<QToolButton *>("botonCrearGrupo");
+        auto *crear = _dash->findChild<QAbstractButton *>("botonCrearGrupo");
         const QRect rectOjo(ojo->mapTo(_dash, QPoint(0, 0)), ojo->size());
         QVERIFY(lista->viewport()->rect().contains(QRect(ojo->mapTo(lista->viewport(), QPoint(0, 0)), ojo->size())));
         QVERIFY2(!rectOjo.intersects(crear->geometry()), qPrintable(QString("ojo %1,%2 %3x%4; + en %5,%6")
@@ -1041,7 +1089,7 @@ private slots:
         QVERIFY(lista);
         const int lugar = lista->verticalScrollBar()->maximum() / 2;
         lista->verticalScrollBar()->setValue(lugar);
-        QTest::mouseClick(_dash->findChild<QToolButton *>("botonCrearGrupo"), Qt::LeftButton);
+        QTest::mouseClick(_dash->findChild<QAbstractButton *>("botonCrearGrupo"), Qt::LeftButton);
         ESPERAR_VERIFY(nav()->actual() != _dash.data());
         qobject_cast<Pantalla *>(nav()->actual())->cerrar();
         esperarCarga();
@@ -1128,7 +1176,7 @@ private slots:
         QVERIFY(f);
         QWidget *w = accion(g, control);
         if (!w)
-            w = icono(control == "Crear grupo" ? static_cast<QWidget *>(_dash) : f, control);
+            w = control == "Crear grupo" ? _dash->findChild<QAbstractButton *>("botonCrearGrupo") : icono(f, control);
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->focusPolicy(), Qt::TabFocus);
         asentar();

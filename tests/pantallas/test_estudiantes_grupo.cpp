@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QThreadPool>
 #include <QToolTip>
@@ -443,6 +445,54 @@ wb.save(sys.argv[1])
                  QString("María|Núñez|'Ávila'|'maria@correo.cr'|'88887777'\n"
                          "Pedro|Rojas|''|NULL|NULL"));
         QCOMPARE(shell("SELECT count(*) FROM grupo_estudiante"), QString("2"));
+    }
+
+    // The column mapping lies in the dialog's one scrolling body: no scroll
+    // bar while the window holds the whole form, one (the body's) when it
+    // does not, and scrolled to its end the body shows its last control.
+    void importarConUnaSolaBarra_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("desborda");
+        QTest::newRow("1024 × 768") << QSize(1024, 768) << false;
+        QTest::newRow("1280 × 720") << QSize(1280, 720) << false;
+        QTest::newRow("1024 × 560") << QSize(1024, 560) << true;
+    }
+    void importarConUnaSolaBarra()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, desborda);
+        configurarInterfaz();
+        Ventana v;
+        v.resize(ventana);
+        HojaXlsx hoja;
+        hoja.filas = {{"Nombre", "Apellido1", "Apellido2"}, {"Ana", "Mora", "Solís"}};
+        auto *d = new DialogoImportarExcel(
+            hoja, crearGrupo(), [] {}, v.nav);
+        d->abrir();
+        auto *cuerpo = d->findChild<QScrollArea *>("cuerpoDialogo");
+        QVERIFY(cuerpo);
+        ESPERAR_VERIFY(d->isVisible() && muestra(d, "Total de filas: <b>2</b>"));
+        const auto barras = [d] {
+            QStringList r;
+            for (QScrollBar *b : d->findChildren<QScrollBar *>())
+                if (b->isVisible() && b->orientation() == Qt::Vertical)
+                    for (QWidget *w = b->parentWidget(); w && w != d; w = w->parentWidget())
+                        if (qobject_cast<QScrollArea *>(w)) {
+                            r << w->objectName();
+                            break;
+                        }
+            return r;
+        };
+        ESPERAR_COMPARE(barras(), desborda ? QStringList{"cuerpoDialogo"} : QStringList());
+        QCOMPARE(cuerpo->verticalScrollBar()->maximum() > 0, desborda);
+        auto *aviso = d->findChild<QWidget *>("avisoImportar");
+        QVERIFY(aviso);
+        cuerpo->verticalScrollBar()->setValue(cuerpo->verticalScrollBar()->maximum());
+        const auto lugar = [&] { return QRect(aviso->mapTo(cuerpo->viewport(), QPoint()), aviso->size()); };
+        ESPERAR_VERIFY2(cuerpo->viewport()->rect().contains(lugar()),
+                        qPrintable(QString("%1 en %2").arg(lugar().bottom()).arg(cuerpo->viewport()->height())));
+        d->rechazar();
     }
 
     // A column box answers the arrow keys: a column that is not found by its

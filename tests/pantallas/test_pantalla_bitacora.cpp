@@ -749,6 +749,47 @@ private slots:
         ESPERAR_COMPARE(d->findChild<AutocompleteEstudiante *>()->seleccionadoId(), std::optional<qint64>(g.ana));
     }
 
+    // "Nueva entrada" lies over no card's pencil or bin, the list loaded or
+    // scrolled to its end.
+    void nuevaEntradaNoTapaLasTarjetas_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<bool>("alFinal");
+        for (const QSize &t : {QSize(1280, 720), QSize(1024, 768)}) {
+            const QByteArray n = QByteArray::number(t.width()) + "x" + QByteArray::number(t.height());
+            QTest::newRow(n + " al abrir") << t << false;
+            QTest::newRow(n + " al final") << t << true;
+        }
+    }
+    void nuevaEntradaNoTapaLasTarjetas()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(bool, alFinal);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 12; ++i)
+            entrada(g.docente, "2024-05-02", QString("Observación %1").arg(i), {}, {},
+                    QString("2024-05-02T%1:00:00.000").arg(10 + i));
+        Ventana v;
+        v.resize(tamano);
+        PantallaBitacora *p = abrirBitacora(v, g.docente);
+        auto *area = p->findChild<QScrollArea *>();
+        QVERIFY(area && area->verticalScrollBar()->maximum() > 0);
+        if (alFinal) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            asentar();
+        }
+        QAbstractButton *nueva = boton(p, "Nueva entrada");
+        QVERIFY(nueva);
+        const QRect lugar(nueva->mapTo(&v, QPoint()), nueva->size());
+        int vistos = 0;
+        for (QToolButton *b : p->findChildren<QToolButton *>("accionEntrada")) {
+            const QRegion visible = b->visibleRegion().translated(b->mapTo(&v, QPoint()));
+            vistos += !visible.isEmpty();
+            QVERIFY2(!visible.intersects(lugar), qPrintable(b->toolTip()));
+        }
+        QVERIFY(vistos > 0);
+    }
+
     // A long remark shows in whole lines, loaded and scrolled, focused too.
     void observacionEnLineasEnteras()
     {

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -377,6 +379,52 @@ private slots:
         lectivos->activated(0);
         ESPERAR_COMPARE(p->findChild<QComboBox *>("periodo")->currentText(), QString("I Periodo"));
     }
+
+    // The saved topics' card fits its topics whole at 1024 × 768 and at
+    // 1280 × 720: no sideways scroll bar, each topic and its two buttons
+    // inside the list's view.
+    void temasGuardadosEnteros_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::newRow("1024 × 768") << QSize(1024, 768);
+        QTest::newRow("1280 × 720") << QSize(1280, 720);
+    }
+    void temasGuardadosEnteros()
+    {
+        QFETCH(QSize, ventana);
+        configurarInterfaz();
+        const Grupo g = crearGrupo();
+        for (const char *nombre : {"Lectura comprensiva de textos narrativos", "Tema 2"}) {
+            const qint64 t = esperar(Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, QString::fromUtf8(nombre), 0,
+                                                              "2024-03-04", "2024-03-08"));
+            esperar(
+                Api::crearIndicador(g.grupo, g.periodo, g.rubro, t, "Lee en voz alta", 10, "2024-03-04", "2024-03-08"));
+        }
+        Ventana v;
+        v.resize(ventana);
+        PantallaIndicadores *p = abrirEditor(v, g);
+        ESPERAR_COMPARE(p->findChildren<QWidget *>("tarjetaTema").size(), 2);
+        asentar();
+        auto *tarjeta = p->findChild<QWidget *>("tarjetaLista");
+        QVERIFY(tarjeta);
+        auto *area = tarjeta->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const auto dentro = [area](QWidget *w) {
+            return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint()), w->size()));
+        };
+        for (QWidget *tema : p->findChildren<QWidget *>("tarjetaTema")) {
+            QVERIFY(dentro(tema));
+            for (const char *texto : {"Editar tema", "Eliminar tema"}) {
+                QAbstractButton *b = boton(tema, QString::fromUtf8(texto));
+                QVERIFY2(b && dentro(b), texto);
+            }
+        }
+        // The whole card lies in the window.
+        QVERIFY(v.rect().contains(QRect(tarjeta->mapTo(&v, QPoint()), tarjeta->size())));
+    }
+
 
     void copiarDeOtroGrupo()
     {

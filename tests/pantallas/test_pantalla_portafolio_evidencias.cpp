@@ -5,6 +5,7 @@
 // selected evidence; and the rules of the note sheet's rows.
 
 #include "comun/entorno.h"
+#include "comun/escala.h"
 #include "comun/gui.h"
 #include "comun/tarjetas_evidencia.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
@@ -16,6 +17,7 @@
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -215,6 +217,84 @@ int filasDe(qint64 evidenciaId)
     return shell(QString("SELECT COUNT(*) FROM portafolio_evidencia_detalle WHERE evidencia_id = %1;").arg(evidenciaId))
         .trimmed()
         .toInt();
+}
+
+// What the window shows of the list, in the window's device pixels.
+QImage dibujoDeLista(QWidget *ventana, VistaEvidencias *lista)
+{
+    asentar();
+    const qreal escala = ventana->devicePixelRatioF();
+    const QRectF r(lista->viewport()->mapTo(ventana, QPoint()), lista->viewport()->size());
+    return ventana->grab().toImage().copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect());
+}
+
+// The boxes of the pixels of `color` in `zona` of `imagen`, one per run of
+// rows that holds some (a gap of a few rows, as between a bin's lid and its
+// body, does not end a run): the icons drawn one under the other.
+QList<QRect> manchas(const QImage &imagen, const QColor &color, const QRect &zona)
+{
+    constexpr int kHueco = 8;
+    const auto cerca = [&color](QRgb c) {
+        return qAbs(qRed(c) - color.red()) + qAbs(qGreen(c) - color.green()) + qAbs(qBlue(c) - color.blue()) < 40;
+    };
+    QList<QRect> cajas;
+    const QRect dentro = zona & imagen.rect();
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x) {
+            if (!cerca(imagen.pixel(x, y)))
+                continue;
+            if (cajas.isEmpty() || y > cajas.last().bottom() + kHueco)
+                cajas << QRect(x, y, 1, 1);
+            else
+                cajas.last() |= QRect(x, y, 1, 1);
+        }
+    return cajas;
+}
+
+// The box of the pixels that differ between two pictures of one size.
+QRect diferencia(const QImage &a, const QImage &b)
+{
+    QRect r;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y)
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// Runs `tocar` and answers whether it opened a dialog that `es` accepts
+// (closed then without an answer); false when none opened.
+bool abreDialogo(const std::function<void()> &tocar, const std::function<bool(Dialogo *)> &es)
+{
+    bool visto = false, bien = false;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        Dialogo *d = Dialogo::activo();
+        if (!d || visto)
+            return;
+        visto = true;
+        bien = es(d);
+        d->terminar(Dialogo::SinRespuesta);
+    });
+    reloj.start(20);
+    tocar();
+    esperarQue([&] { return visto && !Dialogo::activo(); }, 3000);
+    return bien;
+}
+
+// The dialog that edits the evidence `titulo`, or the question that deletes it.
+bool editaA(Dialogo *d, const QString &titulo)
+{
+    auto *campoTitulo = d->findChild<CampoTexto *>("tituloEvidencia");
+    return muestra(d, "Editar evidencia") && campoTitulo && campoTitulo->texto() == titulo;
+}
+bool eliminaA(Dialogo *d, const QString &titulo) { return muestraParte(d, "¿Eliminar \"" + titulo + "\"?"); }
+
+// A click at a point of a picture of the list (in device pixels).
+void tocarDibujo(VistaEvidencias *lista, const QPoint &enImagen)
+{
+    const qreal escala = lista->devicePixelRatioF();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, (QPointF(enImagen) / escala).toPoint());
 }
 
 } // namespace
@@ -596,7 +676,8 @@ private slots:
     // The cards by keyboard and mouse: Tab walks each card and its two
     // buttons in the list's order, brings the part reached into view and
     // leaves the list after the last bin, Shift+Tab comes back to it; Enter
-    // and Space act on the part reached; the arrow and page keys scroll. The
+    // and Space act on the part reached; the arrow and page keys move the
+    // focus, and the focus stays in view however the list scrolls. The
     // pointer over a button shows its hover, which goes when it leaves.
     void tarjetasConElTeclado()
     {
@@ -640,18 +721,30 @@ private slots:
         QVERIFY(!lista->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QVERIFY(en(11, ModeloEvidencias::kEliminar));
-        // The page keys scroll; the focus stays where it is.
+        // The arrows take the focus to the same part of the card above or
+        // below, the page keys a page away, the list scrolling with it.
+        QTest::keyClick(lista, Qt::Key_Up);
+        QVERIFY(en(10, ModeloEvidencias::kEliminar));
         const int abajo = lista->verticalScrollBar()->value();
         QTest::keyClick(lista, Qt::Key_PageUp);
+        const int arriba = lista->currentIndex().row();
         QVERIFY(lista->verticalScrollBar()->value() < abajo);
-        QCOMPARE(lista->currentIndex(), parteTarjeta(p, 11, ModeloEvidencias::kEliminar));
-        // Space on a card selects it and shows its notes.
+        QVERIFY2(arriba < 9 && en(arriba, ModeloEvidencias::kEliminar), qPrintable(QString::number(arriba)));
+        QTest::keyClick(lista, Qt::Key_PageDown);
+        QVERIFY(lista->currentIndex().row() > arriba + 1 && en(lista->currentIndex().row(), ModeloEvidencias::kEliminar));
+        QTest::keyClick(lista, Qt::Key_Down);
+        QVERIFY(en(11, ModeloEvidencias::kEliminar));
+        // Scrolled by other means (the wheel, the bar), the list takes the
+        // focus along onto a card in view, and Space acts on that card.
+        lista->verticalScrollBar()->setValue(0);
+        const int vista = lista->currentIndex().row();
+        QVERIFY2(vista < 11 && en(vista, ModeloEvidencias::kEliminar), qPrintable(QString::number(vista)));
         QTest::keyClick(lista, Qt::Key_Backtab);
         QTest::keyClick(lista, Qt::Key_Backtab);
-        QVERIFY(en(11, ModeloEvidencias::kTarjeta));
+        QVERIFY(en(vista, ModeloEvidencias::kTarjeta));
         QTest::keyClick(lista, Qt::Key_Space);
         ESPERAR_COMPARE(p->pestana(), 1);
-        QCOMPARE(p->seleccion(), std::optional<qint64>(ids[11]));
+        QCOMPARE(p->seleccion(), std::optional<qint64>(ids[vista]));
         esperarNotas(p, g.matriculas[0]);
 
         p->mostrarPestana(0);
@@ -666,6 +759,187 @@ private slots:
         QEvent salir(QEvent::Leave);
         QCoreApplication::sendEvent(lista->viewport(), &salir);
         ESPERAR_COMPARE(lista->viewport()->grab(lapiz).toImage(), quieto);
+    }
+
+    // At every scale each card is drawn where it lies: a click on the pencil
+    // or the bin drawn on a card opens that card's dialog, and the focus
+    // ring is drawn round the part that has the focus, whole.
+    void aCadaEscala_data()
+    {
+        QTest::addColumn<qreal>("escala");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("125 %") << 1.25;
+        QTest::newRow("150 %") << 1.5;
+    }
+    void aCadaEscala()
+    {
+        QFETCH(qreal, escala);
+        const Grupo g = crearGrupo(1);
+        const QStringList titulos{"Exposición oral de problemas", "Mapa conceptual", "Ensayo final"};
+        for (int k = 0; k < titulos.size(); ++k)
+            evidencia(g, titulos[k], QDate(2030, 3, 20).addDays(-k).toString(Qt::ISODate), QString(),
+                      k == 1 ? QVariant("Las ideas del tema y cómo se unen") : QVariant());
+        Ventana v;
+        QVERIFY2(llevarAEscala(&v, escala), "no hay pantalla a esa escala");
+        auto *p = abrir(v, g);
+        VistaEvidencias *lista = p->vistaEvidencias();
+        auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
+        buscar->setFocus();
+        ESPERAR_VERIFY(buscar->hasFocus());
+        // The bins are the red drawn at the cards' right end; each pencil the
+        // blue drawn just left of its bin.
+        const QImage quieta = dibujoDeLista(&v, lista);
+        const QList<QRect> papeleras = manchas(quieta, Tema::kError,
+                                               QRect(quieta.width() * 3 / 4, 0, quieta.width() / 4, quieta.height()));
+        QCOMPARE(papeleras.size(), titulos.size());
+        QList<QRect> lapices;
+        for (const QRect &b : papeleras) {
+            const int boton = qRound(36 * escala);
+            const QList<QRect> l = manchas(quieta, Tema::kPrimario,
+                                           QRect(b.left() - 2 * boton, b.top() - boton / 2, 2 * boton,
+                                                 b.height() + boton));
+            QCOMPARE(l.size(), 1);
+            lapices << l.first();
+        }
+
+        // Tab from the search goes round card, pencil and bin of each card.
+        const auto anillo = [&] { return diferencia(quieta, dibujoDeLista(&v, lista)); };
+        const auto alrededor = [escala](const QRect &r, const QRect &icono) {
+            const int lado = qRound(36 * escala);
+            return qAbs(r.center().x() - icono.center().x()) <= 2 && qAbs(r.center().y() - icono.center().y()) <= 2
+                   && qAbs(r.width() - lado) <= 3 && qAbs(r.height() - lado) <= 3;
+        };
+        QTest::keyClick(buscar, Qt::Key_Tab);
+        for (int k = 0; k < titulos.size(); ++k) {
+            const QString donde = titulos[k];
+            const QRect tarjeta = anillo();
+            QVERIFY2(tarjeta.contains(lapices[k]) && tarjeta.contains(papeleras[k])
+                         && tarjeta.width() > quieta.width() * 9 / 10,
+                     qPrintable(donde));
+            QVERIFY2(!tarjeta.intersects(papeleras.value(k - 1)) && !tarjeta.intersects(papeleras.value(k + 1)),
+                     qPrintable(donde));
+            QTest::keyClick(lista, Qt::Key_Tab);
+            QVERIFY2(alrededor(anillo(), lapices[k]), qPrintable(donde + ": el lápiz"));
+            QTest::keyClick(lista, Qt::Key_Tab);
+            QVERIFY2(alrededor(anillo(), papeleras[k]), qPrintable(donde + ": la papelera"));
+            QTest::keyClick(lista, Qt::Key_Tab);
+        }
+
+        for (int k = 0; k < titulos.size(); ++k) {
+            const QString t = titulos[k];
+            QVERIFY2(abreDialogo([&] { tocarDibujo(lista, lapices[k].center()); },
+                                 [&t](Dialogo *d) { return editaA(d, t); }),
+                     qPrintable(t + ": el lápiz"));
+            QVERIFY2(abreDialogo([&] { tocarDibujo(lista, papeleras[k].center()); },
+                                 [&t](Dialogo *d) { return eliminaA(d, t); }),
+                     qPrintable(t + ": la papelera"));
+        }
+        QCOMPARE(shell("SELECT COUNT(*) FROM portafolio_evidencia;").trimmed(), QString("3"));
+    }
+
+    // To assistive technology the list is a list of its cards, each named
+    // by its title and date, with its two buttons: they lie where they are
+    // drawn, the focus is on the part the keyboard is on, and pressing a
+    // button does what a click does.
+    void tarjetasAccesibles()
+    {
+        const Grupo g = crearGrupo(1);
+        evidencia(g, "Mapa conceptual", "2030-03-05");
+        evidencia(g, "Sin fecha", "no es fecha");
+        Ventana v;
+        auto *p = abrir(v, g);
+        VistaEvidencias *lista = p->vistaEvidencias();
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(lista);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::List);
+        QCOMPARE(a->childCount(), 2);
+        QAccessibleInterface *sinFecha = a->child(0), *mapa = a->child(1);
+        QVERIFY(sinFecha && mapa);
+        QCOMPARE(sinFecha->text(QAccessible::Name), QString("Sin fecha"));
+        QCOMPARE(mapa->text(QAccessible::Name), QString("Mapa conceptual, 05/03/2030"));
+        QCOMPARE(mapa->role(), QAccessible::ListItem);
+        QCOMPARE(mapa->parent(), a);
+        QCOMPARE(a->indexOfChild(mapa), 1);
+        QCOMPARE(mapa->childCount(), 2);
+        QAccessibleInterface *editar = mapa->child(0), *eliminar = mapa->child(1);
+        QCOMPARE(editar->role(), QAccessible::Button);
+        QCOMPARE(editar->text(QAccessible::Name), QString("Editar"));
+        QCOMPARE(eliminar->text(QAccessible::Name), QString("Eliminar"));
+        QCOMPARE(eliminar->parent(), mapa);
+        const QRect bin = lista->visualRect(lista->model()->index(1, ModeloEvidencias::kEliminar));
+        const QPoint sobreBin = lista->viewport()->mapToGlobal(bin.center());
+        QVERIFY(eliminar->rect().contains(sobreBin) && mapa->rect().contains(sobreBin));
+        QCOMPARE(a->childAt(sobreBin.x(), sobreBin.y()), mapa);
+        QCOMPARE(mapa->childAt(sobreBin.x(), sobreBin.y()), eliminar);
+
+        auto *buscar = p->findChild<QLineEdit *>("buscarEvidencia");
+        buscar->setFocus();
+        ESPERAR_VERIFY(buscar->hasFocus());
+        QTest::keyClick(buscar, Qt::Key_Tab);
+        QCOMPARE(a->focusChild(), sinFecha);
+        QVERIFY(sinFecha->state().focused);
+        QTest::keyClick(lista, Qt::Key_Tab);
+        QCOMPARE(a->focusChild(), sinFecha->child(0));
+        QVERIFY(sinFecha->child(0)->state().focused && !sinFecha->state().focused);
+
+        QAccessibleActionInterface *accion = eliminar->actionInterface();
+        QVERIFY(accion && accion->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(abreDialogo([&] { accion->doAction(QAccessibleActionInterface::pressAction()); },
+                            [](Dialogo *d) { return eliminaA(d, "Mapa conceptual"); }));
+    }
+
+    // With 40 evidences at 1024 × 768 the notes tab's chips scroll in their
+    // own area: the note sheet keeps rows in view, every chip reached by Tab
+    // comes into view, and Shift+Tab from the first note goes back to the
+    // last chip, Tab from there to the first note.
+    void muchasEvidenciasEnNotas()
+    {
+        const Grupo g = crearGrupo(12);
+        QList<qint64> ids;
+        for (int i = 0; i < 40; ++i)
+            ids << evidencia(g, QString("Evidencia %1 de la unidad").arg(i + 1),
+                             QDate(2030, 3, 20).addDays(-i).toString(Qt::ISODate));
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, g);
+        elegirEnNotas(p, ids[0], g.matriculas[0]);
+        QTableView *t = p->vistaAnotaciones();
+        auto *hoja = p->findChild<QScrollArea *>("areaAnotaciones");
+        // Whole in its window, and in the area that scrolls it, if any.
+        const auto seVe = [&v](QWidget *w) {
+            if (!v.rect().contains(QRect(w->mapTo(&v, QPoint()), w->size())))
+                return false;
+            for (QWidget *a = w->parentWidget(); a; a = a->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(a))
+                    return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint()), w->size()));
+            return true;
+        };
+        const auto filaSeVe = [&](int fila) {
+            const QRect r = t->visualRect(t->model()->index(fila, ModeloAnotaciones::kColNota));
+            const QRect enArea(t->viewport()->mapTo(hoja->viewport(), r.topLeft()), r.size());
+            return hoja->viewport()->rect().contains(enArea)
+                   && hoja->viewport()->mapTo(&v, enArea.bottomLeft()).y() < v.height();
+        };
+        for (int fila = 0; fila < 4; ++fila)
+            QVERIFY2(filaSeVe(fila), qPrintable(QString::number(fila)));
+
+        QWidget *chip = porId(p, "chipEvidencia", ids[0]);
+        chip->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < ids.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && f->property("evidenciaId").toLongLong() == ids[i] && seVe(f), qPrintable(QString::number(i)));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(t->currentIndex(), p->indiceAnotacion(g.matriculas[0]));
+        QVERIFY(campoAbierto(t) && campoAbierto(t)->hasFocus());
+        QTest::keyClick(campoAbierto(t), Qt::Key_Backtab);
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f && f->property("evidenciaId").toLongLong() == ids.last() && seVe(f));
+        QVERIFY(filaSeVe(0));
+        // Space there selects the chip seen.
+        QTest::keyClick(f, Qt::Key_Space);
+        ESPERAR_COMPARE(p->seleccion(), std::optional<qint64>(ids.last()));
     }
 
     // Deleting the selected evidence clears the selection and its highlight.
@@ -911,5 +1185,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaPortafolioEvidencias)
+int main(int argc, char *argv[])
+{
+    // The list is tried at 100 %, 125 % and 150 %.
+    Prueba::prepararPantallas({1, 1.25, 1.5});
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPantallaPortafolioEvidencias prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "test_pantalla_portafolio_evidencias.moc"

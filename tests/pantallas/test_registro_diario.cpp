@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QLabel>
 #include <QPainter>
@@ -726,21 +727,124 @@ private slots:
             const QString donde = QStringLiteral("fila %1, columna %2").arg(i.row()).arg(i.column());
             QVERIFY2(dentro(campo, t->viewport()), qPrintable(donde));
             QVERIFY2(dentro(campo, area->viewport()), qPrintable(donde));
+            // Scrolled, the names stay at the left edge: no field lies under them.
+            const auto libre = [t, lado] {
+                return t->viewport()->rect().adjusted(lado->value() > 0 ? t->columnWidth(0) : 0, 0, 0, 0);
+            };
+            QVERIFY2(libre().contains(t->visualRect(i)), qPrintable(donde));
             if (n + 1 < paradas) {
                 const int antes = lado->value();
+                const QRect libreAntes = libre();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 ESPERAR_VERIFY(t->currentIndex() != i);
-                // Moved sideways: the cell was not whole in view, and now meets an edge.
+                // Moved sideways: the cell was not whole in view, and now
+                // meets the names' edge or the right one.
                 const QRect ahora = t->visualRect(t->currentIndex());
                 if (lado->value() != antes) {
-                    QVERIFY2(!t->viewport()->rect().contains(ahora.translated(lado->value() - antes, 0)),
+                    QVERIFY2(!libreAntes.contains(ahora.translated(lado->value() - antes, 0)), qPrintable(donde));
+                    QVERIFY2(ahora.left() == t->columnWidth(0) || ahora.right() == t->viewport()->width() - 1,
                              qPrintable(donde));
-                    QVERIFY2(ahora.left() == 0 || ahora.right() == t->viewport()->width() - 1, qPrintable(donde));
                 }
             }
         }
         QCOMPARE(t->currentIndex(), t->model()->index(t->model()->rowCount() - 1, kColObservaciones));
         QCOMPARE(seDesplazo, deLado);
+    }
+
+    // At 1024 × 768 the table scrolled sideways to a remark keeps the names
+    // column, heading and all, drawn where it was; a cut name shows whole in
+    // its tooltip there, and a click on it is a click on the name: nothing
+    // scrolled under it is ticked, and the table stays.
+    void nombresQuedanAlDesplazar()
+    {
+        configurarInterfaz();
+        Base b = prepararBase({{"Villalobos Castro", "María Fernanda de los Ángeles"}, {"Rojas", "Ana"}}, {{"07:00", 1}});
+        Ventana v;
+        v.resize(1024, 768);
+        auto *p = abrir(v, b);
+        QTableView *t = tablaVisible(p);
+        QVERIFY(t);
+        asentar();
+        QHeaderView *cabeza = t->horizontalHeader();
+        const QRect columna(t->viewport()->x(), cabeza->y(), t->columnWidth(0),
+                            cabeza->height() + t->viewport()->height());
+        const QImage antes = t->grab(columna).toImage();
+        QScrollBar *lado = t->horizontalScrollBar();
+        QCOMPARE(lado->value(), 0);
+        t->setFocus(Qt::TabFocusReason);
+        while (t->currentIndex().column() != kColObservaciones)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ESPERAR_VERIFY(lado->value() > 0);
+        asentar();
+        QCOMPARE(t->grab(columna).toImage(), antes);
+
+        auto *fija = t->findChild<QWidget *>("columnaFija");
+        QVERIFY(fija && fija->isVisible());
+        const QModelIndex nombre = celda(p, b.inscripciones[0], 0);
+        const QPoint sobreNombre = fija->mapFrom(
+            t, t->viewport()->mapTo(t, QPoint(t->columnWidth(0) - 30, t->visualRect(nombre).center().y())));
+        QCOMPARE(ayudaEn(fija, sobreNombre), Tema::ayudaPlana(nombre.data().toString()));
+        const int lugar = lado->value();
+        QTest::mouseClick(fija, Qt::LeftButton, {}, sobreNombre);
+        asentar();
+        QCOMPARE(lado->value(), lugar);
+        for (const char *marca : {"presente", "tardia"})
+            QVERIFY2(!tildada(p, b.inscripciones[0], marca), marca);
+        QCOMPARE(t->currentIndex(), nombre);
+    }
+
+    // With 30 students at 1024 × 768 the table's own sideways bar lies
+    // below the window: a bar stands in for it at the bottom of the page's
+    // view and scrolls the table; at the page's end the table's own bar
+    // shows and the other goes. A class that fits sideways shows neither.
+    void barraDeLadoAlPieDeLaVista_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("deLado");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << true;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << false;
+    }
+    void barraDeLadoAlPieDeLaVista()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, deLado);
+        configurarInterfaz();
+        QList<QPair<QString, QString>> alumnos;
+        for (int i = 0; i < 30; ++i)
+            alumnos.append({QStringLiteral("Apellido%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nombre")});
+        Base b = prepararBase(alumnos, {{"07:00", 1}});
+        Ventana v;
+        v.resize(ventana);
+        auto *p = abrir(v, b);
+        QTableView *t = tablaVisible(p);
+        QVERIFY(t);
+        asentar();
+        auto *pagina = p->findChild<QScrollArea *>();
+        QScrollBar *propia = t->horizontalScrollBar();
+        auto *alPie = t->findChild<QScrollBar *>("barraAlPie");
+        QVERIFY(alPie);
+        const QRect vista(pagina->viewport()->mapTo(&v, QPoint()), pagina->viewport()->size());
+        const auto enVentana = [&v](QWidget *w) { return QRect(w->mapTo(&v, QPoint()), w->size()); };
+        QCOMPARE(propia->maximum() > 0, deLado);
+        QVERIFY(!vista.contains(enVentana(propia))); // under the last rows
+        QCOMPARE(alPie->isVisible(), deLado);
+        if (!deLado)
+            return;
+        QVERIFY(vista.contains(enVentana(alPie)));
+        QCOMPARE(enVentana(alPie).bottom(), vista.bottom());
+        QCOMPARE(enVentana(alPie).left(), enVentana(propia).left());
+        QCOMPARE(alPie->width(), propia->width());
+        QCOMPARE(alPie->maximum(), propia->maximum());
+        alPie->setValue(alPie->maximum());
+        QCOMPARE(propia->value(), propia->maximum());
+        // Half way down it stays at the view's bottom.
+        pagina->verticalScrollBar()->setValue(pagina->verticalScrollBar()->maximum() / 2);
+        ESPERAR_COMPARE(enVentana(alPie).bottom(), vista.bottom());
+        QCOMPARE(alPie->value(), propia->maximum());
+        // At the page's end the table's own bar is in view.
+        pagina->verticalScrollBar()->setValue(pagina->verticalScrollBar()->maximum());
+        ESPERAR_VERIFY(!alPie->isVisible());
+        QVERIFY(vista.contains(enVentana(propia)));
     }
 
     // At 1024 × 768, with the table scrolled to a remark reached by Tab or

@@ -1,7 +1,8 @@
-// The input filter, the labelled field, the busy button, the hover button
-// and the fill bar, driven through the real widgets.
+// The input filter, the labelled field, the note field, the busy button,
+// the hover button and the fill bar, driven through the real widgets.
 
 #include "widgets/boton_con_hover.h"
+#include "widgets/campo_nota.h"
 #include "widgets/campo_texto.h"
 #include "widgets/filtro_entrada.h"
 #include "comun/gui.h"
@@ -598,6 +599,59 @@ private slots:
         QCOMPARE(enfocado, QString("hora"));
         QVERIFY(!siguioAbierto);
         QCOMPARE(elegida ? elegida->toString("HH:mm") : QString(), hora);
+    }
+
+    // A note field shows whole lines and is full: a note that fits shows
+    // all of it from its first line, whatever line its cursor is on (at its
+    // end, as a grid fills its editor before it shows; focused; typed on);
+    // a longer one scrolled to its end shows its last lines, not its last
+    // one alone.
+    void notaLlenaSuCampo_data()
+    {
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("primera"); // the first line shown with the cursor at the end
+        const QString parrafo = "Llegó tarde porque el bus se atrasó en la mañana";
+        QTest::newRow("dos líneas en dos") << 2 << 2 << "uno\ndos" << 0;
+        QTest::newRow("dos líneas, de una a dos") << 1 << 2 << "uno\ndos" << 0;
+        QTest::newRow("un párrafo en dos líneas") << 2 << 2 << parrafo << 0;
+        QTest::newRow("cinco en cinco") << 5 << 5 << "1\n2\n3\n4\n5" << 0;
+        QTest::newRow("cinco en dos") << 2 << 2 << "1\n2\n3\n4\n5" << 3;
+        QTest::newRow("ocho en cinco") << 5 << 5 << "1\n2\n3\n4\n5\n6\n7\n8" << 3;
+    }
+    void notaLlenaSuCampo()
+    {
+        QFETCH(int, minimo);
+        QFETCH(int, maximo);
+        QFETCH(QString, texto);
+        QFETCH(int, primera);
+        configurarInterfaz();
+        QWidget ventana;
+        ventana.resize(300, 400);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        // As a grid opens its editor over a cell of the shown view.
+        auto *campo = new CampoNota(minimo, maximo, &ventana);
+        campo->setGeometry(10, 10, 240, campo->height());
+        campo->setPlainText(texto);
+        campo->moveCursor(QTextCursor::End);
+        campo->show();
+        campo->setFocus();
+        procesarEventos();
+        QVERIFY(campo->hasFocus());
+        const int lineas = campo->document()->lineCount();
+        QCOMPARE(campo->lineasVisibles(), qBound(minimo, lineas, maximo));
+        QCOMPARE(lineasCortadas(campo), QList<int>());
+        QCOMPARE(campo->verticalScrollBar()->value(), primera);
+        // Typed on at the end, and back at the start.
+        QTest::keyClick(campo, Qt::Key_Space);
+        procesarEventos();
+        QCOMPARE(campo->verticalScrollBar()->value(), primera);
+        QTest::keyClick(campo, Qt::Key_Home, Qt::ControlModifier);
+        procesarEventos();
+        QCOMPARE(campo->verticalScrollBar()->value(), 0);
+        QCOMPARE(lineasCortadas(campo), QList<int>());
     }
 
     // Texts that wrap get the height of all their lines: the notice of an

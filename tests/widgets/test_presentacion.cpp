@@ -9,6 +9,7 @@
 #include "widgets/aviso_sin_periodo.h"
 #include "widgets/boton_flotante.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario.h"
 #include "widgets/fuente_texto.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
@@ -23,7 +24,9 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -52,6 +55,15 @@ QStringList tapados(QWidget *raiz)
         }
     }
     return r;
+}
+
+// The tooltip shown, if one is.
+QWidget *ayudaVisible()
+{
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->inherits("QTipLabel") && t->isVisible())
+            return t;
+    return nullptr;
 }
 
 } // namespace
@@ -245,6 +257,114 @@ private slots:
         }
     }
 
+    // A list on a page with a floating button ends above the button's band:
+    // loaded or scrolled to its end, no row's button lies under it, and the
+    // last row shows whole at the end.
+    void listaTerminaSobreElBotonFlotante_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("alFinal");
+        for (const QSize &tam : {QSize(1280, 720), QSize(1024, 768)}) {
+            const QByteArray t = QByteArray::number(tam.width()) + "x" + QByteArray::number(tam.height());
+            for (const bool alFinal : {false, true}) {
+                const QByteArray donde = alFinal ? " al final" : " al abrir";
+                QTest::newRow("con texto " + t + donde) << tam << QStringLiteral("Nueva entrada") << alFinal;
+                QTest::newRow("cuadrado " + t + donde) << tam << QString() << alFinal;
+            }
+        }
+    }
+    void listaTerminaSobreElBotonFlotante()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(QString, texto);
+        QFETCH(bool, alFinal);
+        Ventana v;
+        v.resize(ventana);
+        auto *p = new Pantalla(QStringLiteral("Bitácora"));
+        auto *lista = new QWidget();
+        auto *ll = new QVBoxLayout(lista);
+        ll->setContentsMargins(16, 16, 16, 16);
+        QWidget *fila = nullptr;
+        for (int i = 0; i < 30; ++i) {
+            fila = new QWidget();
+            auto *lf = new QHBoxLayout(fila);
+            lf->addWidget(new QLabel(QStringLiteral("Observación %1").arg(i)), 1);
+            auto *editar = new QToolButton();
+            editar->setToolTip(QStringLiteral("Editar"));
+            lf->addWidget(editar);
+            ll->addWidget(fila);
+        }
+        QScrollArea *area = areaDesplazable(lista);
+        p->cuerpo()->addWidget(area, 1);
+        auto *b = new BotonFlotante(QStringLiteral("add"), texto, Tema::kPrimario, p);
+        v.abrir(p);
+        asentar();
+        if (alFinal) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            asentar();
+        }
+        const auto enVentana = [&v](QWidget *w) { return QRect(w->mapTo(&v, QPoint()), w->size()); };
+        const QRect vista = enVentana(area->viewport());
+        QVERIFY2(vista.bottom() < enVentana(b).top(),
+                 qPrintable(QStringLiteral("lista hasta %1, botón desde %2").arg(vista.bottom()).arg(enVentana(b).top())));
+        if (alFinal)
+            QVERIFY(vista.contains(enVentana(fila)));
+    }
+
+    // Another control's tooltip shown near a floating button is moved off
+    // it, so that the button's next click reaches the button; the button's
+    // own tooltip stays where it was shown.
+    void ayudaNoTapaElBotonFlotante_data()
+    {
+        QTest::addColumn<bool>("propia");
+        QTest::newRow("de otro control") << false;
+        QTest::newRow("del propio botón") << true;
+    }
+    void ayudaNoTapaElBotonFlotante()
+    {
+        QFETCH(bool, propia);
+        // Within the screen, where a tooltip is placed as on a desktop.
+        Ventana v;
+        v.resize(600, 500);
+        auto *p = new Pantalla(QStringLiteral("Bitácora"));
+        auto *nota = new QLabel(QStringLiteral("Observación"));
+        QString larga;
+        for (int i = 0; i < 12; ++i)
+            larga += QStringLiteral("Trajo la tarea del cuaderno completa y ordenada, con los ejercicios %1. ").arg(i);
+        nota->setToolTip(larga);
+        p->cuerpo()->addWidget(nota, 1);
+        auto *b = new BotonFlotante(QStringLiteral("add"), QString(), Tema::kPrimario, p);
+        b->setToolTip(QStringLiteral("Crear grupo"));
+        v.abrir(p);
+        asentar();
+        QWidget *sobre = propia ? static_cast<QWidget *>(b) : nota;
+        // On the note just above the button, where the tooltip would fall
+        // over it; or on the button.
+        const QPoint punto = propia ? b->rect().center()
+                                    : nota->mapFromGlobal(b->mapToGlobal(QPoint(b->width() / 2, -12)));
+        QVERIFY(sobre->rect().contains(punto));
+        QHelpEvent ayuda(QEvent::ToolTip, punto, sobre->mapToGlobal(punto));
+        QApplication::sendEvent(sobre, &ayuda);
+        QWidget *tip = nullptr;
+        ESPERAR_VERIFY((tip = ayudaVisible()));
+        asentar();
+        const QRect boton(b->mapToGlobal(QPoint()), b->size());
+        const QString donde = QStringLiteral("ayuda en %1,%2 %3x%4; botón en %5,%6")
+                                  .arg(tip->x())
+                                  .arg(tip->y())
+                                  .arg(tip->width())
+                                  .arg(tip->height())
+                                  .arg(boton.x())
+                                  .arg(boton.y());
+        if (propia)
+            QVERIFY2((tip->pos() - sobre->mapToGlobal(punto)).manhattanLength() < 40, qPrintable(donde));
+        else
+            QVERIFY2(!tip->geometry().intersects(boton), qPrintable(donde));
+        QToolTip::hideText();
+        ESPERAR_VERIFY(!tip->isVisible());
+    }
+
     // A tooltip of a note longer than the screen holds as many lines as fit,
     // the last cut with "…", and shows within the screen.
     void ayudaLargaDentroDeLaPantalla()
@@ -264,12 +384,7 @@ private slots:
         const QRect area = pantalla->availableGeometry();
         QToolTip::showText(area.center(), ayuda, &w);
         QWidget *tip = nullptr;
-        ESPERAR_VERIFY([&] {
-            for (QWidget *t : QApplication::topLevelWidgets())
-                if (t->inherits("QTipLabel") && t->isVisible())
-                    tip = t;
-            return tip != nullptr;
-        }());
+        ESPERAR_VERIFY((tip = ayudaVisible()));
         QVERIFY2(area.contains(tip->geometry()),
                  qPrintable(
                      QStringLiteral("%1,%2 %3x%4").arg(tip->x()).arg(tip->y()).arg(tip->width()).arg(tip->height())));
