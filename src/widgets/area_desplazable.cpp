@@ -57,7 +57,16 @@ void AreaDesplazable::_revisar()
                     && w->isEnabled();
     // (Taken from it while it has the focus, the focus stays until Tab.)
     const bool noCabe = verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0;
-    setFocusPolicy(!hayParada && noCabe ? Qt::TabFocus : Qt::NoFocus);
+    const Qt::FocusPolicy politica = !hayParada && noCabe ? Qt::TabFocus : Qt::NoFocus;
+    if (politica == focusPolicy())
+        return;
+    setFocusPolicy(politica);
+    // An area around this one counts it among the stops in its page.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *fuera = dynamic_cast<AreaDesplazable *>(w)) {
+            fuera->_revisarLuego();
+            break;
+        }
 }
 
 void AreaDesplazable::keyPressEvent(QKeyEvent *e)
