@@ -31,6 +31,7 @@
 #include "pantallas/registro_diario.h"
 #include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
@@ -535,6 +536,62 @@ Lugar instrumento(Ventana &v, const QString &tipo, bool copiar)
     return {p, &v};
 }
 
+// The questions after a part completes a scheme with neither a portfolio
+// nor a project ("preguntaPortafolio", then "preguntaProyecto") and the
+// split of the project's share that "Sí" opens ("dialogoRepartir").
+Lugar pregunta(Ventana &v, const QString &cual)
+{
+    crearGrupoCotidiano();
+    const qint64 rubrica = insertar("rubrica", {{"nombre", "Inglés"}});
+    insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 80}, {"observaciones", "Examenes"}});
+    auto *p = new PantallaGestionComponentes();
+    abrirEn(v, p);
+    esperarQue([p] { return !p->cargando(); });
+    // The scheme's card (rebuilt when it opens) and its "add" button.
+    auto tarjeta = [p]() -> QWidget * {
+        for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
+            if (t->findChild<QLabel *>("nombreComponente")->text() == "Inglés")
+                return t;
+        return nullptr;
+    };
+    auto agregar = [tarjeta]() -> QPushButton * {
+        QWidget *t = tarjeta();
+        auto *b = t ? t->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
+        return b && b->isVisible() ? b : nullptr;
+    };
+    if (!tarjeta())
+        return {};
+    // A closed card opens with a click on its header.
+    if (!agregar())
+        QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
+    if (!esperarQue([&] { return agregar() != nullptr; }))
+        return {};
+    pulsar(agregar());
+    Dialogo *d = esperarDialogo();
+    if (!d)
+        return {};
+    escribir(d->findChild<CampoTexto *>("campoNombre")->edicion(), "Tareas");
+    escribir(d->findChild<CampoTexto *>("campoPorcentaje")->edicion(), "20");
+    pulsar(boton(d, "Agregar"));
+    auto esperarPregunta = [](const QString &nombre) -> Dialogo * {
+        esperarQue([&] { return Dialogo::activo() && Dialogo::activo()->objectName() == nombre; });
+        asentar();
+        Dialogo *a = Dialogo::activo();
+        return a && a->objectName() == nombre ? a : nullptr;
+    };
+    Dialogo *portafolio = esperarPregunta("preguntaPortafolio");
+    if (!portafolio || cual == "preguntaPortafolio")
+        return {portafolio, &v};
+    for (QWidget *o : portafolio->findChildren<QWidget *>("opcionPortafolio"))
+        if (o->property("valor").toString() == "no")
+            QTest::mouseClick(o, Qt::LeftButton, {}, o->rect().center());
+    Dialogo *proyecto = esperarPregunta("preguntaProyecto");
+    if (!proyecto || cual == "preguntaProyecto")
+        return {proyecto, &v};
+    pulsar(boton(proyecto, "Sí, agregar Proyecto"));
+    return {esperarPregunta("dialogoRepartir"), &v};
+}
+
 // A confirmation: the deletion of a logbook entry.
 Lugar confirmacion(Ventana &v)
 {
@@ -583,6 +640,9 @@ const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
         {"entregas", [](Ventana &v) { return instrumento(v, "Portafolio", false); }},
         {"copiar de otro grupo", [](Ventana &v) { return instrumento(v, "Examenes", true); }},
         {"confirmación", confirmacion},
+        {"pregunta del portafolio", [](Ventana &v) { return pregunta(v, "preguntaPortafolio"); }},
+        {"pregunta del proyecto", [](Ventana &v) { return pregunta(v, "preguntaProyecto"); }},
+        {"reparto", [](Ventana &v) { return pregunta(v, "dialogoRepartir"); }},
     };
     return l;
 }
