@@ -80,8 +80,6 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _pila = new QStackedLayout(carga()->contenido());
     cuerpo()->addWidget(carga(), 1);
     _modeloIndividual = new ModeloIndividualCotidiano(this);
-    // The back arrow waits for a save under way: "Guardando las calificaciones…".
-    SalidaGuardada::de(this)->setQue(kQueGuarda);
     connect(_modeloIndividual, &ModeloIndividualCotidiano::fueraDeRango, this, [this](int maximo) {
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
     });

@@ -86,8 +86,6 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
       _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId), _periodoLectivoId(periodoLectivoId)
 {
     _filas = new ModeloIngreso(this);
-    // The back arrow waits for a save under way: "Guardando las notas…".
-    SalidaGuardada::de(this)->setQue(QStringLiteral("las notas"));
     _filas->setNotaMinima(notaMinima);
     _filasRubro = new ModeloIngresoPorRubro(_filas);
     const QString nombreActivo = periodoActivo.value(QStringLiteral("periodo_nombre")).toString();

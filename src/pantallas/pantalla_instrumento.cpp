@@ -736,7 +736,8 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
         _seleccionId.reset();
     const Operaciones f = _operaciones;
     Asincrono::guardar(
-        this, QStringLiteral("No se pudo eliminar"), BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
+        this, QStringLiteral("No se pudo eliminar ") + comillas(nombre),
+        BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
         [this, id] {
             guardado()->cancelarItem(id);
             _cargarDatos();

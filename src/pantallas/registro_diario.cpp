@@ -13,7 +13,6 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
-#include "widgets/salida_guardada.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -54,8 +53,6 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
       _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
 {
     _dia = new ModeloDia(this);
-    // The back arrow waits for a save under way: "Guardando el registro…".
-    SalidaGuardada::de(this)->setQue(QStringLiteral("el registro"));
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);

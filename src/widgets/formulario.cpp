@@ -240,11 +240,11 @@ void vaciarLayout(QLayout *layout)
     }
 }
 
-BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto)
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto, const QColor &color)
 {
     auto *b = new BotonOcupado(texto);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonPrimario());
+    b->setStyleSheet(Tema::estiloBotonPrimario(color));
     b->setMinimumWidth(110);
     dialogo->acciones()->addWidget(b);
     return b;

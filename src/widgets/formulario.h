@@ -86,8 +86,9 @@ void marcarPropiedad(QWidget *w, const char *propiedad, bool valor);
 // (a button may be emptying the list it sits in).
 void vaciarLayout(QLayout *layout);
 
-// The confirming button of a dialog that shows a ring while its work runs.
-BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto);
+// The confirming button of a dialog that shows a ring while its work runs,
+// filled in `color`.
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto, const QColor &color = Tema::kPrimario);
 
 // The notice of an empty list: a large grey icon, a heading and a line,
 // centred; `flecha` adds an arrow pointing down under them.

@@ -2,6 +2,7 @@
 // the portfolio and project questions and the percentage split.
 
 #include "comun/entorno.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/gestion_componentes.h"
 #include "widgets/campo_texto.h"
@@ -723,6 +724,74 @@ private slots:
         QVERIFY(mensaje().contains("sin proyecto"));
         QCOMPARE(partes(id), QString("Examenes=40 Portafolio=40 Tareas=20"));
         QCOMPARE(banderas(id), QString("1:1"));
+    }
+
+    // Another program holds the file while a dialog of the editor saves:
+    // the dialog stays with what was typed (Esc and a click outside wait)
+    // and closes once it is written; the lock wait over, it says the
+    // failure and keeps it.
+    void dialogoEsperaAlGuardado_data()
+    {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        for (const char *dialogo :
+             {"nuevo componente", "nombre del componente", "nuevo subcomponente", "editar subcomponente", "reparto"}) {
+            QTest::newRow(QByteArray(dialogo) + ": Esc, el otro programa suelta el archivo") << dialogo << false << true;
+            QTest::newRow(QByteArray(dialogo) + ": clic fuera, la espera se acaba") << dialogo << true << false;
+        }
+    }
+    void dialogoEsperaAlGuardado()
+    {
+        QFETCH(QString, dialogo);
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        const qint64 id = esquema("Inglés", {{"Examenes", 40}, {"Portafolio", 40}});
+        Ventana v;
+        auto *p = abrir(v);
+        Dialogo *d = nullptr;
+        QLineEdit *campo = nullptr;
+        QString confirmar = "Guardar", consulta, escrito;
+        if (dialogo == "nuevo componente" || dialogo == "nombre del componente") {
+            const bool nuevo = dialogo == "nuevo componente";
+            pulsar(nuevo ? boton(p, "Nuevo componente") : boton(tarjeta(p, "Inglés"), "Editar nombre"));
+            d = esperarDialogo();
+            QVERIFY(d);
+            campo = d->findChild<QLineEdit *>();
+            escribir(campo, "Artes");
+            confirmar = nuevo ? "Crear" : "Guardar";
+            consulta = "SELECT group_concat(nombre) FROM (SELECT nombre FROM rubrica ORDER BY id)";
+            escrito = nuevo ? "Inglés,Artes" : "Artes";
+        } else if (dialogo == "nuevo subcomponente") {
+            d = llenarNuevo(p, "Inglés", "Tareas", "10");
+            QVERIFY(d);
+            campo = edicionDe(d, "campoPorcentaje");
+            confirmar = "Agregar";
+        } else if (dialogo == "editar subcomponente") {
+            pulsar(boton(tarjeta(p, "Inglés"), "Editar"));
+            d = esperarDialogo();
+            QVERIFY(d);
+            campo = edicionDe(d, "campoPorcentaje");
+            escribir(campo, "30");
+        } else {
+            d = abrirReparto(p, "Inglés");
+            QVERIFY(d);
+            elegirDonante(d, "Examenes");
+            campo = edicionDe(d, "campoPctProyecto");
+            escribir(campo, "10");
+            confirmar = "Confirmar";
+        }
+        if (consulta.isEmpty()) {
+            consulta = "SELECT group_concat(observaciones || '=' || valor, ' ') FROM (SELECT * FROM rubro WHERE rubrica_id = "
+                       + QString::number(id) + " ORDER BY id)";
+            escrito = dialogo == "nuevo subcomponente"    ? "Examenes=40 Portafolio=40 Tareas=10"
+                      : dialogo == "editar subcomponente" ? "Examenes=30 Portafolio=40"
+                                                          : "Examenes=30 Portafolio=40 Tareas=20 Proyecto=10";
+        }
+        dialogoEsperaSuGuardado(d, boton(d, confirmar), campo, conClic, seGuarda,
+                                [&] { return shell(consulta) == escrito; });
+        if (seGuarda)
+            ESPERAR_VERIFY(mensaje().startsWith("✅ ") && !p->cargando());
     }
 
     void renombrarYEliminar()

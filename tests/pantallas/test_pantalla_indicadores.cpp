@@ -296,7 +296,7 @@ private slots:
         GuardadoRetenido guardado(boton(p, "Guardar tema"));
         QVERIFY(guardado.esperando());
         pulsar(p->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando el tema…"));
+        QCOMPARE(mensaje(), QString("Guardando el tema \"Tema\"…"));
         guardado.agotarEspera();
         ESPERAR_COMPARE(mensaje(),
                         QString("No se pudo guardar el tema \"Tema\". Pulsá Atrás otra vez para salir sin guardar."));

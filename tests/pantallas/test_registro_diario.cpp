@@ -8,6 +8,7 @@
 #include "comun/guardado_retenido.h"
 #include "pantallas/registro_diario.h"
 #include "pantallas/registro_diario_modelo.h"
+#include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
@@ -1039,7 +1040,7 @@ private slots:
         GuardadoRetenido guardado(boton(p, "Guardar registros"));
         QVERIFY(guardado.esperando());
         pulsar(p->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando el registro…"));
+        QCOMPARE(mensaje(), "Guardando el registro del " + hoy() + "…");
         pulsar(p->botonVolver());
         procesarEventos();
         QVERIFY(!cerrada);
@@ -1061,6 +1062,28 @@ private slots:
         pulsar(p->botonVolver());
         QVERIFY(cerrada);
         QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+    }
+
+    // The window is closed while "Guardar registros" waits for another
+    // program's hold of the file: it waits too, and closes once the marks
+    // are written; when they cannot be, it asks before leaving without them.
+    void cerrarLaVentanaEsperaAlGuardado_data() { casosDeCierreEsperaAlGuardado(); }
+    void cerrarLaVentanaEsperaAlGuardado()
+    {
+        QFETCH(QString, respuesta);
+        const bool seGuarda = respuesta.isEmpty();
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        const auto w = abrirVentana();
+        auto *p = new PantallaRegistroDiario(b.grupo, b.docente, "Ciencias - 7-1", "Liceo Central", "2026");
+        w->navegador()->apilar(p);
+        ESPERAR_VERIFY(!p->cargando() && !p->cargandoBloques());
+        tildar(p, b.inscripciones[0], "asistio");
+        GuardadoRetenido guardado(boton(p, "Guardar registros"));
+        cierreEsperaAlGuardado(w.get(), guardado, respuesta, "No se pudo guardar el registro del " + hoy());
+        QCOMPARE(shell("SELECT count(*) FROM registro_diario"), seGuarda ? QString("1") : QString("0"));
+        // Back on the screen, the marks wait for "Guardar registros".
+        if (respuesta == "Volver")
+            QVERIFY(tildada(p, b.inscripciones[0], "asistio") && boton(p, "Guardar registros"));
     }
 
     // A save whose screen closed anyway while it waited (closed by the
