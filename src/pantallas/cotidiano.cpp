@@ -3,6 +3,7 @@
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
+#include "widgets/area_desplazable.h"
 #include "widgets/asincrono.h"
 #include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
@@ -316,8 +317,8 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
         QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
-    _areaMatriz = new QScrollArea();
-    _areaMatriz->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
+    // The controls in it are the stops of Tab; with none, the page itself.
+    _areaMatriz = new AreaDesplazable();
     _areaMatriz->setObjectName(QStringLiteral("areaMatriz"));
     _areaMatriz->setFrameShape(QFrame::NoFrame);
     _areaMatriz->setWidgetResizable(false);

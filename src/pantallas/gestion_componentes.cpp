@@ -349,6 +349,11 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     });
     cabeza->setObjectName(QStringLiteral("cabezaComponente"));
     cabeza->setProperty("abierto", abierto);
+    // White inside the blue header; opened or closed from the keyboard, the
+    // header built again keeps the focus.
+    cabeza->setRadioAnillo(14);
+    cabeza->setAnilloEnBanda(true);
+    Navegador::setClaveFoco(cabeza, QStringLiteral("componente %1").arg(id));
     auto *lc = new QHBoxLayout(cabeza);
     lc->setContentsMargins(18, 12, 10, 12);
     lc->setSpacing(6);
@@ -387,6 +392,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     lc->addSpacing(10);
     auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Tema::kBlanco, true);
     auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kBlanco, true);
+    Navegador::setClaveFoco(editar, QStringLiteral("componente %1 editar").arg(id));
+    Navegador::setClaveFoco(eliminar, QStringLiteral("componente %1 eliminar").arg(id));
     connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
     connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
     lc->addWidget(editar);

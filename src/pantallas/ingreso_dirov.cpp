@@ -13,6 +13,7 @@
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
+#include "widgets/orden_foco.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/salida_guardada.h"
@@ -485,6 +486,11 @@ void PantallaIngresoDirov::_reconstruirVista()
             w->hide();
     _vista = nueva;
     nueva->show();
+    // Tab reads the view, built when first shown, before Cancelar and
+    // "Guardar Dirov" under it.
+    if (const QList<QWidget *> paradas = OrdenFoco::paradas(nueva); !paradas.isEmpty())
+        if (auto *cancelar = findChild<QPushButton *>(QStringLiteral("botonCancelar")))
+            OrdenFoco::encadenar(paradas.constLast(), {cancelar, _botonGuardar});
 }
 
 QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()

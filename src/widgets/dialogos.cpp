@@ -1,4 +1,5 @@
 #include "dialogos.h"
+#include "area_desplazable.h"
 #include "etiqueta_recortada.h"
 #include "mensajes.h"
 #include "navegacion.h"
@@ -42,15 +43,16 @@ QWidget *ventanaDe(QWidget *origen)
 // buttons staying in view. Its sizes are its content's (a plain scroll
 // area would hold them to a few lines), but for a least height of a few
 // lines: the card may be made shorter than its content.
-class CuerpoTarjeta : public QScrollArea {
+// Its page scrolls from the keyboard; one with nothing to focus that does
+// not fit takes the focus itself (AreaDesplazable).
+class CuerpoTarjeta : public AreaDesplazable {
 public:
-    explicit CuerpoTarjeta(QWidget *padre) : QScrollArea(padre)
+    explicit CuerpoTarjeta(QWidget *padre) : AreaDesplazable(padre)
     {
         setObjectName(QStringLiteral("cuerpoDialogo"));
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
         viewport()->setAutoFillBackground(false);
         auto *interior = new QWidget();
         interior->setObjectName(QStringLiteral("interiorDialogo"));
@@ -84,7 +86,7 @@ protected:
         // whose layout keeps this area's last sizes, is fitted again.
         if (obj == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
-        return QScrollArea::eventFilter(obj, e);
+        return AreaDesplazable::eventFilter(obj, e);
     }
 
 private:
@@ -230,8 +232,9 @@ void Dialogo::abrir()
     BarraMensajes::elevar();
     // The first field of the card takes the focus (never a button, not even
     // the title's ×: a Space would press it), with the cursor after a text
-    // it was opened with; without a field the first option, else the dialog
-    // itself.
+    // it was opened with; without a field the first option; with neither (a
+    // question) the first button of its action row, with its ring, else the
+    // dialog itself.
     QWidget *primero = Navegador::primerCampo(_tarjeta);
     if (auto *l = qobject_cast<QLineEdit *>(primero))
         l->end(false);
@@ -239,6 +242,10 @@ void Dialogo::abrir()
         t->moveCursor(QTextCursor::End);
     if (!primero)
         primero = _primeraOpcion();
+    for (int i = 0; !primero && i < _acciones->count(); ++i)
+        if (QWidget *w = _acciones->itemAt(i)->widget();
+            w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            primero = w;
     _enfocar(primero);
 }
 

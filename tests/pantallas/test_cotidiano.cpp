@@ -382,6 +382,40 @@ private slots:
         ESPERAR_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
     }
 
+    // "Guardar y Siguiente" pressed from the keyboard: the next indicator
+    // shows from its top with the focus on its first score, in view, not on
+    // the button left below; a second Space types into that score.
+    void guardarYSiguienteConElTeclado()
+    {
+        // Students enough for the button to lie below the page's first screen.
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 20; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
+                                                     {"apellido1", QString("Zapata%1").arg(i, 2, 10, QChar('0'))}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, {10, 5});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *c = abrir(v, g);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        QAbstractButton *siguiente = boton(c, "⏭️ Guardar y Siguiente");
+        siguiente->setFocus(Qt::TabFocusReason);
+        // Given the focus, the button is scrolled into view.
+        asentar();
+        QTest::keyClick(siguiente, Qt::Key_Space);
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
+        ESPERAR_VERIFY(QApplication::focusWidget() && tabla(c)->isAncestorOf(QApplication::focusWidget()));
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(!f->visibleRegion().isEmpty());
+        const QString guardadas = shell("SELECT count(*) FROM calificacion_indicador");
+        QTest::keyClick(f, Qt::Key_Space);
+        asentar();
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador"), guardadas);
+        QVERIFY(muestra(c, "Indicador 2 / 2"));
+    }
+
     // While "Guardar" waits for the database it shows the ring in place of
     // its label and, as "Guardar y Siguiente" and the arrows, takes no
     // press; an Enter meanwhile is saved right after it. Then all is as before.

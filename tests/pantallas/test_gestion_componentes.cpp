@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QImage>
 #include <QtTest>
 
 using namespace Prueba;
@@ -348,6 +350,32 @@ private slots:
         QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente actualizado" && !p->cargando(); }));
         QCOMPARE(partes(otro), QString("Tareas=12.5 Examenes=87.5"));
         QCOMPARE(suma(p, "Medios"), QString("✅ 100%"));
+    }
+
+    // A card opened and closed from the keyboard: the list built anew keeps
+    // the focus on that card's header, whose ring shows on its blue.
+    void cabezaConElTeclado()
+    {
+        esquema("Mate", {{"Tareas", 40}, {"Examenes", 60}});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v);
+        const auto cabeza = [p] { return tarjeta(p, "Mate")->findChild<QWidget *>("cabezaComponente"); };
+        QPointer<QWidget> vieja = cabeza();
+        vieja->setFocus(Qt::TabFocusReason);
+        const QImage conFoco = vieja->grab().toImage();
+        QApplication::setActiveWindow(nullptr);
+        const QImage sinFoco = vieja->grab().toImage();
+        QApplication::setActiveWindow(&v);
+        QVERIFY(conFoco != sinFoco);
+        // The only card opens shown: Space closes it, then opens it again.
+        QCOMPARE(pie(p, "Mate"), QString("Componente completo (100%)"));
+        for (const QString &pieEsperado : {QString(), QString("Componente completo (100%)")}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ESPERAR_VERIFY(!vieja && pie(p, "Mate") == pieEsperado);
+            ESPERAR_COMPARE(QApplication::focusWidget(), cabeza());
+            vieja = cabeza();
+        }
     }
 
     // Which questions follow an addition that completes a scheme.

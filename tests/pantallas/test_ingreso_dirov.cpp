@@ -584,11 +584,17 @@ private slots:
         tab();
         tab();
         ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.participacion));
-        // ... and past the last field the focus leaves the table.
+        // ... and past the last field the focus leaves the table for the
+        // buttons under it, then the title bar's actions.
         QTableView *t = tabla(p);
         tab();
         ESPERAR_VERIFY(QApplication::focusWidget() && !t->isAncestorOf(QApplication::focusWidget())
                        && QApplication::focusWidget() != t);
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonCancelar"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonGuardar"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonNotaMinima"));
         // A derived part: from remark to remark.
         elegirRubro(p, b.examenes);
         QVERIFY(observacion(p, b.ana, b.examenes));

@@ -34,6 +34,7 @@
 #include <QPaintEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 using namespace Prueba;
@@ -592,6 +593,35 @@ private slots:
         esperarCampos(p, g.matriculas[1]);
         QCOMPARE(v.nav->actual(), p);
         ESPERAR_VERIFY(campo->hasFocus());
+    }
+
+    // A chip chosen from the keyboard: the chips built anew keep the focus on
+    // the chip of that item, shown; Tab goes from the chips to the grid.
+    void chipElegidoConElTeclado()
+    {
+        const Grupo g = grupo(30, "Examenes", 2);
+        item(Examen, g, "E1", 50, 15);
+        const qint64 e2 = item(Examen, g, "E2", 50, 15);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        p->mostrarPestana(1);
+        const auto chipDe = [p](qint64 id) -> QWidget * {
+            for (QWidget *chip : p->findChildren<QWidget *>("chipItem"))
+                if (chip->isVisible() && chip->property("itemId").toLongLong() == id)
+                    return chip;
+            return nullptr;
+        };
+        ESPERAR_VERIFY(chipDe(e2));
+        QPointer<QWidget> viejo = chipDe(e2);
+        viejo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(viejo, Qt::Key_Space);
+        esperarCampos(p, g.matriculas[1]);
+        ESPERAR_VERIFY(!viejo && QApplication::focusWidget() == chipDe(e2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The table's heading and grid come right after the chips.
+        QVERIFY2(p->findChild<QWidget *>("tablaNotas")->isAncestorOf(QApplication::focusWidget()),
+                 QApplication::focusWidget()->metaObject()->className());
     }
 
     void editarEmpiezaConLoGuardado()

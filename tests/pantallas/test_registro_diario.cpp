@@ -363,6 +363,27 @@ private slots:
         QVERIFY(!tildada(p, b.inscripciones[0], "asistio"));
     }
 
+    // A day without lessons opens with the focus on its date; a date chosen
+    // from the keyboard keeps it there, on the page built anew.
+    void fechaConElFocoSinLecciones()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {});
+        Ventana v;
+        auto *p = abrir(v, b);
+        ESPERAR_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
+        QWidget *fecha = p->findChild<QWidget *>(QStringLiteral("cajaFecha"));
+        ESPERAR_COMPARE(QApplication::focusWidget(), fecha);
+        alAbrirse([](Dialogo *d) {
+            auto *calendario = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
+            calendario->setSelectedDate(calendario->selectedDate().addDays(-1));
+            pulsar(boton(d, QStringLiteral("Aceptar")));
+        });
+        QTest::keyClick(fecha, Qt::Key_Space);
+        ESPERAR_VERIFY(!Dialogo::activo() && !p->cargando() && !p->cargandoBloques()
+                       && p->findChild<QWidget *>(QStringLiteral("cajaFecha")) != fecha);
+        ESPERAR_COMPARE(QApplication::focusWidget(), p->findChild<QWidget *>(QStringLiteral("cajaFecha")));
+    }
+
     void ordenYSinEstudiantes()
     {
         Base b = prepararBase({{"Álvarez", "Eva"}, {"Zúñiga", "Zoe"}, {"Mora", "Luis"}, {"Mora", "Ana"}}, {{"07:00", 1}});
