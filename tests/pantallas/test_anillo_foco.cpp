@@ -52,6 +52,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -715,5 +716,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnilloFoco)
+PRUEBA_MAIN(TestAnilloFoco)
 #include "test_anillo_foco.moc"

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -761,5 +762,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCotidiano)
+PRUEBA_MAIN(TestCotidiano)
 #include "test_cotidiano.moc"

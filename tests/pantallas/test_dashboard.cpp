@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1243,5 +1244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDashboard)
+PRUEBA_MAIN(TestDashboard)
 #include "test_dashboard.moc"

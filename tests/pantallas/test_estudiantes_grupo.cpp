@@ -33,6 +33,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -617,5 +618,5 @@ wb.save(sys.argv[1])
     }
 };
 
-QTEST_MAIN(TestEstudiantesGrupo)
+PRUEBA_MAIN(TestEstudiantesGrupo)
 #include "test_estudiantes_grupo.moc"

@@ -34,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -437,7 +438,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestFinDeSesion t;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&t, argc, argv));
 }
 
 #include "test_fin_de_sesion.moc"

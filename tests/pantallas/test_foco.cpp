@@ -44,6 +44,7 @@
 #include <QtTest>
 #include <functional>
 #include <stdexcept>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -716,5 +717,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFoco)
+PRUEBA_MAIN(TestFoco)
 #include "test_foco.moc"

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QImage>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -873,5 +874,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGestionComponentes)
+PRUEBA_MAIN(TestGestionComponentes)
 #include "test_gestion_componentes.moc"

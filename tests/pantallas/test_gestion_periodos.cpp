@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -464,5 +465,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGestionPeriodos)
+PRUEBA_MAIN(TestGestionPeriodos)
 #include "test_gestion_periodos.moc"

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -759,5 +760,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIngresoDirov)
+PRUEBA_MAIN(TestIngresoDirov)
 #include "test_ingreso_dirov.moc"

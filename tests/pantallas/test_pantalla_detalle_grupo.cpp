@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaDetalleGrupo)
+PRUEBA_MAIN(TestPantallaDetalleGrupo)
 #include "test_pantalla_detalle_grupo.moc"

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -471,5 +472,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaIndicadores)
+PRUEBA_MAIN(TestPantallaIndicadores)
 #include "test_pantalla_indicadores.moc"

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QPointer>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1521,5 +1522,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaInstrumento)
+PRUEBA_MAIN(TestPantallaInstrumento)
 #include "test_pantalla_instrumento.moc"

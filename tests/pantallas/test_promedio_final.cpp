@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -519,5 +520,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromedioFinal)
+PRUEBA_MAIN(TestPromedioFinal)
 #include "test_promedio_final.moc"

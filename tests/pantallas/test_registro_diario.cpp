@@ -35,6 +35,7 @@
 #include <QVariantAnimation>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1117,5 +1118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegistroDiario)
+PRUEBA_MAIN(TestRegistroDiario)
 #include "test_registro_diario.moc"

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogosQueCrecen)
+PRUEBA_MAIN(TestDialogosQueCrecen)
 #include "test_dialogos_que_crecen.moc"

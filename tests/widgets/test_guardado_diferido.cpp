@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -523,5 +524,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuardadoDiferido)
+PRUEBA_MAIN(TestGuardadoDiferido)
 #include "test_guardado_diferido.moc"
