@@ -3,6 +3,7 @@
 #include "servicios/base_datos.h"
 #include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/guardados_en_curso.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 #include "widgets/tema.h"
@@ -141,6 +142,7 @@ void salirTrasGuardar()
     GuardadoDiferido::vaciarTodos(QCoreApplication::instance(), [] {
         if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty() || BaseDatos::limiteEsperas().hasExpired()) {
             GuardadoDiferido::abandonarFallidos();
+            GuardadosEnCurso::abandonarFallidos();
             g_finDeSesion = true;
             QCoreApplication::quit();
             return;
@@ -170,8 +172,10 @@ void atenderFinDeSesion(QApplication &app)
         if (saliendo)
             return;
         saliendo = true;
-        // One lock wait in all, however many saves and tries.
+        // One lock wait in all, however many saves and tries; a button's
+        // save that fails meanwhile is named on the console at the end.
         BaseDatos::limitarEsperas(QDeadlineTimer(BaseDatos::kEsperaBloqueoMs));
+        GuardadosEnCurso::vigilarFallos(true);
         salirTrasGuardar();
     });
     for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -268,16 +272,29 @@ void RovavadDirovTulmera::changeEvent(QEvent *e)
 
 void RovavadDirovTulmera::closeEvent(QCloseEvent *e)
 {
-    if (_cerrar || g_finDeSesion || (!_esperandoCierre && !GuardadoDiferido::hayPorGuardar())) {
+    if (_cerrar || g_finDeSesion
+        || (!_esperandoCierre && !GuardadoDiferido::hayPorGuardar() && GuardadosEnCurso::enCurso() == 0)) {
         QMainWindow::closeEvent(e);
         return;
     }
-    // The window stays until the saves are written or the teacher decides.
+    // The window stays until the saves are written or the teacher decides;
+    // a button's save that fails meanwhile is asked about as a row is.
     e->ignore();
     if (_esperandoCierre)
         return;
     _esperandoCierre = true;
+    GuardadosEnCurso::vigilarFallos(true);
     _escribirAntesDeCerrar();
+}
+
+QString RovavadDirovTulmera::noGuardados()
+{
+    QStringList frases;
+    if (const QString filas = GuardadoDiferido::textoNoGuardadosTodos(); !filas.isEmpty())
+        frases.append(filas);
+    for (const QString &fallo : GuardadosEnCurso::fallidos())
+        frases.append(fallo + QLatin1Char('.'));
+    return frases.join(QLatin1Char(' '));
 }
 
 void RovavadDirovTulmera::_escribirAntesDeCerrar()
@@ -296,42 +313,53 @@ void RovavadDirovTulmera::_escribirAntesDeCerrar()
 
 void RovavadDirovTulmera::_decidirCierre()
 {
-    if (GuardadoDiferido::textoNoGuardadosTodos().isEmpty()) {
+    if (noGuardados().isEmpty()) {
+        GuardadosEnCurso::vigilarFallos(false);
         _cerrar = true;
         close();
         return;
     }
-    // The question follows the saves tried again meanwhile: its count
-    // changes as rows are written, and it ends by itself once none is left.
+    // The question follows the saves tried again meanwhile, each a moment
+    // after the last: its count changes as soon as rows are written, and it
+    // ends by itself once nothing is left unsaved.
     const auto seguir = [](Dialogo *d, QLabel *titulo) {
         GuardadoDiferido::seguirFallidos(d, [d, titulo] {
-            const QString noGuardados = GuardadoDiferido::textoNoGuardadosTodos();
-            if (!noGuardados.isEmpty())
-                titulo->setText(noGuardados);
-            else if (!GuardadoDiferido::hayPorGuardar())
+            const QString texto = noGuardados();
+            if (!texto.isEmpty())
+                titulo->setText(texto);
+            else if (!GuardadoDiferido::hayPorGuardar() && GuardadosEnCurso::enCurso() == 0)
                 d->aceptar();
         });
     };
+    // A button's save that failed is not tried again by itself: without
+    // rows to try again, the other answer goes back to the screen, where
+    // its button and what was typed wait.
+    const bool reintentable = GuardadoDiferido::hayFallidos();
     DetallesConfirmacion detalles;
     detalles.iconoTitulo = QStringLiteral("error");
-    const int respuesta = preguntar(this, GuardadoDiferido::textoNoGuardadosTodos(), QString(),
-                                    QStringLiteral("Reintentar"), QStringLiteral("Salir sin guardar"), Tema::kError,
-                                    detalles, seguir);
+    GuardadoDiferido::reintentarPronto(true);
+    const int respuesta = preguntar(this, noGuardados(), QString(),
+                                    reintentable ? QStringLiteral("Reintentar") : QStringLiteral("Volver"),
+                                    QStringLiteral("Salir sin guardar"), Tema::kError, detalles, seguir);
+    GuardadoDiferido::reintentarPronto(false);
     // The session ended meanwhile: it closes the window its own way.
     if (g_finDeSesion)
         return;
-    if (respuesta == Dialogo::Rechazado) {
+    if (respuesta == Dialogo::Rechazado && reintentable) {
         _escribirAntesDeCerrar();
         return;
     }
     _esperandoCierre = false;
     if (respuesta == Dialogo::Aceptado) {
         GuardadoDiferido::abandonarFallidos();
+        GuardadosEnCurso::abandonarFallidos();
+        GuardadosEnCurso::vigilarFallos(false);
         _cerrar = true;
         close();
         return;
     }
     // The teacher stays: the saves wait for the lock as long as ever.
+    GuardadosEnCurso::vigilarFallos(false);
     BaseDatos::limitarEsperas(QDeadlineTimer(QDeadlineTimer::Forever));
     _limitoEsperas = false;
 }

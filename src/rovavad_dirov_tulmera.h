@@ -27,13 +27,16 @@ protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
-    // Closing writes what is pending first, waiting for another program's
-    // lock on the file one lock wait in all; while saves fail the teacher is
-    // asked, and the question follows the saves that go on being tried: it
-    // counts what still fails and closes the window by itself once all is
-    // written. "Reintentar" writes again (with another lock wait), "Salir
-    // sin guardar" closes without the failed saves (the console names
-    // them); Escape keeps the window open.
+    // Closing writes what is pending first and waits for every save that
+    // runs (a button's too), waiting for another program's lock on the file
+    // one lock wait in all; while saves fail the teacher is asked, and the
+    // question follows the saves that go on being tried: it counts what
+    // still fails, rows and buttons' saves alike, and closes the window by
+    // itself once all is written. "Reintentar" writes again (with another
+    // lock wait; "Volver", back to the screen, when only buttons' saves
+    // failed, which are not tried again by themselves), "Salir sin guardar"
+    // closes without the failed saves (the console names them); Escape
+    // keeps the window open.
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -46,6 +49,10 @@ private:
     bool _siguePantalla = false;
     void _escribirAntesDeCerrar();
     void _decidirCierre();
+    // What the closing would leave unsaved, in sentences ended by a full
+    // stop: the rows that fail, then the buttons' saves that failed while it
+    // waited; empty when nothing is.
+    static QString noGuardados();
     Navegador *_navegador;
     bool _listo = false;
     // The closing was decided: the next close event goes through.

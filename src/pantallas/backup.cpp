@@ -1,10 +1,12 @@
 #include "backup.h"
 #include "servicios/api.h"
 #include "servicios/respaldo.h"
+#include "widgets/anillo_foco.h"
 #include "widgets/asincrono.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
+#include "widgets/pulsacion.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QThread>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +60,10 @@ public:
         textos->addWidget(_subtitulo);
         l->addLayout(textos, 1);
         l->addWidget(Tema::etiquetaIcono(QStringLiteral("arrow_forward_ios"), 18, Tema::kBlanco));
+        // A Tab stop pressed by Space or Enter, with a white ring inside its
+        // fill; never the field a screen starts on.
+        setProperty("actuaComoBoton", true);
+        new AnilloFoco(this, 14, true, 3);
         setHabilitado(true);
     }
 
@@ -64,6 +71,7 @@ public:
     {
         _habilitado = habilitado;
         setCursor(habilitado ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(habilitado ? Qt::TabFocus : Qt::NoFocus);
         update();
     }
     bool habilitado() const { return _habilitado; }
@@ -87,6 +95,13 @@ protected:
     {
         if (_habilitado && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onPressed)
             _onPressed();
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (_habilitado && esTeclaDePulsar(*e) && _onPressed)
+            Pulsacion::pulsar(e, _onPressed);
+        else
+            QFrame::keyPressEvent(e);
     }
 
 private:

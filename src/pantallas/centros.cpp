@@ -5,9 +5,11 @@
 #include "widgets/boton_flotante.h"
 #include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
+#include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
+#include "widgets/progreso.h"
 #include "widgets/tema.h"
 
 #include <QFrame>
@@ -146,22 +148,18 @@ void PantallaCentros::_construirLista()
 void PantallaCentros::_toast(const QString &texto) { BarraMensajes::mostrar(this, texto, TipoMensaje::Normal); }
 
 void PantallaCentros::_dialogoNombre(const QString &titulo, const QString &inicial,
-                                     std::function<void(const QString &)> alGuardar)
+                                     std::function<void(DialogoTrabajo *, const QString &)> alGuardar)
 {
-    auto *d = new Dialogo(this, titulo);
+    auto *d = new DialogoTrabajo(this, titulo);
     d->setAncho(380, 460);
     auto *campo = new CampoTexto(QStringLiteral("Nombre del centro"));
     campo->setTexto(inicial);
     capitalizarPalabras(campo->edicion());
     d->contenido()->addWidget(campo);
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
-    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    BotonOcupado *guardar = d->agregarCancelarYConfirmar(QStringLiteral("Guardar"));
     connect(guardar, &QPushButton::clicked, this, [d, campo, alGuardar] {
-        const QString texto = campo->texto();
-        d->aceptar();
-        alGuardar(texto);
+        if (!d->ocupado())
+            alGuardar(d, campo->texto());
     });
     connect(campo, &CampoTexto::enviado, guardar, &QPushButton::click);
     d->abrir();
@@ -169,19 +167,18 @@ void PantallaCentros::_dialogoNombre(const QString &titulo, const QString &inici
 
 void PantallaCentros::_dialogAgregarCentro()
 {
-    _dialogoNombre(QStringLiteral("Agregar centro educativo"), QString(), [this](const QString &texto) {
+    _dialogoNombre(QStringLiteral("Agregar centro educativo"), QString(), [this](DialogoTrabajo *d, const QString &texto) {
         const QString nombre = texto.trimmed();
         if (nombre.isEmpty()) {
-            _toast(QStringLiteral("Ingresá el nombre del centro."));
+            BarraMensajes::mostrar(d, QStringLiteral("Ingresá el nombre del centro."));
             return;
         }
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo agregar el centro \"%1\"").arg(nombre), Api::insertarOBuscarCentro(nombre),
-            [this](qint64) {
-                _toast(QStringLiteral("Centro guardado."));
-                _cargarCentros();
-            },
-            [this](const QString &e) { _toast(QStringLiteral("Error guardando: ") + e); });
+        d->guardar(QStringLiteral("No se pudo agregar el centro \"%1\"").arg(nombre), Api::insertarOBuscarCentro(nombre),
+                   [this](qint64) {
+                       _toast(QStringLiteral("Centro guardado."));
+                       _cargarCentros();
+                   },
+                   {{}, TipoMensaje::Exito, QStringLiteral("Error guardando: ")});
     });
 }
 
@@ -189,23 +186,22 @@ void PantallaCentros::_dialogEditarCentro(const Fila &centro)
 {
     const qint64 id = centro.value(QStringLiteral("id")).toLongLong();
     _dialogoNombre(QStringLiteral("Editar centro"), centro.value(QStringLiteral("nombre")).toString(),
-                   [this, id](const QString &texto) {
+                   [this, id](DialogoTrabajo *d, const QString &texto) {
                        const QString nombre = texto.trimmed();
                        if (nombre.isEmpty()) {
-                           _toast(QStringLiteral("El nombre no puede ir vacío."));
+                           BarraMensajes::mostrar(d, QStringLiteral("El nombre no puede ir vacío."));
                            return;
                        }
-                       Asincrono::guardar(
-                           this, QStringLiteral("No se pudo cambiar el nombre del centro"),
-                           BaseDatos::trabajo([id, nombre](Conexion &c) {
-                               c.actualizar(QStringLiteral("centro_educativo"), {{QStringLiteral("nombre"), nombre}},
-                                            QStringLiteral("id = ?"), {id});
-                           }),
-                           [this] {
-                               _toast(QStringLiteral("Centro actualizado."));
-                               _cargarCentros();
-                           },
-                           [this](const QString &e) { _toast(QStringLiteral("Error actualizando: ") + e); });
+                       d->guardar(QStringLiteral("No se pudo cambiar el nombre del centro"),
+                                  BaseDatos::trabajo([id, nombre](Conexion &c) {
+                                      c.actualizar(QStringLiteral("centro_educativo"),
+                                                   {{QStringLiteral("nombre"), nombre}}, QStringLiteral("id = ?"), {id});
+                                  }),
+                                  [this] {
+                                      _toast(QStringLiteral("Centro actualizado."));
+                                      _cargarCentros();
+                                  },
+                                  {{}, TipoMensaje::Exito, QStringLiteral("Error actualizando: ")});
                    });
 }
 

@@ -5,6 +5,7 @@
 #include "servicios/base_datos.h"
 #include "widgets/navegacion.h"
 
+class DialogoTrabajo;
 class QLineEdit;
 class QWidget;
 
@@ -22,8 +23,10 @@ private:
     void _toast(const QString &texto);
 
     void _construirLista();
-    // The name dialog of adding and renaming; `alGuardar` gets the typed text.
-    void _dialogoNombre(const QString &titulo, const QString &inicial, std::function<void(const QString &)> alGuardar);
+    // The name dialog of adding and renaming: "Guardar" and Enter hand the
+    // dialog and the typed text to `alGuardar`, which saves through it.
+    void _dialogoNombre(const QString &titulo, const QString &inicial,
+                        std::function<void(DialogoTrabajo *, const QString &)> alGuardar);
 
     Filas _centros;
     QLineEdit *_busqueda;

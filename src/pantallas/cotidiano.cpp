@@ -3,6 +3,7 @@
 
 #include "servicios/nombres.h"
 #include "servicios/numeros.h"
+#include "widgets/area_desplazable.h"
 #include "widgets/asincrono.h"
 #include "widgets/carga_pantalla.h"
 #include "widgets/etiqueta_recortada.h"
@@ -79,8 +80,6 @@ PantallaCotidiano::PantallaCotidiano(qint64 grupoId, const QString &tituloGrupo,
     _pila = new QStackedLayout(carga()->contenido());
     cuerpo()->addWidget(carga(), 1);
     _modeloIndividual = new ModeloIndividualCotidiano(this);
-    // The back arrow waits for a save under way: "Guardando las calificaciones…".
-    SalidaGuardada::de(this)->setQue(kQueGuarda);
     connect(_modeloIndividual, &ModeloIndividualCotidiano::fueraDeRango, this, [this](int maximo) {
         BarraMensajes::error(this, QStringLiteral("La nota debe estar entre 0 y %1").arg(maximo));
     });
@@ -318,8 +317,8 @@ QWidget *PantallaCotidiano::_construirVistaMatriz()
         QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Tema::css(Tema::kTextoSecundario))));
     l->addLayout(pista);
     auto *tabla = new TablaMatrizCotidiano(_indicadores, _matriz);
-    _areaMatriz = new QScrollArea();
-    _areaMatriz->setFocusPolicy(Qt::NoFocus); // the controls in it are the stops of Tab
+    // The controls in it are the stops of Tab; with none, the page itself.
+    _areaMatriz = new AreaDesplazable();
     _areaMatriz->setObjectName(QStringLiteral("areaMatriz"));
     _areaMatriz->setFrameShape(QFrame::NoFrame);
     _areaMatriz->setWidgetResizable(false);

@@ -193,7 +193,6 @@ void PantallaDashboard::_tomarGrupos(const Fila &respuesta)
 
 void PantallaDashboard::_quitarContenido()
 {
-    _recordarFocoEnFila();
     // The list's place, for the list that the load builds again.
     if (_lista)
         _desplazamiento = _lista->verticalScrollBar()->value();
@@ -223,7 +222,6 @@ void PantallaDashboard::_construir()
 {
     const int desplazamiento = _lista ? _lista->verticalScrollBar()->value() : _desplazamiento;
     _desplazamiento = 0;
-    _recordarFocoEnFila();
     if (_contenido) {
         _contenido->hide();
         _contenido->deleteLater();
@@ -263,47 +261,8 @@ void PantallaDashboard::_construir()
                 lista->verticalScrollBar()->setValue(desplazamiento);
         });
     }
-    // Once the list stands where it was.
-    if (_focoEnFila)
-        QTimer::singleShot(0, this, &PantallaDashboard::_devolverFocoAFila);
     _botonCrear->raise();
     _menu->raise();
-}
-
-void PantallaDashboard::_recordarFocoEnFila()
-{
-    QWidget *f = QApplication::focusWidget();
-    if (!f || !_contenido || !_contenido->isAncestorOf(f))
-        return;
-    const QVariant accion = f->property("accion");
-    for (QWidget *w = f->parentWidget(); w && w != _contenido; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("filaGrupo")) {
-            if (accion.isValid())
-                _focoEnFila = FocoEnFila{w->property("grupoId").toLongLong(), accion.toInt()};
-            return;
-        }
-}
-
-void PantallaDashboard::_devolverFocoAFila()
-{
-    const std::optional<FocoEnFila> foco = std::exchange(_focoEnFila, std::nullopt);
-    if (!foco || !_contenido || !carga()->mostrada() || Dialogo::activo() || !isVisible())
-        return;
-    // Unless the teacher has gone on to a control of the screen meanwhile.
-    QWidget *ahora = QApplication::focusWidget();
-    if (ahora && ahora != this && isAncestorOf(ahora) && !qobject_cast<QAbstractButton *>(ahora))
-        return;
-    for (QWidget *fila : _contenido->findChildren<QWidget *>(QStringLiteral("filaGrupo")))
-        if (fila->property("grupoId").toLongLong() == foco->grupoId)
-            for (QWidget *b : fila->findChildren<QWidget *>())
-                if (b->property("accion") == QVariant(foco->accion) && b->isVisible() && b->isEnabled()) {
-                    b->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-    // The row or its action is gone: the screen's first field, never a
-    // button that a Space would press.
-    if (!ahora || qobject_cast<QAbstractButton *>(ahora))
-        enfocarPrimerCampo();
 }
 
 // ---------------------------------------------------------------- the frame

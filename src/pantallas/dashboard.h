@@ -114,16 +114,6 @@ private:
     bool _redibujoPendiente = false;
     // Where the group list was scrolled when a load took it away.
     int _desplazamiento = 0;
-    // The group's action that had the keyboard focus when its row was
-    // taken away (a screen opened from it, then the reload on return):
-    // the rebuilt row's same action takes it back.
-    struct FocoEnFila {
-        qint64 grupoId;
-        int accion;
-    };
-    std::optional<FocoEnFila> _focoEnFila;
-    void _recordarFocoEnFila();
-    void _devolverFocoAFila();
 
     QVBoxLayout *_marco; // holds the page built from the load
     QWidget *_contenido = nullptr;

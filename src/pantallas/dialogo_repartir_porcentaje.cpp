@@ -5,6 +5,7 @@
 #include "widgets/campo_texto.h"
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
+#include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
@@ -145,7 +146,7 @@ private:
 };
 
 DialogoRepartirPorcentaje::DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen)
-    : Dialogo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
+    : DialogoTrabajo(origen, QStringLiteral("¿De dónde tomamos el %?")), _rubrosDonantes(rubrosDonantes)
 {
     setObjectName(QStringLiteral("dialogoRepartir"));
     setAncho(kAnchoReparto, 520);
@@ -215,10 +216,8 @@ DialogoRepartirPorcentaje::DialogoRepartirPorcentaje(const Filas &rubrosDonantes
         w->setSizePolicy(politica);
     }
 
-    QPushButton *cancelar = agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *confirmar = agregarBotonRelleno(QStringLiteral("Confirmar"), Tema::kAdvertencia);
+    QPushButton *confirmar = agregarCancelarYConfirmar(QStringLiteral("Confirmar"), Tema::kAdvertencia);
     confirmar->setIcon(Tema::icono(QStringLiteral("check"), Tema::kBlanco, 18));
-    connect(cancelar, &QPushButton::clicked, this, &Dialogo::rechazar);
     connect(confirmar, &QPushButton::clicked, this, &DialogoRepartirPorcentaje::_validarYConfirmar);
     connect(_pctController, &CampoTexto::enviado, confirmar, &QPushButton::click);
     _actualizar();
@@ -275,6 +274,8 @@ void DialogoRepartirPorcentaje::_pintarVistaPrevia(bool alcanza)
 
 void DialogoRepartirPorcentaje::_validarYConfirmar()
 {
+    if (ocupado())
+        return;
     const std::optional<double> leido = leerPorcentaje(_pctController->texto());
     // The percentage is checked and stored to hundredths, as typed weights are.
     const double pct = leido ? Numeros::redondear(*leido, 2) : 0.0;
@@ -291,5 +292,5 @@ void DialogoRepartirPorcentaje::_validarYConfirmar()
     _respuesta = {{QStringLiteral("rubro"), *_rubroSeleccionado},
                   {QStringLiteral("pctProyecto"), pct},
                   {QStringLiteral("nuevoPct"), Numeros::redondear(_pctSub() - pct, 2)}};
-    aceptar();
+    emit confirmado();
 }

@@ -3,7 +3,7 @@
 // scheme's parts as the editor reads, shows and takes them.
 
 #include "servicios/base_datos.h"
-#include "widgets/dialogos.h"
+#include "widgets/dialogo_trabajo.h"
 
 #include <QList>
 #include <optional>
@@ -24,8 +24,10 @@ std::optional<double> leerPorcentaje(const QString &texto);
 } // namespace Subcomponentes
 
 // "¿De dónde tomamos el %?": which part gives how much of its weight to a
-// new part "Proyecto".
-class DialogoRepartirPorcentaje : public Dialogo {
+// new part "Proyecto". "Confirmar" with a valid split says confirmado(); the
+// screen then saves it through the dialog (DialogoTrabajo::guardar), which
+// stays while the save runs.
+class DialogoRepartirPorcentaje : public DialogoTrabajo {
     Q_OBJECT
 public:
     DialogoRepartirPorcentaje(const Filas &rubrosDonantes, QWidget *origen);
@@ -33,6 +35,9 @@ public:
     // After "Confirmar": "rubro" (the donor's row), "pctProyecto" and
     // "nuevoPct" (the donor's new weight), both to hundredths; empty otherwise.
     Fila respuesta() const { return _respuesta; }
+
+signals:
+    void confirmado();
 
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).

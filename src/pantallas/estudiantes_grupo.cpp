@@ -748,7 +748,11 @@ void DialogoImportarExcel::_terminarImportacion(const Resultado &r)
     texto->setReadOnly(true);
     texto->setFrameShape(QFrame::NoFrame);
     texto->setMinimumHeight(r.errores.isEmpty() ? 80 : 190);
-    texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; font-size: 14px; }"));
+    // A stop of Tab (its errors scroll): its ring shows it.
+    texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 2px solid transparent;"
+                                        " border-radius: 6px; font-size: 14px; }"
+                                        " QPlainTextEdit:focus { border-color: %1; }")
+                             .arg(Tema::css(Tema::kFoco)));
     resultado->contenido()->addWidget(texto);
     QPushButton *aceptar = resultado->agregarBotonRelleno(QStringLiteral("Aceptar"), Tema::kPrimario);
     connect(aceptar, &QPushButton::clicked, resultado, &Dialogo::aceptar);

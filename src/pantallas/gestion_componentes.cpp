@@ -9,9 +9,11 @@
 #include "widgets/boton_flotante.h"
 #include "widgets/carga_pantalla.h"
 #include "widgets/campo_texto.h"
+#include "widgets/dialogo_trabajo.h"
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
+#include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/tema.h"
 
@@ -55,6 +57,13 @@ double suma(const Filas &rubros)
     for (const Fila &r : rubros)
         s += valorDe(r);
     return s;
+}
+
+// The refusal of a part that would take the scheme past 100 %, with what is
+// left of it (`usadoC` in hundredths of a percent).
+QString excede(qint64 usadoC)
+{
+    return QStringLiteral("Excede el 100% (disponible: ") + entero((kCompleto - usadoC) / 100.0) + QStringLiteral("%)");
 }
 
 QStringList nombresDe(const Filas &rubros)
@@ -233,9 +242,9 @@ void PantallaGestionComponentes::_mostrarExito(const QString &texto)
     BarraMensajes::mostrar(this, QStringLiteral("✅ ") + texto, TipoMensaje::Exito, kDuracionExito);
 }
 
-void PantallaGestionComponentes::_mostrarError(const QString &texto)
+void PantallaGestionComponentes::_mostrarError(const QString &texto, QWidget *origen)
 {
-    BarraMensajes::mostrar(this, QStringLiteral("❌ ") + texto, TipoMensaje::Error, kDuracionError);
+    BarraMensajes::mostrar(origen ? origen : this, QStringLiteral("❌ ") + texto, TipoMensaje::Error, kDuracionError);
 }
 
 // ---------------------------------------------------------------- names
@@ -340,6 +349,11 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     });
     cabeza->setObjectName(QStringLiteral("cabezaComponente"));
     cabeza->setProperty("abierto", abierto);
+    // White inside the blue header; opened or closed from the keyboard, the
+    // header built again keeps the focus.
+    cabeza->setRadioAnillo(14);
+    cabeza->setAnilloEnBanda(true);
+    Navegador::setClaveFoco(cabeza, QStringLiteral("componente %1").arg(id));
     auto *lc = new QHBoxLayout(cabeza);
     lc->setContentsMargins(18, 12, 10, 12);
     lc->setSpacing(6);
@@ -378,6 +392,8 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
     lc->addSpacing(10);
     auto *editar = botonAccion(QStringLiteral("edit"), QStringLiteral("Editar nombre"), Tema::kBlanco, true);
     auto *eliminar = botonAccion(QStringLiteral("delete"), QStringLiteral("Eliminar"), Tema::kBlanco, true);
+    Navegador::setClaveFoco(editar, QStringLiteral("componente %1 editar").arg(id));
+    Navegador::setClaveFoco(eliminar, QStringLiteral("componente %1 eliminar").arg(id));
     connect(editar, &QToolButton::clicked, this, [this, componente] { _editarComponente(componente); });
     connect(eliminar, &QToolButton::clicked, this, [this, componente] { _eliminarComponente(componente); });
     lc->addWidget(editar);
@@ -452,35 +468,38 @@ QWidget *PantallaGestionComponentes::_construirCardComponente(const Componente &
 
 // ---------------------------------------------------------------- writes
 
-void PantallaGestionComponentes::_escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo)
+void PantallaGestionComponentes::_escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo,
+                                           DialogoTrabajo *dialogo)
 {
-    Asincrono::guardar(
-        this, QStringLiteral("No se pudieron guardar los cambios de las rúbricas"), trabajo,
-        [this, exito] {
-            _cargarComponentes();
-            _mostrarExito(exito);
-        },
-        [this, prefijo](const QString &e) { _mostrarError(prefijo + e); });
+    const QString noGuardado = QStringLiteral("No se pudieron guardar los cambios de las rúbricas");
+    auto alGuardar = [this, exito] {
+        _cargarComponentes();
+        _mostrarExito(exito);
+    };
+    if (!dialogo) {
+        Asincrono::guardar(this, noGuardado, trabajo, alGuardar,
+                           [this, prefijo](const QString &e) { _mostrarError(prefijo + e); });
+        return;
+    }
+    dialogo->guardar(noGuardado, trabajo, alGuardar, {},
+                     [this, dialogo, prefijo](const QString &e) { _mostrarError(prefijo + e, dialogo); });
 }
 
 namespace {
 // The one-field dialog of naming a scheme.
 struct DialogoNombre {
-    Dialogo *dialogo;
+    DialogoTrabajo *dialogo;
     CampoTexto *campo;
     QPushButton *guardar;
 };
 DialogoNombre dialogoNombre(QWidget *origen, const QString &titulo, const QString &inicial, const QString &textoGuardar)
 {
-    auto *d = new Dialogo(origen, titulo);
+    auto *d = new DialogoTrabajo(origen, titulo);
     d->setAncho(400, 480);
     auto *campo = new CampoTexto(QStringLiteral("Nombre del componente"));
     campo->setTexto(inicial);
     d->contenido()->addWidget(campo);
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *guardar = d->agregarBotonRelleno(textoGuardar, Tema::kPrimario);
-    QObject::connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-    QObject::connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    QPushButton *guardar = d->agregarCancelarYConfirmar(textoGuardar);
     QObject::connect(campo, &CampoTexto::enviado, guardar, &QPushButton::click);
     return {d, campo, guardar};
 }
@@ -491,16 +510,15 @@ void PantallaGestionComponentes::_crearComponente()
     const DialogoNombre d = dialogoNombre(this, QStringLiteral("Nuevo componente"), QString(), QStringLiteral("Crear"));
     connect(d.guardar, &QPushButton::clicked, this, [this, d] {
         const QString nombre = d.campo->texto().trimmed();
-        if (nombre.isEmpty())
+        if (nombre.isEmpty() || d.dialogo->ocupado())
             return;
-        d.dialogo->aceptar();
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo crear el esquema \"%1\"").arg(nombre), Api::crearRubrica(nombre),
+        d.dialogo->guardar(
+            QStringLiteral("No se pudo crear el esquema \"%1\"").arg(nombre), Api::crearRubrica(nombre),
             [this, nombre](qint64) {
                 _cargarComponentes();
                 _mostrarExito(QStringLiteral("Componente \"") + nombre + QStringLiteral("\" creado"));
             },
-            [this](const QString &e) { _mostrarError(QStringLiteral("Error al crear: ") + e); });
+            {}, [this, d](const QString &e) { _mostrarError(QStringLiteral("Error al crear: ") + e, d.dialogo); });
     });
     d.dialogo->abrir();
 }
@@ -512,11 +530,14 @@ void PantallaGestionComponentes::_editarComponente(const Componente &componente)
     const DialogoNombre d = dialogoNombre(this, QStringLiteral("Editar Componente"), actual, QStringLiteral("Guardar"));
     connect(d.guardar, &QPushButton::clicked, this, [this, d, id, actual] {
         const QString nombre = d.campo->texto().trimmed();
-        d.dialogo->aceptar();
-        if (nombre.isEmpty() || nombre == actual)
+        if (d.dialogo->ocupado())
             return;
+        if (nombre.isEmpty() || nombre == actual) {
+            d.dialogo->aceptar();
+            return;
+        }
         _escribir(Api::actualizarNombreComponente(id, nombre), QStringLiteral("Nombre actualizado"),
-                  QStringLiteral("Error al editar: "));
+                  QStringLiteral("Error al editar: "), d.dialogo);
     });
     d.dialogo->abrir();
 }
@@ -560,7 +581,7 @@ PantallaGestionComponentes::CamposSubcomponente
 PantallaGestionComponentes::_dialogoSubcomponente(const QString &titulo, const QString &etiquetaNombre,
                                                   const QString &textoGuardar)
 {
-    auto *d = new Dialogo(this, titulo);
+    auto *d = new DialogoTrabajo(this, titulo);
     d->setAncho(420, 500);
     auto *nombre = new CampoTexto(etiquetaNombre);
     nombre->setObjectName(QStringLiteral("campoNombre"));
@@ -569,10 +590,7 @@ PantallaGestionComponentes::_dialogoSubcomponente(const QString &titulo, const Q
     porcentaje->setSufijo(QStringLiteral("%"));
     porcentaje->setFiltro(kFiltroPorcentaje);
     porcentaje->edicion()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *guardar = d->agregarBotonRelleno(textoGuardar, Tema::kPrimario);
-    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    QPushButton *guardar = d->agregarCancelarYConfirmar(textoGuardar);
     connect(nombre, &CampoTexto::enviado, guardar, &QPushButton::click);
     connect(porcentaje, &CampoTexto::enviado, guardar, &QPushButton::click);
     return {d, nombre, porcentaje, guardar};
@@ -603,6 +621,8 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
     c.dialogo->contenido()->addWidget(c.porcentaje);
 
     connect(c.guardar, &QPushButton::clicked, this, [this, c, rubrica, id, usadoC] {
+        if (c.dialogo->ocupado())
+            return;
         const QString nombre = c.nombre->texto().trimmed();
         if (nombre.isEmpty()) {
             _mostrarError(QStringLiteral("Ingrese un nombre"));
@@ -619,27 +639,46 @@ void PantallaGestionComponentes::_crearSubcomponente(const Componente &component
             return;
         }
         if (usadoC + centesimas(*pct) > kCompleto) {
-            _mostrarError(QStringLiteral("Excede el 100% (disponible: ") + entero((kCompleto - usadoC) / 100.0)
-                          + QStringLiteral("%)"));
+            _mostrarError(excede(usadoC), c.dialogo);
             return;
         }
-        c.dialogo->aceptar();
         const double valor = *pct;
         const QString guardado = *canonico;
-        // The insert and the fresh reading of the parts, in one job.
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo agregar el subcomponente"),
-            BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
+        // The parts as the file holds them decide, not the card: another
+        // save may have changed them since it was drawn. The check, the
+        // insert and the fresh reading of the parts, in one job.
+        struct Agregado {
+            qint64 usadoC = 0;
+            bool excede = false;
+            Filas rubros;
+        };
+        const QPointer<DialogoTrabajo> dialogo = c.dialogo;
+        dialogo->guardar(
+            QStringLiteral("No se pudo agregar el subcomponente"), BaseDatos::trabajo([id, valor, guardado](Conexion &cx) {
+                const qint64 usado = centesimas(suma(Api::obtenerRubros(cx, id)));
+                if (usado + centesimas(valor) > kCompleto)
+                    return Agregado{usado, true, {}};
                 Api::crearRubro(cx, id, valor, guardado);
-                return Api::obtenerRubros(cx, id);
+                return Agregado{usado, false, Api::obtenerRubros(cx, id)};
             }),
-            [this, rubrica, nombre](const Filas &rubros) {
+            [this, dialogo, rubrica, nombre](const Agregado &r) {
+                if (r.excede) {
+                    // Refused: the dialog stays with what was typed, and the
+                    // card shows what the scheme holds now.
+                    if (dialogo && !dialogo->yaCerrado())
+                        _mostrarError(excede(r.usadoC), dialogo);
+                    _cargarComponentes();
+                    return;
+                }
+                if (dialogo)
+                    dialogo->aceptar();
                 _cargarComponentes();
                 _mostrarExito(QStringLiteral("Subcomponente \"") + nombre + QStringLiteral("\" agregado"));
-                if (centesimas(suma(rubros)) >= kCompleto)
-                    _preguntarDespuesDeAgregar(rubrica, rubros);
+                if (centesimas(suma(r.rubros)) >= kCompleto)
+                    _preguntarDespuesDeAgregar(rubrica, r.rubros);
             },
-            [this](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e); });
+            {{}, TipoMensaje::Exito, QStringLiteral("Error: "), true},
+            [this, dialogo](const QString &e) { _mostrarError(QStringLiteral("Error al agregar: ") + e, dialogo); });
     });
     c.dialogo->abrir();
 }
@@ -655,6 +694,8 @@ void PantallaGestionComponentes::_editarSubcomponente(const Fila &rubro)
     c.dialogo->contenido()->addWidget(c.nombre);
     c.dialogo->contenido()->addWidget(c.porcentaje);
     connect(c.guardar, &QPushButton::clicked, this, [this, c, id] {
+        if (c.dialogo->ocupado())
+            return;
         const QString nombre = c.nombre->texto().trimmed();
         const std::optional<double> pct = leerPorcentaje(c.porcentaje->texto());
         if (nombre.isEmpty() || !pct || *pct <= 0) {
@@ -666,9 +707,8 @@ void PantallaGestionComponentes::_editarSubcomponente(const Fila &rubro)
             _mostrarError(QStringLiteral("Nombre no válido. Usá uno de los siguientes:\n") + _nombresValidosTexto());
             return;
         }
-        c.dialogo->aceptar();
         _escribir(Api::actualizarSubcomponente(id, *pct, *canonico), QStringLiteral("Subcomponente actualizado"),
-                  QStringLiteral("Error al actualizar: "));
+                  QStringLiteral("Error al actualizar: "), c.dialogo);
     });
     c.dialogo->abrir();
 }
@@ -842,11 +882,8 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                 if (respuesta != Dialogo::Aceptado)
                     return;
                 auto *reparto = new DialogoRepartirPorcentaje(rubros, this);
-                connect(reparto, &Dialogo::cerrado, reparto, &QObject::deleteLater);
-                connect(reparto, &Dialogo::cerrado, this, [this, reparto, id](int) {
+                connect(reparto, &DialogoRepartirPorcentaje::confirmado, this, [this, reparto, id] {
                     const Fila r = reparto->respuesta();
-                    if (r.isEmpty())
-                        return;
                     const Fila donante = r.value(QStringLiteral("rubro")).toMap();
                     const qint64 donanteId = idDe(donante);
                     const QVariant nombre = donante.value(QStringLiteral("observaciones"));
@@ -857,8 +894,8 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                     const double nuevo = r.value(QStringLiteral("nuevoPct")).toDouble();
                     // The donor's new weight, the part "Proyecto" and the
                     // flags: all of it or nothing.
-                    Asincrono::guardar(
-                        this, QStringLiteral("No se pudo repartir el porcentaje"),
+                    reparto->guardar(
+                        QStringLiteral("No se pudo repartir el porcentaje"),
                         BaseDatos::trabajo([id, donanteId, nombreDonante, pct, nuevo](Conexion &c) {
                             Api::actualizarSubcomponente(c, donanteId, nuevo, nombreDonante);
                             Api::crearRubro(c, id, pct, QStringLiteral("Proyecto"));
@@ -871,7 +908,10 @@ void PantallaGestionComponentes::_preguntarProyecto(const Fila &componente, std:
                             _mostrarExito(QStringLiteral("Subcomponente \"Proyecto\" agregado (") + entero(pct)
                                           + QStringLiteral("%)"));
                         },
-                        [this](const QString &e) { _mostrarError(QStringLiteral("Error al agregar proyecto: ") + e); });
+                        {},
+                        [this, reparto](const QString &e) {
+                            _mostrarError(QStringLiteral("Error al agregar proyecto: ") + e, reparto);
+                        });
                 });
                 reparto->abrir();
             });

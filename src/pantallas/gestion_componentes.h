@@ -14,6 +14,7 @@
 #include <functional>
 
 class CampoTexto;
+class DialogoTrabajo;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -58,17 +59,20 @@ private:
                                     const QString &subtitulo, const QString &valor);
     // The name and percentage dialog of adding and editing a part.
     struct CamposSubcomponente {
-        Dialogo *dialogo;
+        DialogoTrabajo *dialogo;
         CampoTexto *nombre;
         CampoTexto *porcentaje;
         QPushButton *guardar;
     };
     CamposSubcomponente _dialogoSubcomponente(const QString &titulo, const QString &etiquetaNombre,
                                               const QString &textoGuardar);
-    // Runs a write job; on success reloads and shows `exito`, on failure
-    // `prefijo` and the error.
-    void _escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo);
-    void _mostrarError(const QString &texto);
+    // Runs a write job (the save of `dialogo`, when given: it stays while the
+    // job runs, and with what was typed after a failure); on success reloads
+    // and shows `exito`, on failure `prefijo` and the error.
+    void _escribir(Escritura<void> trabajo, const QString &exito, const QString &prefijo,
+                   DialogoTrabajo *dialogo = nullptr);
+    // In red; over the screen, or over `origen` (a dialog) when given.
+    void _mostrarError(const QString &texto, QWidget *origen = nullptr);
     void _mostrarExito(const QString &texto);
 
     QList<Componente> _componentes;

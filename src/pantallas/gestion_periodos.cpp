@@ -564,7 +564,7 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
     const int anno = int(Numeros::aEntero(lectivo.value(QStringLiteral("anno"))));
     const QDate minimo(2020, 1, 1), maximo(2035, 1, 1);
 
-    auto *d = new Dialogo(this, QStringLiteral("Agregar período"));
+    auto *d = new DialogoTrabajo(this, QStringLiteral("Agregar período"));
     d->setAncho(400, 480);
     auto *nombre = new CampoTexto(QStringLiteral("Nombre"));
     nombre->setPista(QStringLiteral("Ej: I Semestre, II Semestre"));
@@ -592,54 +592,50 @@ void PantallaGestionPeriodos::_agregarPeriodo(const Fila &lectivo, const Filas &
             fin->setValor(FechaPantalla::formatear(*f, FechaPantalla::kDiaMesAnno), false);
         }
     });
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *agregar = d->agregarBotonRelleno(QStringLiteral("Agregar"), Tema::kPrimario);
-    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    BotonOcupado *agregar = d->agregarCancelarYConfirmar(QStringLiteral("Agregar"));
     const qint64 lectivoId = lectivo.value(QStringLiteral("id")).toLongLong();
     connect(agregar, &QPushButton::clicked, this, [this, d, nombre, elegidas, lectivoId, numero] {
         const QString texto = nombre->texto().trimmed();
-        if (texto.isEmpty() || !elegidas->first.isValid() || !elegidas->second.isValid())
+        if (d->ocupado() || texto.isEmpty() || !elegidas->first.isValid() || !elegidas->second.isValid())
             return;
         if (elegidas->second < elegidas->first) {
-            BarraMensajes::advertencia(this, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
+            BarraMensajes::advertencia(d, QStringLiteral("La fecha fin debe ser posterior a la fecha inicio"));
             return;
         }
-        d->aceptar();
-        Asincrono::guardar(this, QStringLiteral("No se pudo crear el período"),
-                           Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
-                                             FechaPantalla::aTexto(elegidas->second)),
-                           [this, texto](qint64) {
-                               _cargarPeriodos();
-                               BarraMensajes::exito(this, QStringLiteral("Período \"%1\" agregado").arg(texto));
-                           });
+        const QString noGuardado = QStringLiteral("No se pudo crear el período");
+        d->guardar(noGuardado,
+                   Api::crearPeriodo(lectivoId, texto, numero, FechaPantalla::aTexto(elegidas->first),
+                                     FechaPantalla::aTexto(elegidas->second)),
+                   [this, texto](qint64) {
+                       _cargarPeriodos();
+                       BarraMensajes::exito(this, QStringLiteral("Período \"%1\" agregado").arg(texto));
+                   },
+                   {{}, TipoMensaje::Exito, noGuardado + QStringLiteral(": ")});
     });
     d->abrir();
 }
 
 void PantallaGestionPeriodos::_editarNombreLectivo(const Fila &lectivo)
 {
-    auto *d = new Dialogo(this, QStringLiteral("Editar año lectivo"));
+    auto *d = new DialogoTrabajo(this, QStringLiteral("Editar año lectivo"));
     d->setAncho(400, 480);
     auto *nombre = new CampoTexto(QStringLiteral("Nombre"));
     nombre->setPista(QStringLiteral("Ej: Año Lectivo 2026 (Semestral)"));
     nombre->setTexto(lectivo.value(QStringLiteral("nombre")).toString());
     d->contenido()->addWidget(nombre);
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    QPushButton *guardar = d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario);
-    connect(cancelar, &QPushButton::clicked, d, &Dialogo::rechazar);
-    connect(d, &Dialogo::cerrado, d, &QObject::deleteLater);
+    BotonOcupado *guardar = d->agregarCancelarYConfirmar(QStringLiteral("Guardar"));
     const qint64 id = lectivo.value(QStringLiteral("id")).toLongLong();
     connect(guardar, &QPushButton::clicked, this, [this, d, nombre, id] {
         const QString texto = nombre->texto().trimmed();
-        if (texto.isEmpty())
+        if (d->ocupado() || texto.isEmpty())
             return;
-        d->aceptar();
-        Asincrono::guardar(this, QStringLiteral("No se pudo cambiar el nombre del período lectivo"),
-                           Api::actualizarNombrePeriodoLectivo(id, texto), [this] {
-                               _cargarPeriodos();
-                               BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
-                           });
+        const QString noGuardado = QStringLiteral("No se pudo cambiar el nombre del período lectivo");
+        d->guardar(noGuardado, Api::actualizarNombrePeriodoLectivo(id, texto),
+                   [this] {
+                       _cargarPeriodos();
+                       BarraMensajes::exito(this, QStringLiteral("Nombre actualizado"));
+                   },
+                   {{}, TipoMensaje::Exito, noGuardado + QStringLiteral(": ")});
     });
     d->abrir();
     nombre->setFocus();

@@ -13,6 +13,7 @@
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
+#include "widgets/orden_foco.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/salida_guardada.h"
@@ -85,8 +86,6 @@ PantallaIngresoDirov::PantallaIngresoDirov(qint64 grupoId, const QString &titulo
       _rubricaId(rubricaId), _periodoActivo(periodoActivo), _docenteId(docenteId), _periodoLectivoId(periodoLectivoId)
 {
     _filas = new ModeloIngreso(this);
-    // The back arrow waits for a save under way: "Guardando las notas…".
-    SalidaGuardada::de(this)->setQue(QStringLiteral("las notas"));
     _filas->setNotaMinima(notaMinima);
     _filasRubro = new ModeloIngresoPorRubro(_filas);
     const QString nombreActivo = periodoActivo.value(QStringLiteral("periodo_nombre")).toString();
@@ -487,6 +486,11 @@ void PantallaIngresoDirov::_reconstruirVista()
             w->hide();
     _vista = nueva;
     nueva->show();
+    // Tab reads the view, built when first shown, before Cancelar and
+    // "Guardar Dirov" under it.
+    if (const QList<QWidget *> paradas = OrdenFoco::paradas(nueva); !paradas.isEmpty())
+        if (auto *cancelar = findChild<QPushButton *>(QStringLiteral("botonCancelar")))
+            OrdenFoco::encadenar(paradas.constLast(), {cancelar, _botonGuardar});
 }
 
 QWidget *PantallaIngresoDirov::_construirVistaPorRubrica()

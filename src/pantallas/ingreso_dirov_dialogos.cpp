@@ -6,9 +6,11 @@
 #include "servicios/calificaciones.h"
 #include "widgets/asincrono.h"
 #include "widgets/campo_texto.h"
+#include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
 #include "widgets/mensajes.h"
+#include "widgets/progreso.h"
 #include "widgets/tarjetas_periodo.h"
 #include "widgets/tema.h"
 
@@ -123,7 +125,7 @@ void PantallaIngresoDirov::_cambiarPeriodo(const Fila &periodo, qint64 lectivoId
 
 void PantallaIngresoDirov::_configurarNotaMinima()
 {
-    auto *d = new Dialogo(this, QStringLiteral("Nota mínima aprobatoria"));
+    auto *d = new DialogoTrabajo(this, QStringLiteral("Nota mínima aprobatoria"));
     d->setObjectName(QStringLiteral("dialogoNotaMinima"));
     d->setIconoTitulo(QStringLiteral("tune"), Tema::kPrimario);
     d->setAncho(380, 460);
@@ -142,36 +144,28 @@ void PantallaIngresoDirov::_configurarNotaMinima()
     Tema::estiloPropio(pct, QStringLiteral("font-size: 16px; color: %1;").arg(Tema::css(Tema::kTextoSecundario)));
     fila->addWidget(pct);
     d->contenido()->addLayout(fila);
-    connect(d->agregarBotonTexto(QStringLiteral("Cancelar")), &QPushButton::clicked, d, &Dialogo::rechazar);
-    connect(d->agregarBotonRelleno(QStringLiteral("Guardar"), Tema::kPrimario), &QPushButton::clicked, d,
-            &Dialogo::aceptar);
-    connect(campo, &CampoTexto::enviado, d, &Dialogo::aceptar);
-    connect(d, &Dialogo::cerrado, this, [this, d, campo](int resultado) {
-        const QString t = campo->texto();
-        d->deleteLater();
-        if (resultado != Dialogo::Aceptado)
+    BotonOcupado *guardar = d->agregarCancelarYConfirmar(QStringLiteral("Guardar"));
+    const auto aplicar = [this, d, campo] {
+        if (d->ocupado())
             return;
-        const std::optional<double> v = Calificaciones::leerMinima(t);
+        const std::optional<double> v = Calificaciones::leerMinima(campo->texto());
         if (!v) {
-            BarraMensajes::mostrar(this, QStringLiteral("Ingresá un valor entre 0 y 100"), TipoMensaje::Advertencia,
-                                   4000);
+            BarraMensajes::mostrar(d, QStringLiteral("Ingresá un valor entre 0 y 100"), TipoMensaje::Advertencia, 4000);
             return;
         }
         const double nueva = *v;
-        Asincrono::guardar(
-            this, QStringLiteral("No se pudo guardar la nota mínima"), Api::actualizarNotaMinima(_grupoId, nueva),
-            [this, nueva] {
-                _filas->setNotaMinima(nueva);
-                _actualizarBotonMinima();
-                BarraMensajes::mostrar(this,
-                                       QStringLiteral("Nota mínima actualizada a ") + Formato::textoMinima(nueva)
-                                           + QStringLiteral("%"),
-                                       TipoMensaje::Exito);
-            },
-            [this](const QString &error) {
-                BarraMensajes::mostrar(this, QStringLiteral("Error: ") + error, TipoMensaje::Error);
-            });
-    });
+        d->guardar(QStringLiteral("No se pudo guardar la nota mínima"), Api::actualizarNotaMinima(_grupoId, nueva),
+                   [this, nueva] {
+                       _filas->setNotaMinima(nueva);
+                       _actualizarBotonMinima();
+                       BarraMensajes::mostrar(this,
+                                              QStringLiteral("Nota mínima actualizada a ") + Formato::textoMinima(nueva)
+                                                  + QStringLiteral("%"),
+                                              TipoMensaje::Exito);
+                   });
+    };
+    connect(guardar, &QPushButton::clicked, d, aplicar);
+    connect(campo, &CampoTexto::enviado, d, aplicar);
     d->abrir();
     campo->edicion()->setFocus();
     campo->edicion()->selectAll();

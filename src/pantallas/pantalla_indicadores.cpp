@@ -12,7 +12,6 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
-#include "widgets/salida_guardada.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
@@ -186,8 +185,6 @@ PantallaIndicadores::PantallaIndicadores(qint64 grupoId, const QString &tituloGr
       _periodoId(periodoId), _rubroId(rubroId)
 {
     setSubtitulo(tituloGrupo);
-    // The back arrow waits for a save under way: "Guardando el tema…".
-    SalidaGuardada::de(this)->setQue(QStringLiteral("el tema"));
     QToolButton *copiar = botonIcono(QStringLiteral("content_copy"), QStringLiteral("Copiar indicadores de otro grupo"),
                                      Tema::kBlanco, 22, Tema::cssAlfa(Tema::kBlanco, 40));
     accionesBarra()->addWidget(copiar);

@@ -16,6 +16,7 @@
 #include "widgets/guardado_diferido.h"
 #include "widgets/imagenes_campo.h"
 #include "widgets/mensajes.h"
+#include "widgets/orden_foco.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
 #include "widgets/selectores.h"
@@ -112,6 +113,8 @@ public:
         _detalle->setTextFormat(Qt::PlainText);
         l->addWidget(_titulo);
         l->addWidget(conIcono(icono, _detalle, 14, colorDetalle, &_icono));
+        // The selected chip is dark: its ring is white.
+        setAnilloEnBanda(ahora);
         setProperty("duracion", antes != ahora ? kDuracionMs : 0);
         _aplicar(antes ? 1.0 : 0.0);
         if (antes != ahora) {
@@ -567,11 +570,18 @@ void PantallaInstrumento::_construirTab2()
         auto *chip = new ChipItem([this, id] { _seleccionar(id); }, _tituloChip(item, i + 1), _detalleChip(item),
                                   _colorDetalleChip(item), _chipMostrado && *_chipMostrado == id, sel, _iconoLinea());
         chip->setProperty("itemId", id);
+        // Chosen from the keyboard, the chip built again keeps the focus.
+        Navegador::setClaveFoco(chip, QStringLiteral("item %1").arg(id));
         _chips->layout()->addWidget(chip);
     }
     _chipMostrado = _seleccionId;
     if (!actual.isEmpty())
         _construirTabla();
+    // Tab reads the page downwards: the chips, built anew, before the
+    // table's heading and its grid.
+    const QList<QWidget *> chips = OrdenFoco::paradas(_chips);
+    if (!chips.isEmpty() && _vista)
+        OrdenFoco::encadenar(chips.last(), OrdenFoco::paradas(_encabezadoTabla) + OrdenFoco::paradas(_vista));
 }
 
 void PantallaInstrumento::_construirTabla()
@@ -726,7 +736,8 @@ void PantallaInstrumento::_confirmarEliminar(const Fila &item)
         _seleccionId.reset();
     const Operaciones f = _operaciones;
     Asincrono::guardar(
-        this, QStringLiteral("No se pudo eliminar"), BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
+        this, QStringLiteral("No se pudo eliminar ") + comillas(nombre),
+        BaseDatos::trabajo([f, id](Conexion &c) { f.eliminar(c, id); }),
         [this, id] {
             guardado()->cancelarItem(id);
             _cargarDatos();

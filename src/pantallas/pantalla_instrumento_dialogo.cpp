@@ -122,18 +122,8 @@ void PantallaInstrumento::_mostrarDialogo(const Fila &item)
     puntos->setTexto(editando ? Formato::exacto(maximoDe(item)) : QStringLiteral("100"));
     d->contenido()->addWidget(puntos);
 
-    QPushButton *cancelar = d->agregarBotonTexto(QStringLiteral("Cancelar"));
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    connect(cancelar, &QPushButton::clicked, d, [d] {
-        if (!d->ocupado())
-            d->rechazar();
-    });
-    BotonOcupado *confirmarBoton = botonConfirmar(d, editando ? QStringLiteral("Guardar") : QStringLiteral("Crear"));
-    d->alCambiarOcupado = [confirmarBoton, cancelar](bool ocupado) {
-        confirmarBoton->setOcupado(ocupado);
-        // A write on its way cannot be taken back.
-        cancelar->setEnabled(!ocupado);
-    };
+    BotonOcupado *confirmarBoton = d->agregarCancelarYConfirmar(editando ? QStringLiteral("Guardar")
+                                                                         : QStringLiteral("Crear"));
     std::optional<qint64> id;
     if (editando)
         id = Numeros::aEntero(item.value(QStringLiteral("id")));

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QCoreApplication>
+#include <QAction>
 #include <QPrinter>
 #include <QPainter>
 #include <QPushButton>
@@ -644,6 +646,15 @@ void abrirVistaPrevia(QWidget *origen, const QString &trabajo, std::function<voi
     vista->setWindowTitle(trabajo);
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->resize(1000, 760);
+    // Qt's toolbar takes no keys: its buttons become Tab stops, and Ctrl+P
+    // prints.
+    for (QToolButton *b : vista->findChildren<QToolButton *>())
+        b->setFocusPolicy(Qt::TabFocus);
+    for (QAction *a : vista->findChildren<QAction *>())
+        if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            a->setShortcut(QKeySequence::Print);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
     QObject::connect(vista, &QPrintPreviewDialog::paintRequested, vista, [pintar, error](QPrinter *p) {
         Boletas::prepararCarta(p);
         try {

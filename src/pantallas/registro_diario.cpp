@@ -13,10 +13,10 @@
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
 #include "widgets/pulsable.h"
-#include "widgets/salida_guardada.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,8 +53,6 @@ PantallaRegistroDiario::PantallaRegistroDiario(qint64 grupoId, qint64 docenteId,
       _centro(centro), _periodos(periodos), _fechaSeleccionada(QDate::currentDate())
 {
     _dia = new ModeloDia(this);
-    // The back arrow waits for a save under way: "Guardando el registro…".
-    SalidaGuardada::de(this)->setQue(QStringLiteral("el registro"));
     _botonOrden = new QPushButton();
     _botonOrden->setObjectName(QStringLiteral("botonOrden"));
     _botonOrden->setCursor(Qt::PointingHandCursor);
@@ -311,6 +309,11 @@ void PantallaRegistroDiario::_reconstruir()
     }
     col->addStretch();
     _area->setWidget(pagina);
+    // A day without a field to type in (no lessons, a failed read) keeps the
+    // focus on its date, never on nothing.
+    if (QWidget *f = QApplication::focusWidget(); (f == this || !f) && isVisible() && !Navegador::primerCampo(this))
+        if (auto *fecha = pagina->findChild<QWidget *>(QStringLiteral("cajaFecha")))
+            fecha->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *PantallaRegistroDiario::_buildHeader()
@@ -346,6 +349,8 @@ QWidget *PantallaRegistroDiario::_buildSelectorFecha()
     l->addWidget(Tema::etiquetaFuente(QStringLiteral("Fecha:"), 15, Tema::kTexto, true));
     auto *caja = new Pulsable([this] { _seleccionarFecha(); });
     caja->setObjectName(QStringLiteral("cajaFecha"));
+    // Built anew with the page: a date chosen from the keyboard keeps the focus on it.
+    Navegador::setClaveFoco(caja, QStringLiteral("fecha"));
     caja->setStyleSheet(QStringLiteral("QFrame#cajaFecha { background: ") + Tema::css(Tema::kPrimarioClaro)
                         + QStringLiteral("; border: 1px solid ") + Tema::css(Tema::kPrimario)
                         + QStringLiteral("; border-radius: 8px; }"));

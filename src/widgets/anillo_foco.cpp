@@ -4,7 +4,8 @@
 #include <QEvent>
 #include <QPainter>
 
-AnilloFoco::AnilloFoco(QWidget *control, qreal radio) : QWidget(control), _radio(radio)
+AnilloFoco::AnilloFoco(QWidget *control, qreal radio, bool enBanda, int margen)
+    : QWidget(control), _radio(radio), _enBanda(enBanda), _margen(margen)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -38,15 +39,15 @@ void AnilloFoco::paintEvent(QPaintEvent *)
     if (!parentWidget()->hasFocus())
         return;
     QPainter p(this);
-    pintar(&p, rect(), _radio);
+    pintar(&p, rect().adjusted(_margen, _margen, -_margen, -_margen), qMax<qreal>(0, _radio - _margen), _enBanda);
 }
 
-void AnilloFoco::pintar(QPainter *p, const QRectF &r, qreal radio)
+void AnilloFoco::pintar(QPainter *p, const QRectF &r, qreal radio, bool enBanda)
 {
     const qreal grosor = Tema::grosorAnilloFoco();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QPen(Tema::colorAnilloFoco(), grosor));
+    p->setPen(QPen(enBanda ? Tema::kFocoEnBanda : Tema::colorAnilloFoco(), grosor));
     p->setBrush(Qt::NoBrush);
     const qreal interior = qMax<qreal>(0, radio - grosor / 2);
     p->drawRoundedRect(r.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), interior, interior);

@@ -11,11 +11,12 @@ class QPainter;
 class AnilloFoco : public QWidget {
 public:
     // A child of `control`, which follows its size and focus; `radio` is the
-    // control's own corner radius.
-    AnilloFoco(QWidget *control, qreal radio);
+    // control's own corner radius. On a blue band or a dark fill the ring is
+    // white (`enBanda`), `margen` pixels inside the control's edge.
+    AnilloFoco(QWidget *control, qreal radio, bool enBanda = false, int margen = 0);
     void setRadio(qreal radio);
     // The ring over `r`, for a view that paints its own controls.
-    static void pintar(QPainter *p, const QRectF &r, qreal radio);
+    static void pintar(QPainter *p, const QRectF &r, qreal radio, bool enBanda = false);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -23,4 +24,6 @@ protected:
 
 private:
     qreal _radio;
+    bool _enBanda;
+    int _margen;
 };

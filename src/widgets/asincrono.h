@@ -5,6 +5,7 @@
 // a closed screen is dropped (llamar, which takes only a Lectura); a write's
 // failure never is (guardar, which takes only an Escritura).
 
+#include "guardados_en_curso.h"
 #include "salida_guardada.h"
 #include "servicios/base_datos.h"
 #include "servicios/errores.h"
@@ -129,7 +130,8 @@ void llamar(QObject *contexto, Lectura<T> lectura, Ok alTerminar, Falla alFallar
 // and stays after a failure). Once `contexto` is gone (its screen closed
 // anyway: the window's close, the end of the session) a failure is not
 // dropped: "❌ <noGuardado>: <reason>" is written on the console, and shown
-// on the application window's message bar while the program runs.
+// on the application window's message bar while the program runs. The
+// window's close waits for it (GuardadosEnCurso).
 // `noGuardado` names what the save writes, as not saved ("No se pudieron
 // guardar las calificaciones de 2 estudiantes"). Call it on the
 // user-interface thread.
@@ -140,8 +142,10 @@ void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, 
     const QPointer<SalidaGuardada> salida = SalidaGuardada::deLaPaginaDe(contexto);
     if (salida) {
         salida->reanudar();
-        salida->empezar();
+        salida->empezar(noGuardado);
     }
+    // The window's close waits for it too.
+    GuardadosEnCurso::empezar();
     const QMetaObject::Connection alIrse = QObject::connect(contexto, &QObject::destroyed,
                                                             [estado] { estado->alIrseContexto(); });
     // Where the job ends: the event loop may not run again to deliver it.
@@ -160,9 +164,11 @@ void guardar(QObject *contexto, const QString &noGuardado, Escritura<T> futuro, 
                              QObject::disconnect(alIrse);
                              Detalle::responder<T>(falla, valor, alTerminar, alFallar);
                          }
-                         // After the screen's own answer: the page may close on it.
+                         // After the screen's own answer: the page, or the
+                         // window, may close on it.
                          if (salida)
-                             salida->terminar(falla.isEmpty() ? QString() : noGuardado);
+                             salida->terminar(noGuardado, !falla.isEmpty());
+                         GuardadosEnCurso::terminar(noGuardado, falla);
                      });
     vigia->setFuture(futuro);
 }

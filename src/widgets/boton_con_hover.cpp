@@ -216,9 +216,12 @@ void BotonConHover::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         // The focus ring, inside the button (its shadow's effect clips what
         // is drawn outside it).
+        // White inside the blue of a group's action, where a darker blue
+        // hardly shows.
         const int grosor = Tema::grosorAnilloFoco(colorFondo());
         const qreal m = e.margen + grosor / 2.0;
-        p.setPen(QPen(Tema::colorAnilloFoco(colorFondo()), grosor));
+        const bool sobreAzul = _aspecto == Aspecto::Accion && habilitado();
+        p.setPen(QPen(sobreAzul ? Tema::kFocoEnBanda : Tema::colorAnilloFoco(colorFondo()), grosor));
         p.drawRoundedRect(QRectF(rect()).adjusted(m, m, -m, -m), e.radio - grosor / 2.0, e.radio - grosor / 2.0);
     }
 

@@ -1,4 +1,5 @@
 #include "carga_pantalla.h"
+#include "area_desplazable.h"
 #include "aviso_centrado.h"
 #include "navegacion.h"
 #include "progreso.h"
@@ -59,10 +60,9 @@ void CargaPantalla::setContenido(QWidget *contenido)
 
 QScrollArea *CargaPantalla::contenidoDesplazable()
 {
-    auto *area = new QScrollArea();
+    auto *area = new AreaDesplazable();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus);
     setContenido(area);
     return area;
 }

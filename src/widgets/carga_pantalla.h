@@ -41,8 +41,9 @@ public:
     // of its own, or the widget it gives here in its place.
     QWidget *contenido() const { return _contenido; }
     void setContenido(QWidget *contenido);
-    // The page of the data as a frameless, resizable scroll area, which
-    // takes no focus (the controls in it are the stops of Tab).
+    // The page of the data as a frameless, resizable scroll area: the
+    // controls in it are the stops of Tab; with none, a page that does not
+    // fit is a stop itself, scrolled by the keys (AreaDesplazable).
     QScrollArea *contenidoDesplazable();
     // A line in grey under the ring ("Cargando períodos...").
     void setTextoCargando(const QString &texto);

@@ -1,5 +1,6 @@
 #include "desplegable.h"
 
+#include "orden_foco.h"
 #include "pulsable.h"
 #include "tema.h"
 
@@ -71,6 +72,10 @@ void Desplegable::setAbierto(bool abierto, bool porUsuario)
         if (abierto) {
             _contenido = _construir();
             _cuerpo->addWidget(_contenido);
+            // Its stops come right after the heading, not after whatever
+            // the page built before it.
+            if (auto *cabeza = findChild<QWidget *>(QStringLiteral("cabezaDesplegable"), Qt::FindDirectChildrenOnly))
+                OrdenFoco::ponerTras(cabeza, _contenido);
         }
     }
     if (porUsuario && _alCambiar)

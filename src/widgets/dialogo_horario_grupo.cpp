@@ -8,6 +8,7 @@
 #include "widgets/formato.h"
 #include "widgets/formulario.h"
 #include "widgets/mensajes.h"
+#include "widgets/orden_foco.h"
 #include "widgets/progreso.h"
 #include "widgets/selectores.h"
 #include "widgets/tema.h"
@@ -348,6 +349,11 @@ void DialogoHorarioGrupo::_construirFilas()
         _filasLayout->addWidget(f.marco);
         _filas.append(f);
     }
+    // Tab reads the rows before "Agregar lección" under them (rows built
+    // anew come last in the focus chain).
+    if (!_filas.isEmpty())
+        if (const QList<QWidget *> paradas = OrdenFoco::paradas(_filas.constLast().marco); !paradas.isEmpty())
+            OrdenFoco::encadenar(paradas.constLast(), {_agregar});
 }
 
 bool DialogoHorarioGrupo::_bloqueEnConflicto(int i) const

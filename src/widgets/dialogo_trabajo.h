@@ -10,6 +10,8 @@
 
 #include <QPointer>
 #include <functional>
+
+class BotonOcupado;
 #include <utility>
 
 class DialogoTrabajo : public Dialogo {
@@ -20,6 +22,12 @@ public:
     explicit DialogoTrabajo(QWidget *origen, const QString &titulo = QString());
 
     bool ocupado() const { return _ocupado; }
+
+    // "Cancelar", which closes the dialog, and the confirming button `texto`
+    // in `color` on the action row: while a save runs the confirming button
+    // shows it is busy and "Cancelar" is off (a write on its way cannot be
+    // taken back). The confirming button's action is the caller's.
+    BotonOcupado *agregarCancelarYConfirmar(const QString &texto, const QColor &color = Tema::kPrimario);
 
     // What a save does with its answer besides the dialog's own part.
     struct AlGuardar {
@@ -80,8 +88,10 @@ public:
             });
     }
 
-protected:
+    // Closed already (its answer may still come: it goes once it has).
     bool yaCerrado() const { return _cerrado; }
+
+protected:
     // Marks work as running without a save of guardar() (a read the dialog
     // needs before it can go on); acabar() ends it, false when the dialog
     // was closed meanwhile (it then goes away).

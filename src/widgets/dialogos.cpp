@@ -1,4 +1,5 @@
 #include "dialogos.h"
+#include "area_desplazable.h"
 #include "etiqueta_recortada.h"
 #include "mensajes.h"
 #include "navegacion.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -41,15 +43,16 @@ QWidget *ventanaDe(QWidget *origen)
 // buttons staying in view. Its sizes are its content's (a plain scroll
 // area would hold them to a few lines), but for a least height of a few
 // lines: the card may be made shorter than its content.
-class CuerpoTarjeta : public QScrollArea {
+// Its page scrolls from the keyboard; one with nothing to focus that does
+// not fit takes the focus itself (AreaDesplazable).
+class CuerpoTarjeta : public AreaDesplazable {
 public:
-    explicit CuerpoTarjeta(QWidget *padre) : QScrollArea(padre)
+    explicit CuerpoTarjeta(QWidget *padre) : AreaDesplazable(padre)
     {
         setObjectName(QStringLiteral("cuerpoDialogo"));
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
         viewport()->setAutoFillBackground(false);
         auto *interior = new QWidget();
         interior->setObjectName(QStringLiteral("interiorDialogo"));
@@ -83,7 +86,7 @@ protected:
         // whose layout keeps this area's last sizes, is fitted again.
         if (obj == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
-        return QScrollArea::eventFilter(obj, e);
+        return AreaDesplazable::eventFilter(obj, e);
     }
 
 private:
@@ -214,15 +217,24 @@ void Dialogo::abrir()
     _focoAnterior = QApplication::focusWidget();
     g_pila.append(this);
     _lugar = QRect();
+    _conEntrada = false;
+    // The body's content laid out now, as it will show: the card is placed
+    // at its own height, not grown downward from a smaller first guess.
+    _tarjeta->ensurePolished();
+    _contenido->activate();
+    _cuerpo->updateGeometry();
     _colocar();
+    // What the teacher types in the card keeps it from a click outside.
+    qApp->installEventFilter(this);
     show();
     raise();
     // A message shown while the dialog is open stays readable over it.
     BarraMensajes::elevar();
     // The first field of the card takes the focus (never a button, not even
     // the title's ×: a Space would press it), with the cursor after a text
-    // it was opened with; without a field the first option, else the dialog
-    // itself.
+    // it was opened with; without a field the first option; with neither (a
+    // question) the first button of its action row, with its ring, else the
+    // dialog itself.
     QWidget *primero = Navegador::primerCampo(_tarjeta);
     if (auto *l = qobject_cast<QLineEdit *>(primero))
         l->end(false);
@@ -230,6 +242,10 @@ void Dialogo::abrir()
         t->moveCursor(QTextCursor::End);
     if (!primero)
         primero = _primeraOpcion();
+    for (int i = 0; !primero && i < _acciones->count(); ++i)
+        if (QWidget *w = _acciones->itemAt(i)->widget();
+            w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            primero = w;
     _enfocar(primero);
 }
 
@@ -296,6 +312,7 @@ void Dialogo::terminar(int resultado)
         return;
     _abierto = false;
     _resultado = resultado;
+    qApp->removeEventFilter(this);
     g_pila.removeAll(QPointer<Dialogo>(this));
     // The focus goes back where it was before the card hides, so that it
     // never stays on a hidden button of the card (a Space would press it);
@@ -323,6 +340,17 @@ void Dialogo::_colocar()
     // The veil covers the window; the card stays in what the window lays
     // out (above the message bar's band while it shows).
     const QRect area = parentWidget()->contentsRect();
+    // The card leaves room below it for a message of one line, so that the
+    // band the message takes never moves it (a taller message that would
+    // cover it moves it up as far as it must).
+    QRect sitio = area;
+    const int banda = parentWidget()->rect().bottom() - area.bottom();
+    sitio.setBottom(area.bottom() - qMax(0, BarraMensajes::kBandaDeUnaLinea - banda));
+    // A card that fits the window whole shows whole, in that room if it
+    // must; one whose body scrolls anyway leaves the room free.
+    const auto altoDe = [&](int necesario) {
+        return qMin(necesario, necesario <= area.height() - 48 ? area.height() - 48 : sitio.height() - 48);
+    };
     const int anchoMax = qMin(_tarjeta->maximumWidth(), width() - 48);
     _tarjeta->adjustSize();
     // Never narrower than the card's least width, even in a narrower window.
@@ -332,8 +360,10 @@ void Dialogo::_colocar()
                                                                       : _tarjeta->sizeHint().height();
     // The minimum sizes of the content count too (a height-for-width layout
     // leaves them out of its total).
-    const int alto = qMin(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()), area.height() - 48);
-    QRect lugar((width() - ancho) / 2, area.top() + (area.height() - alto) / 2, ancho, alto);
+    const int alto = altoDe(qMax(altoNecesario, _tarjeta->layout()->minimumSize().height()));
+    // Centred in the window, and above the room of the message.
+    const int y = qMin(area.top() + (area.height() - alto) / 2, sitio.bottom() + 1 - 24 - alto);
+    QRect lugar((width() - ancho) / 2, qMax(area.top() + 24, y), ancho, alto);
     if (_abierto && _lugar.isValid()) {
         // Open: a line or a box that appears makes the card taller below, so
         // that the buttons stay under the pointer; it moves up only as far as
@@ -343,10 +373,11 @@ void Dialogo::_colocar()
         const int altoAbierto = _tarjeta->layout()->hasHeightForWidth()
                                     ? _tarjeta->layout()->totalHeightForWidth(anchoAbierto)
                                     : altoNecesario;
-        const int altoFinal = qMin(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()), area.height() - 48);
+        const int altoFinal = altoDe(qMax(altoAbierto, _tarjeta->layout()->minimumSize().height()));
         const int x = qBound(24, _lugar.x(), qMax(24, width() - 24 - anchoAbierto));
-        const int y = qBound(area.top() + 24, _lugar.y(), qMax(area.top() + 24, area.bottom() + 1 - 24 - altoFinal));
-        lugar = QRect(x, y, anchoAbierto, altoFinal);
+        const int yAbierto = qBound(area.top() + 24, _lugar.y(),
+                                    qMax(area.top() + 24, area.bottom() + 1 - 24 - altoFinal));
+        lugar = QRect(x, yAbierto, anchoAbierto, altoFinal);
     }
     if (_abierto)
         _lugar = lugar;
@@ -356,8 +387,19 @@ void Dialogo::_colocar()
 
 bool Dialogo::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()) {
-        // A new window size centres the card again.
+    if (ev->type() == QEvent::KeyPress && !_conEntrada && obj->isWidgetType()
+        && _tarjeta->isAncestorOf(static_cast<QWidget *>(obj)) && Navegador::esCampo(static_cast<QWidget *>(obj))) {
+        // A key that writes or erases in one of its fields.
+        const auto *k = static_cast<QKeyEvent *>(ev);
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete
+            || (!k->text().isEmpty() && k->text().at(0).isPrint()) || k->matches(QKeySequence::Paste)
+            || k->matches(QKeySequence::Cut))
+            _conEntrada = true;
+    }
+    // Changing the contents margins sends a resize of the same size: only a
+    // new window size centres the card again.
+    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()
+        && static_cast<QResizeEvent *>(ev)->oldSize() != static_cast<QResizeEvent *>(ev)->size()) {
         _lugar = QRect();
         _colocar();
     }
@@ -418,7 +460,10 @@ void Dialogo::paintEvent(QPaintEvent *)
 void Dialogo::mousePressEvent(QMouseEvent *e)
 {
     if (!_tarjeta->geometry().contains(e->position().toPoint())) {
-        if (_cerrarFuera && puedeDescartarse())
+        // What the teacher typed is not thrown away by a click that missed
+        // the card (the second click of a double-click): Esc or "Cancelar"
+        // does it.
+        if (_cerrarFuera && puedeDescartarse() && !_conEntrada)
             terminar(SinRespuesta);
         e->accept();
         return;

@@ -1,8 +1,10 @@
 #pragma once
 // Modal dialogs drawn over the application window with a dimmed barrier.
 // A click on the barrier (outside the card) or Escape closes the dialog
-// without an answer, unless the dialog says otherwise; a confirmation that
-// gives no answer counts as no.
+// without an answer, unless the dialog says otherwise; a click outside
+// leaves a dialog whose fields were typed into open. A confirmation that
+// gives no answer counts as no. The card opens centred and does not move
+// when a message takes its band at the window's bottom.
 
 #include "tema.h"
 
@@ -111,6 +113,8 @@ private:
     int _resultado = SinRespuesta;
     bool _abierto = false;
     bool _recolocar = false;
+    // Something was typed into a field of the card since it opened.
+    bool _conEntrada = false;
     // Where the open card stands: it grows and shrinks from this top edge,
     // with its buttons where they were; empty until placed.
     QRect _lugar;

@@ -7,6 +7,7 @@
 #include "formato.h"
 #include "formulario.h"
 #include "mensajes.h"
+#include "navegacion.h"
 #include "servicios/api.h"
 #include "servicios/numeros.h"
 #include "tema.h"
@@ -79,6 +80,15 @@ bool DatosGrupo::bandera(const Fila &f, const QString &clave)
 }
 
 // ---------------------------------------------------------------- the row
+
+namespace {
+// The focus key of a group's action: a row built again (the reload after a
+// return) gives the focus back to the same action.
+QString claveAccion(qint64 grupoId, FilaGrupo::Accion accion)
+{
+    return QStringLiteral("grupo %1 acción %2").arg(grupoId).arg(int(accion));
+}
+} // namespace
 
 FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Accion)> alPulsar, QWidget *padre)
     : QFrame(padre)
@@ -163,6 +173,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
         auto *boton = new BotonConHover(alPulsarBoton, QLatin1String(b.icono), QString::fromUtf8(b.etiqueta),
                                         b.conEtiqueta);
         boton->setProperty("accion", int(b.accion));
+        Navegador::setClaveFoco(boton, claveAccion(grupoId, b.accion));
         flujo->addWidget(boton);
     }
     // The group itself: its schedule, its detail, its deletion.
@@ -180,6 +191,7 @@ FilaGrupo::FilaGrupo(const Fila &grupo, bool conLecciones, std::function<void(Ac
         QToolButton *b = botonIcono(QLatin1String(i.icono), QString::fromUtf8(i.ayuda), i.color, 22,
                                     Tema::cssAlfa(i.color, 30));
         b->setProperty("accion", int(i.accion));
+        Navegador::setClaveFoco(b, claveAccion(grupoId, i.accion));
         connect(b, &QToolButton::clicked, this, [alPulsar, accion = i.accion] { alPulsar(accion); });
         flujo->addWidget(b);
     }

@@ -1,5 +1,6 @@
 #include "formulario.h"
 
+#include "area_desplazable.h"
 #include "dialogos.h"
 #include "progreso.h"
 #include "tema.h"
@@ -159,7 +160,7 @@ namespace {
 // Scrolls up and down only: as wide as its content's least width at the
 // least, its bar beside it, so that its layout gives it the room and
 // nothing of the content is cut on the right.
-class AreaVertical : public QScrollArea {
+class AreaVertical : public AreaDesplazable {
 public:
     AreaVertical() { setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
 
@@ -180,7 +181,7 @@ protected:
         // since setWidget): the least width may be another.
         if (obj == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
-        return QScrollArea::eventFilter(obj, e);
+        return AreaDesplazable::eventFilter(obj, e);
     }
 };
 
@@ -188,7 +189,6 @@ void prepararArea(QScrollArea *area, QWidget *contenido, bool transparente)
 {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setWidget(contenido);
     if (transparente) {
@@ -208,7 +208,7 @@ QScrollArea *areaVertical(QWidget *contenido, bool transparente)
 
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente)
 {
-    auto *area = new QScrollArea();
+    auto *area = new AreaDesplazable();
     prepararArea(area, contenido, transparente);
     return area;
 }
@@ -240,11 +240,11 @@ void vaciarLayout(QLayout *layout)
     }
 }
 
-BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto)
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto, const QColor &color)
 {
     auto *b = new BotonOcupado(texto);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Tema::estiloBotonPrimario());
+    b->setStyleSheet(Tema::estiloBotonPrimario(color));
     b->setMinimumWidth(110);
     dialogo->acciones()->addWidget(b);
     return b;

@@ -70,8 +70,8 @@ QFrame *avisoTenido(const QString &nombre, const QString &icono, const QString &
 
 // A frameless scrolling area around `contenido`, its vertical bar always
 // shown; `transparente` lets the white card of a dialog show through. The
-// area itself is no stop of Tab (it would show no focus): the controls in
-// it are.
+// controls in it are the stops of Tab; with none in it and a content that does
+// not fit, the area itself is one, with its ring, and the keys scroll it.
 QScrollArea *areaDesplazable(QWidget *contenido, bool transparente = false);
 // The same for a list that never scrolls sideways: its least width is its
 // content's, so that the layout around it gives it that room instead of
@@ -86,8 +86,9 @@ void marcarPropiedad(QWidget *w, const char *propiedad, bool valor);
 // (a button may be emptying the list it sits in).
 void vaciarLayout(QLayout *layout);
 
-// The confirming button of a dialog that shows a ring while its work runs.
-BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto);
+// The confirming button of a dialog that shows a ring while its work runs,
+// filled in `color`.
+BotonOcupado *botonConfirmar(Dialogo *dialogo, const QString &texto, const QColor &color = Tema::kPrimario);
 
 // The notice of an empty list: a large grey icon, a heading and a line,
 // centred; `flecha` adds an arrow pointing down under them.

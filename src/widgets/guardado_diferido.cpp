@@ -1,5 +1,6 @@
 #include "guardado_diferido.h"
 #include "asincrono.h"
+#include "guardados_en_curso.h"
 #include "navegacion.h"
 #include "salida_guardada.h"
 
@@ -18,23 +19,10 @@ QList<GuardadoDiferido *> &instancias()
     return lista;
 }
 
-// Who follows the failures (seguirFallidos).
-QList<QPair<QPointer<QObject>, std::function<void()>>> &seguidores()
-{
-    static QList<QPair<QPointer<QObject>, std::function<void()>>> lista;
-    return lista;
-}
-
-void avisarSeguidores()
-{
-    auto &lista = seguidores();
-    lista.removeIf([](const auto &s) { return s.first.isNull(); });
-    // A copy: a follower may add or end others.
-    const auto ahora = lista;
-    for (const auto &[contexto, alCambiar] : ahora)
-        if (contexto)
-            alCambiar();
-}
+// The failed saves are tried again this soon while the window's close asks
+// about them (reintentarPronto), instead of kReintentoMs later.
+bool g_pronto = false;
+constexpr int kReintentoProntoMs = 200;
 
 QString noGuardados(const QString &que, int n) { return SalidaGuardada::noGuardados(que, n); }
 
@@ -58,11 +46,11 @@ GuardadoDiferido::~GuardadoDiferido()
 {
     instancias().removeOne(this);
     _encolarTodos(false);
-    // Whoever waits for every instance stops waiting for this one.
-    const auto esperando = std::move(_esperando);
-    for (const auto &f : esperando)
-        f();
-    avisarSeguidores();
+    // Whoever waits for every save stops waiting for the answers this
+    // instance will not hear.
+    for (; _enCurso > 0; --_enCurso)
+        GuardadosEnCurso::terminar();
+    GuardadosEnCurso::avisar();
 }
 
 void GuardadoDiferido::vaciarTodosYEsperar()
@@ -77,7 +65,17 @@ void GuardadoDiferido::vaciarTodosYEsperar()
 
 void GuardadoDiferido::seguirFallidos(QObject *contexto, std::function<void()> alCambiar)
 {
-    seguidores().append({QPointer<QObject>(contexto), std::move(alCambiar)});
+    GuardadosEnCurso::seguir(contexto, std::move(alCambiar));
+}
+
+void GuardadoDiferido::reintentarPronto(bool pronto)
+{
+    g_pronto = pronto;
+    if (!pronto)
+        return;
+    for (GuardadoDiferido *g : std::as_const(instancias()))
+        if (g->_reintento->isActive())
+            g->_reintento->start(kReintentoProntoMs);
 }
 
 void GuardadoDiferido::abandonarFallidos()
@@ -101,21 +99,9 @@ void GuardadoDiferido::_abandonarFallidos()
 
 void GuardadoDiferido::vaciarTodos(QObject *contexto, std::function<void()> listo)
 {
-    // One count for each instance with results to come, and one for this
-    // call: the last to end posts `listo`.
-    auto faltan = std::make_shared<int>(1);
-    auto uno = [faltan, contexto = QPointer<QObject>(contexto), listo = std::move(listo)] {
-        if (--*faltan == 0 && contexto)
-            QMetaObject::invokeMethod(contexto.data(), listo, Qt::QueuedConnection);
-    };
-    for (GuardadoDiferido *g : std::as_const(instancias())) {
+    for (GuardadoDiferido *g : std::as_const(instancias()))
         g->vaciar();
-        if (g->_enCurso > 0) {
-            ++*faltan;
-            g->_esperando.append(uno);
-        }
-    }
-    uno();
+    GuardadosEnCurso::alTerminarTodos(contexto, std::move(listo));
 }
 
 QString GuardadoDiferido::textoNoGuardadosTodos()
@@ -141,6 +127,12 @@ bool GuardadoDiferido::hayPorGuardar()
 {
     return std::any_of(instancias().cbegin(), instancias().cend(),
                        [](const GuardadoDiferido *g) { return !g->_pendientes.isEmpty() || g->_enCurso > 0; });
+}
+
+bool GuardadoDiferido::hayFallidos()
+{
+    return std::any_of(instancias().cbegin(), instancias().cend(),
+                       [](const GuardadoDiferido *g) { return !g->_fallidos.isEmpty(); });
 }
 
 QString GuardadoDiferido::textoNoGuardados(int n) const { return noGuardados(_que, n); }
@@ -222,13 +214,10 @@ void GuardadoDiferido::_terminado()
         if (_fallidos.isEmpty())
             _reintento->stop();
         else if (!_reintento->isActive())
-            _reintento->start();
-        const auto esperando = std::move(_esperando);
-        _esperando.clear();
-        for (const auto &f : esperando)
-            f();
-        avisarSeguidores();
+            _reintento->start(g_pronto ? kReintentoProntoMs : kReintentoMs);
     }
+    // What failed is known: the window's question follows it.
+    GuardadosEnCurso::terminar();
     // Last: the page may close on it.
     if (_salida)
         _salida->terminar();
@@ -301,6 +290,7 @@ void GuardadoDiferido::_encolarClaves(QList<Clave> claves, bool conAvisos)
         if (g.alEncolar)
             g.alEncolar();
     ++_enCurso;
+    GuardadosEnCurso::empezar();
     if (_salida)
         _salida->empezar();
     // Dies with its owner: a screen closed meanwhile is never touched.

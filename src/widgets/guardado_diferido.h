@@ -116,20 +116,27 @@ public:
     // thread.
     static void vaciarTodosYEsperar();
     // Queues the pending saves of every live instance (failed ones again)
-    // and calls `listo` on the user-interface thread once none of them is
-    // waiting for a result, never before this returns; not once `contexto`
-    // is gone.
+    // and calls `listo` on the user-interface thread once no save of the
+    // program (these and every other, GuardadosEnCurso) is waiting for a
+    // result, never before this returns; not once `contexto` is gone.
     static void vaciarTodos(QObject *contexto, std::function<void()> listo);
     // What failed in every live instance, each sentence naming what its rows
     // hold with the number of students, ended by a full stop ("No se
     // pudieron guardar las notas de 2 estudiantes."); empty when nothing failed.
     static QString textoNoGuardadosTodos();
-    // Whether any live instance has saves waiting or running.
+    // Whether any live instance has saves waiting or running; whether any
+    // has saves that failed.
     static bool hayPorGuardar();
+    static bool hayFallidos();
     // Calls `alCambiar` on the user-interface thread, while `contexto`
-    // lives, whenever what failed may have changed: an instance's saves came
-    // back (none of its own is running any more), or an instance went away.
+    // lives, whenever what failed may have changed: a save came back, or an
+    // instance went away (GuardadosEnCurso::seguir).
     static void seguirFallidos(QObject *contexto, std::function<void()> alCambiar);
+    // While set, the failed saves of every instance are tried again a moment
+    // after each try instead of kReintentoMs later: while the window's close
+    // asks about them, its count follows another program's release of the
+    // file at once.
+    static void reintentarPronto(bool pronto);
     // The closing gives up on the saves that failed: every live instance
     // drops them, so that nothing tries them again (its destruction
     // neither), and the console tells what was not saved.
@@ -155,9 +162,6 @@ private:
     // Tries the failed saves again, a while after the last failure.
     QTimer *_reintento;
     int _enCurso = 0;
-    // What runs once no save is waiting for its result: the counts of
-    // vaciarTodos() (also run when this goes).
-    QList<std::function<void()>> _esperando;
     QString _que;
     // The page's back arrow (vigilarSalida), told of every job.
     QPointer<SalidaGuardada> _salida;

@@ -3,12 +3,14 @@
 #include "progreso.h"
 #include "tema.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace {
@@ -166,7 +168,7 @@ void BarraMensajes::_colocar()
         _texto->setText(_completo);
         _texto->setToolTip(QString());
     }
-    const int alto = qMax(48,
+    const int alto = qMax(kAltoMinimo,
                           layout()->heightForWidth(ancho) > 0 ? layout()->heightForWidth(ancho) : sizeHint().height());
     setGeometry((v->width() - ancho) / 2, v->height() - alto - kHueco, ancho, alto);
     // A bar not shown yet (its window hidden) keeps nothing: it takes its
@@ -187,8 +189,26 @@ void BarraMensajes::_reservar(int alto)
     // covers a control: the page above it is laid out shorter meanwhile.
     QMargins m = v->contentsMargins();
     m.setBottom(m.bottom() - _reservado + alto);
+    const bool toma = alto > _reservado;
     _reservado = alto;
     v->setContentsMargins(m);
+    // Once the page has been laid out shorter: the control the teacher is on
+    // stays in view (a button at the bottom of a scrolled page would go
+    // below its edge).
+    if (toma)
+        QMetaObject::invokeMethod(this, &BarraMensajes::_mostrarFoco, Qt::QueuedConnection);
+}
+
+void BarraMensajes::_mostrarFoco()
+{
+    QWidget *v = parentWidget();
+    QWidget *foco = QApplication::focusWidget();
+    if (!v || !foco || !v->isAncestorOf(foco) || !foco->isVisible())
+        return;
+    // From the innermost area out, so that each scrolls only what it must.
+    for (QWidget *w = foco->parentWidget(); w && w != v; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(foco))
+            area->ensureWidgetVisible(foco, 0, kHueco);
 }
 
 void BarraMensajes::showEvent(QShowEvent *e)

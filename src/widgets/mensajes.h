@@ -24,6 +24,12 @@ class BarraMensajes : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDuracion = 4000;
+    // The room between the bar and the window's edge, and above it, and the
+    // least height of the bar: a message of one line takes the window's
+    // bottom band of kBandaDeUnaLinea pixels.
+    static constexpr int kHueco = 12;
+    static constexpr int kAltoMinimo = 48;
+    static constexpr int kBandaDeUnaLinea = kAltoMinimo + 2 * kHueco;
 
     struct Opciones {
         int duracionMs = kDuracion;
@@ -79,8 +85,8 @@ private:
     void _colocar();
     // Keeps `alto` pixels at the bottom of the window for the bar (0: none).
     void _reservar(int alto);
-    // The room between the bar and the window's edge, and above it.
-    static constexpr int kHueco = 12;
+    // Scrolls the focused control back into view, in the areas that hold it.
+    void _mostrarFoco();
     // How long a hidden bar keeps its band: a message that follows within
     // it (a save's "Guardando…" and then its result) takes the same band,
     // and the page does not grow back and shrink again between them.

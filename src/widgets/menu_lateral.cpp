@@ -3,6 +3,7 @@
 #include "pulsable.h"
 #include "tema.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,14 +99,39 @@ void MenuLateral::abrir()
     _animacion->setEndValue(QPoint(0, 0));
     show();
     raise();
-    setFocus();
+    // On its first entry, with the ring; closed, back where it was.
+    if (QWidget *f = QApplication::focusWidget(); f && f != this && !isAncestorOf(f))
+        _focoAnterior = f;
+    QWidget *primera = _panel->findChild<QWidget *>(QStringLiteral("entradaMenu"));
+    (primera ? primera : static_cast<QWidget *>(this))->setFocus(Qt::TabFocusReason);
     _animacion->start();
 }
 
 void MenuLateral::cerrar()
 {
     _animacion->stop();
+    const QPointer<QWidget> antes = std::exchange(_focoAnterior, nullptr);
+    QWidget *f = QApplication::focusWidget();
+    const bool focoDentro = f && (f == this || isAncestorOf(f));
+    if (focoDentro && antes && antes->isVisible() && antes->isEnabled())
+        antes->setFocus(Qt::OtherFocusReason);
     hide();
+}
+
+bool MenuLateral::focusNextPrevChild(bool siguiente)
+{
+    // Tab goes round the entries: the screen under the veil is out of reach.
+    QList<QWidget *> entradas;
+    for (QWidget *w : _panel->findChildren<QWidget *>(QStringLiteral("entradaMenu")))
+        if (w->isVisible() && w->isEnabled())
+            entradas << w;
+    if (entradas.isEmpty())
+        return true;
+    const int i = int(entradas.indexOf(QApplication::focusWidget()));
+    const int n = int(entradas.size());
+    const int proxima = i < 0 ? (siguiente ? 0 : n - 1) : (i + (siguiente ? 1 : n - 1)) % n;
+    entradas.at(proxima)->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MenuLateral::recolocar()

@@ -2,8 +2,11 @@
 // The side menu of the main screen: a panel that slides in from the left
 // over a dimmed screen, with the teacher's name and e-mail on a blue band,
 // one row per entry and the version; a click outside it or Escape closes it.
+// While open, Tab goes round its entries only; it opens on the first one and,
+// closed, gives the focus back where it was.
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -29,8 +32,10 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     QFrame *_panel;
+    QPointer<QWidget> _focoAnterior;
     QPropertyAnimation *_animacion;
 };

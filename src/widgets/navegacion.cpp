@@ -1,7 +1,9 @@
 #include "navegacion.h"
+#include "anillo_foco.h"
 #include "delegado_campos.h"
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
+#include "orden_foco.h"
 #include "pulsable.h"
 #include "tema.h"
 
@@ -15,13 +17,49 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 QPointer<Navegador> g_principal;
+
+const char *const kClaveFoco = "claveFoco";
+
+QString claveDe(const QWidget *w) { return w ? w->property(kClaveFoco).toString() : QString(); }
+
+// Whether `f` takes typed text: a text field, or an editor open in a cell.
+bool escribeTexto(const QWidget *f, const QWidget *hasta)
+{
+    for (const QWidget *w = f; w && w != hasta; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || (w != f && qobject_cast<const QAbstractItemView *>(w)))
+            return true;
+    return false;
 }
+
+// Whether an Esc at `f` is meant for typed text. A grid's open field hands
+// Esc on only when it has nothing to put back (DelegadoCampos): then Esc is
+// the screen's.
+bool tomaTexto(const QWidget *f, const QWidget *pagina)
+{
+    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
+        if (qobject_cast<const TablaCampos *>(w))
+            return false;
+    return escribeTexto(f, pagina);
+}
+
+bool teclaDePulsar(const QEvent *ev)
+{
+    if (ev->type() != QEvent::KeyPress)
+        return false;
+    const auto *e = static_cast<const QKeyEvent *>(ev);
+    return (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+           && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
 
 Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
 {
@@ -33,7 +71,8 @@ Navegador::Navegador(QWidget *padre) : QStackedWidget(padre)
 bool Navegador::esCampo(const QWidget *w)
 {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled()
-           && !qobject_cast<const QAbstractButton *>(w) && !dynamic_cast<const Pulsable *>(w);
+           && !qobject_cast<const QAbstractButton *>(w) && !dynamic_cast<const Pulsable *>(w)
+           && !w->property("actuaComoBoton").toBool();
 }
 
 QWidget *Navegador::primerCampo(const QWidget *pagina)
@@ -44,25 +83,112 @@ QWidget *Navegador::primerCampo(const QWidget *pagina)
     return nullptr;
 }
 
+void Navegador::setClaveFoco(QWidget *w, const QString &clave) { w->setProperty(kClaveFoco, clave); }
+
+bool Navegador::aLaVista(const QWidget *w)
+{
+    if (!w->isVisible())
+        return false;
+    QRect r = w->rect();
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+        if (r.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void Navegador::llevarALaVista(QWidget *w)
+{
+    // From the innermost scroll area out: each shows the one inside it.
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w, 8, 8);
+}
+
 void Navegador::_alCambiarFoco(QWidget *ahora)
 {
     // The widget with the focus is watched while it has it: hidden or
-    // disabled, Qt may leave the focus on it or hand it to any neighbour.
+    // disabled, Qt may leave the focus on it or hand it to any neighbour;
+    // scrolled away, a Space or an Enter brings it back into view.
     if (_vigilado != ahora) {
+        // Taken away (hidden, disabled, deleted), the control leaves its key
+        // to the one built in its place.
+        // (A control being deleted gives its focus up to nothing.)
+        const bool perdido = _vigilado ? !ahora || !_vigilado->isVisible() || !_vigilado->isEnabled() : _habiaVigilado;
+        if (perdido && !_claveVigilado.isEmpty()) {
+            _clavePerdida = _claveVigilado;
+            _perdido = _vigilado;
+        }
         if (_vigilado)
             _vigilado->removeEventFilter(this);
-        _vigilado = ahora && isAncestorOf(ahora) ? ahora : nullptr;
+        _vigilado = ahora && window()->isAncestorOf(ahora) ? ahora : nullptr;
+        _habiaVigilado = _vigilado;
         if (_vigilado)
             _vigilado->installEventFilter(this);
+        _claveVigilado = _vigilado && isAncestorOf(_vigilado) ? claveDe(_vigilado) : QString();
     }
     _revisarFocoLuego();
 }
 
 bool Navegador::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == _vigilado && (ev->type() == QEvent::Hide || ev->type() == QEvent::EnabledChange))
-        _revisarFocoLuego();
+    if (obj == _vigilado) {
+        if (ev->type() == QEvent::Hide || ev->type() == QEvent::EnabledChange)
+            _revisarFocoLuego();
+        // A control scrolled away is shown first, not pressed unseen.
+        if (teclaDePulsar(ev) && !escribeTexto(_vigilado, window()) && !aLaVista(_vigilado)) {
+            llevarALaVista(_vigilado);
+            return true;
+        }
+    } else if (!_claveEsperada.isEmpty()) {
+        // Waiting for a control to be built again (_esperarClave).
+        if (ev->type() == QEvent::Show && obj->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(obj);
+            if (_paginaClave && _paginaClave->isAncestorOf(w) && claveDe(w) == _claveEsperada) {
+                _dejarDeEsperarClave();
+                // Once the rebuild that shows it has ended.
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible() && w->isEnabled() && w->window()->isActiveWindow() && !Dialogo::activo())
+                        w->setFocus(Qt::OtherFocusReason);
+                });
+            }
+        } else if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress)
+                   && static_cast<QInputEvent *>(ev)->spontaneous()) {
+            // The teacher has gone on.
+            _dejarDeEsperarClave();
+        }
+    }
     return QStackedWidget::eventFilter(obj, ev);
+}
+
+QWidget *Navegador::_conClave(QWidget *pagina, const QString &clave) const
+{
+    if (!pagina || clave.isEmpty())
+        return nullptr;
+    const QList<QWidget *> hijos = pagina->findChildren<QWidget *>();
+    for (QWidget *w : hijos)
+        if (claveDe(w) == clave && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+void Navegador::_esperarClave(QWidget *pagina, const QString &clave)
+{
+    if (_claveEsperada.isEmpty())
+        qApp->installEventFilter(this);
+    _paginaClave = pagina;
+    _claveEsperada = clave;
+}
+
+void Navegador::_dejarDeEsperarClave()
+{
+    if (_claveEsperada.isEmpty())
+        return;
+    _claveEsperada.clear();
+    _paginaClave = nullptr;
+    qApp->removeEventFilter(this);
 }
 
 void Navegador::_revisarFocoLuego()
@@ -89,8 +215,25 @@ void Navegador::_revisarFoco()
     // Elsewhere on the window (the message bar), the teacher put it there.
     if (utilizable && f->window() == window() && !isAncestorOf(f))
         return;
-    if (utilizable && (f == pagina || pagina->isAncestorOf(f)))
+    // The control that had it was taken away: the one built in its place
+    // takes it, now or when it shows.
+    const QString clave = std::exchange(_clavePerdida, QString());
+    if (!clave.isEmpty()) {
+        // The same control shown again (its window active again) was not
+        // taken away.
+        QWidget *nuevo = _conClave(pagina, clave);
+        if (nuevo && nuevo != f && nuevo != _perdido) {
+            nuevo->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!nuevo)
+            _esperarClave(pagina, clave);
+    }
+    if (utilizable && (f == pagina || pagina->isAncestorOf(f))) {
+        if (!aLaVista(f))
+            llevarALaVista(f);
         return;
+    }
     if (auto *p = qobject_cast<Pantalla *>(pagina))
         p->enfocarPrimerCampo();
     else if (QWidget *primero = primerCampo(pagina))
@@ -109,22 +252,32 @@ Navegador *Navegador::de(const QWidget *w)
 
 void Navegador::setFabricaInicio(std::function<QWidget *()> fabrica) { _fabricaInicio = std::move(fabrica); }
 
-void Navegador::_mostrar(QWidget *pantalla, QWidget *foco)
+void Navegador::_mostrar(QWidget *pantalla, QWidget *foco, const QString &clave)
 {
+    _dejarDeEsperarClave();
     setCurrentWidget(pantalla);
-    if (foco && foco->isVisible() && foco->isEnabled())
+    // The control that opened the screen above, or the one built since in
+    // its place; else the screen, until that one shows.
+    if (!(foco && foco->isVisible() && foco->isEnabled()))
+        foco = _conClave(pantalla, clave);
+    if (foco) {
         foco->setFocus(Qt::OtherFocusReason);
-    else
-        pantalla->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    pantalla->setFocus(Qt::OtherFocusReason);
+    if (!clave.isEmpty())
+        _esperarClave(pantalla, clave);
 }
 
 void Navegador::apilar(QWidget *pantalla, AlVolver alVolver)
 {
     if (!_pila.isEmpty()) {
         QWidget *foco = QApplication::focusWidget();
-        _pila.last().foco = foco && _pila.last().pantalla->isAncestorOf(foco) ? foco : nullptr;
+        const bool dentro = foco && _pila.last().pantalla->isAncestorOf(foco);
+        _pila.last().foco = dentro ? foco : nullptr;
+        _pila.last().clave = dentro ? claveDe(foco) : QString();
     }
-    _pila.append({pantalla, std::move(alVolver), {}});
+    _pila.append({pantalla, std::move(alVolver), {}, {}});
     addWidget(pantalla);
     _mostrar(pantalla);
 }
@@ -137,7 +290,7 @@ void Navegador::desapilar(const QVariant &valor)
     removeWidget(arriba.pantalla);
     arriba.pantalla->hide();
     arriba.pantalla->deleteLater();
-    _mostrar(_pila.last().pantalla, _pila.last().foco);
+    _mostrar(_pila.last().pantalla, _pila.last().foco, _pila.last().clave);
     if (arriba.alVolver)
         arriba.alVolver(valor);
 }
@@ -155,7 +308,7 @@ void Navegador::reemplazar(QWidget *pantalla)
         return;
     }
     Entrada arriba = _pila.takeLast();
-    _pila.append({pantalla, arriba.alVolver, {}});
+    _pila.append({pantalla, arriba.alVolver, {}, {}});
     addWidget(pantalla);
     setCurrentWidget(pantalla);
     removeWidget(arriba.pantalla);
@@ -219,8 +372,8 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
     _b.volver->setAutoRaise(true);
     _b.volver->setCursor(Qt::PointingHandCursor);
     _b.volver->setToolTip(QStringLiteral("Atrás"));
-    // The bar's buttons take no keyboard focus: a Space meant for a field
-    // never closes the page. Esc presses the back arrow (keyPressEvent).
+    // The back arrow takes no keyboard focus: a Space meant for a field
+    // never closes the page. Esc presses it (keyPressEvent).
     _b.volver->setFocusPolicy(Qt::NoFocus);
     _b.volver->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 18px; }"
                                             " QToolButton:hover, QToolButton:focus { background: %1; }")
@@ -247,29 +400,39 @@ void Pantalla::_hacerBarra(const QString &titulo, bool visible)
 
 bool Pantalla::eventFilter(QObject *obj, QEvent *ev)
 {
+    // The actions a screen adds to the bar are Tab stops (from the keyboard
+    // only: a click leaves the focus where it was) with a white ring; the
+    // back arrow is none.
     if (obj == _b.barra && (ev->type() == QEvent::ChildAdded || ev->type() == QEvent::ChildPolished))
-        if (auto *b = qobject_cast<QAbstractButton *>(static_cast<QChildEvent *>(ev)->child()))
-            b->setFocusPolicy(Qt::NoFocus);
+        if (auto *b = qobject_cast<QAbstractButton *>(static_cast<QChildEvent *>(ev)->child()); b && b != _b.volver) {
+            b->setFocusPolicy(Qt::TabFocus);
+            // A control that draws its own ring keeps it.
+            if (!b->property("anilloEnBanda").toBool() && !b->inherits("BotonConHover")) {
+                b->setProperty("anilloEnBanda", true);
+                new AnilloFoco(b, qobject_cast<QToolButton *>(b) ? 18 : 8, true);
+            }
+        }
     return QWidget::eventFilter(obj, ev);
 }
 
-namespace {
-// Whether `f` takes typed text: a text field, or an editor open in a cell.
-// A grid's open field hands Esc on only when it has nothing to put back
-// (DelegadoCampos): then Esc is the screen's.
-bool tomaTexto(const QWidget *f, const QWidget *pagina)
+QList<QWidget *> Pantalla::_paradas() const
 {
-    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
-        if (qobject_cast<const TablaCampos *>(w))
-            return false;
-    for (const QWidget *w = f; w && w != pagina; w = w->parentWidget())
-        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-            || (w != f && qobject_cast<const QAbstractItemView *>(w)))
-            return true;
-    return false;
+    // The focus chain runs through the whole window, in the order the
+    // controls were made: a control made later comes last wherever it lies.
+    // The page's own stops keep that order; the bar's come after them. A
+    // control inside a grid (its open field) is reached through the grid.
+    QList<QWidget *> propias, deLaBarra;
+    for (QWidget *w : OrdenFoco::paradas(const_cast<Pantalla *>(this))) {
+        if (w == this || !w->isVisible() || !w->isEnabled())
+            continue;
+        bool enVista = false;
+        for (QWidget *p = w->parentWidget(); p && p != this && !enVista; p = p->parentWidget())
+            enVista = qobject_cast<QAbstractItemView *>(p) != nullptr;
+        if (!enVista)
+            (_b.barra && _b.barra->isAncestorOf(w) ? deLaBarra : propias) << w;
+    }
+    return propias + deLaBarra;
 }
-} // namespace
 
 void Pantalla::_volverPorTeclado()
 {
@@ -396,5 +559,16 @@ bool Pantalla::focusNextPrevChild(bool siguiente)
         enfocarPrimerCampo();
         return true;
     }
-    return QWidget::focusNextPrevChild(siguiente);
+    const QList<QWidget *> paradas = _paradas();
+    if (paradas.isEmpty() || !f || (f != this && !isAncestorOf(f)))
+        return QWidget::focusNextPrevChild(siguiente);
+    // The stop that holds the focus: the control itself, or the grid whose
+    // field it is.
+    qsizetype actual = -1;
+    for (QWidget *w = f; w && w != this && actual < 0; w = w->parentWidget())
+        actual = paradas.indexOf(w);
+    const qsizetype n = paradas.size();
+    const qsizetype proxima = actual < 0 ? (siguiente ? 0 : n - 1) : (actual + (siguiente ? 1 : n - 1)) % n;
+    paradas.at(proxima)->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -2,10 +2,14 @@
 // The screen stack of the window, and the page scaffold every screen uses.
 //
 // The keyboard focus stays on the screen shown: when the widget that has it
-// is hidden, disabled or deleted, it goes to the screen's first field (not to
-// whatever comes next in the window), unless a dialog or a popup is open.
-// The title bar's buttons never take it: Esc (outside a text field) presses
-// the back arrow.
+// is hidden, disabled or deleted, it goes to the widget built in its place
+// (the one of the same focus key, see setClaveFoco) or else to the screen's
+// first field (not to whatever comes next in the window), unless a dialog or
+// a popup is open. The focused control is kept in view: its scroll areas
+// scroll to it, and Space or Enter on a control scrolled away brings it into
+// view instead of pressing it. The title bar's actions are Tab stops after
+// the page's own controls, with a white ring; the back arrow is none: Esc
+// (outside a text field) presses it.
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -47,11 +51,22 @@ public:
     int profundidad() const { return count(); }
 
     // The first field of `pagina` in the Tab order: focusable, enabled,
-    // visible and not a button nor a card that acts as one (a Space there
-    // presses nothing), if any.
+    // visible and not a button nor a card that acts as one (a Pulsable, or a
+    // control with the property "actuaComoBoton"): a Space there presses
+    // nothing, if any.
     static QWidget *primerCampo(const QWidget *pagina);
     // Whether `w` is such a field.
     static bool esCampo(const QWidget *w);
+
+    // Names what a control stands for (a chip's item, a row's action), so
+    // that the control a rebuild makes in its place, with the same key, takes
+    // the focus that was on it, also on the return to its screen.
+    static void setClaveFoco(QWidget *w, const QString &clave);
+    // Whether some of `w` shows inside its window: no scroll area or parent
+    // has cut all of it away.
+    static bool aLaVista(const QWidget *w);
+    // Scrolls the scroll areas `w` lies in until it shows.
+    static void llevarALaVista(QWidget *w);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -63,14 +78,27 @@ private:
     void _revisarFocoLuego();
     void _revisarFoco();
     QPointer<QWidget> _vigilado;
+    bool _habiaVigilado = false;
+    QString _claveVigilado;
+    // The key of the watched control once it was taken away.
+    QString _clavePerdida;
+    QPointer<QWidget> _perdido;
     bool _revisionPendiente = false;
+    // A key whose control is being built again: it takes the focus when it
+    // shows, unless the teacher presses a key or clicks first.
+    void _esperarClave(QWidget *pagina, const QString &clave);
+    void _dejarDeEsperarClave();
+    QWidget *_conClave(QWidget *pagina, const QString &clave) const;
+    QPointer<QWidget> _paginaClave;
+    QString _claveEsperada;
 
     struct Entrada {
         QWidget *pantalla;
         AlVolver alVolver;
         QPointer<QWidget> foco; // what had the focus when a screen covered it
+        QString clave;          // and its focus key
     };
-    void _mostrar(QWidget *pantalla, QWidget *foco = nullptr);
+    void _mostrar(QWidget *pantalla, QWidget *foco = nullptr, const QString &clave = QString());
     QList<Entrada> _pila;
     std::function<QWidget *()> _fabricaInicio;
 };
@@ -150,6 +178,8 @@ private:
     void _hacerBarra(const QString &titulo, bool visible);
     // The back arrow pressed from the keyboard, when the bar shows it.
     void _volverPorTeclado();
+    // The stops of Tab in order: the page's own, then the bar's actions.
+    QList<QWidget *> _paradas() const;
     QVBoxLayout *_cuerpo;
     mutable CargaPantalla *_carga = nullptr;
     AntesDeVolver _antesDeVolver;

@@ -17,6 +17,15 @@ void Pulsable::setRadioAnillo(int radio)
         _anillo->setRadio(radio);
 }
 
+void Pulsable::setAnilloEnBanda(bool enBanda)
+{
+    _enBanda = enBanda;
+    if (_anillo) {
+        delete _anillo;
+        _anillo = nullptr;
+    }
+}
+
 void Pulsable::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
@@ -39,6 +48,6 @@ void Pulsable::focusInEvent(QFocusEvent *e)
 {
     // Made on the first focus: most cards are never reached by Tab.
     if (!_anillo)
-        _anillo = new AnilloFoco(this, _radio);
+        _anillo = _enBanda ? new AnilloFoco(this, _radio, true, 3) : new AnilloFoco(this, _radio);
     QFrame::focusInEvent(e);
 }

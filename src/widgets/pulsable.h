@@ -18,6 +18,8 @@ public:
 
     // The corner radius of the focus ring, as the card's own corners.
     void setRadioAnillo(int radio);
+    // A white ring a little inside the edge, for a card on a blue or dark fill.
+    void setAnilloEnBanda(bool enBanda);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -27,5 +29,6 @@ protected:
 private:
     AnilloFoco *_anillo = nullptr;
     int _radio = 10;
+    bool _enBanda = false;
     std::function<void()> _alPulsar;
 };

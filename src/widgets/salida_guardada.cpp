@@ -43,10 +43,50 @@ QString SalidaGuardada::noGuardados(const QString &que, int n)
            + (n == 1 ? QStringLiteral(" estudiante") : QStringLiteral(" estudiantes"));
 }
 
+QString SalidaGuardada::textoEnCurso(const QString &noGuardado)
+{
+    const QString general = QStringLiteral("Guardando los cambios…");
+    QString resto;
+    for (const QString &prefijo : {QStringLiteral("No se pudo "), QStringLiteral("No se pudieron ")})
+        if (noGuardado.startsWith(prefijo))
+            resto = noGuardado.mid(prefijo.size());
+    const qsizetype fin = resto.indexOf(QLatin1Char(' '));
+    const QString verbo = resto.left(fin < 0 ? resto.size() : fin);
+    if (verbo.size() < 3)
+        return general;
+    const QString raiz = verbo.chopped(2);
+    const QString terminacion = verbo.right(2);
+    QString gerundio;
+    if (terminacion == QLatin1String("ar"))
+        gerundio = raiz + QStringLiteral("ando");
+    else if (terminacion == QLatin1String("er") || terminacion == QLatin1String("ir"))
+        // "leer", "construir": a vowel before the ending takes a y.
+        gerundio = raiz
+                   + (QStringLiteral("aeiou").contains(raiz.back()) && !raiz.endsWith(QLatin1String("gu"))
+                              && !raiz.endsWith(QLatin1String("qu"))
+                          ? QStringLiteral("yendo")
+                          : QStringLiteral("iendo"));
+    else
+        return general;
+    gerundio[0] = gerundio[0].toUpper();
+    return gerundio + resto.mid(verbo.size()) + QStringLiteral("…");
+}
+
 QString SalidaGuardada::textoGuardando() const
 {
-    return QStringLiteral("Guardando ") + (_que.isEmpty() ? QStringLiteral("los cambios") : _que) + QStringLiteral("…");
+    QStringList textos;
+    for (const QString &noGuardado : _enCurso) {
+        const QString t = noGuardado.isEmpty()
+                              ? QStringLiteral("Guardando ") + (_que.isEmpty() ? QStringLiteral("los cambios") : _que)
+                                    + QStringLiteral("…")
+                              : textoEnCurso(noGuardado);
+        if (!textos.contains(t))
+            textos.append(t);
+    }
+    return textos.isEmpty() ? textoEnCurso(QString()) : textos.join(QLatin1Char(' '));
 }
+
+void SalidaGuardada::empezar(const QString &noGuardado) { _enCurso.append(noGuardado); }
 
 void SalidaGuardada::setDiferido(GuardadoDiferido *diferido) { _diferido = diferido; }
 
@@ -92,33 +132,43 @@ void SalidaGuardada::_alVolver(std::function<void(bool)> listo)
     _falloUnico.clear();
     if (_diferido)
         _diferido->vaciar();
-    if (_enCurso == 0) {
+    if (_enCurso.isEmpty()) {
         listo(true);
         return;
     }
     // Said at once, before the wait.
     _listo = std::move(listo);
+    _mostrarEspera();
+}
+
+void SalidaGuardada::_mostrarEspera()
+{
     BarraMensajes::Opciones opciones;
     opciones.anillo = true;
     opciones.pagina = _pagina;
     opciones.duracionMs = kMuestraGuardandoMs;
-    BarraMensajes::mostrar(_pagina, textoGuardando(), TipoMensaje::Info, opciones);
+    _esperaMostrada = textoGuardando();
+    BarraMensajes::mostrar(_pagina, _esperaMostrada, TipoMensaje::Info, opciones);
 }
 
-void SalidaGuardada::terminar(const QString &fallo)
+void SalidaGuardada::terminar(const QString &noGuardado, bool fallido)
 {
-    if (!fallo.isEmpty())
-        _falloUnico = fallo;
-    if (--_enCurso > 0)
+    if (fallido)
+        _falloUnico = noGuardado;
+    _enCurso.removeOne(noGuardado);
+    if (!_enCurso.isEmpty()) {
+        // The wait says what it still waits for.
+        if (_listo && BarraMensajes::textoActual() == _esperaMostrada && textoGuardando() != _esperaMostrada)
+            _mostrarEspera();
         return;
-    _enCurso = 0;
+    }
     const QString fallos = _fallos();
     if (fallos.isEmpty())
         _avisado = false;
     if (_listo) {
         const auto listo = std::exchange(_listo, nullptr);
         if (fallos.isEmpty()) {
-            if (BarraMensajes::textoActual() == textoGuardando())
+            if (BarraMensajes::textoActual() == _esperaMostrada)
                 BarraMensajes::ocultar();
             listo(true);
             return;

@@ -1,8 +1,9 @@
 #pragma once
 // The back arrow of a page that saves (Esc presses it too): the page does not
 // go while a save of its own runs. Pressed then, the page says at once what
-// it is saving ("Guardando las notas…", a ring before it) and waits for its
-// saves to end, which is one lock wait at most (a save waits that long for
+// it waits for, each save in its own words ("Guardando las notas…" for its
+// rows, "Eliminando "Parcial 1"…" for a delete; a ring before it), and waits
+// for its saves to end, which is one lock wait at most (a save waits that long for
 // another program's hold of the file, then fails). Then it closes, unless a
 // save failed: it stays, with the values as they were typed and the red
 // message of what was not saved, and the next press leaves without it.
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class GuardadoDiferido;
@@ -34,24 +36,31 @@ public:
     // "los cambios".
     static QString noGuardados(const QString &que, int n);
 
-    // What the page saves, in its words ("las notas", "el registro"):
-    // "Guardando las notas…" while the back arrow waits.
+    // What the page's rows hold, in its words ("las notas"): "Guardando las
+    // notas…" while the back arrow waits for them.
     void setQue(const QString &que) { _que = que; }
+    // What the back arrow says while it waits: the words of each save that
+    // runs, once each, in the order they began.
     QString textoGuardando() const;
+    // A save's words while it runs, from those naming it as not done: "No se
+    // pudo eliminar la evidencia" is "Eliminando la evidencia…" (a regular
+    // verb's gerund); a text of another shape, "Guardando los cambios…".
+    static QString textoEnCurso(const QString &noGuardado);
     // The page's rows saved by themselves.
     void setDiferido(GuardadoDiferido *diferido);
 
     // A save of the page has been queued: the back arrow waits for it.
-    void empezar() { ++_enCurso; }
-    // Its answer has come: `fallo` names what it did not save ("No se
-    // pudieron guardar las calificaciones de 2 estudiantes"), empty when it
-    // was written (the failed rows of the GuardadoDiferido are read from it).
-    void terminar(const QString &fallo = QString());
+    // `noGuardado` names it as not done ("No se pudo eliminar la entrada");
+    // empty, it is a save of the page's rows (setDiferido).
+    void empezar(const QString &noGuardado = QString());
+    // Its answer has come, `fallido` when it was not written (the failed
+    // rows of the GuardadoDiferido are read from it).
+    void terminar(const QString &noGuardado = QString(), bool fallido = false);
     // Something new was asked since the page told what failed (a row typed
     // into, a button's save): the next press waits for it again.
     void reanudar();
     // Whether saves of the page have answers to come.
-    bool guardando() const { return _enCurso > 0; }
+    bool guardando() const { return !_enCurso.isEmpty(); }
 
 private:
     explicit SalidaGuardada(Pantalla *pagina);
@@ -60,11 +69,14 @@ private:
     QString _fallos() const;
     static QString _aviso(const QString &fallos);
     void _mostrarAviso(const QString &fallos);
+    // "Guardando…" with what the page waits for now.
+    void _mostrarEspera();
 
     Pantalla *_pagina;
     QPointer<GuardadoDiferido> _diferido;
     QString _que;
-    int _enCurso = 0;
+    // What each save that runs names as not done (empty: the rows).
+    QStringList _enCurso;
     // What the last button's save that failed did not save, since the
     // press or the last save asked.
     QString _falloUnico;
@@ -72,6 +84,7 @@ private:
     std::function<void(bool)> _listo;
     // Told what failed, with nothing new asked since: the next press leaves.
     bool _avisado = false;
-    // The notice as it was shown last (empty when none).
+    // The notice as it was shown last (empty when none), and the wait's.
     QString _avisoMostrado;
+    QString _esperaMostrada;
 };

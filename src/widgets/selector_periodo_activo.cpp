@@ -1,4 +1,5 @@
 #include "selector_periodo_activo.h"
+#include "anillo_foco.h"
 #include "asincrono.h"
 #include "dialogos.h"
 #include "etiqueta_recortada.h"
@@ -15,6 +16,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -97,6 +99,10 @@ SelectorPeriodoActivo::SelectorPeriodoActivo(qint64 docenteId, std::function<voi
     la->setContentsMargins(0, 8, 0, 8);
     la->addWidget(new AnilloProgreso(32, Tema::kBlanco), 0, Qt::AlignCenter);
     _pila->addWidget(anillo);
+    // A Tab stop once it shows a card (Space or Enter opens the dialog),
+    // never the field a screen starts on.
+    setFocusPolicy(Qt::NoFocus);
+    setProperty("actuaComoBoton", true);
     _cargar();
 }
 
@@ -134,6 +140,23 @@ void SelectorPeriodoActivo::_mostrarVista(Vista vista)
     }
     // Only a card can be clicked; the ring cannot.
     setCursor(vista == Vista::Cargando ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setFocusPolicy(vista == Vista::Cargando ? Qt::NoFocus : Qt::TabFocus);
+}
+
+void SelectorPeriodoActivo::keyPressEvent(QKeyEvent *e)
+{
+    if (esTeclaDePulsar(*e) && _vista != Vista::Cargando)
+        Pulsacion::pulsar(e, [this] { _mostrarSelectorPeriodo(); });
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void SelectorPeriodoActivo::focusInEvent(QFocusEvent *e)
+{
+    // White on the blue header, as the card's corners.
+    if (!_anillo)
+        _anillo = new AnilloFoco(this, 14, true);
+    QWidget::focusInEvent(e);
 }
 
 QWidget *SelectorPeriodoActivo::_construirTarjeta()

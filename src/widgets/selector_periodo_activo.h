@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class AnilloFoco;
 class QStackedLayout;
 class Dialogo;
 
@@ -26,6 +27,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    // A Tab stop with the focus ring: Space or Enter opens the dialog.
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     // Tests reach the private members through it (tests/comun/acceso_prueba.h).
@@ -49,4 +53,5 @@ private:
     Vista _vista = Vista::Cargando;
     QStackedLayout *_pila;
     QWidget *_contenido = nullptr;
+    AnilloFoco *_anillo = nullptr;
 };

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+class Dialogo;
 class QAbstractButton;
+class QLineEdit;
 
 namespace Prueba {
 
@@ -49,6 +51,29 @@ public:
 private:
     std::unique_ptr<OtroProceso> _otro;
 };
+
+// A dialog's save that waits for another program's hold of the file: the
+// test has typed into `d`, whose `confirmar` is pressed while the file is
+// held; Esc (or, with `conClic`, a click outside the card) waits, the dialog
+// staying with `campo`'s text. With `seGuarda` the other program lets go:
+// the dialog closes once the save is written, and `escrito()` holds (it
+// reads the file). Otherwise the lock wait ends: the dialog stays with the
+// text and the failure in red, and nothing is written (`escrito()` does not
+// hold).
+void dialogoEsperaSuGuardado(Dialogo *d, QAbstractButton *confirmar, QLineEdit *campo, bool conClic, bool seGuarda,
+                             const std::function<bool()> &escrito);
+
+// The application window `ventana` is closed while `guardado`, a button's
+// save on one of its screens, waits for another program's hold of the file:
+// the window stays while the save waits. With `respuesta` empty the other
+// program lets go: the save is written and the window closes by itself.
+// Otherwise the lock wait ends: the closing's question says "<noGuardado>."
+// and is answered `respuesta`: "Salir sin guardar" closes the window, the
+// console naming what was not saved with its reason; "Volver" keeps it.
+void cierreEsperaAlGuardado(QWidget *ventana, GuardadoRetenido &guardado, const QString &respuesta,
+                            const QString &noGuardado);
+// The cases of cierreEsperaAlGuardado: a column "respuesta", a row for each.
+void casosDeCierreEsperaAlGuardado();
 
 // The save waiting in `guardado` has its screen closed by `cerrar` and then
 // fails: `texto` names it on the console ("❌ <texto>"), and on the window's

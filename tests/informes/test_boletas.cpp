@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -847,5 +848,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoletas)
+PRUEBA_MAIN(TestBoletas)
 #include "test_boletas.moc"

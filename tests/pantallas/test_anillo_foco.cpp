@@ -1,8 +1,8 @@
 // Every stop of Tab shows that it has the keyboard's focus. Tab goes round
-// each screen and its main dialogs until the focus is back where it began;
-// at every stop the control is visible, inside its window or dialog, and
-// its area is painted otherwise than once the focus has gone on to the
-// next stop (for a field, along its edge: its caret does not count).
+// each screen and dialog until the focus is back where it began; at every
+// stop the control is visible, inside its window or dialog, and its area is
+// painted otherwise than the same control in the same place without the
+// focus (for a field, along its edge: its caret does not count).
 
 #include "comun/base_promedios.h"
 #include "comun/entorno.h"
@@ -17,13 +17,21 @@
 #include "pantallas/gestion_componentes.h"
 #include "pantallas/gestion_periodos.h"
 #include "pantallas/ingreso_dirov.h"
+#include "pantallas/backup.h"
 #include "pantallas/pantalla_bitacora.h"
+#include "pantallas/pantalla_detalle_grupo.h"
+#include "pantallas/pantalla_examen.h"
+#include "pantallas/pantalla_indicadores.h"
+#include "pantallas/pantalla_portafolio.h"
+#include "pantallas/pantalla_tareas.h"
+#include "pantallas/recuperar_password.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
 #include "pantallas/pantalla_proyecto.h"
 #include "pantallas/promedio_final.h"
 #include "pantallas/registro_diario.h"
 #include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
+#include "widgets/campo_texto.h"
 #include "widgets/dialogo_horario_grupo.h"
 #include "widgets/dialogos.h"
 #include "widgets/mensajes.h"
@@ -44,6 +52,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -52,8 +61,13 @@ namespace {
 // Where Tab goes round: a screen, or the dialog open over it; `ventana`
 // is the window both are drawn in.
 struct Lugar {
+    Lugar() = default;
+    Lugar(QWidget *l, QWidget *v, QAbstractButton *a = nullptr) : lugar(l), ventana(v), abridor(a) {}
     QPointer<QWidget> lugar;
     QWidget *ventana = nullptr;
+    // A dialog opened by this button of `lugar` is gone round instead
+    // (also one that runs a loop of its own while open).
+    QPointer<QAbstractButton> abridor;
 };
 
 // A stop: the control that has the focus or, in a grid, the cell where it
@@ -64,7 +78,6 @@ struct Parada {
     int fila = -1, columna = -1;
     QRect area;         // in the window
     bool celda = false; // a painted cell: the whole area counts
-    QImage enfocada;
     QString nombre;
     bool mismaQue(const Parada &o) const
     {
@@ -140,6 +153,18 @@ bool distintas(const QImage &a, const QImage &b, bool celda)
     return false;
 }
 
+// Whether the stop shows a mark of the focus: its picture with the focus and
+// without it, in the same place. The window made inactive for a moment takes
+// the focus from every control, and gives it back, without moving anything.
+bool conMarca(QWidget *ventana, const Parada &p)
+{
+    const QImage con = imagen(ventana, p);
+    QApplication::setActiveWindow(nullptr);
+    const QImage sin = imagen(ventana, p);
+    QApplication::setActiveWindow(ventana);
+    return distintas(con, sin, p.celda);
+}
+
 // Whether the focus is on a control inside `lugar`.
 bool dentro(QWidget *lugar)
 {
@@ -172,9 +197,7 @@ QStringList recorrer(const Lugar &l)
         return {QStringLiteral("Tab no lleva el foco a ningún control")};
     const QRect caja = marco(l);
     auto *dialogo = qobject_cast<Dialogo *>(l.lugar.data());
-    QList<Parada> vistas;
     Parada anterior = paradaActual(ventana);
-    anterior.enfocada = imagen(ventana, anterior);
     const Parada primera = anterior;
     const auto revisar = [&](const Parada &p) {
         QWidget *c = p.control;
@@ -185,6 +208,10 @@ QStringList recorrer(const Lugar &l)
             fallos << QStringLiteral("invisible: ") + p.nombre;
         else if (!caja.intersects(p.area) || !QRect(QPoint(0, 0), ventana->size()).contains(p.area.center()))
             fallos << QStringLiteral("fuera de la ventana: ") + p.nombre;
+        else if (!conMarca(ventana, p))
+            fallos << QStringLiteral("sin marca de foco: ") + p.nombre;
+        if (QApplication::focusWidget() != c)
+            fallos << QStringLiteral("el foco no vuelve a: ") + p.nombre;
     };
     revisar(anterior);
     // In a dialog the buttons of its action row come after its fields: going
@@ -205,14 +232,12 @@ QStringList recorrer(const Lugar &l)
         QTest::keyClick(antes, Qt::Key_Tab);
         procesarEventos();
         if (!dentro(l.lugar)) {
-            fallos << QStringLiteral("Tab sale de la pantalla desde: ") + anterior.nombre;
+            fallos << QStringLiteral("Tab sale de la pantalla desde: ") + anterior.nombre + QStringLiteral(" a ")
+                          + (QApplication::focusWidget() ? describir(QApplication::focusWidget())
+                                                         : QStringLiteral("nada"));
             return fallos;
         }
         Parada actual = paradaActual(ventana);
-        // The stop left behind, unfocused now (a lone stop stays focused).
-        if (!(paso == 0 && actual.mismaQue(anterior))
-            && !distintas(anterior.enfocada, imagen(ventana, anterior), anterior.celda))
-            fallos << QStringLiteral("sin marca de foco: ") + anterior.nombre;
         if (actual.mismaQue(primera))
             return enOrden();
         if (actual.mismaQue(anterior)) {
@@ -222,7 +247,6 @@ QStringList recorrer(const Lugar &l)
         revisar(actual);
         acciones << esAccion(actual);
         nombres << actual.nombre;
-        actual.enfocada = imagen(ventana, actual);
         anterior = actual;
     }
     fallos << QStringLiteral("Tab no vuelve al comienzo en 150 pasos");
@@ -238,15 +262,13 @@ Pantalla *abrirEn(Ventana &v, Pantalla *p)
     return p;
 }
 
+// The dialog that the button `abridor` of `raiz` opens.
 Lugar enDialogo(Ventana &v, QWidget *raiz, const QString &abridor)
 {
     QAbstractButton *b = boton(raiz, abridor);
     if (!b)
         return {};
-    pulsar(b);
-    Dialogo *d = esperarDialogo();
-    asentar();
-    return {d, &v};
+    return {raiz, &v, b};
 }
 
 // The period of a group of this year that holds today (the second one,
@@ -312,12 +334,19 @@ Lugar registro(Ventana &v)
     return {p, &v};
 }
 
-Lugar cotidiano(Ventana &v)
+// A group whose daily work has a topic with one indicator.
+GrupoCotidiano conIndicador()
 {
     const GrupoCotidiano g = crearGrupoCotidiano();
     const qint64 tema = esperar(
         Api::crearTemaEvaluacion(g.grupo, g.periodo, g.rubro, "Lectura", 0, "2024-03-04", "2024-03-08"));
     esperar(Api::crearIndicador(g.grupo, g.periodo, g.rubro, tema, "Comprende", 10, "2024-03-04", "2024-03-08"));
+    return g;
+}
+
+Lugar cotidiano(Ventana &v)
+{
+    const GrupoCotidiano g = conIndicador();
     auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
     abrirEn(v, c);
     esperarQue([c] { return boton(c, "Calificar indicadores") != nullptr; });
@@ -449,6 +478,127 @@ Lugar crearGrupo(Ventana &v)
     return {abrirEn(v, new PantallaCrearGrupo(g.docente)), &v};
 }
 
+Lugar recuperar(Ventana &v) { return {abrirEn(v, new PantallaRecuperarPassword()), &v}; }
+
+Lugar respaldo(Ventana &v)
+{
+    const GrupoCotidiano g = crearGrupoCotidiano();
+    return {abrirEn(v, new PantallaBackup("Ana Mora", g.docente)), &v};
+}
+
+// A group's detail: its statistics, a page with nothing to type in.
+Lugar detalleGrupo(Ventana &v)
+{
+    const GrupoCotidiano g = crearGrupoCotidiano();
+    const Fila grupo =
+        sql("SELECT id, rubrica_id, 'Matemáticas' AS materia, '7-1' AS seccion FROM grupo WHERE id = ?", {g.grupo}).first();
+    auto *p = new PantallaDetalleGrupo(grupo, g.periodo, "I Periodo");
+    abrirEn(v, p);
+    esperarQue([p] { return !p->cargando(); });
+    asentar();
+    return {p, &v};
+}
+
+Lugar indicadores(Ventana &v)
+{
+    const GrupoCotidiano g = conIndicador();
+    return {abrirEn(v, new PantallaIndicadores(g.grupo, "Matemáticas - 7-1", g.periodo, g.rubro)), &v};
+}
+
+// The exams, homework or deliveries of a group: their list, or the dialog
+// that copies them from another group.
+Lugar instrumento(Ventana &v, const QString &tipo, bool copiar)
+{
+    const GrupoCotidiano g = crearGrupoCotidiano();
+    const qint64 rubrica =
+        sql("SELECT rubrica_id FROM grupo WHERE id = ?", {g.grupo}).first().value("rubrica_id").toLongLong();
+    const qint64 rubro = insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 30}, {"observaciones", tipo}});
+    Pantalla *p = nullptr;
+    if (tipo == "Examenes")
+        p = new PantallaExamen(g.grupo, rubro, 30, tipo, "Matemáticas - 7-1", g.periodo, "I Periodo");
+    else if (tipo == "Tareas")
+        p = new PantallaTareas(g.grupo, rubro, 30, tipo, "Matemáticas - 7-1", g.periodo, "I Periodo");
+    else
+        p = new PantallaPortafolio(g.grupo, rubro, 30, tipo, "Matemáticas - 7-1", g.periodo, "I Periodo");
+    abrirEn(v, p);
+    if (copiar) {
+        // Another group of the teacher with an exam of the part to copy.
+        const GrupoCotidiano otro = crearGrupoCotidiano(g.docente, 2025);
+        insertar("examen_grupo", {{"grupo_id", otro.grupo},
+                                  {"rubro_base_id", rubro},
+                                  {"periodo_id", otro.periodo},
+                                  {"nombre", "Parcial"},
+                                  {"porcentaje", 30}});
+    }
+    if (copiar)
+        for (QAbstractButton *b : p->barra()->findChildren<QAbstractButton *>())
+            if (b != p->botonVolver() && b->isVisible() && b->toolTip().startsWith("Copiar"))
+                return {p, &v, b};
+    return {p, &v};
+}
+
+// The questions after a part completes a scheme with neither a portfolio
+// nor a project ("preguntaPortafolio", then "preguntaProyecto") and the
+// split of the project's share that "Sí" opens ("dialogoRepartir").
+Lugar pregunta(Ventana &v, const QString &cual)
+{
+    crearGrupoCotidiano();
+    const qint64 rubrica = insertar("rubrica", {{"nombre", "Inglés"}});
+    insertar("rubro", {{"rubrica_id", rubrica}, {"valor", 80}, {"observaciones", "Examenes"}});
+    auto *p = new PantallaGestionComponentes();
+    abrirEn(v, p);
+    esperarQue([p] { return !p->cargando(); });
+    // The scheme's card (rebuilt when it opens) and its "add" button.
+    auto tarjeta = [p]() -> QWidget * {
+        for (QWidget *t : p->findChildren<QWidget *>("tarjetaComponente"))
+            if (t->findChild<QLabel *>("nombreComponente")->text() == "Inglés")
+                return t;
+        return nullptr;
+    };
+    auto agregar = [tarjeta]() -> QPushButton * {
+        QWidget *t = tarjeta();
+        auto *b = t ? t->findChild<QPushButton *>("agregarSubcomponente") : nullptr;
+        return b && b->isVisible() ? b : nullptr;
+    };
+    if (!tarjeta())
+        return {};
+    // A closed card opens with a click on its header.
+    if (!agregar())
+        QTest::mouseClick(tarjeta()->findChild<QWidget *>("cabezaComponente"), Qt::LeftButton, {}, QPoint(40, 20));
+    if (!esperarQue([&] { return agregar() != nullptr; }))
+        return {};
+    pulsar(agregar());
+    Dialogo *d = esperarDialogo();
+    if (!d)
+        return {};
+    escribir(d->findChild<CampoTexto *>("campoNombre")->edicion(), "Tareas");
+    escribir(d->findChild<CampoTexto *>("campoPorcentaje")->edicion(), "20");
+    pulsar(boton(d, "Agregar"));
+    auto esperarPregunta = [](const QString &nombre) -> Dialogo * {
+        esperarQue([&] { return Dialogo::activo() && Dialogo::activo()->objectName() == nombre; });
+        asentar();
+        Dialogo *a = Dialogo::activo();
+        return a && a->objectName() == nombre ? a : nullptr;
+    };
+    Dialogo *portafolio = esperarPregunta("preguntaPortafolio");
+    if (!portafolio || cual == "preguntaPortafolio")
+        return {portafolio, &v};
+    for (QWidget *o : portafolio->findChildren<QWidget *>("opcionPortafolio"))
+        if (o->property("valor").toString() == "no")
+            QTest::mouseClick(o, Qt::LeftButton, {}, o->rect().center());
+    Dialogo *proyecto = esperarPregunta("preguntaProyecto");
+    if (!proyecto || cual == "preguntaProyecto")
+        return {proyecto, &v};
+    pulsar(boton(proyecto, "Sí, agregar Proyecto"));
+    return {esperarPregunta("dialogoRepartir"), &v};
+}
+
+// A confirmation: the deletion of a logbook entry.
+Lugar confirmacion(Ventana &v)
+{
+    Lugar l = bitacora(v, QString());
+    return enDialogo(v, l.lugar, "Eliminar");
+}
 
 // The screens and dialogs gone round, by name.
 const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
@@ -475,8 +625,25 @@ const QList<std::pair<QString, std::function<Lugar(Ventana &)>>> &lugares()
         {"promedios", [](Ventana &v) { return promedios(v, false); }},
         {"desglose", [](Ventana &v) { return promedios(v, true); }},
         {"años lectivos", annosLectivos},
+        {"nuevo año lectivo", [](Ventana &v) { return enDialogo(v, annosLectivos(v).lugar, "Nuevo año lectivo"); }},
+        {"agregar período", [](Ventana &v) { return enDialogo(v, annosLectivos(v).lugar, "Agregar período"); }},
         {"centros", centros},
+        {"agregar centro", [](Ventana &v) { return enDialogo(v, centros(v).lugar, "Agregar"); }},
+        {"nuevo componente", [](Ventana &v) { return enDialogo(v, componentes(v).lugar, "Nuevo componente"); }},
+        {"nuevo estudiante", [](Ventana &v) { return enDialogo(v, estudiantes(v, false).lugar, "Nuevo"); }},
         {"crear grupo", crearGrupo},
+        {"recuperar contraseña", recuperar},
+        {"respaldo", respaldo},
+        {"detalle del grupo", detalleGrupo},
+        {"indicadores", indicadores},
+        {"exámenes", [](Ventana &v) { return instrumento(v, "Examenes", false); }},
+        {"tareas", [](Ventana &v) { return instrumento(v, "Tareas", false); }},
+        {"entregas", [](Ventana &v) { return instrumento(v, "Portafolio", false); }},
+        {"copiar de otro grupo", [](Ventana &v) { return instrumento(v, "Examenes", true); }},
+        {"confirmación", confirmacion},
+        {"pregunta del portafolio", [](Ventana &v) { return pregunta(v, "preguntaPortafolio"); }},
+        {"pregunta del proyecto", [](Ventana &v) { return pregunta(v, "preguntaProyecto"); }},
+        {"reparto", [](Ventana &v) { return pregunta(v, "dialogoRepartir"); }},
     };
     return l;
 }
@@ -531,10 +698,23 @@ private slots:
                     l = abrir(*v);
         }
         QVERIFY2(l.lugar, "no se abrió");
-        const QStringList fallos = recorrer(l);
+        QStringList fallos;
+        if (l.abridor) {
+            bool recorrido = false;
+            alAbrirse([&](Dialogo *d) {
+                asentar();
+                fallos = recorrer({d, l.ventana});
+                recorrido = true;
+                d->terminar(Dialogo::SinRespuesta);
+            });
+            pulsar(l.abridor);
+            QVERIFY2(esperarQue([&] { return recorrido; }), "no se abrió el diálogo");
+        } else {
+            fallos = recorrer(l);
+        }
         QVERIFY2(fallos.isEmpty(), qPrintable(lugar + QStringLiteral(":\n  ") + fallos.join(QStringLiteral("\n  "))));
     }
 };
 
-QTEST_MAIN(TestAnilloFoco)
+PRUEBA_MAIN(TestAnilloFoco)
 #include "test_anillo_foco.moc"

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -243,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackup)
+PRUEBA_MAIN(TestBackup)
 #include "test_backup.moc"

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -681,5 +682,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestCancelar)
+PRUEBA_MAIN(TestCancelar)
 #include "test_cancelar.moc"

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCargaRetenida)
+PRUEBA_MAIN(TestCargaRetenida)
 #include "test_carga_retenida.moc"

@@ -1,6 +1,7 @@
 // The schools screen: search, add, rename and switch off.
 
 #include "comun/entorno.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/centros.h"
 #include "widgets/dialogos.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -93,6 +95,9 @@ private slots:
         escribir(d->findChild<QLineEdit *>(), "   ");
         pulsar(boton(d, "Guardar"));
         QCOMPARE(mensaje(), QString("Ingresá el nombre del centro."));
+        QCOMPARE(Dialogo::activo(), d);
+        QTest::keyClick(d->findChild<QLineEdit *>(), Qt::Key_Escape);
+        QVERIFY(!Dialogo::activo());
 
         menu(p, 1, "Editar");
         d = esperarDialogo();
@@ -114,6 +119,46 @@ private slots:
         QCOMPARE(shell("SELECT activo FROM centro_educativo WHERE nombre = 'Liceo Norte'"), QString("0"));
     }
 
+    // Another program holds the file while a school's name is saved: the
+    // dialog stays with it (Esc and a click outside wait), and closes once
+    // it is written, the list showing it; the lock wait over, it says the
+    // failure and keeps the name.
+    void dialogoEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        for (bool editar : {false, true}) {
+            const QByteArray dialogo = editar ? "editar: " : "agregar: ";
+            QTest::newRow(dialogo + "Esc, el otro programa suelta el archivo") << editar << false << true;
+            QTest::newRow(dialogo + "clic fuera, la espera se acaba") << editar << true << false;
+        }
+    }
+    void dialogoEsperaAlGuardado()
+    {
+        QFETCH(bool, editar);
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        insertar("centro_educativo", {{"nombre", "Liceo Norte"}});
+        Ventana v;
+        auto *p = abrir(v);
+        esperarNombres(p, {"Liceo Norte"});
+        if (editar)
+            menu(p, 0, "Editar");
+        else
+            pulsar(boton(p, "Agregar"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        auto *campo = d->findChild<QLineEdit *>();
+        escribir(campo, "Escuela Sur");
+        const QString consulta = "SELECT group_concat(nombre, ',') FROM (SELECT nombre FROM centro_educativo ORDER BY nombre)";
+        const QString escrito = editar ? "Escuela Sur" : "Escuela Sur,Liceo Norte";
+        dialogoEsperaSuGuardado(d, boton(d, "Guardar"), campo, conClic, seGuarda,
+                                [&] { return shell(consulta) == escrito; });
+        if (seGuarda)
+            esperarNombres(p, escrito.split(','));
+    }
+
     // A failed load says so in place of the list, and "Reintentar" loads again.
     void cargaFallida()
     {
@@ -131,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCentros)
+PRUEBA_MAIN(TestCentros)
 #include "test_centros.moc"

@@ -12,6 +12,7 @@
 #include "comun/gui.h"
 #include "pantallas/cotidiano.h"
 #include "pantallas/cotidiano_individual.h"
+#include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
 #include "widgets/mensajes.h"
 #include "widgets/progreso.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -381,6 +383,40 @@ private slots:
         ESPERAR_COMPARE(mensaje(), QString("0 calificaciones guardadas correctamente"));
     }
 
+    // "Guardar y Siguiente" pressed from the keyboard: the next indicator
+    // shows from its top with the focus on its first score, in view, not on
+    // the button left below; a second Space types into that score.
+    void guardarYSiguienteConElTeclado()
+    {
+        // Students enough for the button to lie below the page's first screen.
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 20; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", QString("Nombre%1").arg(i)},
+                                                     {"apellido1", QString("Zapata%1").arg(i, 2, 10, QChar('0'))}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, {10, 5});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *c = abrir(v, g);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        QAbstractButton *siguiente = boton(c, "⏭️ Guardar y Siguiente");
+        siguiente->setFocus(Qt::TabFocusReason);
+        // Given the focus, the button is scrolled into view.
+        asentar();
+        QTest::keyClick(siguiente, Qt::Key_Space);
+        ESPERAR_VERIFY(muestra(c, "Indicador 2 / 2"));
+        ESPERAR_VERIFY(QApplication::focusWidget() && tabla(c)->isAncestorOf(QApplication::focusWidget()));
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(!f->visibleRegion().isEmpty());
+        const QString guardadas = shell("SELECT count(*) FROM calificacion_indicador");
+        QTest::keyClick(f, Qt::Key_Space);
+        asentar();
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador"), guardadas);
+        QVERIFY(muestra(c, "Indicador 2 / 2"));
+    }
+
     // While "Guardar" waits for the database it shows the ring in place of
     // its label and, as "Guardar y Siguiente" and the arrows, takes no
     // press; an Enter meanwhile is saved right after it. Then all is as before.
@@ -585,7 +621,7 @@ private slots:
         GuardadoRetenido guardado(boton(c, "Guardar"));
         QVERIFY(guardado.esperando());
         pulsar(c->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando las calificaciones…"));
+        QCOMPARE(mensaje(), QString("Guardando las calificaciones de 2 estudiantes…"));
         pulsar(c->botonVolver());
         procesarEventos();
         QVERIFY(!cerrada);
@@ -608,6 +644,31 @@ private slots:
         pulsar(c->botonVolver());
         QVERIFY(cerrada);
         QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), QString("0"));
+    }
+
+    // The window is closed while "Guardar" waits for another program's hold
+    // of the file: it waits too, and closes once the scores are written;
+    // when they cannot be, it asks before leaving without them.
+    void cerrarLaVentanaEsperaAlGuardado_data() { casosDeCierreEsperaAlGuardado(); }
+    void cerrarLaVentanaEsperaAlGuardado()
+    {
+        QFETCH(QString, respuesta);
+        const bool seGuarda = respuesta.isEmpty();
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        indicadores(g, {10});
+        const auto w = abrirVentana();
+        auto *c = new PantallaCotidiano(g.grupo, "Matemáticas - 7-1", g.periodo, "I Periodo", g.rubro);
+        w->navegador()->apilar(c);
+        aIndividual(c);
+        escribir(campoCotidiano(c, g.ana), "7");
+        escribir(campoCotidiano(c, g.luis), "10");
+        GuardadoRetenido guardado(boton(c, "Guardar"));
+        cierreEsperaAlGuardado(w.get(), guardado, respuesta,
+                               "No se pudieron guardar las calificaciones de 2 estudiantes");
+        QCOMPARE(shell("SELECT count(*) FROM calificacion_indicador").trimmed(), seGuarda ? QString("2") : QString("0"));
+        // Back on the screen, the scores typed wait for "Guardar".
+        if (respuesta == "Volver")
+            QCOMPARE(campoCotidiano(c, g.ana)->text(), QString("7"));
     }
 
     // A save whose screen closed anyway while it waited (closed by the
@@ -640,7 +701,66 @@ private slots:
             conVentana,
             "No se pudieron guardar las calificaciones de 1 estudiante: Otro programa está usando el libro de notas: cerralo y volvé a intentar.");
     }
+
+    // A message takes its band at the window's bottom, and the page above it
+    // is laid out shorter: the button the teacher is on, at the bottom of the
+    // scrolled page of a class of 30, stays in view. So does "Guardar" when
+    // the red bar of its failed save comes, the button the teacher retries
+    // with.
+    void mensajeNoTapaElBotonEnfocado_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<bool>("fallo");
+        for (const QSize &tam : {QSize(1366, 900), QSize(1024, 768), QSize(1280, 720)}) {
+            const QByteArray t = " " + QByteArray::number(tam.width()) + "x" + QByteArray::number(tam.height());
+            QTest::newRow("un aviso sobre Guardar y Siguiente" + t) << tam << false;
+            QTest::newRow("el fallo de Guardar" + t) << tam << true;
+        }
+    }
+    void mensajeNoTapaElBotonEnfocado()
+    {
+        QFETCH(QSize, ventana);
+        QFETCH(bool, fallo);
+        const GrupoCotidiano g = crearGrupoCotidiano();
+        for (int i = 0; i < 28; ++i) {
+            const qint64 e = insertar("estudiante", {{"nombre", "Nombre"}, {"apellido1", QString("Zúñiga %1").arg(i)}});
+            insertar("grupo_estudiante", {{"grupo_id", g.grupo}, {"estudiante_id", e}});
+        }
+        indicadores(g, {10, 10});
+        Ventana v;
+        v.resize(ventana);
+        auto *c = abrir(v, g);
+        aIndividual(c);
+        QWidget *b = c->findChild<QWidget *>(fallo ? "botonGuardar" : "botonGuardarYSiguiente");
+        QScrollArea *area = nullptr;
+        for (QWidget *w = b->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        QVERIFY(area);
+        asentar();
+        // As Tab leaves it: at the bottom edge of the page.
+        area->ensureWidgetVisible(b, 0, 0);
+        b->setFocus(Qt::TabFocusReason);
+        auto aLaVista = [area, b] {
+            return area->viewport()->rect().contains(QRect(b->mapTo(area->viewport(), QPoint()), b->size()));
+        };
+        QVERIFY(aLaVista());
+        if (fallo) {
+            escribir(campoCotidiano(c, g.ana), "7");
+            b->setFocus(Qt::TabFocusReason);
+            GuardadoRetenido guardado(qobject_cast<QAbstractButton *>(b));
+            QVERIFY(guardado.esperando());
+            guardado.agotarEspera();
+            ESPERAR_VERIFY(BarraMensajes::tipoActual() == TipoMensaje::Error && !mensaje().isEmpty());
+            ESPERAR_COMPARE(QApplication::focusWidget(), b);
+        } else {
+            BarraMensajes::exito(c, "2 calificaciones guardadas correctamente");
+        }
+        ESPERAR_VERIFY(v.contentsMargins().bottom() > 0);
+        asentar();
+        QCOMPARE(QApplication::focusWidget(), b);
+        QVERIFY(aLaVista());
+    }
 };
 
-QTEST_MAIN(TestCotidiano)
+PRUEBA_MAIN(TestCotidiano)
 #include "test_cotidiano.moc"

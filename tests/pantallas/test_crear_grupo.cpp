@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QDeadlineTimer>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -336,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrearGrupo)
+PRUEBA_MAIN(TestCrearGrupo)
 #include "test_crear_grupo.moc"

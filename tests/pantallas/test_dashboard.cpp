@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1106,22 +1107,27 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QKeyCombination>("tecla");
-        QTest::newRow("acción con etiqueta, Enter") << "Indicadores" << QKeyCombination(Qt::Key_Return);
-        QTest::newRow("acción de icono, Espacio") << "Estudiantes" << QKeyCombination(Qt::Key_Space);
-        QTest::newRow("icono de la fila, Enter") << "Ver detalle" << QKeyCombination(Qt::Key_Return);
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("acción con etiqueta, Enter") << "Indicadores" << QKeyCombination(Qt::Key_Return) << true;
+        QTest::newRow("acción de icono, Espacio") << "Estudiantes" << QKeyCombination(Qt::Key_Space) << true;
+        QTest::newRow("icono de la fila, Enter") << "Ver detalle" << QKeyCombination(Qt::Key_Return) << true;
+        QTest::newRow("sin aviso, acción de icono") << "Registro diario" << QKeyCombination(Qt::Key_Space) << false;
+        QTest::newRow("sin aviso, acción con etiqueta") << "Indicadores" << QKeyCombination(Qt::Key_Return) << false;
     }
     void focoVuelveALaAccionQueAbrio()
     {
         QFETCH(QString, control);
         QFETCH(QKeyCombination, tecla);
-        // A period that ends soon: the banner with "Cambiar Ahora" above the list.
-        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", 3).first;
+        QFETCH(bool, aviso);
+        // A period that ends soon: the banner with "Cambiar Ahora" above the
+        // list; or one far from its end, the year's card first on the page.
+        const qint64 lectivo = conPeriodoActivo("Lectivo", "P", aviso ? 3 : 40).first;
         QList<qint64> grupos;
         for (int i = 0; i < 12; ++i)
             grupos << _b.grupo(lectivo, _b.centroA);
         abrir();
         abrirTodo();
-        QVERIFY(_dash->findChild<AlertaPeriodo *>());
+        QCOMPARE(_dash->findChild<AlertaPeriodo *>() != nullptr, aviso);
         auto *lista = _dash->findChild<QScrollArea *>("listaGrupos");
         ESPERAR_VERIFY(lista->verticalScrollBar()->maximum() > 0);
         const auto control_ = [&](qint64 g) -> QWidget * {
@@ -1238,5 +1244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDashboard)
+PRUEBA_MAIN(TestDashboard)
 #include "test_dashboard.moc"

@@ -28,10 +28,12 @@
 #include <QThreadPool>
 #include <QToolTip>
 #include <QTimer>
+#include <QImage>
 #include <QtTest>
 #include <memory>
 
 #include <sys/stat.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -395,9 +397,13 @@ ws.append(['Pedro', None, '   ', None, None, 'Rojas'])
 wb.save(sys.argv[1])
 )");
         Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
         auto *p = abrir(v, g);
         Dialogo *d = importar(p, ruta);
         QVERIFY(d);
+        // The file dialog has gone: the window is active again.
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
         QCOMPARE(d->etiquetaTitulo()->text(), QString("Importar Estudiantes desde Excel"));
         QVERIFY(esperarQue([d] { return muestra(d, "Total de filas: <b>6</b>"); }));
         auto *fila = d->findChild<QComboBox *>("filaEncabezado");
@@ -424,6 +430,14 @@ wb.save(sys.argv[1])
         QVERIFY2(texto.startsWith("✅ Importación completada\n2 estudiantes creados\n2 matriculados\n\n⚠️ 1 errores:\n"
                                   "Fila 5: rechazado"),
                  qPrintable(texto));
+        // The result opens on its text, which shows its ring.
+        auto *caja = resultado->findChild<QPlainTextEdit *>();
+        ESPERAR_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(caja));
+        const QImage conFoco = caja->grab().toImage();
+        QApplication::setActiveWindow(nullptr);
+        const QImage sinFoco = caja->grab().toImage();
+        QApplication::setActiveWindow(&v);
+        QVERIFY(conFoco != sinFoco);
         pulsar(boton(resultado, "Aceptar"));
         QVERIFY(esperarQue([] { return !Dialogo::activo(); }));
         esperarLista(p, {"María Núñez Ávila", "Pedro Rojas"});
@@ -604,5 +618,5 @@ wb.save(sys.argv[1])
     }
 };
 
-QTEST_MAIN(TestEstudiantesGrupo)
+PRUEBA_MAIN(TestEstudiantesGrupo)
 #include "test_estudiantes_grupo.moc"

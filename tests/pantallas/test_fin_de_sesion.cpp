@@ -11,8 +11,9 @@
 // "--retenida", two pages with three rows between them, closed when the
 // test writes "cerrar" to its input; with "--boton", a page whose button's
 // save starts when the test writes "guardar"). A button's save that waits
-// for another program when the program ends is not lost: its failure is
-// named on the console.
+// for another program when the window closes is waited for as a row is,
+// and asked about when it fails; when the program ends without it, its
+// failure is named on the console.
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
@@ -33,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -42,19 +44,24 @@ constexpr const char *kValor = "escrito justo antes";
 // The question of the closing, as the child prints it.
 constexpr const char *kPregunta = "pregunta: ";
 
+void decir(const QString &linea)
+{
+    std::puts(linea.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Each failure of the row's save is told to the test ("fallo").
 GuardadoDiferido::Guardado guardarFila(int fila)
 {
     GuardadoDiferido::Guardado g;
     g.escritura = [fila](Conexion &c) {
         c.ejecutar(QStringLiteral("INSERT INTO prueba_diferida (fila, valor) VALUES (?, ?)"), {fila, QString(kValor)});
     };
+    g.alTerminar = [](const QString &error) {
+        if (!error.isEmpty())
+            decir(QStringLiteral("fallo"));
+    };
     return g;
-}
-
-void decir(const QString &linea)
-{
-    std::puts(linea.toUtf8().constData());
-    std::fflush(stdout);
 }
 
 // Calls `orden` with what the test writes to the child's input, while
@@ -72,16 +79,43 @@ void alOirOrden(QObject *duenno, std::function<void(const QByteArray &)> orden)
     });
 }
 
+// Prints every change of the closing's question ("pregunta: <title>").
+void contarPreguntas(RovavadDirovTulmera &ventana)
+{
+    auto *vigia = new QTimer(&ventana);
+    QObject::connect(vigia, &QTimer::timeout, &ventana, [] {
+        static QString antes;
+        const Dialogo *d = Dialogo::activo();
+        const auto *titulo = d ? d->findChild<QLabel *>(QStringLiteral("tituloConfirmacion")) : nullptr;
+        const QString ahora = titulo ? titulo->text() : QString();
+        if (ahora != antes)
+            decir(QLatin1String(kPregunta) + ahora);
+        antes = ahora;
+    });
+    vigia->start(20);
+}
+
+// "cerrar" on the child's input closes the window, "salir" answers "Salir
+// sin guardar"; `otra` hears any other order.
+void cerrarAlOir(RovavadDirovTulmera &ventana, std::function<void(const QByteArray &)> otra = {})
+{
+    contarPreguntas(ventana);
+    alOirOrden(&ventana, [&ventana, otra](const QByteArray &orden) {
+        if (orden.contains("cerrar"))
+            ventana.close();
+        else if (Dialogo *d = Dialogo::activo(); d && orden.contains("salir"))
+            pulsar(boton(d, QStringLiteral("Salir sin guardar")));
+        else if (otra)
+            otra(orden);
+    });
+}
+
 // The child of "--boton": "guardar" starts a button's save of row 1 on
 // `pagina` and prints "esperando" once it waits for another program's
-// lock; "cerrar" closes the window.
+// lock, and "guardado" or "fallo" when it answers.
 void guardadoDeBoton(RovavadDirovTulmera &ventana, Pantalla *pagina)
 {
-    alOirOrden(&ventana, [&ventana, pagina](const QByteArray &orden) {
-        if (orden.contains("cerrar")) {
-            ventana.close();
-            return;
-        }
+    cerrarAlOir(ventana, [pagina](const QByteArray &) {
         const int esperas = BaseDatos::esperasDeBloqueo();
         Asincrono::guardar(
             pagina, QStringLiteral("No se pudo guardar la fila"),
@@ -99,9 +133,7 @@ void guardadoDeBoton(RovavadDirovTulmera &ventana, Pantalla *pagina)
 }
 
 // The child of "--retenida": two pages of scores with three rows between
-// them, saves still waiting for their pause. "cerrar" on its input closes
-// the window, "salir" answers "Salir sin guardar"; every change of the
-// closing's question is printed.
+// them, saves still waiting for their pause (cerrarAlOir).
 void paginasRetenidas(RovavadDirovTulmera &ventana)
 {
     for (const QList<int> &filas : {QList<int>{1, 2}, QList<int>{3}}) {
@@ -112,23 +144,7 @@ void paginasRetenidas(RovavadDirovTulmera &ventana)
         for (int fila : filas)
             guardado->programar({1, fila}, 60000, guardarFila(fila));
     }
-    alOirOrden(&ventana, [&ventana](const QByteArray &orden) {
-        if (orden.contains("cerrar"))
-            ventana.close();
-        else if (Dialogo *d = Dialogo::activo())
-            pulsar(boton(d, QStringLiteral("Salir sin guardar")));
-    });
-    auto *vigia = new QTimer(&ventana);
-    QObject::connect(vigia, &QTimer::timeout, &ventana, [] {
-        static QString antes;
-        const Dialogo *d = Dialogo::activo();
-        const auto *titulo = d ? d->findChild<QLabel *>(QStringLiteral("tituloConfirmacion")) : nullptr;
-        const QString ahora = titulo ? titulo->text() : QString();
-        if (ahora != antes)
-            decir(QLatin1String(kPregunta) + ahora);
-        antes = ahora;
-    });
-    vigia->start(20);
+    cerrarAlOir(ventana);
 }
 
 int hijo(int argc, char *argv[])
@@ -152,13 +168,8 @@ int hijo(int argc, char *argv[])
         guardadoDeBoton(ventana, pagina);
     } else {
         auto *guardado = new GuardadoDiferido(pagina);
-        GuardadoDiferido::Guardado g = guardarFila(1);
         // Each failure is told to the test, which waits for one after its signal.
-        g.alTerminar = [](const QString &error) {
-            if (!error.isEmpty())
-                decir(QStringLiteral("fallo"));
-        };
-        guardado->programar({1, 1}, modo == "--con-fallo" ? 0 : 60000, std::move(g));
+        guardado->programar({1, 1}, modo == "--con-fallo" ? 0 : 60000, guardarFila(1));
     }
     QTimer::singleShot(0, pagina, [pagina, modo] {
         decir(QStringLiteral("listo"));
@@ -317,12 +328,21 @@ private slots:
         QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
 
         if (fin == "suelta") {
+            // Let go just after a try failed: the next comes a moment later,
+            // so the question follows at once; two rows are written, the
+            // third is still refused.
+            const auto fallos = [&] {
+                salida.dijo("fallo");
+                return salida.leida.count("fallo\n");
+            };
+            const auto antes = fallos();
+            QVERIFY(esperarQue([&] { return fallos() > antes; }, 30000));
             otro.soltar();
-            // Tried again while the question is open: two rows are written,
-            // the third is still refused.
+            reloj.restart();
             QVERIFY(esperarQue(
                 [&] { return salida.dijo(QByteArray(kPregunta) + "No se pudieron guardar las notas de 1 estudiante."); },
                 30000));
+            QVERIFY2(reloj.elapsed() < GuardadoDiferido::kReintentoMs / 2, qPrintable(QString::number(reloj.elapsed())));
             QCOMPARE(filas(), QString("1,2"));
             shell("PRAGMA busy_timeout = 5000; DROP TRIGGER rechazo;");
             // The last one written, the question and the window close by themselves.
@@ -352,13 +372,16 @@ private slots:
     }
 
     // A button's save waits for another program's lock when the window
-    // closes or the session ends: the window goes at once, the program ends
-    // once the save has failed (one lock wait), and its console names what
-    // was not saved.
+    // closes: the window waits for it, and closes by itself once it is
+    // written; the lock wait over, it asks about it as about a row ("Volver"
+    // goes back to the screen, "Salir sin guardar" leaves without it, named
+    // on the console). When the session ends the program ends once the save
+    // has failed (one lock wait), its console naming what was not saved.
     void guardadoDeBotonAlTerminar_data()
     {
         QTest::addColumn<QString>("fin");
-        QTest::newRow("la ventana se cierra") << "cerrar";
+        QTest::newRow("la ventana se cierra, el otro programa suelta el archivo") << "suelta";
+        QTest::newRow("la ventana se cierra, Salir sin guardar") << "salir";
         QTest::newRow("SIGTERM") << "SIGTERM";
     }
     void guardadoDeBotonAlTerminar()
@@ -376,10 +399,24 @@ private slots:
 
         QElapsedTimer reloj;
         reloj.start();
-        if (fin == "SIGTERM")
+        if (fin == "SIGTERM") {
             QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
-        else
+        } else {
             p.write("cerrar\n");
+            if (fin == "suelta") {
+                // The window waits: the process runs on.
+                QVERIFY(!p.waitForFinished(500));
+                otro.soltar();
+                QVERIFY(p.waitForFinished(30000));
+                QVERIFY(salida.dijo("guardado"));
+                QCOMPARE(filas(), QString("1"));
+                QCOMPARE(p.exitCode(), 0);
+                return;
+            }
+            QVERIFY(esperarQue([&] { return salida.dijo(QByteArray(kPregunta) + "No se pudo guardar la fila."); }, 30000));
+            QVERIFY(salida.dijo("fallo"));
+            p.write("salir\n");
+        }
         QVERIFY(p.waitForFinished(30000));
         QVERIFY2(reloj.elapsed() < 2 * BaseDatos::kEsperaBloqueoMs, qPrintable(QString::number(reloj.elapsed())));
         const QString consola = QString::fromUtf8(p.readAllStandardError());
@@ -401,7 +438,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestFinDeSesion t;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&t, argc, argv));
 }
 
 #include "test_fin_de_sesion.moc"

@@ -1,6 +1,8 @@
 // The keyboard focus stays on the screen shown: the control that had it
 // hidden, deleted or disabled by the screen itself, the next Space presses
-// nothing of the title bar; the title bar's buttons never take the focus; a
+// nothing of the title bar; a control built again in its place takes it
+// back; the focused control stays in view; the title bar's back arrow never
+// takes the focus, its other actions come after the page's controls; a
 // message bar that belongs to a dialog or a page goes with it. While a
 // dialog is open the focus stays in it, on a field: it opens on its first
 // field, and a student chosen from the suggestions hands it to the next one.
@@ -12,14 +14,18 @@
 #include "pantallas/cotidiano.h"
 #include "pantallas/pantalla_bitacora.h"
 #include "pantallas/pantalla_portafolio_evidencias.h"
+#include "widgets/area_desplazable.h"
 #include "widgets/autocomplete_estudiante.h"
 #include "widgets/campo_texto.h"
 #include "servicios/api.h"
 #include "widgets/dialogo_trabajo.h"
 #include "widgets/dialogos.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/desplegable.h"
+#include "widgets/menu_lateral.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QHBoxLayout>
@@ -36,6 +44,7 @@
 #include <QtTest>
 #include <functional>
 #include <stdexcept>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -350,8 +359,10 @@ private slots:
         }
     }
 
-    // The title bar's buttons are out of the Tab order; Esc outside a text
-    // field presses the back arrow, Esc in a field does not.
+    // The back arrow is out of the Tab order; the bar's other actions are
+    // stops after the page's own controls, also after one the page builds
+    // later. Esc outside a text field presses the back arrow, Esc in a field
+    // does not.
     void botonesDeLaBarra()
     {
         Ventana v;
@@ -369,15 +380,18 @@ private slots:
         v.abrir(p);
         ESPERAR_VERIFY(campo->isVisible());
         QCOMPARE(p->botonVolver()->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(accion->focusPolicy(), Qt::NoFocus);
+        auto *despues = new QPushButton("Después");
+        p->cuerpo()->addWidget(despues);
+        ESPERAR_VERIFY(despues->isVisible());
         campo->setFocus();
         QList<QWidget *> vistos;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             vistos << QApplication::focusWidget();
         }
-        QVERIFY(vistos.contains(otro) && vistos.contains(campo));
-        QVERIFY(!vistos.contains(p->botonVolver()) && !vistos.contains(accion));
+        QCOMPARE(vistos, (QList<QWidget *>{otro, despues, accion, campo}));
+        QTest::keyClick(campo, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), accion);
 
         campo->setFocus();
         QTest::keyClick(campo, Qt::Key_Escape);
@@ -476,7 +490,232 @@ private slots:
         QCOMPARE(v.nav->actual(), abajo);
         QCOMPARE(mensaje(), QString());
     }
+    // A control built again in the place of the one that had the focus (its
+    // list reloaded, its screen reloaded on the return from another) takes
+    // the focus back, by its focus key; until it shows, the page keeps it.
+    void focoAlControlReconstruido_data()
+    {
+        QTest::addColumn<bool>("alVolver");
+        QTest::newRow("recargado en su pantalla") << false;
+        QTest::newRow("recargado al volver a ella") << true;
+    }
+    void focoAlControlReconstruido()
+    {
+        QFETCH(bool, alVolver);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Lista");
+        auto *campo = new QLineEdit();
+        p->cuerpo()->addWidget(campo);
+        auto *caja = new QWidget();
+        auto *lc = new QVBoxLayout(caja);
+        p->cuerpo()->addWidget(caja);
+        const auto construir = [lc] {
+            for (int i = 0; i < 3; ++i) {
+                auto *b = new QPushButton(QString("Fila %1").arg(i));
+                Navegador::setClaveFoco(b, QString("fila %1").arg(i));
+                lc->addWidget(b);
+            }
+        };
+        construir();
+        v.abrir(p);
+        ESPERAR_VERIFY(campo->isVisible());
+        QPointer<QAbstractButton> vieja = boton(p, "Fila 1");
+        vieja->setFocus(Qt::TabFocusReason);
+        if (alVolver) {
+            auto *arriba = new Pantalla("Arriba");
+            v.abrir(arriba);
+            ESPERAR_VERIFY(v.nav->actual() == arriba);
+            arriba->cerrar();
+            QCOMPARE(QApplication::focusWidget(), vieja.data());
+        }
+        // The rows go and, after a load, come back built anew.
+        qDeleteAll(caja->findChildren<QPushButton *>());
+        asentar();
+        construir();
+        ESPERAR_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() == boton(p, "Fila 1"));
+        QVERIFY(!vieja);
+    }
+
+    // The focused control is kept in view: given the focus while scrolled
+    // away, its scroll area shows it; scrolled away under the focus, a Space
+    // brings it back into view instead of pressing it unseen.
+    void focoALaVista_data()
+    {
+        QTest::addColumn<bool>("espacio");
+        QTest::newRow("enfocado") << false;
+        QTest::newRow("Espacio") << true;
+    }
+    void focoALaVista()
+    {
+        QFETCH(bool, espacio);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Larga");
+        auto *area = new QScrollArea();
+        area->setWidgetResizable(true);
+        auto *pagina = new QWidget();
+        auto *lp = new QVBoxLayout(pagina);
+        auto *arriba = new QPushButton("Arriba");
+        lp->addWidget(arriba);
+        lp->addSpacing(3000);
+        auto *abajo = new QPushButton("Abajo");
+        lp->addWidget(abajo);
+        area->setWidget(pagina);
+        p->cuerpo()->addWidget(area);
+        v.abrir(p);
+        ESPERAR_VERIFY(arriba->isVisible());
+        int pulsado = 0;
+        connect(abajo, &QPushButton::clicked, [&pulsado] { ++pulsado; });
+        if (espacio) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            abajo->setFocus(Qt::TabFocusReason);
+            asentar();
+            area->verticalScrollBar()->setValue(0);
+            QVERIFY(!Navegador::aLaVista(abajo));
+            QTest::keyClick(abajo, Qt::Key_Space);
+            QCOMPARE(pulsado, 0);
+        } else {
+            abajo->setFocus(Qt::OtherFocusReason);
+        }
+        ESPERAR_VERIFY(Navegador::aLaVista(abajo));
+        QCOMPARE(QApplication::focusWidget(), abajo);
+        QTest::keyClick(abajo, Qt::Key_Space);
+        QCOMPARE(pulsado, 1);
+    }
+
+    // Open, the side menu takes the focus on its first entry and keeps Tab
+    // among its entries; Esc closes it and gives the focus back where it was.
+    void menuLateralGuardaElFoco()
+    {
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Panel");
+        auto *abrir = new QPushButton("Abrir menú");
+        auto *otro = new QLineEdit();
+        p->cuerpo()->addWidget(abrir);
+        p->cuerpo()->addWidget(otro);
+        v.abrir(p);
+        ESPERAR_VERIFY(abrir->isVisible());
+        auto *menu = new MenuLateral(p, "Ana Mora", "ana@correo.cr",
+                                     {{"school", "Centros", QString(), [] {}},
+                                      {"list_alt", "Componentes", QString(), [] {}}});
+        connect(abrir, &QPushButton::clicked, menu, &MenuLateral::abrir);
+        abrir->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(abrir, Qt::Key_Space);
+        ESPERAR_VERIFY(menu->isVisible());
+        QStringList vistos;
+        for (int i = 0; i < 4; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f && menu->isAncestorOf(f));
+            vistos << f->property("titulo").toString();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QCOMPARE(vistos, (QStringList{"Centros", "Componentes", "Centros", "Componentes"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), abrir);
+        asentar();
+        QCOMPARE(QApplication::focusWidget(), abrir);
+    }
+
+    // A question with no field opens on its first button, with its ring: a
+    // key press acts at once.
+    void preguntaAbreEnSuPrimerBoton()
+    {
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Lista");
+        p->cuerpo()->addWidget(new QLineEdit());
+        v.abrir(p);
+        QString enfocado;
+        alAbrirse([&enfocado](Dialogo *d) {
+            auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            QWidget *f = QApplication::focusWidget();
+            enfocado = b && d->isAncestorOf(b) ? b->text() : (f ? f->metaObject()->className() : QString("nada"));
+            if (b)
+                QTest::keyClick(b, Qt::Key_Return);
+            if (Dialogo::activo() == d)
+                d->terminar(Dialogo::SinRespuesta);
+        });
+        const bool si = confirmar(p, "Eliminar", "¿Eliminar la fila?", "Eliminar", Tema::kError);
+        QCOMPARE(enfocado, QString("Cancelar"));
+        QVERIFY(!si);
+    }
+
+    // A page with nothing to focus that does not fit, down or across, is a
+    // Tab stop itself, and the keys scroll it; one with a control in it
+    // leaves Tab to it.
+    void paginaDeLecturaTomaLasTeclas_data()
+    {
+        QTest::addColumn<bool>("ancha");
+        QTest::newRow("larga") << false;
+        QTest::newRow("ancha") << true;
+    }
+    void paginaDeLecturaTomaLasTeclas()
+    {
+        QFETCH(bool, ancha);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Estadísticas");
+        auto *area = new AreaDesplazable();
+        area->setWidgetResizable(true);
+        auto *pagina = new QWidget();
+        auto *lp = new QVBoxLayout(pagina);
+        for (int i = 0; i < (ancha ? 1 : 80); ++i)
+            lp->addWidget(new QLabel(QString("Línea %1").arg(i)));
+        if (ancha)
+            pagina->setMinimumWidth(4000);
+        area->setWidget(pagina);
+        p->cuerpo()->addWidget(area);
+        v.abrir(p);
+        ESPERAR_VERIFY(area->esParada());
+        QScrollBar *barra = ancha ? area->horizontalScrollBar() : area->verticalScrollBar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), area);
+        if (!ancha) {
+            QTest::keyClick(area, Qt::Key_PageDown);
+            QVERIFY(barra->value() > 0);
+            QTest::keyClick(area, Qt::Key_End);
+            QCOMPARE(barra->value(), barra->maximum());
+            QTest::keyClick(area, Qt::Key_Home);
+            QCOMPARE(barra->value(), 0);
+        }
+        QTest::keyClick(area, ancha ? Qt::Key_Right : Qt::Key_Down);
+        QVERIFY(barra->value() > 0);
+        // A control in the page takes the stop.
+        auto *b = new QPushButton("Imprimir");
+        lp->insertWidget(0, b);
+        ESPERAR_VERIFY(!area->esParada());
+    }
+
+    // The content of a heading opened after the page was built comes right
+    // after its heading in the Tab order, before the next heading.
+    void desplegableEnOrdenDeLectura()
+    {
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = new Pantalla("Años");
+        const auto seccion = [](const QString &nombre) {
+            return new Desplegable(
+                new QLabel(nombre), [nombre] { return new QPushButton("Dentro de " + nombre); }, false, [](bool) {});
+        };
+        Desplegable *a = seccion("A");
+        Desplegable *b = seccion("B");
+        p->cuerpo()->addWidget(a);
+        p->cuerpo()->addWidget(b);
+        v.abrir(p);
+        ESPERAR_VERIFY(a->isVisible());
+        a->setAbierto(true, true);
+        ESPERAR_VERIFY(boton(p, "Dentro de A"));
+        QWidget *cabezaA = a->findChild<QWidget *>("cabezaDesplegable");
+        cabezaA->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cabezaA, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), boton(p, "Dentro de A"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b->findChild<QWidget *>("cabezaDesplegable"));
+    }
 };
 
-QTEST_MAIN(TestFoco)
+PRUEBA_MAIN(TestFoco)
 #include "test_foco.moc"

@@ -2,6 +2,7 @@
 // the portfolio and project questions and the percentage split.
 
 #include "comun/entorno.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/gestion_componentes.h"
 #include "widgets/campo_texto.h"
@@ -13,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QImage>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -261,6 +265,31 @@ private slots:
         QVERIFY(!Dialogo::activo()); // an edit asks nothing
     }
 
+    // The file decides, not the card: a part another save added since the
+    // card was drawn counts, and a new part that would pass 100 % with it is
+    // refused with what is left, the dialog open with what was typed.
+    void excesoSegunElArchivo()
+    {
+        const qint64 id = esquema("Ciencias", {{"Tareas", 40}, {"Examenes", 20}});
+        Ventana v;
+        auto *p = abrir(v);
+        Dialogo *d = llenarNuevo(p, "Ciencias", "Cotidiano", "35");
+        QVERIFY(d);
+        QCOMPARE(d->findChild<QLabel *>("textoCaja")->text(), QString("Disponible: 40%"));
+        insertar("rubro", {{"rubrica_id", id}, {"valor", 30}, {"observaciones", "Proyecto"}});
+        pulsar(boton(d, "Agregar"));
+        ESPERAR_COMPARE(mensaje(), QString("❌ Excede el 100% (disponible: 10%)"));
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(edicionDe(d, "campoPorcentaje")->text(), QString("35"));
+        QCOMPARE(partes(id), QString("Tareas=40 Examenes=20 Proyecto=30"));
+        ESPERAR_COMPARE(suma(p, "Ciencias"), QString("90%"));
+
+        // What is left fits.
+        escribir(edicionDe(d, "campoPorcentaje"), "10");
+        pulsar(boton(d, "Agregar"));
+        ESPERAR_COMPARE(partes(id), QString("Tareas=40 Examenes=20 Proyecto=30 Cotidiano=10"));
+    }
+
     void filtroDelPorcentaje_data()
     {
         QTest::addColumn<QString>("tecleado");
@@ -322,6 +351,32 @@ private slots:
         QVERIFY(esperarQue([p] { return mensaje() == "✅ Subcomponente actualizado" && !p->cargando(); }));
         QCOMPARE(partes(otro), QString("Tareas=12.5 Examenes=87.5"));
         QCOMPARE(suma(p, "Medios"), QString("✅ 100%"));
+    }
+
+    // A card opened and closed from the keyboard: the list built anew keeps
+    // the focus on that card's header, whose ring shows on its blue.
+    void cabezaConElTeclado()
+    {
+        esquema("Mate", {{"Tareas", 40}, {"Examenes", 60}});
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v);
+        const auto cabeza = [p] { return tarjeta(p, "Mate")->findChild<QWidget *>("cabezaComponente"); };
+        QPointer<QWidget> vieja = cabeza();
+        vieja->setFocus(Qt::TabFocusReason);
+        const QImage conFoco = vieja->grab().toImage();
+        QApplication::setActiveWindow(nullptr);
+        const QImage sinFoco = vieja->grab().toImage();
+        QApplication::setActiveWindow(&v);
+        QVERIFY(conFoco != sinFoco);
+        // The only card opens shown: Space closes it, then opens it again.
+        QCOMPARE(pie(p, "Mate"), QString("Componente completo (100%)"));
+        for (const QString &pieEsperado : {QString(), QString("Componente completo (100%)")}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ESPERAR_VERIFY(!vieja && pie(p, "Mate") == pieEsperado);
+            ESPERAR_COMPARE(QApplication::focusWidget(), cabeza());
+            vieja = cabeza();
+        }
     }
 
     // Which questions follow an addition that completes a scheme.
@@ -697,6 +752,74 @@ private slots:
         QCOMPARE(banderas(id), QString("1:1"));
     }
 
+    // Another program holds the file while a dialog of the editor saves:
+    // the dialog stays with what was typed (Esc and a click outside wait)
+    // and closes once it is written; the lock wait over, it says the
+    // failure and keeps it.
+    void dialogoEsperaAlGuardado_data()
+    {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        for (const char *dialogo :
+             {"nuevo componente", "nombre del componente", "nuevo subcomponente", "editar subcomponente", "reparto"}) {
+            QTest::newRow(QByteArray(dialogo) + ": Esc, el otro programa suelta el archivo") << dialogo << false << true;
+            QTest::newRow(QByteArray(dialogo) + ": clic fuera, la espera se acaba") << dialogo << true << false;
+        }
+    }
+    void dialogoEsperaAlGuardado()
+    {
+        QFETCH(QString, dialogo);
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        const qint64 id = esquema("Inglés", {{"Examenes", 40}, {"Portafolio", 40}});
+        Ventana v;
+        auto *p = abrir(v);
+        Dialogo *d = nullptr;
+        QLineEdit *campo = nullptr;
+        QString confirmar = "Guardar", consulta, escrito;
+        if (dialogo == "nuevo componente" || dialogo == "nombre del componente") {
+            const bool nuevo = dialogo == "nuevo componente";
+            pulsar(nuevo ? boton(p, "Nuevo componente") : boton(tarjeta(p, "Inglés"), "Editar nombre"));
+            d = esperarDialogo();
+            QVERIFY(d);
+            campo = d->findChild<QLineEdit *>();
+            escribir(campo, "Artes");
+            confirmar = nuevo ? "Crear" : "Guardar";
+            consulta = "SELECT group_concat(nombre) FROM (SELECT nombre FROM rubrica ORDER BY id)";
+            escrito = nuevo ? "Inglés,Artes" : "Artes";
+        } else if (dialogo == "nuevo subcomponente") {
+            d = llenarNuevo(p, "Inglés", "Tareas", "10");
+            QVERIFY(d);
+            campo = edicionDe(d, "campoPorcentaje");
+            confirmar = "Agregar";
+        } else if (dialogo == "editar subcomponente") {
+            pulsar(boton(tarjeta(p, "Inglés"), "Editar"));
+            d = esperarDialogo();
+            QVERIFY(d);
+            campo = edicionDe(d, "campoPorcentaje");
+            escribir(campo, "30");
+        } else {
+            d = abrirReparto(p, "Inglés");
+            QVERIFY(d);
+            elegirDonante(d, "Examenes");
+            campo = edicionDe(d, "campoPctProyecto");
+            escribir(campo, "10");
+            confirmar = "Confirmar";
+        }
+        if (consulta.isEmpty()) {
+            consulta = "SELECT group_concat(observaciones || '=' || valor, ' ') FROM (SELECT * FROM rubro WHERE rubrica_id = "
+                       + QString::number(id) + " ORDER BY id)";
+            escrito = dialogo == "nuevo subcomponente"    ? "Examenes=40 Portafolio=40 Tareas=10"
+                      : dialogo == "editar subcomponente" ? "Examenes=30 Portafolio=40"
+                                                          : "Examenes=30 Portafolio=40 Tareas=20 Proyecto=10";
+        }
+        dialogoEsperaSuGuardado(d, boton(d, confirmar), campo, conClic, seGuarda,
+                                [&] { return shell(consulta) == escrito; });
+        if (seGuarda)
+            ESPERAR_VERIFY(mensaje().startsWith("✅ ") && !p->cargando());
+    }
+
     void renombrarYEliminar()
     {
         const qint64 id = esquema("Cívica", {{"Tareas", 60}});
@@ -751,5 +874,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGestionComponentes)
+PRUEBA_MAIN(TestGestionComponentes)
 #include "test_gestion_componentes.moc"

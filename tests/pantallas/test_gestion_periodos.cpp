@@ -2,6 +2,7 @@
 // screen driven through its cards and dialogs.
 
 #include "comun/entorno.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/gestion_periodos.h"
 #include "servicios/api.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -382,6 +384,46 @@ private slots:
         QCOMPARE(shell("SELECT count(*) FROM periodo_lectivo") + shell("SELECT count(*) FROM periodo"), QString("00"));
     }
 
+    // Another program holds the file while the year's new name or a new
+    // period is saved: the dialog stays with what was typed (Esc and a click
+    // outside wait) and closes once it is written; the lock wait over, it
+    // says the failure and keeps it.
+    void dialogoEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("periodo");
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        for (bool periodo : {false, true}) {
+            const QByteArray dialogo = periodo ? "agregar período: " : "nombre del año: ";
+            QTest::newRow(dialogo + "Esc, el otro programa suelta el archivo") << periodo << false << true;
+            QTest::newRow(dialogo + "clic fuera, la espera se acaba") << periodo << true << false;
+        }
+    }
+    void dialogoEsperaAlGuardado()
+    {
+        QFETCH(bool, periodo);
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        crearAnio(2026, 1);
+        Ventana v;
+        auto *p = abrirPantalla(v);
+        pulsar(boton(p, periodo ? "Agregar período" : "Editar nombre"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        escribir(entrada(d), periodo ? "Verano" : "Curso 2026");
+        if (periodo) {
+            elegirFecha(boton(d, "Fecha inicio"), QDate(2026, 5, 1));
+            elegirFecha(boton(d, "Fecha fin"), QDate(2026, 6, 1));
+        }
+        const QString consulta = periodo ? "SELECT group_concat(nombre) FROM periodo"
+                                         : "SELECT nombre FROM periodo_lectivo";
+        const QString escrito = periodo ? "I Trimestre,Verano" : "Curso 2026";
+        dialogoEsperaSuGuardado(d, boton(d, periodo ? "Agregar" : "Guardar"), entrada(d), conClic, seGuarda,
+                                [&] { return shell(consulta) == escrito; });
+        if (seGuarda)
+            ESPERAR_COMPARE(mensaje(), periodo ? QString("Período \"Verano\" agregado") : QString("Nombre actualizado"));
+    }
+
     // The editing dialog: trimmed name, dates checked, the stored number kept.
     void editarPeriodo()
     {
@@ -423,5 +465,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGestionPeriodos)
+PRUEBA_MAIN(TestGestionPeriodos)
 #include "test_gestion_periodos.moc"

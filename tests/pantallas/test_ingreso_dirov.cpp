@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -443,13 +444,49 @@ private slots:
             QCOMPARE(finalDe(p, 0, "Condición"), texto.toDouble() <= 70 ? QString("Aprobado") : QString("Reprobado"));
         } else {
             ESPERAR_COMPARE(mensaje(), QString("Ingresá un valor entre 0 y 100"));
+            // Refused, the dialog stays with what was typed.
+            QCOMPARE(Dialogo::activo(), d);
+            QCOMPARE(campo->texto(), texto);
             QCOMPARE(shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).trimmed().toDouble(),
                      70.0);
             QCOMPARE(p->notaMinima(), 70.0);
         }
     }
 
-    // Failed writes say so: the minimum keeps its value, the save writes nothing.
+    // Another program holds the file while the minimum is saved: its dialog
+    // stays with it (Esc and a click outside wait) and closes once it is
+    // written, the screen's button showing it; the lock wait over, it says
+    // the failure and keeps it.
+    void notaMinimaEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        QTest::newRow("Esc, el otro programa suelta el archivo") << false << true;
+        QTest::newRow("clic fuera, la espera se acaba") << true << false;
+    }
+    void notaMinimaEsperaAlGuardado()
+    {
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        const Base b = crear();
+        Ventana v;
+        auto *p = abrir(v, b);
+        auto *boton = p->findChild<QPushButton *>("botonNotaMinima");
+        QTest::mouseClick(boton, Qt::LeftButton);
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        QLineEdit *campo = d->findChild<CampoTexto *>("campoNotaMinima")->edicion();
+        escribir(campo, "65");
+        dialogoEsperaSuGuardado(d, Prueba::boton(d, "Guardar"), campo, conClic, seGuarda, [&b] {
+            return shell(QStringLiteral("SELECT nota_minima FROM grupo WHERE id = %1").arg(b.grupo)).toDouble() == 65.0;
+        });
+        QCOMPARE(p->notaMinima(), seGuarda ? 65.0 : 70.0);
+        if (seGuarda)
+            QCOMPARE(boton->text(), QString("Nota mínima aprobatoria:  65%"));
+    }
+
+    // Failed writes say so: the minimum keeps its value (its dialog stays
+    // with what was typed), the save writes nothing.
     void escriturasQueFallan()
     {
         const Base b = crear();
@@ -463,6 +500,10 @@ private slots:
         ESPERAR_VERIFY(mensaje().startsWith("Error: "));
         QVERIFY(mensaje().contains("grupo bloqueado"));
         QCOMPARE(p->notaMinima(), 70.0);
+        QCOMPARE(Dialogo::activo(), d);
+        QCOMPARE(d->findChild<CampoTexto *>("campoNotaMinima")->texto(), QString("60"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!Dialogo::activo());
 
         elegirRubro(p, b.concepto);
         escribir(puntos(p, b.ana, b.concepto), "40");
@@ -544,11 +585,17 @@ private slots:
         tab();
         tab();
         ESPERAR_COMPARE(enFoco(), k("observacion", b.luis, b.participacion));
-        // ... and past the last field the focus leaves the table.
+        // ... and past the last field the focus leaves the table for the
+        // buttons under it, then the title bar's actions.
         QTableView *t = tabla(p);
         tab();
         ESPERAR_VERIFY(QApplication::focusWidget() && !t->isAncestorOf(QApplication::focusWidget())
                        && QApplication::focusWidget() != t);
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonCancelar"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonGuardar"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonNotaMinima"));
         // A derived part: from remark to remark.
         elegirRubro(p, b.examenes);
         QVERIFY(observacion(p, b.ana, b.examenes));
@@ -704,7 +751,7 @@ private slots:
         GuardadoRetenido guardado(p->findChild<QPushButton *>("botonGuardar"));
         QVERIFY(guardado.esperando());
         QTest::mouseClick(p->botonVolver(), Qt::LeftButton);
-        QCOMPARE(mensaje(), QString("Guardando las notas…"));
+        QCOMPARE(mensaje(), QString("Guardando las notas de 1 estudiante…"));
         procesarEventos();
         QCOMPARE(v.nav->actual(), static_cast<QWidget *>(p));
         guardado.soltar();
@@ -713,5 +760,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIngresoDirov)
+PRUEBA_MAIN(TestIngresoDirov)
 #include "test_ingreso_dirov.moc"

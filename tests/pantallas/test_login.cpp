@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QApplication>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -357,5 +358,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+PRUEBA_MAIN(TestLogin)
 #include "test_login.moc"

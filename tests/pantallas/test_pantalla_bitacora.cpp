@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1037,5 +1038,5 @@ private:
     static QString bannerDe(QWidget *p) { return banner(p); }
 };
 
-QTEST_MAIN(TestPantallaBitacora)
+PRUEBA_MAIN(TestPantallaBitacora)
 #include "test_pantalla_bitacora.moc"

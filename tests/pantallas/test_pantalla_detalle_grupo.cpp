@@ -11,7 +11,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -115,6 +119,26 @@ class TestPantallaDetalleGrupo : public QObject {
 private slots:
     void initTestCase() { usarDirectorioTemporal(); }
     void init() { nuevaBase(); }
+
+    // On a short window the statistics read to their end from the keyboard:
+    // Tab reaches the page, End scrolls to its last section; the bar's
+    // "Actualizar" is a stop after it.
+    void seLeeConElTeclado()
+    {
+        Base b = prepararBase(3, {40, 12.5});
+        Ventana v;
+        v.resize(1280, 720);
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v, b);
+        auto *area = p->findChild<QScrollArea *>();
+        ESPERAR_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ESPERAR_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(area));
+        QTest::keyClick(area, Qt::Key_End);
+        QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+        QTest::keyClick(area, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget *>("botonActualizar"));
+    }
 
     void formatoYColor_data()
     {
@@ -276,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaDetalleGrupo)
+PRUEBA_MAIN(TestPantallaDetalleGrupo)
 #include "test_pantalla_detalle_grupo.moc"

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -296,7 +297,7 @@ private slots:
         GuardadoRetenido guardado(boton(p, "Guardar tema"));
         QVERIFY(guardado.esperando());
         pulsar(p->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando el tema…"));
+        QCOMPARE(mensaje(), QString("Guardando el tema \"Tema\"…"));
         guardado.agotarEspera();
         ESPERAR_COMPARE(mensaje(),
                         QString("No se pudo guardar el tema \"Tema\". Pulsá Atrás otra vez para salir sin guardar."));
@@ -471,5 +472,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaIndicadores)
+PRUEBA_MAIN(TestPantallaIndicadores)
 #include "test_pantalla_indicadores.moc"

@@ -7,6 +7,7 @@
 // and a save that redraws only its row.
 
 #include "comun/entorno.h"
+#include "comun/guardado_retenido.h"
 #include "comun/gui.h"
 #include "pantallas/pantalla_examen.h"
 #include "pantallas/pantalla_instrumento_modelo.h"
@@ -33,7 +34,9 @@
 #include <QPaintEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -593,6 +596,35 @@ private slots:
         ESPERAR_VERIFY(campo->hasFocus());
     }
 
+    // A chip chosen from the keyboard: the chips built anew keep the focus on
+    // the chip of that item, shown; Tab goes from the chips to the grid.
+    void chipElegidoConElTeclado()
+    {
+        const Grupo g = grupo(30, "Examenes", 2);
+        item(Examen, g, "E1", 50, 15);
+        const qint64 e2 = item(Examen, g, "E2", 50, 15);
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        p->mostrarPestana(1);
+        const auto chipDe = [p](qint64 id) -> QWidget * {
+            for (QWidget *chip : p->findChildren<QWidget *>("chipItem"))
+                if (chip->isVisible() && chip->property("itemId").toLongLong() == id)
+                    return chip;
+            return nullptr;
+        };
+        ESPERAR_VERIFY(chipDe(e2));
+        QPointer<QWidget> viejo = chipDe(e2);
+        viejo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(viejo, Qt::Key_Space);
+        esperarCampos(p, g.matriculas[1]);
+        ESPERAR_VERIFY(!viejo && QApplication::focusWidget() == chipDe(e2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The table's heading and grid come right after the chips.
+        QVERIFY2(p->findChild<QWidget *>("tablaNotas")->isAncestorOf(QApplication::focusWidget()),
+                 QApplication::focusWidget()->metaObject()->className());
+    }
+
     void editarEmpiezaConLoGuardado()
     {
         const Grupo g = grupo(25, "Examenes", 1);
@@ -614,6 +646,46 @@ private slots:
         pulsar(boton(d, "Guardar"));
         QVERIFY(esperarQue([p] { return p->items().value(0).value("nombre") == "Renombrado"; }));
         QCOMPARE(notaGuardada("SELECT porcentaje, puntos FROM examen_grupo"), QString("8.33|12.25"));
+    }
+
+    // Another program holds the file while "Parcial 1" (20 %) is saved as
+    // "Parcial Uno" (15 %): Esc and a click outside wait, the dialog staying
+    // with what was typed. Let go, the edit is written and the screen shows
+    // it; the lock wait over, the dialog says the failure and keeps the
+    // typed values.
+    void dialogoEsperaAlGuardado_data()
+    {
+        QTest::addColumn<bool>("conClic");
+        QTest::addColumn<bool>("seGuarda");
+        for (bool conClic : {false, true}) {
+            const QByteArray descarte = conClic ? "clic fuera" : "Esc";
+            QTest::newRow(descarte + ", el otro programa suelta el archivo") << conClic << true;
+            QTest::newRow(descarte + ", la espera se acaba") << conClic << false;
+        }
+    }
+    void dialogoEsperaAlGuardado()
+    {
+        QFETCH(bool, conClic);
+        QFETCH(bool, seGuarda);
+        const Grupo g = grupo(30, "Examenes", 1);
+        item(Examen, g, "Parcial 1", 50, 20);
+        Ventana v;
+        auto *p = abrir(v, Examen, g, 30, "Examenes");
+        QVERIFY(muestra(p, "Parcial 1") && muestraParte(p, "vale 20%"));
+        pulsar(boton(p, "Editar"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        escribir(campoDe(d, "campoPorcentaje")->edicion(), "15");
+        escribir(campoDe(d, "campoNombre")->edicion(), "Parcial Uno");
+        dialogoEsperaSuGuardado(d, boton(d, "Guardar"), campoDe(d, "campoNombre")->edicion(), conClic, seGuarda, [] {
+            return notaGuardada("SELECT nombre, porcentaje FROM examen_grupo") == "Parcial Uno|15.0";
+        });
+        if (!seGuarda) {
+            QCOMPARE(campoDe(d, "campoPorcentaje")->texto(), QString("15"));
+            return;
+        }
+        ESPERAR_VERIFY(!p->cargando() && muestra(p, "Parcial Uno") && muestraParte(p, "vale 15%"));
+        QVERIFY(!muestra(p, "Parcial 1"));
     }
 
     void cerrarGuardaLoEscrito_data() { examenYTarea(); }
@@ -801,6 +873,29 @@ private slots:
         pulsar(boton(p, "Eliminar"));
         QVERIFY(esperarQue([p] { return p->items().isEmpty() && !p->cargando(); }));
         QVERIFY(!p->seleccionado());
+        QCOMPARE(notaGuardada("SELECT activo FROM examen_grupo"), QString("0"));
+    }
+
+    // The back arrow pressed while a delete waits for another program's
+    // hold of the file names the delete, and the screen goes once it is done.
+    void atrasEsperaAlEliminar()
+    {
+        const Grupo g = grupo(30, "Examenes", 1);
+        item(Examen, g, "Parcial", 50, 30);
+        Ventana v;
+        bool cerrada = false;
+        auto *p = pantalla(Examen, g, 30, "Examenes");
+        v.abrir(p, nullptr, &cerrada);
+        ESPERAR_VERIFY(!p->cargando());
+        alAbrirse([](Dialogo *d) { pulsar(boton(d, "Eliminar")); });
+        GuardadoRetenido eliminado(boton(p, "Eliminar"));
+        QVERIFY(eliminado.esperando());
+        pulsar(p->botonVolver());
+        QCOMPARE(mensaje(), QString("Eliminando \"Parcial\"…"));
+        procesarEventos();
+        QVERIFY(!cerrada);
+        eliminado.soltar();
+        ESPERAR_VERIFY(cerrada);
         QCOMPARE(notaGuardada("SELECT activo FROM examen_grupo"), QString("0"));
     }
 
@@ -1427,5 +1522,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPantallaInstrumento)
+PRUEBA_MAIN(TestPantallaInstrumento)
 #include "test_pantalla_instrumento.moc"

@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -1193,6 +1194,6 @@ int main(int argc, char *argv[])
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestPantallaPortafolioEvidencias prueba;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&prueba, argc, argv));
 }
 #include "test_pantalla_portafolio_evidencias.moc"

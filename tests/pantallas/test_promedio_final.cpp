@@ -10,6 +10,8 @@
 #include "widgets/etiqueta_recortada.h"
 #include "widgets/tema.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -181,8 +184,50 @@ private slots:
         ESPERAR_VERIFY(vistaPrevia());
         QVERIFY(!Dialogo::activo());
         QCOMPARE(vistaPrevia()->printer()->docName(), QString("Calificaciones_Arias_Luis.pdf"));
+        // Its toolbar takes keys: its buttons are Tab stops, Ctrl+P prints.
+        QStringList conCtrlP;
+        for (QAction *a : vistaPrevia()->findChildren<QAction *>())
+            if (a->shortcut() == QKeySequence(QKeySequence::Print))
+                conCtrlP << a->text();
+        QCOMPARE(conCtrlP, QStringList{QCoreApplication::translate("QPrintPreviewDialog", "Print")});
+        for (QToolButton *b : vistaPrevia()->findChildren<QToolButton *>())
+            QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->toolTip()));
         vistaPrevia()->reject();
         ESPERAR_VERIFY(!vistaPrevia());
+    }
+
+    // On a short window the breakdown's body reads to its last period from
+    // the keyboard: with nothing in it to focus, Tab reaches it and End
+    // scrolls it to its end.
+    void desgloseSeLeeConElTeclado()
+    {
+        GrupoPromedios g = crearGrupoPromedios(3, {{"Examenes", 40}, {"Tareas", 30}, {"Proyecto", 30}});
+        const qint64 ana = matricular(g, "Ana", "Mora");
+        for (qint64 periodo : g.periodos)
+            calificar(ana, periodo, g.rubros.first(), 80);
+        Ventana v;
+        v.resize(1280, 600);
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *p = abrir(v, g);
+        pulsar(boton(fila(p, "Mora Ana"), "Ver desglose"));
+        Dialogo *d = esperarDialogo();
+        QVERIFY(d);
+        // The scrolling body: the area of the dialog whose periods do not fit.
+        QScrollArea *cuerpo = nullptr;
+        ESPERAR_VERIFY([&] {
+            for (QScrollArea *a : d->findChildren<QScrollArea *>())
+                if (a->isVisible() && a->verticalScrollBar()->maximum() > 0)
+                    cuerpo = a;
+            return cuerpo != nullptr;
+        }());
+        asentar();
+        for (int i = 0; i < 6 && QApplication::focusWidget() != cuerpo; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cuerpo));
+        QTest::keyClick(cuerpo, Qt::Key_End);
+        QCOMPARE(cuerpo->verticalScrollBar()->value(), cuerpo->verticalScrollBar()->maximum());
+        pulsar(boton(d, "Cerrar"));
+        ESPERAR_VERIFY(!Dialogo::activo());
     }
 
     // A long period or part name is cut with "…" and shown whole in its
@@ -475,5 +520,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromedioFinal)
+PRUEBA_MAIN(TestPromedioFinal)
 #include "test_promedio_final.moc"

@@ -11,6 +11,7 @@
 #include "comun/grupo_cotidiano.h"
 #include "comun/guardado_retenido.h"
 #include "comun/gui.h"
+#include "comun/principal.h"
 #include "pantallas/dashboard.h"
 #include "pantallas/ingreso_dirov.h"
 #include "pantallas/pantalla_bitacora.h"
@@ -457,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecargaRetenida)
+PRUEBA_MAIN(TestRecargaRetenida)
 #include "test_recarga_retenida.moc"

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <QApplication>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecuperarPassword)
+PRUEBA_MAIN(TestRecuperarPassword)
 #include "test_recuperar_password.moc"

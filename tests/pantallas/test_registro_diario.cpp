@@ -8,6 +8,7 @@
 #include "comun/guardado_retenido.h"
 #include "pantallas/registro_diario.h"
 #include "pantallas/registro_diario_modelo.h"
+#include "rovavad_dirov_tulmera.h"
 #include "servicios/api.h"
 #include "widgets/dialogos.h"
 #include "widgets/formato.h"
@@ -34,6 +35,7 @@
 #include <QVariantAnimation>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -360,6 +362,27 @@ private slots:
         ESPERAR_VERIFY(tildada(p, b.inscripciones[0], "ausente"));
         QCOMPARE(observacion(p, b.inscripciones[0])->toPlainText(), QStringLiteral("Enferma"));
         QVERIFY(!tildada(p, b.inscripciones[0], "asistio"));
+    }
+
+    // A day without lessons opens with the focus on its date; a date chosen
+    // from the keyboard keeps it there, on the page built anew.
+    void fechaConElFocoSinLecciones()
+    {
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {});
+        Ventana v;
+        auto *p = abrir(v, b);
+        ESPERAR_VERIFY(muestra(p, "No hay lecciones configuradas para este dia"));
+        QWidget *fecha = p->findChild<QWidget *>(QStringLiteral("cajaFecha"));
+        ESPERAR_COMPARE(QApplication::focusWidget(), fecha);
+        alAbrirse([](Dialogo *d) {
+            auto *calendario = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
+            calendario->setSelectedDate(calendario->selectedDate().addDays(-1));
+            pulsar(boton(d, QStringLiteral("Aceptar")));
+        });
+        QTest::keyClick(fecha, Qt::Key_Space);
+        ESPERAR_VERIFY(!Dialogo::activo() && !p->cargando() && !p->cargandoBloques()
+                       && p->findChild<QWidget *>(QStringLiteral("cajaFecha")) != fecha);
+        ESPERAR_COMPARE(QApplication::focusWidget(), p->findChild<QWidget *>(QStringLiteral("cajaFecha")));
     }
 
     void ordenYSinEstudiantes()
@@ -1018,7 +1041,7 @@ private slots:
         GuardadoRetenido guardado(boton(p, "Guardar registros"));
         QVERIFY(guardado.esperando());
         pulsar(p->botonVolver());
-        QCOMPARE(mensaje(), QString("Guardando el registro…"));
+        QCOMPARE(mensaje(), "Guardando el registro del " + hoy() + "…");
         pulsar(p->botonVolver());
         procesarEventos();
         QVERIFY(!cerrada);
@@ -1040,6 +1063,28 @@ private slots:
         pulsar(p->botonVolver());
         QVERIFY(cerrada);
         QCOMPARE(shell("SELECT count(*) FROM registro_diario"), QStringLiteral("0"));
+    }
+
+    // The window is closed while "Guardar registros" waits for another
+    // program's hold of the file: it waits too, and closes once the marks
+    // are written; when they cannot be, it asks before leaving without them.
+    void cerrarLaVentanaEsperaAlGuardado_data() { casosDeCierreEsperaAlGuardado(); }
+    void cerrarLaVentanaEsperaAlGuardado()
+    {
+        QFETCH(QString, respuesta);
+        const bool seGuarda = respuesta.isEmpty();
+        Base b = prepararBase({{"Alfaro", "Ana"}}, {{"07:00", 1}});
+        const auto w = abrirVentana();
+        auto *p = new PantallaRegistroDiario(b.grupo, b.docente, "Ciencias - 7-1", "Liceo Central", "2026");
+        w->navegador()->apilar(p);
+        ESPERAR_VERIFY(!p->cargando() && !p->cargandoBloques());
+        tildar(p, b.inscripciones[0], "asistio");
+        GuardadoRetenido guardado(boton(p, "Guardar registros"));
+        cierreEsperaAlGuardado(w.get(), guardado, respuesta, "No se pudo guardar el registro del " + hoy());
+        QCOMPARE(shell("SELECT count(*) FROM registro_diario"), seGuarda ? QString("1") : QString("0"));
+        // Back on the screen, the marks wait for "Guardar registros".
+        if (respuesta == "Volver")
+            QVERIFY(tildada(p, b.inscripciones[0], "asistio") && boton(p, "Guardar registros"));
     }
 
     // A save whose screen closed anyway while it waited (closed by the
@@ -1073,5 +1118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegistroDiario)
+PRUEBA_MAIN(TestRegistroDiario)
 #include "test_registro_diario.moc"

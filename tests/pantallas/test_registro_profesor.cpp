@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <QApplication>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegistroProfesor)
+PRUEBA_MAIN(TestRegistroProfesor)
 #include "test_registro_profesor.moc"

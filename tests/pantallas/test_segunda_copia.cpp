@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -397,7 +398,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestSegundaCopia t;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&t, argc, argv));
 }
 
 #include "test_segunda_copia.moc"

@@ -43,6 +43,7 @@
 #include <QtTest>
 #include <memory>
 #include <vector>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -864,5 +865,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextoPlano)
+PRUEBA_MAIN(TestTextoPlano)
 #include "test_texto_plano.moc"

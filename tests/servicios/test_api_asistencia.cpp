@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -497,5 +498,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiAsistencia)
+PRUEBA_GUILESS_MAIN(TestApiAsistencia)
 #include "test_api_asistencia.moc"

@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -539,5 +540,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiCopias)
+PRUEBA_GUILESS_MAIN(TestApiCopias)
 #include "test_api_copias.moc"

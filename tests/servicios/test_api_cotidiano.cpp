@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiCotidiano)
+PRUEBA_GUILESS_MAIN(TestApiCotidiano)
 #include "test_api_cotidiano.moc"

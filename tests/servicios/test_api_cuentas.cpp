@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -672,5 +673,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiCuentas)
+PRUEBA_GUILESS_MAIN(TestApiCuentas)
 #include "test_api_cuentas.moc"

@@ -5,6 +5,7 @@
 #include "servicios/api.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiEvidencias)
+PRUEBA_GUILESS_MAIN(TestApiEvidencias)
 #include "test_api_evidencias.moc"

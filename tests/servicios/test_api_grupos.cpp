@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <limits>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -647,5 +648,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiGrupos)
+PRUEBA_GUILESS_MAIN(TestApiGrupos)
 #include "test_api_grupos.moc"

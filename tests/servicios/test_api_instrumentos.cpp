@@ -6,6 +6,7 @@
 #include "servicios/api.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -458,5 +459,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiInstrumentos)
+PRUEBA_GUILESS_MAIN(TestApiInstrumentos)
 #include "test_api_instrumentos.moc"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestApiNumeros)
+PRUEBA_MAIN(TestApiNumeros)
 #include "test_api_numeros.moc"

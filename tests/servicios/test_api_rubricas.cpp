@@ -5,6 +5,7 @@
 #include "servicios/api.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiRubricas)
+PRUEBA_GUILESS_MAIN(TestApiRubricas)
 #include "test_api_rubricas.moc"

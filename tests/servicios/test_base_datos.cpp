@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <sqlite3.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -646,5 +647,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBaseDatos)
+PRUEBA_GUILESS_MAIN(TestBaseDatos)
 #include "test_base_datos.moc"

@@ -11,6 +11,7 @@
 #include "servicios/numeros.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 using Calificaciones::pctANota;
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalificaciones)
+PRUEBA_GUILESS_MAIN(TestCalificaciones)
 #include "test_calificaciones.moc"

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "comun/principal.h"
 
 namespace {
 // Runs `chequeo` (a script of cmake/) on a folder that holds only
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCapaServicios)
+PRUEBA_GUILESS_MAIN(TestCapaServicios)
 #include "test_capa_servicios.moc"

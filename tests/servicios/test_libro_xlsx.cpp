@@ -14,6 +14,7 @@
 
 #include <xlsxwriter.h>
 #include <zip.h>
+#include "comun/principal.h"
 
 namespace {
 
@@ -324,5 +325,5 @@ zout.close()
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibroXlsx)
+PRUEBA_GUILESS_MAIN(TestLibroXlsx)
 #include "test_libro_xlsx.moc"

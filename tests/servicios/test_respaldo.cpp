@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
+#include "comun/principal.h"
 
 using namespace Prueba;
 using Respaldo::Etapa;
@@ -600,6 +601,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestRespaldo prueba;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&prueba, argc, argv));
 }
 #include "test_respaldo.moc"

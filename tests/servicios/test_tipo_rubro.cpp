@@ -4,6 +4,7 @@
 #include "servicios/tipo_rubro.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 class TestTipoRubro : public QObject {
     Q_OBJECT
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTipoRubro)
+PRUEBA_GUILESS_MAIN(TestTipoRubro)
 #include "test_tipo_rubro.moc"

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <atomic>
 #include <thread>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrabajos)
+PRUEBA_GUILESS_MAIN(TestTrabajos)
 #include "test_trabajos.moc"

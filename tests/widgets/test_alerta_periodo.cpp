@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 class TestAlertaPeriodo : public QObject {
     Q_OBJECT
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlertaPeriodo)
+PRUEBA_MAIN(TestAlertaPeriodo)
 #include "test_alerta_periodo.moc"

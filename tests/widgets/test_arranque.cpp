@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -270,5 +271,5 @@ private slots:
         }
     }
 };
-QTEST_MAIN(TestArranque)
+PRUEBA_MAIN(TestArranque)
 #include "test_arranque.moc"

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAsincrono)
+PRUEBA_MAIN(TestAsincrono)
 #include "test_asincrono.moc"

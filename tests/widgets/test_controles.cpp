@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <memory>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -688,5 +689,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControles)
+PRUEBA_MAIN(TestControles)
 #include "test_controles.moc"

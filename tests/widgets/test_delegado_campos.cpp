@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+#include "comun/principal.h"
 
 namespace {
 
@@ -442,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDelegadoCampos)
+PRUEBA_MAIN(TestDelegadoCampos)
 #include "test_delegado_campos.moc"

@@ -12,6 +12,7 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogoCopia)
+PRUEBA_MAIN(TestDialogoCopia)
 #include "test_dialogo_copia.moc"

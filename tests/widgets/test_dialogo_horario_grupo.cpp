@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -344,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogoHorarioGrupo)
+PRUEBA_MAIN(TestDialogoHorarioGrupo)
 #include "test_dialogo_horario_grupo.moc"

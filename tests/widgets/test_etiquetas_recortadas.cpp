@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QVBoxLayout>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEtiquetasRecortadas)
+PRUEBA_MAIN(TestEtiquetasRecortadas)
 #include "test_etiquetas_recortadas.moc"

@@ -5,6 +5,7 @@
 #include "widgets/formato.h"
 
 #include <QtTest>
+#include "comun/principal.h"
 
 class TestFormato : public QObject {
     Q_OBJECT
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormato)
+PRUEBA_GUILESS_MAIN(TestFormato)
 #include "test_formato.moc"

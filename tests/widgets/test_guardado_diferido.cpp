@@ -7,16 +7,20 @@
 
 #include "comun/entorno.h"
 #include "comun/gui.h"
+#include "widgets/asincrono.h"
 #include "widgets/guardado_diferido.h"
+#include "widgets/salida_guardada.h"
 #include "widgets/mensajes.h"
 #include "widgets/navegacion.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QToolButton>
 #include <QtTest>
 #include <optional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -420,6 +424,63 @@ private slots:
         QCOMPARE(filas(), seRecupera ? QString("1|a\n2|b") : QString());
     }
 
+    // A save's words while the back arrow waits for it, from those naming it
+    // as not done.
+    void textoEnCurso_data()
+    {
+        QTest::addColumn<QString>("noGuardado");
+        QTest::addColumn<QString>("enCurso");
+        QTest::newRow("un borrado") << "No se pudo eliminar \"Parcial 1\""
+                                    << "Eliminando \"Parcial 1\"…";
+        QTest::newRow("en plural") << "No se pudieron guardar las calificaciones de 2 estudiantes"
+                                   << "Guardando las calificaciones de 2 estudiantes…";
+        QTest::newRow("un verbo en -ir") << "No se pudo repartir el porcentaje"
+                                         << "Repartiendo el porcentaje…";
+        QTest::newRow("una vocal antes de -er") << "No se pudo leer el archivo"
+                                                << "Leyendo el archivo…";
+        QTest::newRow("gu antes de -ir") << "No se pudo distinguir el grupo"
+                                         << "Distinguiendo el grupo…";
+        QTest::newRow("solo el verbo") << "No se pudo eliminar"
+                                       << "Eliminando…";
+        QTest::newRow("otra forma") << "Error al guardar"
+                                    << "Guardando los cambios…";
+        QTest::newRow("vacío") << ""
+                               << "Guardando los cambios…";
+    }
+    void textoEnCurso()
+    {
+        QFETCH(QString, noGuardado);
+        QTEST(SalidaGuardada::textoEnCurso(noGuardado), "enCurso");
+    }
+
+    // The back arrow names what it waits for: the page's rows in the page's
+    // words, a delete of the page in its own; as each save ends it says
+    // what is left.
+    void atrasNombraLoQueEspera()
+    {
+        Pagina pg;
+        QSemaphore trabajador, borrado;
+        // A failed check does not leave the worker held.
+        const auto soltar = qScopeGuard([&] {
+            trabajador.release();
+            borrado.release();
+            BaseDatos::esperarTrabajos();
+        });
+        BaseDatos::trabajoSinTransaccion([&trabajador] { trabajador.acquire(); });
+        pg.g->programar({1, 1}, 60000, escribe(1, "a"));
+        pg.g->vaciar();
+        Asincrono::guardar(pg.p, "No se pudo eliminar \"Parcial 1\"",
+                           BaseDatos::trabajo([&borrado](Conexion &) { borrado.acquire(); }), [] {});
+        pg.atras();
+        QCOMPARE(mensaje(), QString("Guardando las notas… Eliminando \"Parcial 1\"…"));
+        trabajador.release();
+        ESPERAR_COMPARE(mensaje(), QString("Eliminando \"Parcial 1\"…"));
+        QVERIFY(!pg.cerrada);
+        borrado.release();
+        ESPERAR_VERIFY(pg.cerrada);
+        QCOMPARE(filas(), QString("1|a"));
+    }
+
     // While the back arrow's notice shows, it counts what still fails, and
     // it goes once every failed save has been written by a later save.
     void elAvisoSigueALosFallidos()
@@ -463,5 +524,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuardadoDiferido)
+PRUEBA_MAIN(TestGuardadoDiferido)
 #include "test_guardado_diferido.moc"

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include "comun/principal.h"
 
 // This file's own window stands in for the one of the shared helpers.
 using Prueba::borrarPendientes;
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNavegacion)
+PRUEBA_MAIN(TestNavegacion)
 #include "test_navegacion.moc"

@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -469,5 +470,5 @@ private slots:
             QCOMPARE(coloreados, 0);
     }
 };
-QTEST_MAIN(TestPresentacion)
+PRUEBA_MAIN(TestPresentacion)
 #include "test_presentacion.moc"

@@ -46,6 +46,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <functional>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -715,5 +716,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRejillas)
+PRUEBA_MAIN(TestRejillas)
 #include "test_rejillas.moc"

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectorPeriodoActivo)
+PRUEBA_MAIN(TestSelectorPeriodoActivo)
 #include "test_selector_periodo_activo.moc"

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -83,6 +84,6 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
     QApplication app(argc, argv);
     TestSinCache prueba(cache.path());
-    return QTest::qExec(&prueba, argc, argv);
+    return Prueba::alTerminarPruebas(QTest::qExec(&prueba, argc, argv));
 }
 #include "test_sin_cache.moc"

@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 #include <cmath>
+#include "comun/principal.h"
 
 using namespace Prueba;
 
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTema)
+PRUEBA_MAIN(TestTema)
 #include "test_tema.moc"
